@@ -88,15 +88,10 @@ class TestWlzwKh : public SalesFixture {
     RecordingPrintService m_print;
     PrintService *m_previous = nullptr;
 
-    // The window built for one opening with the request, as its entry builds it.
-    std::unique_ptr<TF_WlzwKh> m_window;
-    TF_WlzwKh *openWindow(const QString &key = QString())
+    // The request of an opening on tab 1 searched for the key (none: the menu's opening).
+    static TF_WlzwKh::Request on(const QString &key = QString())
     {
-        m_window.reset();
-        m_window = std::make_unique<TF_WlzwKh>(
-            nullptr, TF_WlzwKh::Request{key.isEmpty() ? TF_WlzwKh::Request::None : TF_WlzwKh::Request::Documents, key});
-        m_window->show();
-        return m_window.get();
+        return TF_WlzwKh::Request{key.isEmpty() ? TF_WlzwKh::Request::None : TF_WlzwKh::Request::Documents, key};
     }
 
 private slots:
@@ -121,7 +116,6 @@ private slots:
     }
     void cleanup()
     {
-        m_window.reset();
         closeSales();
     }
 
@@ -150,64 +144,65 @@ private slots:
     // the details of a sale and a voucher, the pick panel's "all customers".
     void filterSortPickAndDetails()
     {
-        TF_WlzwKh *w = openWindow();
-        QCOMPARE(w->tab(), TF_WlzwKh::DocumentsTab);
-        QCOMPARE(w->tdate11->date(), QDate(2024, 3, 1));
-        QCOMPARE(w->cxGrid11->rowCount(), 9);
+        QVERIFY(whileOpen<TF_WlzwKh>([&] { TF_WlzwKh::open(nullptr, on()); }, [&](TF_WlzwKh *w) {
+            QCOMPARE(w->tab(), TF_WlzwKh::DocumentsTab);
+            QCOMPARE(w->tdate11->date(), QDate(2024, 3, 1));
+            QCOMPARE(w->cxGrid11->rowCount(), 9);
 
-        wlzwkhItem(w->PopupMenu_Filter, QStringLiteral("欠款单据查询(&Y)"))->trigger();
-        // Draw, opening, money left (negative); the card covered the part-paid sale.
-        QCOMPARE(w->cxGrid11->rowCount(), 3);
-        QCOMPARE(w->cxGrid11->footerText(QStringLiteral("wfje")), QStringLiteral("￥110.00"));
-        wlzwkhItem(w->PopupMenu_Filter, QStringLiteral("收款单(&X)"))->trigger();
-        QCOMPARE(w->cxGrid11->rowCount(), 5);
-        wlzwkhItem(w->PopupMenu_Filter, QStringLiteral("所有单据(&U)"))->trigger();
-        QCOMPARE(w->cxGrid11->rowCount(), 9);
+            wlzwkhItem(w->PopupMenu_Filter, QStringLiteral("欠款单据查询(&Y)"))->trigger();
+            // Draw, opening, money left (negative); the card covered the part-paid sale.
+            QCOMPARE(w->cxGrid11->rowCount(), 3);
+            QCOMPARE(w->cxGrid11->footerText(QStringLiteral("wfje")), QStringLiteral("￥110.00"));
+            wlzwkhItem(w->PopupMenu_Filter, QStringLiteral("收款单(&X)"))->trigger();
+            QCOMPARE(w->cxGrid11->rowCount(), 5);
+            wlzwkhItem(w->PopupMenu_Filter, QStringLiteral("所有单据(&U)"))->trigger();
+            QCOMPARE(w->cxGrid11->rowCount(), 9);
 
-        w->rSortLx->click();
-        QCOMPARE(w->cxGrid11->model()->index(0, 0).siblingAtColumn(
-                     w->cxGrid11->model()->columnOf(QStringLiteral("fktype"))).data().toString(),
-                 QStringLiteral("商品销售付款"));
-        w->rSortRq->click();
+            w->rSortLx->click();
+            QCOMPARE(w->cxGrid11->model()->index(0, 0).siblingAtColumn(
+                         w->cxGrid11->model()->columnOf(QStringLiteral("fktype"))).data().toString(),
+                     QStringLiteral("商品销售付款"));
+            w->rSortRq->click();
 
-        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), customerworld::PartPaid));
-        QVERIFY(w->khmsg->text().contains(QStringLiteral("出货仓库：主仓库")));
-        QCOMPARE(w->cxGrid12->rowCount(), 1);
-        QCOMPARE(w->cxGrid13->rowCount(), 3);
-        QVERIFY(w->cxPageDetail->isTabVisible(1));
+            QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), customerworld::PartPaid));
+            QVERIFY(w->khmsg->text().contains(QStringLiteral("出货仓库：主仓库")));
+            QCOMPARE(w->cxGrid12->rowCount(), 1);
+            QCOMPARE(w->cxGrid13->rowCount(), 3);
+            QVERIFY(w->cxPageDetail->isTabVisible(1));
 
-        // The customer sharing the member's code has its vouchers only: the
-        // sales and the return are the member's.
-        QTest::keyClicks(w->tKhName1, QStringLiteral("wkh"));
-        QVERIFY(w->RzPanel_Kh->isVisible());
-        QCOMPARE(w->RzPanel_Kh->grid()->rowCount(), 1);
-        QTest::keyClick(w->tKhName1, Qt::Key_F5);
-        QVERIFY(!w->RzPanel_Kh->isVisible());
-        QCOMPARE(w->tKhName1->text(), QStringLiteral("王客户"));
-        QCOMPARE(w->chosenParty(), customerworld::Customer);
-        QCOMPARE(w->cxGrid11->rowCount(), 5);
-        QVERIFY(!w->cxGrid11->locate(QStringLiteral("djh"), customerworld::PartPaid));
-        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), customerworld::OpenVoucher));
-        QCOMPARE(w->cxGrid12->rowCount(), 0);
-        QVERIFY(!w->cxPageDetail->isTabVisible(1));
+            // The customer sharing the member's code has its vouchers only: the
+            // sales and the return are the member's.
+            QTest::keyClicks(w->tKhName1, QStringLiteral("wkh"));
+            QVERIFY(w->RzPanel_Kh->isVisible());
+            QCOMPARE(w->RzPanel_Kh->grid()->rowCount(), 1);
+            QTest::keyClick(w->tKhName1, Qt::Key_F5);
+            QVERIFY(!w->RzPanel_Kh->isVisible());
+            QCOMPARE(w->tKhName1->text(), QStringLiteral("王客户"));
+            QCOMPARE(w->chosenParty(), customerworld::Customer);
+            QCOMPARE(w->cxGrid11->rowCount(), 5);
+            QVERIFY(!w->cxGrid11->locate(QStringLiteral("djh"), customerworld::PartPaid));
+            QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), customerworld::OpenVoucher));
+            QCOMPARE(w->cxGrid12->rowCount(), 0);
+            QVERIFY(!w->cxPageDetail->isTabVisible(1));
 
-        QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("btnGhsSele")), Qt::LeftButton);
-        QVERIFY(w->RzPanel_Kh->isVisible());
-        w->RzPanel_Kh->chkAll->click();
-        QCOMPARE(w->tKhName1->text(), QStringLiteral("全部客户"));
-        QTest::keyClick(w, Qt::Key_F2);
-        QCOMPARE(w->cxGrid11->rowCount(), 9);
+            QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("btnGhsSele")), Qt::LeftButton);
+            QVERIFY(w->RzPanel_Kh->isVisible());
+            w->RzPanel_Kh->chkAll->click();
+            QCOMPARE(w->tKhName1->text(), QStringLiteral("全部客户"));
+            QTest::keyClick(w, Qt::Key_F2);
+            QCOMPARE(w->cxGrid11->rowCount(), 9);
 
-        // A voucher is never held: the deletion dialog asks for the reason.
-        QString title;
-        onNextModal([&](QWidget *m) {
-            title = m->findChild<QLabel *>(QStringLiteral("lTitle"))->text();
-            qobject_cast<QDialog *>(m)->reject();
-        });
-        QTest::mouseClick(w->btn_Dele, Qt::LeftButton);
-        QCOMPARE(title, QStringLiteral("即将删除销售收款单："));
-        QCOMPARE(scalar("select count(*) from jxc_khfk where kf_sn=?", {customerworld::OpenVoucher}), QStringLiteral("1"));
-        w->close();
+            // A voucher is never held: the deletion dialog asks for the reason.
+            QString title;
+            onNextModal([&](QWidget *m) {
+                title = m->findChild<QLabel *>(QStringLiteral("lTitle"))->text();
+                qobject_cast<QDialog *>(m)->reject();
+            });
+            QTest::mouseClick(w->btn_Dele, Qt::LeftButton);
+            QCOMPARE(title, QStringLiteral("即将删除销售收款单："));
+            QCOMPARE(scalar("select count(*) from jxc_khfk where kf_sn=?", {customerworld::OpenVoucher}), QStringLiteral("1"));
+            w->close();
+        }));
     }
 
     // A voucher spent in full on the sale it was taken for shows no money
@@ -215,45 +210,46 @@ private slots:
     // footer adds up the rows as shown.
     void spentVoucherSaysWhereItWent()
     {
-        TF_WlzwKh *w = openWindow();
-        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), ForSale));
-        const int r = w->cxGrid11->currentRow();
-        const GridModel *m = w->cxGrid11->model();
-        for (const char *money : {"yfje", "sfje", "wfje", "yhje"})
-            QCOMPARE(m->index(r, m->columnOf(QLatin1String(money))).data().toString(), QString());
-        QCOMPARE(w->cxGrid11->value(r, QStringLiteral("dnote")).toString(),
-                 QStringLiteral("￥30.00已核销到") + customerworld::PartPaid);
-        double owing = 0;
-        for (int row = 0; row < w->cxGrid11->rowCount(); ++row)
-            owing += w->cxGrid11->value(row, QStringLiteral("wfje")).toDouble();
-        QCOMPARE(w->cxGrid11->footerText(QStringLiteral("wfje")), DisplayFormat::money(owing));
-        if (!qEnvironmentVariableIsEmpty("WLZWKH_SHOTS")) {
-            w->resize(1024, 740);
-            w->grab().save(qEnvironmentVariable("WLZWKH_SHOTS") + QStringLiteral("/wlzwkh-spent.png"));
-        }
-        // The other columns keep to their figures and the note takes the
-        // room they leave; its cell's tip carries the whole text.
-        QCoreApplication::processEvents();
-        const QString note = w->cxGrid11->value(r, QStringLiteral("dnote")).toString();
-        const int noteColumn = m->columnOf(QStringLiteral("dnote"));
-        QTableView *view = w->cxGrid11->view();
-        int others = 0;
-        for (int c = 0; c < m->columnCount(); ++c)
-            others += c == noteColumn ? 0 : view->horizontalHeader()->sectionSize(c);
-        QCOMPARE(view->horizontalHeader()->sectionSize(noteColumn), view->viewport()->width() - others);
-        QVERIFY(view->horizontalHeader()->sectionSize(noteColumn) >= 250);
-        // A voucher spent on one sale reads whole in its cell.
-        QVERIFY2(view->fontMetrics().horizontalAdvance(note) + 8 <= view->horizontalHeader()->sectionSize(noteColumn),
-                 qPrintable(note));
-        const QRect cell = view->visualRect(m->index(r, noteColumn));
-        QHelpEvent ask(QEvent::ToolTip, cell.center(), view->viewport()->mapToGlobal(cell.center()));
-        QCoreApplication::sendEvent(view->viewport(), &ask);
-        QCOMPARE(QToolTip::text(), note);
-        QToolTip::hideText();
-        // A voucher with money left lists that part, as before.
-        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), customerworld::OpenVoucher));
-        QCOMPARE(w->cxGrid11->value(w->cxGrid11->currentRow(), QStringLiteral("sfje")).toDouble(), 100.0);
-        w->close();
+        QVERIFY(whileOpen<TF_WlzwKh>([&] { TF_WlzwKh::open(nullptr, on()); }, [&](TF_WlzwKh *w) {
+            QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), ForSale));
+            const int r = w->cxGrid11->currentRow();
+            const GridModel *m = w->cxGrid11->model();
+            for (const char *money : {"yfje", "sfje", "wfje", "yhje"})
+                QCOMPARE(m->index(r, m->columnOf(QLatin1String(money))).data().toString(), QString());
+            QCOMPARE(w->cxGrid11->value(r, QStringLiteral("dnote")).toString(),
+                     QStringLiteral("￥30.00已核销到") + customerworld::PartPaid);
+            double owing = 0;
+            for (int row = 0; row < w->cxGrid11->rowCount(); ++row)
+                owing += w->cxGrid11->value(row, QStringLiteral("wfje")).toDouble();
+            QCOMPARE(w->cxGrid11->footerText(QStringLiteral("wfje")), DisplayFormat::money(owing));
+            if (!qEnvironmentVariableIsEmpty("WLZWKH_SHOTS")) {
+                w->resize(1024, 740);
+                w->grab().save(qEnvironmentVariable("WLZWKH_SHOTS") + QStringLiteral("/wlzwkh-spent.png"));
+            }
+            // The other columns keep to their figures and the note takes the
+            // room they leave; its cell's tip carries the whole text.
+            QCoreApplication::processEvents();
+            const QString note = w->cxGrid11->value(r, QStringLiteral("dnote")).toString();
+            const int noteColumn = m->columnOf(QStringLiteral("dnote"));
+            QTableView *view = w->cxGrid11->view();
+            int others = 0;
+            for (int c = 0; c < m->columnCount(); ++c)
+                others += c == noteColumn ? 0 : view->horizontalHeader()->sectionSize(c);
+            QCOMPARE(view->horizontalHeader()->sectionSize(noteColumn), view->viewport()->width() - others);
+            QVERIFY(view->horizontalHeader()->sectionSize(noteColumn) >= 250);
+            // A voucher spent on one sale reads whole in its cell.
+            QVERIFY2(view->fontMetrics().horizontalAdvance(note) + 8 <= view->horizontalHeader()->sectionSize(noteColumn),
+                     qPrintable(note));
+            const QRect cell = view->visualRect(m->index(r, noteColumn));
+            QHelpEvent ask(QEvent::ToolTip, cell.center(), view->viewport()->mapToGlobal(cell.center()));
+            QCoreApplication::sendEvent(view->viewport(), &ask);
+            QCOMPARE(QToolTip::text(), note);
+            QToolTip::hideText();
+            // A voucher with money left lists that part, as before.
+            QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), customerworld::OpenVoucher));
+            QCOMPARE(w->cxGrid11->value(w->cxGrid11->currentRow(), QStringLiteral("sfje")).toDouble(), 100.0);
+            w->close();
+        }));
     }
 
     // Every list of every tab and view, as a user clicks through them with
@@ -262,31 +258,32 @@ private slots:
     // day like every other row.
     void everyListFitsTheWindow()
     {
-        TF_WlzwKh *w = openWindow();
-        QCOMPARE(w->cxGrid11->rowCount(), 9);
-        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), customerworld::Return));
-        QCOMPARE(w->cxGrid11->model()->index(w->cxGrid11->currentRow(), 1).data().toString(),
-                 QStringLiteral("2024-03-15"));
-        QStringList faults;
-        for (int t = TF_WlzwKh::DocumentsTab; t <= TF_WlzwKh::EventsTab; ++t) {
-            w->setTab(TF_WlzwKh::Tab(t));
-            const QString tab = w->cxPage->tabText(t);
-            faults << gridFitFaults(w, tab);
-            QWidget *page = w->cxPage->currentWidget();
-            for (QRadioButton *view : page->findChildren<QRadioButton *>()) {
-                if (!view->isVisible())
-                    continue;
-                view->click();
-                faults << gridFitFaults(w, tab + QLatin1Char('/') + view->text());
-            }
-            for (QTabWidget *inner : page->findChildren<QTabWidget *>())
-                for (int i = 0; i < inner->count(); ++i) {
-                    inner->setCurrentIndex(i);
-                    faults << gridFitFaults(w, tab + QLatin1Char('/') + inner->tabText(i));
+        QVERIFY(whileOpen<TF_WlzwKh>([&] { TF_WlzwKh::open(nullptr, on()); }, [&](TF_WlzwKh *w) {
+            QCOMPARE(w->cxGrid11->rowCount(), 9);
+            QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), customerworld::Return));
+            QCOMPARE(w->cxGrid11->model()->index(w->cxGrid11->currentRow(), 1).data().toString(),
+                     QStringLiteral("2024-03-15"));
+            QStringList faults;
+            for (int t = TF_WlzwKh::DocumentsTab; t <= TF_WlzwKh::EventsTab; ++t) {
+                w->setTab(TF_WlzwKh::Tab(t));
+                const QString tab = w->cxPage->tabText(t);
+                faults << gridFitFaults(w, tab);
+                QWidget *page = w->cxPage->currentWidget();
+                for (QRadioButton *view : page->findChildren<QRadioButton *>()) {
+                    if (!view->isVisible())
+                        continue;
+                    view->click();
+                    faults << gridFitFaults(w, tab + QLatin1Char('/') + view->text());
                 }
-        }
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        w->close();
+                for (QTabWidget *inner : page->findChildren<QTabWidget *>())
+                    for (int i = 0; i < inner->count(); ++i) {
+                        inner->setCurrentIndex(i);
+                        faults << gridFitFaults(w, tab + QLatin1Char('/') + inner->tabText(i));
+                    }
+            }
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+            w->close();
+        }));
     }
 
     // A customer without documents: every action of tab 1 and the prints and
@@ -294,45 +291,46 @@ private slots:
     // monthly chart print and export ask for a list.
     void actionsOnEmptyListsSayWhy()
     {
-        TF_WlzwKh *w = openWindow(QStringLiteral("没有这个客户"));
-        QCOMPARE(w->cxGrid11->rowCount(), 0);
-        for (QPushButton *b : {w->btn_FuKuan, w->btn_ChaKan, w->btn_Dele, w->btn_Zdth, w->btn_Prin, w->btn_Export})
-            QCOMPARE(boxTextDuring([b] { b->click(); }), EmptyListMessage);
-
-        w->setTab(TF_WlzwKh::ConsumptionTab);
-        CustomerGoodsPage *c = w->consumePage;
-        c->tKhName->setText(QStringLiteral("没有这个客户"));
-        c->search();
-        QCOMPARE(c->summaryGrid->rowCount(), 0);
-        QCOMPARE(boxTextDuring([c] { c->btnPrin->click(); }), EmptyListMessage);
-        c->rTjt->click();
-        for (QPushButton *b : {c->btnPrin, c->btnExport})
-            QCOMPARE(boxTextDuring([b] { b->click(); }),
-                     QStringLiteral("统计图界面不能进行此操作，请切换到汇总表或流水表！"));
-        QVERIFY(m_print.jobs.isEmpty());
-
-        w->setTab(TF_WlzwKh::AnalysisTab);
-        CustomerAnalysisPage *a = w->analysisPage;
-        a->cxPage6->setCurrentIndex(2);
-        QCOMPARE(a->lostGrid->rowCount(), 0);
-        for (QPushButton *b : {a->btn_Prin6, a->btn_Export6})
-            QCOMPARE(boxTextDuring([b] { b->click(); }), EmptyListMessage);
-        QVERIFY(m_print.jobs.isEmpty());
-
-        for (auto [tab, page] : {std::pair{TF_WlzwKh::ReceiptsTab, w->receiptsPage},
-                                 std::pair{TF_WlzwKh::EventsTab, w->eventsPage}}) {
-            w->setTab(tab);
-            page->tKhName->setText(QStringLiteral("没有这个客户"));
-            page->search();
-            QCOMPARE(page->grid->rowCount(), 0);
-            auto *view = page->findChild<QPushButton *>(
-                tab == TF_WlzwKh::ReceiptsTab ? QStringLiteral("btn_ChaKan5") : QStringLiteral("btn_ChaKan7"));
-            QVERIFY(view);
-            for (QPushButton *b : {view, page->btnPrin, page->btnExport})
+        QVERIFY(whileOpen<TF_WlzwKh>([&] { TF_WlzwKh::open(nullptr, on(QStringLiteral("没有这个客户"))); }, [&](TF_WlzwKh *w) {
+            QCOMPARE(w->cxGrid11->rowCount(), 0);
+            for (QPushButton *b : {w->btn_FuKuan, w->btn_ChaKan, w->btn_Dele, w->btn_Zdth, w->btn_Prin, w->btn_Export})
                 QCOMPARE(boxTextDuring([b] { b->click(); }), EmptyListMessage);
-        }
-        QVERIFY(m_print.jobs.isEmpty());
-        w->close();
+
+            w->setTab(TF_WlzwKh::ConsumptionTab);
+            CustomerGoodsPage *c = w->consumePage;
+            c->tKhName->setText(QStringLiteral("没有这个客户"));
+            c->search();
+            QCOMPARE(c->summaryGrid->rowCount(), 0);
+            QCOMPARE(boxTextDuring([c] { c->btnPrin->click(); }), EmptyListMessage);
+            c->rTjt->click();
+            for (QPushButton *b : {c->btnPrin, c->btnExport})
+                QCOMPARE(boxTextDuring([b] { b->click(); }),
+                         QStringLiteral("统计图界面不能进行此操作，请切换到汇总表或流水表！"));
+            QVERIFY(m_print.jobs.isEmpty());
+
+            w->setTab(TF_WlzwKh::AnalysisTab);
+            CustomerAnalysisPage *a = w->analysisPage;
+            a->cxPage6->setCurrentIndex(2);
+            QCOMPARE(a->lostGrid->rowCount(), 0);
+            for (QPushButton *b : {a->btn_Prin6, a->btn_Export6})
+                QCOMPARE(boxTextDuring([b] { b->click(); }), EmptyListMessage);
+            QVERIFY(m_print.jobs.isEmpty());
+
+            for (auto [tab, page] : {std::pair{TF_WlzwKh::ReceiptsTab, w->receiptsPage},
+                                     std::pair{TF_WlzwKh::EventsTab, w->eventsPage}}) {
+                w->setTab(tab);
+                page->tKhName->setText(QStringLiteral("没有这个客户"));
+                page->search();
+                QCOMPARE(page->grid->rowCount(), 0);
+                auto *view = page->findChild<QPushButton *>(
+                    tab == TF_WlzwKh::ReceiptsTab ? QStringLiteral("btn_ChaKan5") : QStringLiteral("btn_ChaKan7"));
+                QVERIFY(view);
+                for (QPushButton *b : {view, page->btnPrin, page->btnExport})
+                    QCOMPARE(boxTextDuring([b] { b->click(); }), EmptyListMessage);
+            }
+            QVERIFY(m_print.jobs.isEmpty());
+            w->close();
+        }));
     }
 
     // Tab 1 exported and read back; the statement prints the filtered rows;
@@ -340,43 +338,44 @@ private slots:
     void exportPrintAndView()
     {
         // The shared code finds the member's and the customer's rows.
-        TF_WlzwKh *w = openWindow(QStringLiteral("200001"));
-        QCOMPARE(w->cxGrid11->rowCount(), 8);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("客户往来.xlsx"));
-        QString error;
-        QVERIFY2(w->cxGrid11->exportTo(path, &error), qPrintable(error));
-        WorkbookTable t;
-        QVERIFY2(WorkbookReader::read(path, &t, &error), qPrintable(error));
-        QCOMPARE(t.rows.size(), 8);
-        QVERIFY(t.headers.contains(QStringLiteral("应收金额")));
+        QVERIFY(whileOpen<TF_WlzwKh>([&] { TF_WlzwKh::open(nullptr, on(QStringLiteral("200001"))); }, [&](TF_WlzwKh *w) {
+            QCOMPARE(w->cxGrid11->rowCount(), 8);
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("客户往来.xlsx"));
+            QString error;
+            QVERIFY2(w->cxGrid11->exportTo(path, &error), qPrintable(error));
+            WorkbookTable t;
+            QVERIFY2(WorkbookReader::read(path, &t, &error), qPrintable(error));
+            QCOMPARE(t.rows.size(), 8);
+            QVERIFY(t.headers.contains(QStringLiteral("应收金额")));
 
-        w->filterPopUpMenu(QString(), 1);
-        QTest::mouseClick(w->btn_Prin, Qt::LeftButton);
-        QCOMPARE(m_print.jobs.size(), 1);
-        const QString statement = m_print.jobs.at(0).report.html();
-        // A code both a member and a customer hold stays as typed.
-        QVERIFY(statement.contains(QStringLiteral("200001往来账务")));
-        // The open rows only: the card covered the part-paid sale.
-        QVERIFY(statement.contains(customerworld::OpenVoucher) && statement.contains(Opening));
-        QVERIFY(!statement.contains(customerworld::PartPaid) && !statement.contains(customerworld::Discounted) && !statement.contains(customerworld::SpentVoucher));
+            w->filterPopUpMenu(QString(), 1);
+            QTest::mouseClick(w->btn_Prin, Qt::LeftButton);
+            QCOMPARE(m_print.jobs.size(), 1);
+            const QString statement = m_print.jobs.at(0).report.html();
+            // A code both a member and a customer hold stays as typed.
+            QVERIFY(statement.contains(QStringLiteral("200001往来账务")));
+            // The open rows only: the card covered the part-paid sale.
+            QVERIFY(statement.contains(customerworld::OpenVoucher) && statement.contains(Opening));
+            QVERIFY(!statement.contains(customerworld::PartPaid) && !statement.contains(customerworld::Discounted) && !statement.contains(customerworld::SpentVoucher));
 
-        w->filterPopUpMenu(QString(), 0);
-        for (const QString &n : {customerworld::PartPaid, customerworld::Return, customerworld::OpenVoucher}) {
-            QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), n));
-            QTest::mouseClick(w->btn_ChaKan, Qt::LeftButton);
-        }
-        QCOMPARE(m_print.jobs.size(), 4);
-        const Report &sale = m_print.jobs.at(1).report;
-        QCOMPARE(sale.name(), QStringLiteral("spxs"));
-        QVERIFY(sale.html().contains(QStringLiteral("王客户")));
-        QCOMPARE(m_print.jobs.at(2).report.variable(QStringLiteral("yf")), QStringLiteral("肆拾伍元整"));
-        const Report &voucher = m_print.jobs.at(3).report;
-        QCOMPARE(voucher.name(), QStringLiteral("khsk"));
-        QVERIFY(voucher.missingTemplateMessage().isEmpty());
-        QCOMPARE(voucher.variable(QStringLiteral("bai")), QStringLiteral("1"));
-        QVERIFY(voucher.html().contains(QStringLiteral("王客户")));
-        w->close();
+            w->filterPopUpMenu(QString(), 0);
+            for (const QString &n : {customerworld::PartPaid, customerworld::Return, customerworld::OpenVoucher}) {
+                QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), n));
+                QTest::mouseClick(w->btn_ChaKan, Qt::LeftButton);
+            }
+            QCOMPARE(m_print.jobs.size(), 4);
+            const Report &sale = m_print.jobs.at(1).report;
+            QCOMPARE(sale.name(), QStringLiteral("spxs"));
+            QVERIFY(sale.html().contains(QStringLiteral("王客户")));
+            QCOMPARE(m_print.jobs.at(2).report.variable(QStringLiteral("yf")), QStringLiteral("肆拾伍元整"));
+            const Report &voucher = m_print.jobs.at(3).report;
+            QCOMPARE(voucher.name(), QStringLiteral("khsk"));
+            QVERIFY(voucher.missingTemplateMessage().isEmpty());
+            QCOMPARE(voucher.variable(QStringLiteral("bai")), QStringLiteral("1"));
+            QVERIFY(voucher.html().contains(QStringLiteral("王客户")));
+            w->close();
+        }));
     }
 
     // The account summary of the month, the owing filter hiding a customer
@@ -384,44 +383,45 @@ private slots:
     // the summary's period and customer, and the summary's print.
     void accountSummaryOwingAndReceipts()
     {
-        TF_WlzwKh *w = openWindow();
-        w->setTab(TF_WlzwKh::AccountsTab);
-        CustomerStatsPage *a = w->accountsPage;
-        QCOMPARE(a->tdateFrom->date(), QDate(2024, 3, 1));
-        a->tKhName->setText(QStringLiteral("wkh"));
-        QTest::keyClick(w, Qt::Key_F2);
-        QCOMPARE(a->grid->rowCount(), 1);
-        QCOMPARE(a->grid->value(QStringLiteral("qkje")).toDouble(), 110.0); // the customer's vouchers only
-        QTest::mouseClick(a->chkQk, Qt::LeftButton);
-        QCOMPARE(a->grid->rowCount(), 1);
-        a->setPeriod(QDate(2024, 3, 16), QDate(2024, 3, 16));
-        QTest::mouseClick(a->btnSearch, Qt::LeftButton);
-        QVERIFY(!a->chkQk->isChecked());
-        QCOMPARE(a->grid->rowCount(), 1);
-        QTest::mouseClick(a->chkQk, Qt::LeftButton);
-        QCOMPARE(a->grid->rowCount(), 0); // 100 received beyond the sales: nothing owed
+        QVERIFY(whileOpen<TF_WlzwKh>([&] { TF_WlzwKh::open(nullptr, on()); }, [&](TF_WlzwKh *w) {
+            w->setTab(TF_WlzwKh::AccountsTab);
+            CustomerStatsPage *a = w->accountsPage;
+            QCOMPARE(a->tdateFrom->date(), QDate(2024, 3, 1));
+            a->tKhName->setText(QStringLiteral("wkh"));
+            QTest::keyClick(w, Qt::Key_F2);
+            QCOMPARE(a->grid->rowCount(), 1);
+            QCOMPARE(a->grid->value(QStringLiteral("qkje")).toDouble(), 110.0); // the customer's vouchers only
+            QTest::mouseClick(a->chkQk, Qt::LeftButton);
+            QCOMPARE(a->grid->rowCount(), 1);
+            a->setPeriod(QDate(2024, 3, 16), QDate(2024, 3, 16));
+            QTest::mouseClick(a->btnSearch, Qt::LeftButton);
+            QVERIFY(!a->chkQk->isChecked());
+            QCOMPARE(a->grid->rowCount(), 1);
+            QTest::mouseClick(a->chkQk, Qt::LeftButton);
+            QCOMPARE(a->grid->rowCount(), 0); // 100 received beyond the sales: nothing owed
 
-        QTest::mouseClick(a->btnHkmx, Qt::LeftButton);
-        QCOMPARE(w->tab(), TF_WlzwKh::ReceiptsTab);
-        QCOMPARE(w->receiptsPage->tdateFrom->date(), QDate(2024, 3, 16));
-        QCOMPARE(w->receiptsPage->tKhName->text(), QStringLiteral("wkh"));
-        QCOMPARE(w->receiptsPage->grid->rowCount(), 2); // the two vouchers of that day, one of 0
+            QTest::mouseClick(a->btnHkmx, Qt::LeftButton);
+            QCOMPARE(w->tab(), TF_WlzwKh::ReceiptsTab);
+            QCOMPARE(w->receiptsPage->tdateFrom->date(), QDate(2024, 3, 16));
+            QCOMPARE(w->receiptsPage->tKhName->text(), QStringLiteral("wkh"));
+            QCOMPARE(w->receiptsPage->grid->rowCount(), 2); // the two vouchers of that day, one of 0
 
-        w->setTab(TF_WlzwKh::AccountsTab); // afresh: this month, all customers
-        QVERIFY(a->tKhName->text().isEmpty());
-        QTest::mouseClick(a->chkQk, Qt::LeftButton);
-        QTest::mouseClick(a->btnPrin, Qt::LeftButton);
-        QCOMPARE(m_print.jobs.size(), 1);
-        QVERIFY(m_print.jobs.at(0).report.html().contains(QStringLiteral("客户财务表")));
-        QVERIFY(m_print.jobs.at(0).report.html().contains(QStringLiteral("王客户")));
+            w->setTab(TF_WlzwKh::AccountsTab); // afresh: this month, all customers
+            QVERIFY(a->tKhName->text().isEmpty());
+            QTest::mouseClick(a->chkQk, Qt::LeftButton);
+            QTest::mouseClick(a->btnPrin, Qt::LeftButton);
+            QCOMPARE(m_print.jobs.size(), 1);
+            QVERIFY(m_print.jobs.at(0).report.html().contains(QStringLiteral("客户财务表")));
+            QVERIFY(m_print.jobs.at(0).report.html().contains(QStringLiteral("王客户")));
 
-        a->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
-        a->tKhName->setText(QStringLiteral("王会员"));
-        QTest::mouseClick(a->btnXsmx, Qt::LeftButton);
-        QCOMPARE(w->tab(), TF_WlzwKh::DocumentsTab);
-        QCOMPARE(w->tdate12->date(), QDate(2024, 3, 31));
-        QCOMPARE(w->cxGrid11->rowCount(), 2); // the two sales of 王会员
-        w->close();
+            a->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+            a->tKhName->setText(QStringLiteral("王会员"));
+            QTest::mouseClick(a->btnXsmx, Qt::LeftButton);
+            QCOMPARE(w->tab(), TF_WlzwKh::DocumentsTab);
+            QCOMPARE(w->tdate12->date(), QDate(2024, 3, 31));
+            QCOMPARE(w->cxGrid11->rowCount(), 2); // the two sales of 王会员
+            w->close();
+        }));
     }
 
     // Tab 2 opens on this month's summary of the default customer; a goods
@@ -431,76 +431,77 @@ private slots:
     // quantity; prints and the jump to the sales.
     void consumptionTab()
     {
-        TF_WlzwKh *w = openWindow();
-        w->setTab(TF_WlzwKh::ConsumptionTab);
-        CustomerGoodsPage *p = w->consumePage;
-        QCOMPARE(p->tKhName->text(), QStringLiteral("普通客户")); // the default customer, who bought nothing
-        QCOMPARE(p->tdateFrom->date(), QDate(2024, 3, 1));
-        QVERIFY(p->rHzb->isChecked());
-        QCOMPARE(p->summaryGrid->rowCount(), 0);
-        p->tKhName->setText(QStringLiteral("王会员"));
-        QTest::keyClick(w, Qt::Key_F2);
-        QCOMPARE(p->summaryGrid->rowCount(), 2); // the goods and the discount line
-        QVERIFY(p->summaryGrid->locate(QStringLiteral("g_sn"), QStringLiteral("10000001")));
-        QCOMPARE(p->gname->text(), QStringLiteral("机油滤芯"));
-        QCOMPARE(p->linesGrid->rowCount(), 4); // two sales, 李推荐's sale, the return
-        QCOMPARE(p->summaryGrid->footerText(QStringLiteral("zje")), QStringLiteral("￥145.00"));
+        QVERIFY(whileOpen<TF_WlzwKh>([&] { TF_WlzwKh::open(nullptr, on()); }, [&](TF_WlzwKh *w) {
+            w->setTab(TF_WlzwKh::ConsumptionTab);
+            CustomerGoodsPage *p = w->consumePage;
+            QCOMPARE(p->tKhName->text(), QStringLiteral("普通客户")); // the default customer, who bought nothing
+            QCOMPARE(p->tdateFrom->date(), QDate(2024, 3, 1));
+            QVERIFY(p->rHzb->isChecked());
+            QCOMPARE(p->summaryGrid->rowCount(), 0);
+            p->tKhName->setText(QStringLiteral("王会员"));
+            QTest::keyClick(w, Qt::Key_F2);
+            QCOMPARE(p->summaryGrid->rowCount(), 2); // the goods and the discount line
+            QVERIFY(p->summaryGrid->locate(QStringLiteral("g_sn"), QStringLiteral("10000001")));
+            QCOMPARE(p->gname->text(), QStringLiteral("机油滤芯"));
+            QCOMPARE(p->linesGrid->rowCount(), 4); // two sales, 李推荐's sale, the return
+            QCOMPARE(p->summaryGrid->footerText(QStringLiteral("zje")), QStringLiteral("￥145.00"));
 
-        p->tKhName->clear();
-        QString said;
-        onNextModal([&](QWidget *m) {
-            said = m->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->text();
-            qobject_cast<QMessageBox *>(m)->accept();
-        });
-        QTest::mouseClick(p->btnGjcx, Qt::LeftButton);
-        QCOMPARE(said, QStringLiteral("请选择客户！"));
-        QTest::keyClick(w, Qt::Key_F2); // an empty box is the default customer
-        QCOMPARE(p->tKhName->text(), QStringLiteral("普通客户"));
-        QCOMPARE(p->summaryGrid->rowCount(), 0);
-        p->tKhName->setText(QStringLiteral("王会员"));
-        QTest::keyClick(w, Qt::Key_F2);
-        answerKeyword(QStringLiteral("机油"), true);
-        QTest::mouseClick(p->btnGjcx, Qt::LeftButton);
-        QCOMPARE(p->summaryGrid->rowCount(), 1);
-        QCOMPARE(p->gname->text(), QStringLiteral("机油滤芯"));
-        QCOMPARE(p->linesGrid->rowCount(), 4);
-        answerKeyword(QStringLiteral("刹车"), false);
-        QTest::mouseClick(p->btnGjcx, Qt::LeftButton);
-        QCOMPARE(p->summaryGrid->rowCount(), 1);
-        QTest::mouseClick(p->btnPrin, Qt::LeftButton);
-        QCOMPARE(m_print.jobs.size(), 1);
-        QVERIFY(m_print.jobs.at(0).report.html().contains(QStringLiteral("商品销售汇总表")));
-        QVERIFY(!m_print.jobs.at(0).report.html().contains(QStringLiteral("00000000")));
+            p->tKhName->clear();
+            QString said;
+            onNextModal([&](QWidget *m) {
+                said = m->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->text();
+                qobject_cast<QMessageBox *>(m)->accept();
+            });
+            QTest::mouseClick(p->btnGjcx, Qt::LeftButton);
+            QCOMPARE(said, QStringLiteral("请选择客户！"));
+            QTest::keyClick(w, Qt::Key_F2); // an empty box is the default customer
+            QCOMPARE(p->tKhName->text(), QStringLiteral("普通客户"));
+            QCOMPARE(p->summaryGrid->rowCount(), 0);
+            p->tKhName->setText(QStringLiteral("王会员"));
+            QTest::keyClick(w, Qt::Key_F2);
+            answerKeyword(QStringLiteral("机油"), true);
+            QTest::mouseClick(p->btnGjcx, Qt::LeftButton);
+            QCOMPARE(p->summaryGrid->rowCount(), 1);
+            QCOMPARE(p->gname->text(), QStringLiteral("机油滤芯"));
+            QCOMPARE(p->linesGrid->rowCount(), 4);
+            answerKeyword(QStringLiteral("刹车"), false);
+            QTest::mouseClick(p->btnGjcx, Qt::LeftButton);
+            QCOMPARE(p->summaryGrid->rowCount(), 1);
+            QTest::mouseClick(p->btnPrin, Qt::LeftButton);
+            QCOMPARE(m_print.jobs.size(), 1);
+            QVERIFY(m_print.jobs.at(0).report.html().contains(QStringLiteral("商品销售汇总表")));
+            QVERIFY(!m_print.jobs.at(0).report.html().contains(QStringLiteral("00000000")));
 
-        QTest::mouseClick(p->rLsb, Qt::LeftButton);
-        QCOMPARE(p->flowGrid->rowCount(), 3); // the keyword went with the new search
-        QVERIFY(p->flowGrid->locate(QStringLiteral("gl_djh"), customerworld::PartPaid));
-        QCOMPARE(p->flowGrid->value(QStringLiteral("lrl")).toDouble(), 20.0);
+            QTest::mouseClick(p->rLsb, Qt::LeftButton);
+            QCOMPARE(p->flowGrid->rowCount(), 3); // the keyword went with the new search
+            QVERIFY(p->flowGrid->locate(QStringLiteral("gl_djh"), customerworld::PartPaid));
+            QCOMPARE(p->flowGrid->value(QStringLiteral("lrl")).toDouble(), 20.0);
 
-        QTest::mouseClick(p->rTjt, Qt::LeftButton);
-        QCOMPARE(chartMonths(p->DBChart_Tjh), QStringList{QStringLiteral("2024-03")});
-        dm().execSql("update jxc_goodslist set gl_kdrq='2023-05-02' where gl_djh=?", {customerworld::Discounted});
-        wlzwkhItem(p->btnMenu->menu(), QStringLiteral("最近12个月(&1)"))->trigger();
-        QCOMPARE(p->tdateFrom->date(), QDate(2023, 3, 1));
-        QCOMPARE(chartMonths(p->DBChart_Tjh), QStringList({QStringLiteral("2023-05"), QStringLiteral("2024-03")}));
-        QVERIFY(qobject_cast<QStackedBarSeries *>(p->DBChart_Tjh->chart()->series().value(0)));
-        QTest::mouseClick(p->rQxt, Qt::LeftButton);
-        p->comNr->setCurrentText(QStringLiteral("销售总数量"));
-        auto *line = qobject_cast<QLineSeries *>(p->DBChart_Tjh->chart()->series().value(0));
-        QVERIFY(line);
-        QCOMPARE(line->at(0).y(), 5.0);
-        QCOMPARE(line->at(1).y(), 10.0);
-        QCOMPARE(boxTextDuring([p] { p->btnPrin->click(); }),
-                 QStringLiteral("统计图界面不能进行此操作，请切换到汇总表或流水表！"));
-        QCOMPARE(m_print.jobs.size(), 1); // nothing printed from the chart
+            QTest::mouseClick(p->rTjt, Qt::LeftButton);
+            QCOMPARE(chartMonths(p->DBChart_Tjh), QStringList{QStringLiteral("2024-03")});
+            dm().execSql("update jxc_goodslist set gl_kdrq='2023-05-02' where gl_djh=?", {customerworld::Discounted});
+            wlzwkhItem(p->btnMenu->menu(), QStringLiteral("最近12个月(&1)"))->trigger();
+            QCOMPARE(p->tdateFrom->date(), QDate(2023, 3, 1));
+            QCOMPARE(chartMonths(p->DBChart_Tjh), QStringList({QStringLiteral("2023-05"), QStringLiteral("2024-03")}));
+            QVERIFY(qobject_cast<QStackedBarSeries *>(p->DBChart_Tjh->chart()->series().value(0)));
+            QTest::mouseClick(p->rQxt, Qt::LeftButton);
+            p->comNr->setCurrentText(QStringLiteral("销售总数量"));
+            auto *line = qobject_cast<QLineSeries *>(p->DBChart_Tjh->chart()->series().value(0));
+            QVERIFY(line);
+            QCOMPARE(line->at(0).y(), 5.0);
+            QCOMPARE(line->at(1).y(), 10.0);
+            QCOMPARE(boxTextDuring([p] { p->btnPrin->click(); }),
+                     QStringLiteral("统计图界面不能进行此操作，请切换到汇总表或流水表！"));
+            QCOMPARE(m_print.jobs.size(), 1); // nothing printed from the chart
 
-        p->setView(CustomerGoodsPage::Summary);
-        p->summaryGrid->menu()->actions().at(0)->trigger(); // 销售明细(&X)
-        QCOMPARE(w->tab(), TF_WlzwKh::DocumentsTab);
-        QCOMPARE(w->tdate11->date(), QDate(2023, 3, 1));
-        QCOMPARE(w->tKhName1->text(), QStringLiteral("王会员"));
-        QCOMPARE(w->cxGrid11->rowCount(), 2);
-        w->close();
+            p->setView(CustomerGoodsPage::Summary);
+            p->summaryGrid->menu()->actions().at(0)->trigger(); // 销售明细(&X)
+            QCOMPARE(w->tab(), TF_WlzwKh::DocumentsTab);
+            QCOMPARE(w->tdate11->date(), QDate(2023, 3, 1));
+            QCOMPARE(w->tKhName1->text(), QStringLiteral("王会员"));
+            QCOMPARE(w->cxGrid11->rowCount(), 2);
+            w->close();
+        }));
     }
 
     // Tab 3: the returns negated, the goods' return lines of the customers
@@ -508,45 +509,46 @@ private slots:
     // menu, and "回款明细" keeping the tab's period and customer.
     void returnsTab()
     {
-        TF_WlzwKh *w = openWindow();
-        w->setTab(TF_WlzwKh::ReturnsTab);
-        CustomerGoodsPage *p = w->returnsPage;
-        p->tKhName->setText(QStringLiteral("王会员"));
-        QTest::mouseClick(p->btnSearch, Qt::LeftButton);
-        QVERIFY(p->summaryGrid->locate(QStringLiteral("g_sn"), QStringLiteral("10000001")));
-        QCOMPARE(p->summaryGrid->value(QStringLiteral("zje")).toDouble(), -50.0);
-        QCOMPARE(p->linesGrid->rowCount(), 1);
-        p->tKhName->setText(QStringLiteral("200003"));
-        p->setGoodsList(); // lines follow the box, as typed
-        QCOMPARE(p->linesGrid->rowCount(), 0);
+        QVERIFY(whileOpen<TF_WlzwKh>([&] { TF_WlzwKh::open(nullptr, on()); }, [&](TF_WlzwKh *w) {
+            w->setTab(TF_WlzwKh::ReturnsTab);
+            CustomerGoodsPage *p = w->returnsPage;
+            p->tKhName->setText(QStringLiteral("王会员"));
+            QTest::mouseClick(p->btnSearch, Qt::LeftButton);
+            QVERIFY(p->summaryGrid->locate(QStringLiteral("g_sn"), QStringLiteral("10000001")));
+            QCOMPARE(p->summaryGrid->value(QStringLiteral("zje")).toDouble(), -50.0);
+            QCOMPARE(p->linesGrid->rowCount(), 1);
+            p->tKhName->setText(QStringLiteral("200003"));
+            p->setGoodsList(); // lines follow the box, as typed
+            QCOMPARE(p->linesGrid->rowCount(), 0);
 
-        p->tKhName->clear();
-        QTest::keyClicks(p->tKhName, QStringLiteral("wkh"));
-        QVERIFY(w->RzPanelKh->isVisible());
-        QTest::keyClick(p->tKhName, Qt::Key_F5);
-        QVERIFY(!w->RzPanelKh->isVisible());
-        QCOMPARE(p->tKhName->text(), QStringLiteral("王客户"));
-        QCOMPARE(p->summaryGrid->rowCount(), 0); // the returns are the member's, not the customer's
-        p->tKhName->setText(QStringLiteral("王会员"));
-        QTest::mouseClick(p->btnSearch, Qt::LeftButton);
-        QCOMPARE(p->summaryGrid->rowCount(), 2);
+            p->tKhName->clear();
+            QTest::keyClicks(p->tKhName, QStringLiteral("wkh"));
+            QVERIFY(w->RzPanelKh->isVisible());
+            QTest::keyClick(p->tKhName, Qt::Key_F5);
+            QVERIFY(!w->RzPanelKh->isVisible());
+            QCOMPARE(p->tKhName->text(), QStringLiteral("王客户"));
+            QCOMPARE(p->summaryGrid->rowCount(), 0); // the returns are the member's, not the customer's
+            p->tKhName->setText(QStringLiteral("王会员"));
+            QTest::mouseClick(p->btnSearch, Qt::LeftButton);
+            QCOMPARE(p->summaryGrid->rowCount(), 2);
 
-        wlzwkhItem(p->btnMenu->menu(), QStringLiteral("昨天(&U)"))->trigger();
-        QCOMPARE(p->tdateTo->date(), QDate(2024, 3, 19));
-        QCOMPARE(p->summaryGrid->rowCount(), 0);
-        wlzwkhItem(p->btnMenu->menu(), QStringLiteral("本月(&Y)"))->trigger();
-        QTest::mouseClick(p->rLsb, Qt::LeftButton);
-        QCOMPARE(p->flowGrid->rowCount(), 2);
-        QTest::mouseClick(p->btnPrin, Qt::LeftButton);
-        QCOMPARE(m_print.jobs.size(), 1);
-        QVERIFY(m_print.jobs.at(0).report.html().contains(QStringLiteral("王会员销售退货流水表")));
+            wlzwkhItem(p->btnMenu->menu(), QStringLiteral("昨天(&U)"))->trigger();
+            QCOMPARE(p->tdateTo->date(), QDate(2024, 3, 19));
+            QCOMPARE(p->summaryGrid->rowCount(), 0);
+            wlzwkhItem(p->btnMenu->menu(), QStringLiteral("本月(&Y)"))->trigger();
+            QTest::mouseClick(p->rLsb, Qt::LeftButton);
+            QCOMPARE(p->flowGrid->rowCount(), 2);
+            QTest::mouseClick(p->btnPrin, Qt::LeftButton);
+            QCOMPARE(m_print.jobs.size(), 1);
+            QVERIFY(m_print.jobs.at(0).report.html().contains(QStringLiteral("王会员销售退货流水表")));
 
-        p->flowGrid->menu()->actions().at(2)->trigger(); // 回款明细(&Z)
-        QCOMPARE(w->tab(), TF_WlzwKh::ReceiptsTab);
-        QCOMPARE(w->receiptsPage->tKhName->text(), QStringLiteral("王会员"));
-        QCOMPARE(w->receiptsPage->tdateTo->date(), QDate(2024, 3, 20));
-        QCOMPARE(w->receiptsPage->grid->rowCount(), 3); // 王会员's of March: its two sales and the refund
-        w->close();
+            p->flowGrid->menu()->actions().at(2)->trigger(); // 回款明细(&Z)
+            QCOMPARE(w->tab(), TF_WlzwKh::ReceiptsTab);
+            QCOMPARE(w->receiptsPage->tKhName->text(), QStringLiteral("王会员"));
+            QCOMPARE(w->receiptsPage->tdateTo->date(), QDate(2024, 3, 20));
+            QCOMPARE(w->receiptsPage->grid->rowCount(), 3); // 王会员's of March: its two sales and the refund
+            w->close();
+        }));
     }
 
     // The key boxes of tabs 4, 5 and 7 open the shared customer panel as
@@ -568,59 +570,61 @@ private slots:
         QFETCH(int, tab);
         QFETCH(int, picked);
         QFETCH(int, typed);
-        TF_WlzwKh *w = openWindow();
-        w->setTab(TF_WlzwKh::Tab(tab));
-        CustomerStatsPage *p = tab == TF_WlzwKh::AccountsTab   ? w->accountsPage
-                               : tab == TF_WlzwKh::ReceiptsTab ? w->receiptsPage
-                                                               : w->eventsPage;
-        QCOMPARE(p->btnKhSele->objectName(), QStringLiteral("btnKhSele%1").arg(tab + 1));
-        QTest::keyClicks(p->tKhName, QStringLiteral("wkh"));
-        QVERIFY(w->RzPanelKh->isVisible());
-        QCOMPARE(w->RzPanelKh->grid()->rowCount(), 1);
-        QTest::keyClick(p->tKhName, Qt::Key_F5);
-        QVERIFY(!w->RzPanelKh->isVisible());
-        QCOMPARE(p->tKhName->text(), QStringLiteral("王客户"));
-        QCOMPARE(w->chosenParty(), customerworld::Customer);
-        QCOMPARE(p->grid->rowCount(), picked);
+        QVERIFY(whileOpen<TF_WlzwKh>([&] { TF_WlzwKh::open(nullptr, on()); }, [&](TF_WlzwKh *w) {
+            w->setTab(TF_WlzwKh::Tab(tab));
+            CustomerStatsPage *p = tab == TF_WlzwKh::AccountsTab   ? w->accountsPage
+                                   : tab == TF_WlzwKh::ReceiptsTab ? w->receiptsPage
+                                                                   : w->eventsPage;
+            QCOMPARE(p->btnKhSele->objectName(), QStringLiteral("btnKhSele%1").arg(tab + 1));
+            QTest::keyClicks(p->tKhName, QStringLiteral("wkh"));
+            QVERIFY(w->RzPanelKh->isVisible());
+            QCOMPARE(w->RzPanelKh->grid()->rowCount(), 1);
+            QTest::keyClick(p->tKhName, Qt::Key_F5);
+            QVERIFY(!w->RzPanelKh->isVisible());
+            QCOMPARE(p->tKhName->text(), QStringLiteral("王客户"));
+            QCOMPARE(w->chosenParty(), customerworld::Customer);
+            QCOMPARE(p->grid->rowCount(), picked);
 
-        QTest::mouseClick(p->btnKhSele, Qt::LeftButton);
-        QVERIFY(w->RzPanelKh->isVisible());
-        if (qEnvironmentVariableIsSet("QILAN_SHOTS"))
-            w->grab().save(qEnvironmentVariable("QILAN_SHOTS") + QStringLiteral("/wlzwkh_tab%1_panel.png").arg(tab + 1));
-        QTest::keyClick(w, Qt::Key_Escape);
-        QVERIFY(!w->RzPanelKh->isVisible());
-        QVERIFY(w->isVisible());
+            QTest::mouseClick(p->btnKhSele, Qt::LeftButton);
+            QVERIFY(w->RzPanelKh->isVisible());
+            if (qEnvironmentVariableIsSet("QILAN_SHOTS"))
+                w->grab().save(qEnvironmentVariable("QILAN_SHOTS") + QStringLiteral("/wlzwkh_tab%1_panel.png").arg(tab + 1));
+            QTest::keyClick(w, Qt::Key_Escape);
+            QVERIFY(!w->RzPanelKh->isVisible());
+            QVERIFY(w->isVisible());
 
-        p->tKhName->clear();
-        typeText(p->tKhName, QStringLiteral("普通"));
-        QVERIFY(w->RzPanelKh->isVisible());
-        QTest::keyClick(p->tKhName, Qt::Key_Return);
-        QVERIFY(!w->RzPanelKh->isVisible());
-        QCOMPARE(p->grid->rowCount(), typed);
-        w->close();
+            p->tKhName->clear();
+            typeText(p->tKhName, QStringLiteral("普通"));
+            QVERIFY(w->RzPanelKh->isVisible());
+            QTest::keyClick(p->tKhName, Qt::Key_Return);
+            QVERIFY(!w->RzPanelKh->isVisible());
+            QCOMPARE(p->grid->rowCount(), typed);
+            w->close();
+        }));
     }
 
     // The period menus of tabs 4, 5 and 7 set their own tab's period and
     // search it: nothing was received in February.
     void periodMenusOfTheSummaryTabs()
     {
-        TF_WlzwKh *w = openWindow();
-        for (CustomerStatsPage *p : {w->accountsPage, w->receiptsPage, w->eventsPage}) {
-            w->setTab(p == w->accountsPage ? TF_WlzwKh::AccountsTab
-                      : p == w->receiptsPage ? TF_WlzwKh::ReceiptsTab
-                                             : TF_WlzwKh::EventsTab);
-            p->search();
-            auto *menu = p->findChild<QToolButton *>(p->objectName().replace(QStringLiteral("cxTab"), QStringLiteral("btnMenu")));
-            QVERIFY(menu);
-            wlzwkhItem(menu->menu(), QStringLiteral("上月(&Z)"))->trigger();
-            QCOMPARE(p->tdateFrom->date(), QDate(2024, 2, 1));
-            QCOMPARE(p->tdateTo->date(), QDate(2024, 2, 29));
-        }
-        QCOMPARE(w->receiptsPage->grid->rowCount(), 0);
-        QCOMPARE(w->eventsPage->grid->rowCount(), 0);
-        QVERIFY(w->accountsPage->grid->locate(QStringLiteral("kh_name"), QStringLiteral("王客户")));
-        QCOMPARE(w->accountsPage->grid->value(QStringLiteral("xsje")).toDouble(), 0.0); // 145 in March
-        w->close();
+        QVERIFY(whileOpen<TF_WlzwKh>([&] { TF_WlzwKh::open(nullptr, on()); }, [&](TF_WlzwKh *w) {
+            for (CustomerStatsPage *p : {w->accountsPage, w->receiptsPage, w->eventsPage}) {
+                w->setTab(p == w->accountsPage ? TF_WlzwKh::AccountsTab
+                          : p == w->receiptsPage ? TF_WlzwKh::ReceiptsTab
+                                                 : TF_WlzwKh::EventsTab);
+                p->search();
+                auto *menu = p->findChild<QToolButton *>(p->objectName().replace(QStringLiteral("cxTab"), QStringLiteral("btnMenu")));
+                QVERIFY(menu);
+                wlzwkhItem(menu->menu(), QStringLiteral("上月(&Z)"))->trigger();
+                QCOMPARE(p->tdateFrom->date(), QDate(2024, 2, 1));
+                QCOMPARE(p->tdateTo->date(), QDate(2024, 2, 29));
+            }
+            QCOMPARE(w->receiptsPage->grid->rowCount(), 0);
+            QCOMPARE(w->eventsPage->grid->rowCount(), 0);
+            QVERIFY(w->accountsPage->grid->locate(QStringLiteral("kh_name"), QStringLiteral("王客户")));
+            QCOMPARE(w->accountsPage->grid->value(QStringLiteral("xsje")).toDouble(), 0.0); // 145 in March
+            w->close();
+        }));
     }
 
     // "客户消费情况高级查询": the period and customer shown, typed signs
@@ -660,46 +664,47 @@ private slots:
         owing.number = QStringLiteral("XS240315010009");
         const auto posted = Sales::postSale(owing, programPostingContext());
         QVERIFY2(posted.ok, qPrintable(posted.error));
-        TF_WlzwKh *w = openWindow(QStringLiteral("王会员"));
-        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), posted.number));
-        QString modeCaption, title, owed, question;
-        ModalSteps steps;
-        steps.then(QString(), [&](QWidget *m) {
-                 auto *d = qobject_cast<TF_Wlzwkh_Skfs *>(m);
-                 modeCaption = d ? d->rDj->text() : QString();
-                 m->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
-             })
-            .then(QString(), [&](QWidget *m) {
-                auto *v = qobject_cast<TF_WlzwKh_SK *>(m);
-                title = v ? v->windowTitle() : QString();
-                owed = v ? v->qkje->text() : QString();
-                QTest::keyClick(v, Qt::Key_F8); // printed before it is saved
-                v->tfkje->setValue(30);
-                v->btnOK->click();
-            })
-            .then(QString(), [](QWidget *m) {
-                auto *c = qobject_cast<TF_Wlzwkh_Sk_Chae2 *>(m);
-                QVERIFY(c && c->rQk->isChecked());
-                m->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
-            })
-            .answer(QMessageBox::Yes, &question);
-        steps.start();
-        QTest::mouseClick(w->btn_FuKuan, Qt::LeftButton);
-        QCOMPARE(modeCaption, QStringLiteral("为单据") + posted.number + QStringLiteral("收款"));
-        QCOMPARE(title, QStringLiteral("收款单(会员)"));
-        QCOMPARE(owed, QStringLiteral("￥90.00"));
-        QVERIFY(question.startsWith(QStringLiteral("单据保存后不能修改")));
-        QCOMPARE(m_print.jobs.size(), 1);
-        const Report &print = m_print.jobs.first().report;
-        QCOMPARE(print.name(), QStringLiteral("khsk"));
-        QCOMPARE(print.variable(QStringLiteral("khName")), QStringLiteral("王会员"));
-        QCOMPARE(print.variable(QStringLiteral("shi")), QStringLiteral("9"));
-        QCOMPARE(scalar("select ls_sfje from jxc_lsxsd where gl_djh=?", {posted.number}).toDouble(), 40.0);
-        QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn='200001'").toDouble(), -60.0);
-        QCOMPARE(w->cxGrid11->value(QStringLiteral("djh")).toString(), posted.number);
-        QCOMPARE(Money::fromVariant(w->cxGrid11->value(QStringLiteral("wfje"))).toString(), QStringLiteral("60"));
-        QCOMPARE(w->cxGrid13->rowCount(), 2);
-        w->close();
+        QVERIFY(whileOpen<TF_WlzwKh>([&] { TF_WlzwKh::open(nullptr, on(QStringLiteral("王会员"))); }, [&](TF_WlzwKh *w) {
+            QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), posted.number));
+            QString modeCaption, title, owed, question;
+            ModalSteps steps;
+            steps.then(QString(), [&](QWidget *m) {
+                     auto *d = qobject_cast<TF_Wlzwkh_Skfs *>(m);
+                     modeCaption = d ? d->rDj->text() : QString();
+                     m->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+                 })
+                .then(QString(), [&](QWidget *m) {
+                    auto *v = qobject_cast<TF_WlzwKh_SK *>(m);
+                    title = v ? v->windowTitle() : QString();
+                    owed = v ? v->qkje->text() : QString();
+                    QTest::keyClick(v, Qt::Key_F8); // printed before it is saved
+                    v->tfkje->setValue(30);
+                    v->btnOK->click();
+                })
+                .then(QString(), [](QWidget *m) {
+                    auto *c = qobject_cast<TF_Wlzwkh_Sk_Chae2 *>(m);
+                    QVERIFY(c && c->rQk->isChecked());
+                    m->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+                })
+                .answer(QMessageBox::Yes, &question);
+            steps.start();
+            QTest::mouseClick(w->btn_FuKuan, Qt::LeftButton);
+            QCOMPARE(modeCaption, QStringLiteral("为单据") + posted.number + QStringLiteral("收款"));
+            QCOMPARE(title, QStringLiteral("收款单(会员)"));
+            QCOMPARE(owed, QStringLiteral("￥90.00"));
+            QVERIFY(question.startsWith(QStringLiteral("单据保存后不能修改")));
+            QCOMPARE(m_print.jobs.size(), 1);
+            const Report &print = m_print.jobs.first().report;
+            QCOMPARE(print.name(), QStringLiteral("khsk"));
+            QCOMPARE(print.variable(QStringLiteral("khName")), QStringLiteral("王会员"));
+            QCOMPARE(print.variable(QStringLiteral("shi")), QStringLiteral("9"));
+            QCOMPARE(scalar("select ls_sfje from jxc_lsxsd where gl_djh=?", {posted.number}).toDouble(), 40.0);
+            QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn='200001'").toDouble(), -60.0);
+            QCOMPARE(w->cxGrid11->value(QStringLiteral("djh")).toString(), posted.number);
+            QCOMPARE(Money::fromVariant(w->cxGrid11->value(QStringLiteral("wfje"))).toString(), QStringLiteral("60"));
+            QCOMPARE(w->cxGrid13->rowCount(), 2);
+            w->close();
+        }));
     }
 
     // The walk-in member keeps no account: "我方收款" on its sale says so
@@ -710,32 +715,34 @@ private slots:
                                                  QStringLiteral("100001")),
                                             programPostingContext());
         QVERIFY2(walkIn.ok, qPrintable(walkIn.error));
-        TF_WlzwKh *w = openWindow();
-        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), walkIn.number));
-        QCOMPARE(boxTextDuring([w] { w->btn_FuKuan->click(); }), PartyPayment::WalkInMessage);
-        QCOMPARE(scalar("select count(*) from jxc_khfk"), QStringLiteral("5"));
-        w->close();
+        QVERIFY(whileOpen<TF_WlzwKh>([&] { TF_WlzwKh::open(nullptr, on()); }, [&](TF_WlzwKh *w) {
+            QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), walkIn.number));
+            QCOMPARE(boxTextDuring([w] { w->btn_FuKuan->click(); }), PartyPayment::WalkInMessage);
+            QCOMPARE(scalar("select count(*) from jxc_khfk"), QStringLiteral("5"));
+            w->close();
+        }));
     }
 
     // Choosing the account summary, the receipts or the events shows this
     // month of all customers at once, whatever the tab held before.
     void statisticsTabsSearchWhenChosen()
     {
-        TF_WlzwKh *w = openWindow();
-        const QList<std::pair<TF_WlzwKh::Tab, CustomerStatsPage *>> tabs{{TF_WlzwKh::AccountsTab, w->accountsPage},
-                                                                         {TF_WlzwKh::ReceiptsTab, w->receiptsPage},
-                                                                         {TF_WlzwKh::EventsTab, w->eventsPage}};
-        for (const auto &[tab, page] : tabs) {
-            page->tKhName->setText(QStringLiteral("没有这个客户"));
-            page->setPeriod(QDate(2020, 1, 1), QDate(2020, 1, 2));
-            w->setTab(TF_WlzwKh::DocumentsTab);
-            w->setTab(tab);
-            QVERIFY(page->tKhName->text().isEmpty());
-            QCOMPARE(page->tdateFrom->date(), QDate(2024, 3, 1));
-            QCOMPARE(page->tdateTo->date(), QDate(2024, 3, 20));
-            QVERIFY2(page->grid->rowCount() > 0, qPrintable(w->cxPage->tabText(tab)));
-        }
-        w->close();
+        QVERIFY(whileOpen<TF_WlzwKh>([&] { TF_WlzwKh::open(nullptr, on()); }, [&](TF_WlzwKh *w) {
+            const QList<std::pair<TF_WlzwKh::Tab, CustomerStatsPage *>> tabs{{TF_WlzwKh::AccountsTab, w->accountsPage},
+                                                                             {TF_WlzwKh::ReceiptsTab, w->receiptsPage},
+                                                                             {TF_WlzwKh::EventsTab, w->eventsPage}};
+            for (const auto &[tab, page] : tabs) {
+                page->tKhName->setText(QStringLiteral("没有这个客户"));
+                page->setPeriod(QDate(2020, 1, 1), QDate(2020, 1, 2));
+                w->setTab(TF_WlzwKh::DocumentsTab);
+                w->setTab(tab);
+                QVERIFY(page->tKhName->text().isEmpty());
+                QCOMPARE(page->tdateFrom->date(), QDate(2024, 3, 1));
+                QCOMPARE(page->tdateTo->date(), QDate(2024, 3, 20));
+                QVERIFY2(page->grid->rowCount() > 0, qPrintable(w->cxPage->tabText(tab)));
+            }
+            w->close();
+        }));
     }
 
     // The two-choice dialog keeps the choice of its last use; where the

@@ -1,5 +1,6 @@
 #include "../customerworld.h"
 #include "testmain.h"
+#include "openwindow.h"
 
 #include "accounts/ui/forms.h"
 #include "accounts/ui/wlzwkh.h"
@@ -69,17 +70,6 @@ class TestWlzwKhAnalysis : public SalesFixture {
     RecordingPrintService m_print;
     PrintService *m_previous = nullptr;
 
-    // The window built for one opening, as its entry builds it.
-    std::unique_ptr<TF_WlzwKh> m_window;
-    TF_WlzwKh *openAnalysis()
-    {
-        m_window.reset();
-        m_window = std::make_unique<TF_WlzwKh>();
-        auto *w = m_window.get();
-        w->show();
-        w->setTab(TF_WlzwKh::AnalysisTab);
-        return w;
-    }
 
 private slots:
     void initTestCase()
@@ -103,7 +93,6 @@ private slots:
     }
     void cleanup()
     {
-        m_window.reset();
         closeSales();
     }
 
@@ -112,19 +101,21 @@ private slots:
     // filled or not.
     void groupAndCustomerListsStartLevel()
     {
-        TF_WlzwKh *w = openAnalysis();
-        CustomerAnalysisPage *p = w->analysisPage;
-        auto headerTop = [w](QilanGrid *g) { return g->view()->horizontalHeader()->mapTo(w, QPoint(0, 0)).y(); };
-        for (auto sub : {CustomerAnalysisPage::ByType, CustomerAnalysisPage::ByRegion}) {
-            p->setSubTab(sub);
-            CustomerAnalysisPage::GroupView &v = sub == CustomerAnalysisPage::ByType ? p->byType : p->byRegion;
-            QCoreApplication::processEvents();
-            QVERIFY(!v.caption->text().isEmpty());
-            QCOMPARE(headerTop(v.groups), headerTop(v.customers));
-            v.caption->clear();
-            QCoreApplication::processEvents();
-            QCOMPARE(headerTop(v.groups), headerTop(v.customers));
-        }
+        QVERIFY(whileOpen<TF_WlzwKh>([&] { TF_WlzwKh::open(nullptr); }, [&](TF_WlzwKh *w) {
+            w->setTab(TF_WlzwKh::AnalysisTab);
+            CustomerAnalysisPage *p = w->analysisPage;
+            auto headerTop = [w](QilanGrid *g) { return g->view()->horizontalHeader()->mapTo(w, QPoint(0, 0)).y(); };
+            for (auto sub : {CustomerAnalysisPage::ByType, CustomerAnalysisPage::ByRegion}) {
+                p->setSubTab(sub);
+                CustomerAnalysisPage::GroupView &v = sub == CustomerAnalysisPage::ByType ? p->byType : p->byRegion;
+                QCoreApplication::processEvents();
+                QVERIFY(!v.caption->text().isEmpty());
+                QCOMPARE(headerTop(v.groups), headerTop(v.customers));
+                v.caption->clear();
+                QCoreApplication::processEvents();
+                QCOMPARE(headerTop(v.groups), headerTop(v.customers));
+            }
+        }));
     }
 
     // By type as a table with the customers of the current type, filtered
@@ -133,60 +124,62 @@ private slots:
     // their lines and print.
     void searchChartAndLostCustomers()
     {
-        TF_WlzwKh *w = openAnalysis();
-        CustomerAnalysisPage *p = w->analysisPage;
-        CustomerAnalysisPage::GroupView &t = p->byType;
-        QCOMPARE(p->subTab(), CustomerAnalysisPage::ByType);
-        QCOMPARE(t.period.from->date(), QDate(2024, 3, 1));
-        QCOMPARE(t.group->itemText(0), QStringLiteral("所有类型"));
-        QCOMPARE(t.group->count(), 4);
-        QCOMPARE(wlzwkhAnalysisColumn(t.groups, "khtype"), QStringList({"无类型", "A级客户"}));
-        QCOMPARE(t.groups->footerText("xsje"), QStringLiteral("￥150.00"));
-        QCOMPARE(t.caption->text(), QStringLiteral("[无类型]类型客户的详细消费"));
-        QCOMPARE(wlzwkhAnalysisColumn(t.customers, "kh_name"), QStringList({"李推荐", "王客户"}));
-        t.groups->setCurrentRow(1);
-        QCOMPARE(wlzwkhAnalysisColumn(t.customers, "kh_name"), QStringList{"甲"});
+        QVERIFY(whileOpen<TF_WlzwKh>([&] { TF_WlzwKh::open(nullptr); }, [&](TF_WlzwKh *w) {
+            w->setTab(TF_WlzwKh::AnalysisTab);
+            CustomerAnalysisPage *p = w->analysisPage;
+            CustomerAnalysisPage::GroupView &t = p->byType;
+            QCOMPARE(p->subTab(), CustomerAnalysisPage::ByType);
+            QCOMPARE(t.period.from->date(), QDate(2024, 3, 1));
+            QCOMPARE(t.group->itemText(0), QStringLiteral("所有类型"));
+            QCOMPARE(t.group->count(), 4);
+            QCOMPARE(wlzwkhAnalysisColumn(t.groups, "khtype"), QStringList({"无类型", "A级客户"}));
+            QCOMPARE(t.groups->footerText("xsje"), QStringLiteral("￥150.00"));
+            QCOMPARE(t.caption->text(), QStringLiteral("[无类型]类型客户的详细消费"));
+            QCOMPARE(wlzwkhAnalysisColumn(t.customers, "kh_name"), QStringList({"李推荐", "王客户"}));
+            t.groups->setCurrentRow(1);
+            QCOMPARE(wlzwkhAnalysisColumn(t.customers, "kh_name"), QStringList{"甲"});
 
-        t.group->setCurrentIndex(t.group->findText(QStringLiteral("A级客户")));
-        t.search->click();
-        QCOMPARE(wlzwkhAnalysisColumn(t.groups, "khtype"), QStringList{"A级客户"});
+            t.group->setCurrentIndex(t.group->findText(QStringLiteral("A级客户")));
+            t.search->click();
+            QCOMPARE(wlzwkhAnalysisColumn(t.groups, "khtype"), QStringList{"A级客户"});
 
-        t.chart->click();
-        QCOMPARE(t.panels->currentWidget(), t.drawing);
-        QCOMPARE(bars(t.drawing), QStringList{"A级客户=40"});
-        wlzwkhAnalysisLine("XS3", "2024-03-11", "300001", "3", "60");
-        t.value->setCurrentIndex(1);
-        QCOMPARE(t.drawing->chart()->axes(Qt::Vertical).first()->titleText(), QStringLiteral("按销售数量显示"));
-        QCOMPARE(bars(t.drawing), QStringList{"A级客户=2"}); // the data of the last search
-        t.table->click();
-        QCOMPARE(t.panels->currentIndex(), 0);
-        QCOMPARE(t.groups->footerText("xssl"), QStringLiteral("5"));
+            t.chart->click();
+            QCOMPARE(t.panels->currentWidget(), t.drawing);
+            QCOMPARE(bars(t.drawing), QStringList{"A级客户=40"});
+            wlzwkhAnalysisLine("XS3", "2024-03-11", "300001", "3", "60");
+            t.value->setCurrentIndex(1);
+            QCOMPARE(t.drawing->chart()->axes(Qt::Vertical).first()->titleText(), QStringLiteral("按销售数量显示"));
+            QCOMPARE(bars(t.drawing), QStringList{"A级客户=2"}); // the data of the last search
+            t.table->click();
+            QCOMPARE(t.panels->currentIndex(), 0);
+            QCOMPARE(t.groups->footerText("xssl"), QStringLiteral("5"));
 
-        p->setSubTab(CustomerAnalysisPage::ByRegion);
-        QCOMPARE(p->byRegion.group->currentText(), QStringLiteral("所有地区"));
-        QCOMPARE(wlzwkhAnalysisColumn(p->byRegion.groups, "khtype"), QStringList({"无地区", "省会地区"}));
-        QCOMPARE(p->byRegion.caption->text(), QStringLiteral("[无地区]地区客户的详细消费"));
-        QCOMPARE(wlzwkhAnalysisColumn(t.groups, "khtype"), QStringList{"A级客户"}); // the other sub-tab keeps its lists
-        QCOMPARE(wlzwkhAnalysisColumn(t.customers, "kh_name"), QStringList{"甲"});
+            p->setSubTab(CustomerAnalysisPage::ByRegion);
+            QCOMPARE(p->byRegion.group->currentText(), QStringLiteral("所有地区"));
+            QCOMPARE(wlzwkhAnalysisColumn(p->byRegion.groups, "khtype"), QStringList({"无地区", "省会地区"}));
+            QCOMPARE(p->byRegion.caption->text(), QStringLiteral("[无地区]地区客户的详细消费"));
+            QCOMPARE(wlzwkhAnalysisColumn(t.groups, "khtype"), QStringList{"A级客户"}); // the other sub-tab keeps its lists
+            QCOMPARE(wlzwkhAnalysisColumn(t.customers, "kh_name"), QStringList{"甲"});
 
-        p->setSubTab(CustomerAnalysisPage::Lost);
-        QCOMPARE(p->tlsts->value(), 60);
-        QCOMPARE(wlzwkhAnalysisColumn(p->lostGrid, "kh_name"), QStringList{"乙"});
-        QCOMPARE(p->lMsg->text(), QStringLiteral("客户：乙 历史消费清单"));
-        QCOMPARE(wlzwkhAnalysisColumn(p->lostLines, "gl_djh"), QStringList{"XS2"});
-        p->tlsts->setFocus();
-        p->tlsts->selectAll();
-        QTest::keyClick(p->tlsts, Qt::Key_0);
-        QTest::keyClick(p->tlsts, Qt::Key_Return);
-        QCOMPARE(wlzwkhAnalysisColumn(p->lostGrid, "kh_name"), QStringList({"王客户", "李推荐", "甲", "乙"}));
-        p->btn_Prin6->click();
-        QCOMPARE(m_print.jobs.size(), 1);
-        const Report &r = m_print.jobs.first().report;
-        QCOMPARE(r.variable(QStringLiteral("note")), QStringLiteral("最近0天没有发生业务往来的客户信息清单"));
-        const QString html = r.html();
-        QVERIFY(html.contains(QStringLiteral("序号")) && html.contains(QStringLiteral("记录数：4")));
-        QVERIFY(html.contains(QStringLiteral("李推荐")) && html.contains(QStringLiteral("乙")));
-        w->close();
+            p->setSubTab(CustomerAnalysisPage::Lost);
+            QCOMPARE(p->tlsts->value(), 60);
+            QCOMPARE(wlzwkhAnalysisColumn(p->lostGrid, "kh_name"), QStringList{"乙"});
+            QCOMPARE(p->lMsg->text(), QStringLiteral("客户：乙 历史消费清单"));
+            QCOMPARE(wlzwkhAnalysisColumn(p->lostLines, "gl_djh"), QStringList{"XS2"});
+            p->tlsts->setFocus();
+            p->tlsts->selectAll();
+            QTest::keyClick(p->tlsts, Qt::Key_0);
+            QTest::keyClick(p->tlsts, Qt::Key_Return);
+            QCOMPARE(wlzwkhAnalysisColumn(p->lostGrid, "kh_name"), QStringList({"王客户", "李推荐", "甲", "乙"}));
+            p->btn_Prin6->click();
+            QCOMPARE(m_print.jobs.size(), 1);
+            const Report &r = m_print.jobs.first().report;
+            QCOMPARE(r.variable(QStringLiteral("note")), QStringLiteral("最近0天没有发生业务往来的客户信息清单"));
+            const QString html = r.html();
+            QVERIFY(html.contains(QStringLiteral("序号")) && html.contains(QStringLiteral("记录数：4")));
+            QVERIFY(html.contains(QStringLiteral("李推荐")) && html.contains(QStringLiteral("乙")));
+            w->close();
+        }));
     }
 };
 

@@ -32,16 +32,6 @@ class TestWlzwKhDele : public SalesFixture {
     // What the last deletion dialog showed: "应收/实收/note".
     QString m_shown;
 
-    // The window built for one opening with the request, as its entry builds it.
-    std::unique_ptr<TF_WlzwKh> m_window;
-    TF_WlzwKh *openWindow()
-    {
-        m_window.reset();
-        m_window = std::make_unique<TF_WlzwKh>(nullptr, TF_WlzwKh::Request{TF_WlzwKh::Request::None, QString()});
-        m_window->show();
-        return m_window.get();
-    }
-
     // Deletes the current row through the dialog with a reason; its title.
     QString deleteCurrent(TF_WlzwKh *w, const QString &reason)
     {
@@ -94,7 +84,6 @@ private slots:
     }
     void cleanup()
     {
-        m_window.reset();
         closeSales();
     }
 
@@ -102,74 +91,76 @@ private slots:
     // asks for the reason, is deleted and leaves the list.
     void deleteASaleFromTheWindow()
     {
-        TF_WlzwKh *w = openWindow();
-        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), customerworld::PartPaid));
-        QString refused;
-        ModalSteps refusal;
-        refusal.answer(QMessageBox::Ok, &refused);
-        refusal.start();
-        QTest::mouseClick(w->btn_Dele, Qt::LeftButton);
-        QCOMPARE(refused, CustomerDocumentDeletion::PaidByVoucherMessage);
-        QCOMPARE(scalar("select count(*) from jxc_lsxsd where gl_djh=?", {customerworld::PartPaid}), QStringLiteral("1"));
+        QVERIFY(whileOpen<TF_WlzwKh>([&] { TF_WlzwKh::open(nullptr); }, [&](TF_WlzwKh *w) {
+            QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), customerworld::PartPaid));
+            QString refused;
+            ModalSteps refusal;
+            refusal.answer(QMessageBox::Ok, &refused);
+            refusal.start();
+            QTest::mouseClick(w->btn_Dele, Qt::LeftButton);
+            QCOMPARE(refused, CustomerDocumentDeletion::PaidByVoucherMessage);
+            QCOMPARE(scalar("select count(*) from jxc_lsxsd where gl_djh=?", {customerworld::PartPaid}), QStringLiteral("1"));
 
-        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), MemberOnly));
-        const int rows = w->cxGrid11->rowCount();
-        QString title, note, customer, empty;
-        ModalSteps steps;
-        steps.then("TF_Wlzwkh_Dele", [&](QWidget *d) {
-                 title = d->findChild<QLabel *>("lTitle")->text() + d->findChild<QLabel *>("ldjh")->text();
-                 note = d->findChild<QLabel *>("lsm")->text();
-                 customer = d->findChild<QLabel *>("lghs")->text();
-                 if (qEnvironmentVariableIsSet("QILAN_SHOTS"))
-                     d->grab().save(qEnvironmentVariable("QILAN_SHOTS") + "/wlzwkh_dele.png");
-                 QTest::keyClick(d, Qt::Key_F5);
-             })
-            .answer(QMessageBox::Ok, &empty)
-            .then("TF_Wlzwkh_Dele", [&](QWidget *d) {
-                d->findChild<QPlainTextEdit *>("tnote")->setPlainText(QStringLiteral("客户取消"));
-                QTest::keyClick(d, Qt::Key_F5);
-            });
-        steps.start();
-        QTest::mouseClick(w->btn_Dele, Qt::LeftButton);
-        QCOMPARE(title, QStringLiteral("即将删除零售销售单：") + MemberOnly);
-        QCOMPARE(note, QStringLiteral("(说明：删除该单后，库存将增加，原销售业务将撤销！)"));
-        QVERIFY(!customer.isEmpty());
-        QCOMPARE(empty, CustomerDocumentDeletion::ReasonRequiredMessage);
-        QCOMPARE(scalar("select count(*) from jxc_lsxsd where gl_djh=?", {MemberOnly}), QStringLiteral("0"));
-        QCOMPARE(scalar("select log_note from jxc_log order by id desc limit 1"),
-                 CustomerDocumentDeletion::logPrefix(MemberOnly) + QStringLiteral("客户取消"));
-        QCOMPARE(w->cxGrid11->rowCount(), rows - 1);
-        QVERIFY(!w->cxGrid11->locate(QStringLiteral("djh"), MemberOnly));
-        QCOMPARE(TF_Tips::shown()->text(), QStringLiteral("信息删除成功！"));
-        w->close();
+            QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), MemberOnly));
+            const int rows = w->cxGrid11->rowCount();
+            QString title, note, customer, empty;
+            ModalSteps steps;
+            steps.then("TF_Wlzwkh_Dele", [&](QWidget *d) {
+                     title = d->findChild<QLabel *>("lTitle")->text() + d->findChild<QLabel *>("ldjh")->text();
+                     note = d->findChild<QLabel *>("lsm")->text();
+                     customer = d->findChild<QLabel *>("lghs")->text();
+                     if (qEnvironmentVariableIsSet("QILAN_SHOTS"))
+                         d->grab().save(qEnvironmentVariable("QILAN_SHOTS") + "/wlzwkh_dele.png");
+                     QTest::keyClick(d, Qt::Key_F5);
+                 })
+                .answer(QMessageBox::Ok, &empty)
+                .then("TF_Wlzwkh_Dele", [&](QWidget *d) {
+                    d->findChild<QPlainTextEdit *>("tnote")->setPlainText(QStringLiteral("客户取消"));
+                    QTest::keyClick(d, Qt::Key_F5);
+                });
+            steps.start();
+            QTest::mouseClick(w->btn_Dele, Qt::LeftButton);
+            QCOMPARE(title, QStringLiteral("即将删除零售销售单：") + MemberOnly);
+            QCOMPARE(note, QStringLiteral("(说明：删除该单后，库存将增加，原销售业务将撤销！)"));
+            QVERIFY(!customer.isEmpty());
+            QCOMPARE(empty, CustomerDocumentDeletion::ReasonRequiredMessage);
+            QCOMPARE(scalar("select count(*) from jxc_lsxsd where gl_djh=?", {MemberOnly}), QStringLiteral("0"));
+            QCOMPARE(scalar("select log_note from jxc_log order by id desc limit 1"),
+                     CustomerDocumentDeletion::logPrefix(MemberOnly) + QStringLiteral("客户取消"));
+            QCOMPARE(w->cxGrid11->rowCount(), rows - 1);
+            QVERIFY(!w->cxGrid11->locate(QStringLiteral("djh"), MemberOnly));
+            QCOMPARE(TF_Tips::shown()->text(), QStringLiteral("信息删除成功！"));
+            w->close();
+        }));
     }
 
     // A return and a voucher are deleted without any refusal, each with its
     // own title; the return's goods leave the warehouse again.
     void deleteAReturnAndAVoucher()
     {
-        TF_WlzwKh *w = openWindow();
-        const int rows = w->cxGrid11->rowCount();
-        const QString stock = scalar("select kc_sl from jxc_kcsp where g_sn='10000001' and ck_sn='100001'");
-        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), customerworld::Return));
-        QCOMPARE(deleteCurrent(w, QStringLiteral("退错了")), QStringLiteral("即将删除销售退货单："));
-        QVERIFY2(m_shown.contains(QChar(0xffe5)) && m_shown.endsWith('/'), qPrintable(m_shown)); // amounts, no note
-        QCOMPARE(scalar("select count(*) from jxc_xsthd where gl_djh=?", {customerworld::Return}), QStringLiteral("0"));
-        QCOMPARE(Money::fromString(scalar("select kc_sl from jxc_kcsp where g_sn='10000001' and ck_sn='100001'")),
-                 Money::fromString(stock) - Money::fromInt(5));
-        QCOMPARE(scalar("select log_note from jxc_log order by id desc limit 1"),
-                 CustomerDocumentDeletion::logPrefix(customerworld::Return) + QStringLiteral("退错了"));
+        QVERIFY(whileOpen<TF_WlzwKh>([&] { TF_WlzwKh::open(nullptr); }, [&](TF_WlzwKh *w) {
+            const int rows = w->cxGrid11->rowCount();
+            const QString stock = scalar("select kc_sl from jxc_kcsp where g_sn='10000001' and ck_sn='100001'");
+            QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), customerworld::Return));
+            QCOMPARE(deleteCurrent(w, QStringLiteral("退错了")), QStringLiteral("即将删除销售退货单："));
+            QVERIFY2(m_shown.contains(QChar(0xffe5)) && m_shown.endsWith('/'), qPrintable(m_shown)); // amounts, no note
+            QCOMPARE(scalar("select count(*) from jxc_xsthd where gl_djh=?", {customerworld::Return}), QStringLiteral("0"));
+            QCOMPARE(Money::fromString(scalar("select kc_sl from jxc_kcsp where g_sn='10000001' and ck_sn='100001'")),
+                     Money::fromString(stock) - Money::fromInt(5));
+            QCOMPARE(scalar("select log_note from jxc_log order by id desc limit 1"),
+                     CustomerDocumentDeletion::logPrefix(customerworld::Return) + QStringLiteral("退错了"));
 
-        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), ForSale));
-        QCOMPARE(deleteCurrent(w, QStringLiteral("收错了")), QStringLiteral("即将删除销售收款单："));
-        // Spread in full over the sale: no amounts, the note of where it went,
-        // as the list shows it.
-        QCOMPARE(m_shown, QStringLiteral("//￥30.00已核销到") + customerworld::PartPaid);
-        QCOMPARE(scalar("select count(*) from jxc_khfk where kf_sn=?", {ForSale}), QStringLiteral("0"));
-        QCOMPARE(scalar("select count(*) from jxc_xjyh where gl_djh=?", {ForSale}), QStringLiteral("0"));
-        QCOMPARE(w->cxGrid11->rowCount(), rows - 2);
-        QCOMPARE(TF_Tips::shown()->text(), QStringLiteral("信息删除成功！"));
-        w->close();
+            QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), ForSale));
+            QCOMPARE(deleteCurrent(w, QStringLiteral("收错了")), QStringLiteral("即将删除销售收款单："));
+            // Spread in full over the sale: no amounts, the note of where it went,
+            // as the list shows it.
+            QCOMPARE(m_shown, QStringLiteral("//￥30.00已核销到") + customerworld::PartPaid);
+            QCOMPARE(scalar("select count(*) from jxc_khfk where kf_sn=?", {ForSale}), QStringLiteral("0"));
+            QCOMPARE(scalar("select count(*) from jxc_xjyh where gl_djh=?", {ForSale}), QStringLiteral("0"));
+            QCOMPARE(w->cxGrid11->rowCount(), rows - 2);
+            QCOMPARE(TF_Tips::shown()->text(), QStringLiteral("信息删除成功！"));
+            w->close();
+        }));
     }
 
     // "整单退货": a voucher and a sale returned whole already are refused; a
@@ -178,45 +169,46 @@ private slots:
     void returnASaleWhole()
     {
         const QString saleNo = postDiscountedSale();
-        TF_WlzwKh *w = openWindow();
-        const QList<std::pair<QString, QString>> refused{
-            {customerworld::OpenVoucher, QStringLiteral("单据") + customerworld::OpenVoucher + QStringLiteral("不能退货，只有“XS”开头的单据才能退货！")},
-            {customerworld::Discounted, Sales::ReturnedWholeMessage}};
-        for (const auto &[number, message] : refused) {
-            QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), number));
-            QString said;
-            answerNextBox(&said);
-            QTest::mouseClick(w->btn_Zdth, Qt::LeftButton);
-            QCOMPARE(said, message);
-        }
+        QVERIFY(whileOpen<TF_WlzwKh>([&] { TF_WlzwKh::open(nullptr); }, [&](TF_WlzwKh *w) {
+            const QList<std::pair<QString, QString>> refused{
+                {customerworld::OpenVoucher, QStringLiteral("单据") + customerworld::OpenVoucher + QStringLiteral("不能退货，只有“XS”开头的单据才能退货！")},
+                {customerworld::Discounted, Sales::ReturnedWholeMessage}};
+            for (const auto &[number, message] : refused) {
+                QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), number));
+                QString said;
+                answerNextBox(&said);
+                QTest::mouseClick(w->btn_Zdth, Qt::LeftButton);
+                QCOMPARE(said, message);
+            }
 
-        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), saleNo));
-        int lines = -1;
-        Money due;
-        QString returnNo, whole, asked;
-        ModalSteps steps;
-        steps.then("TF_Xsth", [&](QWidget *d) {
-                 auto *ret = qobject_cast<TF_Xsth *>(d);
-                 lines = ret->lineGrid->rowCount();
-                 due = ret->payable();
-                 returnNo = ret->number();
-                 whole = ret->wholeSaleNo();
-                 if (qEnvironmentVariableIsSet("QILAN_SHOTS"))
-                     d->grab().save(qEnvironmentVariable("QILAN_SHOTS") + "/wlzwkh_zdth.png");
-                 d->close();
-             })
-            .answer(QMessageBox::No, &asked);
-        steps.start();
-        QTest::mouseClick(w->btn_Zdth, Qt::LeftButton);
-        QCOMPARE(lines, 2);
-        QCOMPARE(due, Money::fromInt(54));
-        QCOMPARE(whole, saleNo);
-        QVERIFY(returnNo.startsWith(QStringLiteral("XT240320")));
-        QCOMPARE(asked, QStringLiteral("当前单据还未保存，是否保存？"));
-        // Closed without saving: the copied lines go, the sale stays open to return.
-        QCOMPARE(scalar("select count(*) from jxc_xsthsp where gl_djh=?", {returnNo}), QStringLiteral("0"));
-        QCOMPARE(scalar("select ls_th from jxc_lsxsd where gl_djh=?", {saleNo}), QStringLiteral("0"));
-        w->close();
+            QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), saleNo));
+            int lines = -1;
+            Money due;
+            QString returnNo, whole, asked;
+            ModalSteps steps;
+            steps.then("TF_Xsth", [&](QWidget *d) {
+                     auto *ret = qobject_cast<TF_Xsth *>(d);
+                     lines = ret->lineGrid->rowCount();
+                     due = ret->payable();
+                     returnNo = ret->number();
+                     whole = ret->wholeSaleNo();
+                     if (qEnvironmentVariableIsSet("QILAN_SHOTS"))
+                         d->grab().save(qEnvironmentVariable("QILAN_SHOTS") + "/wlzwkh_zdth.png");
+                     d->close();
+                 })
+                .answer(QMessageBox::No, &asked);
+            steps.start();
+            QTest::mouseClick(w->btn_Zdth, Qt::LeftButton);
+            QCOMPARE(lines, 2);
+            QCOMPARE(due, Money::fromInt(54));
+            QCOMPARE(whole, saleNo);
+            QVERIFY(returnNo.startsWith(QStringLiteral("XT240320")));
+            QCOMPARE(asked, QStringLiteral("当前单据还未保存，是否保存？"));
+            // Closed without saving: the copied lines go, the sale stays open to return.
+            QCOMPARE(scalar("select count(*) from jxc_xsthsp where gl_djh=?", {returnNo}), QStringLiteral("0"));
+            QCOMPARE(scalar("select ls_th from jxc_lsxsd where gl_djh=?", {saleNo}), QStringLiteral("0"));
+            w->close();
+        }));
     }
 
     // Opened from the return window ("客户往来帐务"), the sale goes under that
@@ -268,43 +260,44 @@ private slots:
     {
         RecordingPrintService print;
         PrintServiceGuard guard(&print);
-        TF_WlzwKh *w = openWindow();
-        const QList<std::tuple<TF_WlzwKh::Tab, CustomerStatsPage *, QString, QString>> tabs{
-            {TF_WlzwKh::ReceiptsTab, w->receiptsPage, QStringLiteral("btn_ChaKan5"), QStringLiteral("查看单据(&Z)")},
-            {TF_WlzwKh::EventsTab, w->eventsPage, QStringLiteral("btn_ChaKan7"), QStringLiteral("查看单据(&Y)")}};
-        for (const auto &[tab, page, button, caption] : tabs) {
-            print.clear();
-            w->setTab(tab);
-            page->search();
-            QVERIFY(page->grid->locate(QStringLiteral("djh"), ForSale));
-            QTest::mouseClick(page->findChild<QPushButton *>(button), Qt::LeftButton);
-            QAction *menuView = nullptr;
-            for (QAction *a : page->grid->menu()->actions())
-                if (a->text() == caption)
-                    menuView = a;
-            QVERIFY2(menuView, qPrintable(caption));
-            menuView->trigger();
-            if (tab == TF_WlzwKh::EventsTab) {
-                QVERIFY(page->grid->locate(QStringLiteral("djh"), customerworld::Return));
-                emit page->grid->rowDoubleClicked(0);
-            }
-            QCOMPARE(print.jobs.size(), tab == TF_WlzwKh::EventsTab ? 3 : 2);
-            for (int i = 0; i < 2; ++i) {
-                QCOMPARE(print.jobs.at(i).report.name(), QStringLiteral("khsk"));
-                QVERIFY(print.jobs.at(i).report.html().contains(ForSale));
-            }
-            if (tab == TF_WlzwKh::EventsTab)
-                QVERIFY(print.jobs.at(2).report.html().contains(customerworld::Return));
+        QVERIFY(whileOpen<TF_WlzwKh>([&] { TF_WlzwKh::open(nullptr); }, [&](TF_WlzwKh *w) {
+            const QList<std::tuple<TF_WlzwKh::Tab, CustomerStatsPage *, QString, QString>> tabs{
+                {TF_WlzwKh::ReceiptsTab, w->receiptsPage, QStringLiteral("btn_ChaKan5"), QStringLiteral("查看单据(&Z)")},
+                {TF_WlzwKh::EventsTab, w->eventsPage, QStringLiteral("btn_ChaKan7"), QStringLiteral("查看单据(&Y)")}};
+            for (const auto &[tab, page, button, caption] : tabs) {
+                print.clear();
+                w->setTab(tab);
+                page->search();
+                QVERIFY(page->grid->locate(QStringLiteral("djh"), ForSale));
+                QTest::mouseClick(page->findChild<QPushButton *>(button), Qt::LeftButton);
+                QAction *menuView = nullptr;
+                for (QAction *a : page->grid->menu()->actions())
+                    if (a->text() == caption)
+                        menuView = a;
+                QVERIFY2(menuView, qPrintable(caption));
+                menuView->trigger();
+                if (tab == TF_WlzwKh::EventsTab) {
+                    QVERIFY(page->grid->locate(QStringLiteral("djh"), customerworld::Return));
+                    emit page->grid->rowDoubleClicked(0);
+                }
+                QCOMPARE(print.jobs.size(), tab == TF_WlzwKh::EventsTab ? 3 : 2);
+                for (int i = 0; i < 2; ++i) {
+                    QCOMPARE(print.jobs.at(i).report.name(), QStringLiteral("khsk"));
+                    QVERIFY(print.jobs.at(i).report.html().contains(ForSale));
+                }
+                if (tab == TF_WlzwKh::EventsTab)
+                    QVERIFY(print.jobs.at(2).report.html().contains(customerworld::Return));
 
-            print.clear();
-            page->tKhName->setText(QStringLiteral("没有这个客户"));
-            page->search();
-            QCOMPARE(page->grid->rowCount(), 0);
-            QPushButton *view = page->findChild<QPushButton *>(button);
-            QCOMPARE(boxTextDuring([view] { view->click(); }), EmptyListMessage);
-            QCOMPARE(print.jobs.size(), 0);
-        }
-        w->close();
+                print.clear();
+                page->tKhName->setText(QStringLiteral("没有这个客户"));
+                page->search();
+                QCOMPARE(page->grid->rowCount(), 0);
+                QPushButton *view = page->findChild<QPushButton *>(button);
+                QCOMPARE(boxTextDuring([view] { view->click(); }), EmptyListMessage);
+                QCOMPARE(print.jobs.size(), 0);
+            }
+            w->close();
+        }));
     }
 };
 
