@@ -425,27 +425,14 @@ TF_Bsby_Cx::TF_Bsby_Cx(QWidget *parent)
     : QilanForm(parent)
 {
     setObjectName(QStringLiteral("TF_Bsby_Cx"));
-    comCk = new QComboBox(this);
-    comCk->setObjectName(QStringLiteral("comCk"));
-    comUser = new QComboBox(this);
-    comUser->setObjectName(QStringLiteral("comUser"));
-    for (QComboBox *c : {comCk, comUser})
-        c->setMinimumWidth(200);
+    comCk = StockDocUi::filterBox(this, QStringLiteral("comCk"));
+    comUser = StockDocUi::filterBox(this, QStringLiteral("comUser"));
     chkPd = new QCheckBox(this);
     chkPd->setObjectName(QStringLiteral("chkPd"));
     ckname = new QLabel(this);
     ckname->setObjectName(QStringLiteral("ckname"));
-    auto *form = new QGridLayout;
-    form->addWidget(ckname, 0, 0);
-    form->addWidget(comCk, 0, 1);
-    form->addWidget(new QLabel(QStringLiteral("经 办 人："), this), 1, 0);
-    form->addWidget(comUser, 1, 1);
-    form->addWidget(chkPd, 2, 1);
-    auto *buttons = new QHBoxLayout;
-    StockDocUi::okExitButtons(this, buttons, QStringLiteral("btnOk"));
-    auto *v = new QVBoxLayout(this);
-    v->addLayout(form);
-    v->addLayout(buttons);
+    StockDocUi::filterDialog(this, {{ckname, comCk}, {new QLabel(QStringLiteral("经 办 人："), this), comUser}})
+        ->addWidget(chkPd, 2, 1);
 }
 
 std::optional<BsbyQueryPanel::Filter> TF_Bsby_Cx::open(QWidget *parent, LossOverflowKind kind)
@@ -463,11 +450,7 @@ void TF_Bsby_Cx::prepare(LossOverflowKind kind)
     setWindowTitle(QStringLiteral("库存%1查询").arg(word));
     ckname->setText(word + QStringLiteral("仓库："));
     chkPd->setText(QStringLiteral("只查询盘点%1商品").arg(word));
-    QString error;
-    if (!fillCombo(comCk, StockDocUi::allWarehouses(), &error) || !fillCombo(comUser, StockDocUi::allHandlers(), &error))
-        Msg::warn(this, error);
-    comCk->setCurrentIndex(0);
-    comUser->setCurrentIndex(0);
+    StockDocUi::fillFilter(this, {comCk}, comUser);
 }
 
 BsbyQueryPanel::Filter TF_Bsby_Cx::filter() const

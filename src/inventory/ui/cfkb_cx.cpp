@@ -162,22 +162,9 @@ TF_Cfkb_Cx::TF_Cfkb_Cx(QWidget *parent, bool bundles)
     setWindowTitle(QStringLiteral("拆分/捆绑查询"));
     ckname = new QLabel(bundles ? QStringLiteral("捆绑仓库：") : QStringLiteral("拆分仓库："), this);
     ckname->setObjectName(QStringLiteral("ckname"));
-    comCk = new QComboBox(this);
-    comCk->setObjectName(QStringLiteral("comCk"));
-    comUser = new QComboBox(this);
-    comUser->setObjectName(QStringLiteral("comUser"));
-    for (QComboBox *c : {comCk, comUser})
-        c->setMinimumWidth(200);
-    auto *form = new QGridLayout;
-    form->addWidget(ckname, 0, 0);
-    form->addWidget(comCk, 0, 1);
-    form->addWidget(new QLabel(QStringLiteral("经 办 人："), this), 1, 0);
-    form->addWidget(comUser, 1, 1);
-    auto *buttons = new QHBoxLayout;
-    StockDocUi::okExitButtons(this, buttons, QStringLiteral("btnOk"));
-    auto *v = new QVBoxLayout(this);
-    v->addLayout(form);
-    v->addLayout(buttons);
+    comCk = StockDocUi::filterBox(this, QStringLiteral("comCk"));
+    comUser = StockDocUi::filterBox(this, QStringLiteral("comUser"));
+    StockDocUi::filterDialog(this, {{ckname, comCk}, {new QLabel(QStringLiteral("经 办 人："), this), comUser}});
 }
 
 CfkbQueryPanel::Filter TF_Cfkb_Cx::open(QWidget *parent, bool bundles)
@@ -189,11 +176,7 @@ CfkbQueryPanel::Filter TF_Cfkb_Cx::open(QWidget *parent, bool bundles)
 
 void TF_Cfkb_Cx::FormActivate()
 {
-    QString error;
-    if (!fillCombo(comCk, StockDocUi::allWarehouses(), &error) || !fillCombo(comUser, StockDocUi::allHandlers(), &error))
-        Msg::warn(this, error);
-    comCk->setCurrentIndex(0);
-    comUser->setCurrentIndex(0);
+    StockDocUi::fillFilter(this, {comCk}, comUser);
 }
 
 CfkbQueryPanel::Filter TF_Cfkb_Cx::filter() const

@@ -413,27 +413,12 @@ TF_Kcdb_Cx::TF_Kcdb_Cx(QWidget *parent)
 {
     setObjectName(QStringLiteral("TF_Kcdb_Cx"));
     setWindowTitle(QStringLiteral("库存调拨高级查询"));
-    auto combo = [this](const char *name) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setMinimumWidth(200);
-        return c;
-    };
-    comCk = combo("comCk");
-    comCk2 = combo("comCk2");
-    comUser = combo("comUser");
-    auto *form = new QGridLayout;
-    form->addWidget(new QLabel(QStringLiteral("调出仓库："), this), 0, 0);
-    form->addWidget(comCk, 0, 1);
-    form->addWidget(new QLabel(QStringLiteral("调入仓库："), this), 1, 0);
-    form->addWidget(comCk2, 1, 1);
-    form->addWidget(new QLabel(QStringLiteral("经 办 人："), this), 2, 0);
-    form->addWidget(comUser, 2, 1);
-    auto *buttons = new QHBoxLayout;
-    StockDocUi::okExitButtons(this, buttons, QStringLiteral("btnOk"));
-    auto *v = new QVBoxLayout(this);
-    v->addLayout(form);
-    v->addLayout(buttons);
+    comCk = StockDocUi::filterBox(this, QStringLiteral("comCk"));
+    comCk2 = StockDocUi::filterBox(this, QStringLiteral("comCk2"));
+    comUser = StockDocUi::filterBox(this, QStringLiteral("comUser"));
+    StockDocUi::filterDialog(this, {{new QLabel(QStringLiteral("调出仓库："), this), comCk},
+                                    {new QLabel(QStringLiteral("调入仓库："), this), comCk2},
+                                    {new QLabel(QStringLiteral("经 办 人："), this), comUser}});
 }
 
 std::optional<KcdbQueryPanel::Filter> TF_Kcdb_Cx::open(QWidget *parent)
@@ -446,12 +431,7 @@ std::optional<KcdbQueryPanel::Filter> TF_Kcdb_Cx::open(QWidget *parent)
 
 void TF_Kcdb_Cx::FormActivate()
 {
-    QString error;
-    if (!fillCombo(comCk, StockDocUi::allWarehouses(), &error) || !fillCombo(comCk2, StockDocUi::allWarehouses(), &error)
-        || !fillCombo(comUser, StockDocUi::allHandlers(), &error))
-        Msg::warn(this, error);
-    for (QComboBox *c : {comCk, comCk2, comUser})
-        c->setCurrentIndex(0);
+    StockDocUi::fillFilter(this, {comCk, comCk2}, comUser);
 }
 
 KcdbQueryPanel::Filter TF_Kcdb_Cx::filter() const

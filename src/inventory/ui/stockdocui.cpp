@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "documents/choices.h"
 #include "ui/grid.h"
+#include "ui/messages.h"
 #include "ui/combofill.h"
 #include "documents/ui/documentquerypanel.h"
 #include "documents/ui/goodsgrids.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPushButton>
@@ -131,6 +133,42 @@ QList<GridColumn> goodsColumns()
     return {{"dw_name", QStringLiteral("单位"), 50},
             {"gg_name", QStringLiteral("规格型号"), 90},
             {"color_name", QStringLiteral("颜色"), 60}};
+}
+
+QComboBox *filterBox(QDialog *dialog, const QString &name)
+{
+    auto *c = new QComboBox(dialog);
+    c->setObjectName(name);
+    c->setMinimumWidth(200);
+    return c;
+}
+
+QGridLayout *filterDialog(QDialog *dialog, const QList<FilterRow> &rows)
+{
+    auto *form = new QGridLayout;
+    for (int i = 0; i < rows.size(); ++i) {
+        form->addWidget(rows.at(i).caption, i, 0);
+        form->addWidget(rows.at(i).box, i, 1);
+    }
+    auto *buttons = new QHBoxLayout;
+    okExitButtons(dialog, buttons, QStringLiteral("btnOk"));
+    auto *v = new QVBoxLayout(dialog);
+    v->addLayout(form);
+    v->addLayout(buttons);
+    return form;
+}
+
+void fillFilter(QWidget *dialog, const QList<QComboBox *> &warehouses, QComboBox *handlers)
+{
+    QString error;
+    bool filled = true;
+    for (QComboBox *c : warehouses)
+        filled = filled && fillCombo(c, allWarehouses(), &error);
+    if (!filled || !fillCombo(handlers, allHandlers(), &error))
+        Msg::warn(dialog, error);
+    for (QComboBox *c : warehouses)
+        c->setCurrentIndex(0);
+    handlers->setCurrentIndex(0);
 }
 
 QString chosenKey(const QComboBox *combo)

@@ -11,6 +11,7 @@
 class DocumentQueryPanel;
 class QComboBox;
 class QDialog;
+class QGridLayout;
 class QHBoxLayout;
 class QPushButton;
 class QTabWidget;
@@ -45,6 +46,17 @@ void nameQueryPanel(DocumentQueryPanel *panel);
 void thisMonth(DocumentQueryPanel *panel);
 // Unit, specification and colour of the goods in a query list.
 QList<GridColumn> goodsColumns();
+// The advanced query of a stock document's saved list: a box per row beside
+// its caption, then "确定(F5)" (btnOk) and "退出(Esc)"; the form is returned
+// for a row a kind adds.
+struct FilterRow {
+    QWidget *caption;
+    QComboBox *box;
+};
+QComboBox *filterBox(QDialog *dialog, const QString &name);
+QGridLayout *filterDialog(QDialog *dialog, const QList<FilterRow> &rows);
+// The warehouse boxes and the handler box filled, their "所有…" item chosen.
+void fillFilter(QWidget *dialog, const QList<QComboBox *> &warehouses, QComboBox *handlers);
 // The key of the current item; "" for a "所有…" item.
 QString chosenKey(const QComboBox *combo);
 
