@@ -137,7 +137,10 @@ DocumentQueryPanel::Setup panelSetup()
 // ================================================================ panel
 
 SalesQueryPanel::SalesQueryPanel(QWidget *parent)
-    : SalesDocsPanel(panelSetup(), parent)
+    : SalesDocsPanel(panelSetup(),
+                     {&Q::documents, &Q::summary, &Q::detail, &Q::documentLines,
+                      [](QueryModel &into, const QString &goodsSn, const Filter &f) { Q::openRead(into, &Q::goodsLines, goodsSn, f); }},
+                     parent)
 {
     // The top row is full (four views beside the dates): a hint short enough
     // to show whole, and a box never narrower than it in the skin's font.
@@ -151,21 +154,6 @@ SalesQueryPanel::SalesQueryPanel(QWidget *parent)
             return QColor(Qt::red);
         return QColor();
     });
-}
-
-void SalesQueryPanel::openView(View v, QueryModel &into)
-{
-    Q::openRead(into, v == Documents ? &Q::documents : v == Summary ? &Q::summary : &Q::detail, m_last);
-}
-
-void SalesQueryPanel::openLines(QueryModel &into, const QString &number)
-{
-    Q::openRead(into, &Q::documentLines, number);
-}
-
-void SalesQueryPanel::openGoodsMoves(QueryModel &into, const QString &goodsSn)
-{
-    Q::openRead(into, &Q::goodsLines, goodsSn, m_last);
 }
 
 // ================================================================ window

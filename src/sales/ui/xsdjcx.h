@@ -19,11 +19,6 @@ class SalesQueryPanel : public SalesDocsPanel {
     Q_OBJECT
 public:
     explicit SalesQueryPanel(QWidget *parent = nullptr);
-
-protected:
-    void openView(View v, QueryModel &into) override;
-    void openLines(QueryModel &into, const QString &number) override;
-    void openGoodsMoves(QueryModel &into, const QString &goodsSn) override;
 };
 
 // "销售单据查询": the sales of a period in four views (the three lists and a

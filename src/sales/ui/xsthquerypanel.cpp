@@ -99,23 +99,11 @@ Sales::SalesQuery::Filter SalesDocsPanel::filter() const
 }
 
 XsthQueryPanel::XsthQueryPanel(QWidget *parent)
-    : SalesDocsPanel(returnQuerySetup(), parent)
+    : SalesDocsPanel(returnQuerySetup(),
+                     {&Q::returnDocuments, &Q::returnSummary, &Q::returnDetail, &Q::returnLines,
+                      [](QueryModel &into, const QString &goodsSn, const Filter &) { Q::openRead(into, &Q::returnGoodsMoves, goodsSn); }},
+                     parent)
 {
     tchkKey->setToolTip(QStringLiteral("回车键开始查询"));
     tchkKey->setPlaceholderText(QStringLiteral("单据号、会员姓名或简码"));
-}
-
-void XsthQueryPanel::openView(View v, QueryModel &into)
-{
-    Q::openRead(into, v == Documents ? &Q::returnDocuments : v == Summary ? &Q::returnSummary : &Q::returnDetail, m_last);
-}
-
-void XsthQueryPanel::openLines(QueryModel &into, const QString &number)
-{
-    Q::openRead(into, &Q::returnLines, number);
-}
-
-void XsthQueryPanel::openGoodsMoves(QueryModel &into, const QString &goodsSn)
-{
-    Q::openRead(into, &Q::returnGoodsMoves, goodsSn);
 }

@@ -11,9 +11,4 @@ class XsthQueryPanel : public SalesDocsPanel {
     Q_OBJECT
 public:
     explicit XsthQueryPanel(QWidget *parent = nullptr);
-
-protected:
-    void openView(View v, QueryModel &into) override;
-    void openLines(QueryModel &into, const QString &number) override;
-    void openGoodsMoves(QueryModel &into, const QString &goodsSn) override;
 };
