@@ -4,8 +4,12 @@
 // same rows inserted by a bare prepared statement (codes counted up, one
 // transaction) through the SQLite C API in the same run; the members beside
 // the goods.
-// Run: build/bench/bench_import [rows]   (default 20,000; the members 50,000)
+// Run: build/bench/bench_import [rows] [member rows]   (default 20,000; the members 50,000)
+//      build/bench/bench_import partners [rows] [rounds]   (the partner imports alone, each round
+//      beside its bare inserts: customers, bare, suppliers, bare; default 5 rounds)
 #include "benchmain.h"
+#include "benchstats.h"
+#include "core/datamodule.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/import.h"
 #include "members/memberimport.h"
@@ -43,12 +47,17 @@ double importRun(const char *what, Import::Session &s, const QString &path)
     return imported > 0 ? out.summary.imported * 1000.0 / imported : 0.0;
 }
 
-// The partner rows written with one prepared insert and nothing else.
-double bareRowsPerSecond(const QString &dbPath, const char *table, const char *prefix, int rows)
+// The partner rows written with one prepared insert and nothing else; codes
+// from firstCode on.
+double bareRowsPerSecond(const QString &dbPath, const char *table, const char *prefix, int rows, int firstCode = -1)
 {
+    if (firstCode < 0)
+        firstCode = 900000 - rows;
     sqlite3 *db = nullptr;
     sqlite3_open(dbPath.toUtf8().constData(), &db);
     sqlite3_busy_timeout(db, 5000);
+    // As the program's connection: no checkpoint inside a commit.
+    sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
     const QByteArray sql = QStringLiteral("insert into %1 (%2sn,%2name,%2jm,%2lxr,%2tele,%2address,%2note,%2default,%2forbid,"
                                           "%2lwje,z_name) values (?,?,?,'联系人',?,'地址',NULL,0,0,0,?)")
                                .arg(QLatin1String(table), QLatin1String(prefix))
@@ -59,7 +68,7 @@ double bareRowsPerSecond(const QString &dbPath, const char *table, const char *p
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
     for (int i = 0; i < rows; ++i) {
-        const QByteArray code = QByteArray::number(900000 - rows + i), name = QStringLiteral("对照%1").arg(i).toUtf8(),
+        const QByteArray code = QByteArray::number(firstCode + i), name = QStringLiteral("对照%1-%2").arg(firstCode).arg(i).toUtf8(),
                          tele = QByteArray::number(13900000000LL + i), zone = QStringLiteral("地区%1").arg(i % 30).toUtf8();
         sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 2, name.constData(), -1, SQLITE_TRANSIENT);
@@ -76,6 +85,62 @@ double bareRowsPerSecond(const QString &dbPath, const char *table, const char *p
     return rows * 1000.0 / ms;
 }
 
+// A workbook of partners named for the round.
+QString partnerBook(const TempAccountSet &set, bool customers, int round, int rows)
+{
+    const QString kind = customers ? QStringLiteral("客户") : QStringLiteral("供货商");
+    QList<QVariantList> table;
+    for (int i = 0; i < rows; ++i)
+        table.append({QStringLiteral("%1%2-%3").arg(kind).arg(round).arg(i), QStringLiteral("联系人"),
+                      QString::number(13800000000LL + i), QStringLiteral("类型%1").arg(i % 20),
+                      QStringLiteral("地区%1").arg(i % 30), QStringLiteral("地址"), QString()});
+    // The sheet read is the one named as the file.
+    const QString sheet = kind + QStringLiteral("模板") + QString::number(round);
+    const QString path = set.home() + QLatin1Char('/') + sheet + QStringLiteral(".xlsx");
+    QString error;
+    if (!WorkbookWriter::write(path, {WorkbookSheet{sheet,
+                                                    {kind + QStringLiteral("名称"), QStringLiteral("联系人"),
+                                                     QStringLiteral("联系电话"), kind + QStringLiteral("类型"),
+                                                     QStringLiteral("所属地区"), QStringLiteral("联系地址"),
+                                                     QStringLiteral("备注")},
+                                                    table}},
+                               &error))
+        std::printf("%s: %s\n", qPrintable(path), qPrintable(error));
+    return path;
+}
+
+// Rounds of customers, bare, suppliers, bare; the import's time over the
+// bare insert's, per round, as medians and ranges.
+int partnerRounds(const TempAccountSet &set, int rows, int rounds)
+{
+    std::vector<double> customerRatio, supplierRatio;
+    for (int round = 0; round < rounds; ++round) {
+        for (const bool customers : {true, false}) {
+            const QString path = partnerBook(set, customers, round, rows);
+            // The log written so far is checkpointed, as the program does
+            // once idle after a commit (the event loop does not run here).
+            dm().checkpoint(true);
+            Import::Session session(customers ? Import::Target::Customers : Import::Target::Suppliers);
+            const double rate = importRun(customers ? "customers" : "suppliers", session, path);
+            const double bare = bareRowsPerSecond(set.dbPath(), customers ? "jxc_khxx" : "jxc_ghsxx",
+                                                  customers ? "kh_" : "ghs_", rows, 500000 + round * rows);
+            // The round's partners go again, so every round starts from the
+            // same set (the names on file are read once per run).
+            const QString table = customers ? QStringLiteral("jxc_khxx") : QStringLiteral("jxc_ghsxx");
+            const QString name = customers ? QStringLiteral("kh_name") : QStringLiteral("ghs_name");
+            dm().execSql(QStringLiteral("delete from %1 where %2 like ? or %2 like ?").arg(table, name),
+                         {QStringLiteral("%%1-%").arg(round), QStringLiteral("对照%")});
+            dm().checkpoint(true);
+            std::printf("  bare insert %.0f rows/s, ratio %.2f\n", bare, bare / rate);
+            (customers ? customerRatio : supplierRatio).push_back(bare / rate);
+        }
+    }
+    const BenchStats c = benchStats(customerRatio), s = benchStats(supplierRatio);
+    std::printf("customers: import over bare insert, median %.2f (%.2f-%.2f) of %d rounds\n", c.median, c.min, c.max, rounds);
+    std::printf("suppliers: import over bare insert, median %.2f (%.2f-%.2f) of %d rounds\n", s.median, s.min, s.max, rounds);
+    return 0;
+}
+
 } // namespace
 
 QILAN_BENCH_MAIN(bench_import)
@@ -84,6 +149,9 @@ QILAN_BENCH_MAIN(bench_import)
     TempAccountSet set;
     if (!set.ok())
         return 1;
+    if (argc > 1 && qstrcmp(argv[1], "partners") == 0)
+        return partnerRounds(set, argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 20000,
+                             argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 5);
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
 
     QList<QVariantList> goods, customers, suppliers;

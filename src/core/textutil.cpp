@@ -6,42 +6,9 @@
 #include <iconv.h>
 
 #include <array>
+#include <vector>
 
 namespace {
-
-// One iconv descriptor per call; characters the code page lacks are skipped
-// one by one so that the rest of the name still gets its initials.
-class Cp936Encoder {
-public:
-    Cp936Encoder() : m_cd(iconv_open("CP936", "UTF-8")) {}
-    ~Cp936Encoder()
-    {
-        if (m_cd != iconv_t(-1))
-            iconv_close(m_cd);
-    }
-    Cp936Encoder(const Cp936Encoder &) = delete;
-    Cp936Encoder &operator=(const Cp936Encoder &) = delete;
-
-    // The bytes of one character; empty when the code page has no such character.
-    QByteArray encode(char32_t ucs4)
-    {
-        if (m_cd == iconv_t(-1))
-            return {};
-        QByteArray in = QString::fromUcs4(&ucs4, 1).toUtf8();
-        char out[8];
-        char *inp = in.data();
-        size_t inLeft = size_t(in.size());
-        char *outp = out;
-        size_t outLeft = sizeof out;
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(m_cd, &inp, &inLeft, &outp, &outLeft) == size_t(-1) || inLeft != 0)
-            return {};
-        return QByteArray(out, int(outp - out));
-    }
-
-private:
-    iconv_t m_cd;
-};
 
 struct InitialRange {
     char letter;
@@ -127,10 +94,54 @@ QString gbInitial(const QByteArray &twoBytes)
     return gbInitial(uchar(twoBytes[0]), uchar(twoBytes[1]));
 }
 
+namespace {
+
+// The initial of each character of the basic plane that code page 936 writes
+// in two bytes within the level-1 ranges; 0 for every other character. Made
+// once from the code page's own table (one conversion per double-byte code,
+// not one per character of every name: an import of many names would
+// otherwise open a converter per name).
+class InitialTable {
+public:
+    InitialTable() : m_letter(0x10000, 0)
+    {
+        const iconv_t cd = iconv_open("UTF-16LE", "CP936");
+        if (cd == iconv_t(-1))
+            return;
+        // Every two-byte code whose value lies in the ranges, whatever its
+        // second byte: what a character encodes to decides its initial.
+        for (unsigned first = kInitialRanges.front().from >> 8; first <= (kInitialRanges.back().to >> 8); ++first) {
+            for (unsigned second = 0x40; second <= 0xFE; ++second) {
+                const QString letter = gbInitial(uchar(first), uchar(second));
+                if (letter.isEmpty())
+                    continue;
+                char in[2] = {char(first), char(second)};
+                char16_t out[2] = {};
+                char *inp = in;
+                auto *outp = reinterpret_cast<char *>(out);
+                size_t inLeft = sizeof in, outLeft = sizeof out;
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+                if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == size_t(-1) || inLeft != 0
+                    || outLeft != sizeof out - sizeof(char16_t))
+                    continue;
+                m_letter[out[0]] = char(letter.at(0).unicode());
+            }
+        }
+        iconv_close(cd);
+    }
+    char letterOf(char32_t ucs) const { return ucs < 0x10000 ? m_letter[ucs] : 0; }
+
+private:
+    std::vector<char> m_letter;
+};
+
+} // namespace
+
 QString pinyinInitials(const QString &name)
 {
-    Cp936Encoder enc;
+    static const InitialTable table;
     QString out;
+    out.reserve(name.size());
     for (char32_t ucs : name.toUcs4()) {
         if (ucs < 0x80) {
             const char c = char(ucs);
@@ -140,9 +151,8 @@ QString pinyinInitials(const QString &name)
                 out += QChar(c).toUpper();
             continue;
         }
-        const QByteArray bytes = enc.encode(ucs);
-        if (bytes.size() == 2 && uchar(bytes[0]) >= 0x80)
-            out += gbInitial(bytes);
+        if (const char letter = table.letterOf(ucs))
+            out += QLatin1Char(letter);
     }
     return out;
 }

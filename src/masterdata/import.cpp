@@ -255,6 +255,7 @@ Session::Outcome Session::importRows(LongJob::Context *job)
             goods.supplierSn = Goods::defaultSupplierSn();
         }
         Rows::Dictionaries dictionaries;
+        Rows::ColumnWidths goodsWidths(QStringLiteral("jxc_goods"));
         Rows::PartnerImport partners(m_target == Target::Customers);
         // The staged rows' tick and state, read in one pass.
         struct Flags {
@@ -281,7 +282,7 @@ Session::Outcome Session::importRows(LongJob::Context *job)
                 continue;
             }
             const Rows::Cells cells(m_sheet, fields, staged.sheetRow);
-            const QString refusal = m_target == Target::Goods ? Rows::importGoods(cells, goods, dictionaries)
+            const QString refusal = m_target == Target::Goods ? Rows::importGoods(cells, goods, dictionaries, goodsWidths)
                                                               : partners.import(cells);
             if (refusal.isEmpty())
                 ++summary.imported;

@@ -70,9 +70,17 @@ QVariant Cells::storedOrNull(const QString &field) const
     return mapped(field) ? QVariant(stored(field)) : QVariant(QMetaType(QMetaType::QString));
 }
 
-QString tooLong(const Cells &cells, const QString &field, const QString &value, const QString &table, const QString &column)
+int ColumnWidths::of(const QString &column)
 {
-    const int width = Schema::columnWidth(table, column);
+    auto it = m_widths.constFind(column);
+    if (it == m_widths.constEnd())
+        it = m_widths.insert(column, Schema::columnWidth(m_table, column));
+    return *it;
+}
+
+QString tooLong(const Cells &cells, const QString &field, const QString &value, ColumnWidths &widths, const QString &column)
+{
+    const int width = widths.of(column);
     if (width <= 0 || value.size() <= width)
         return QString();
     return QStringLiteral("导入失败,%1不能超过%2个字符!").arg(cells.header(field)).arg(width);
@@ -137,17 +145,17 @@ struct TextCell {
 };
 
 // The refusal of the first text that does not fit its column, "" when all fit.
-QString firstTooLong(const Cells &cells, const QString &table, const QList<TextCell> &texts)
+QString firstTooLong(const Cells &cells, ColumnWidths &widths, const QList<TextCell> &texts)
 {
     for (const TextCell &t : texts)
-        if (QString r = tooLong(cells, t.field, t.value, table, t.column); !r.isEmpty())
+        if (QString r = tooLong(cells, t.field, t.value, widths, t.column); !r.isEmpty())
             return r;
     return QString();
 }
 
 } // namespace
 
-QString importGoods(const Cells &c, const GoodsOptions &o, Dictionaries &dictionaries)
+QString importGoods(const Cells &c, const GoodsOptions &o, Dictionaries &dictionaries, ColumnWidths &widths)
 {
     const QString code = c.text(QStringLiteral("g_sn"));
     const QString name = c.stored(QStringLiteral("g_name"));
@@ -174,7 +182,6 @@ QString importGoods(const Cells &c, const GoodsOptions &o, Dictionaries &diction
     if (!numberCell(c, QStringLiteral("g_zdkc"), true, &minStock))
         return numberRefusal(c, QStringLiteral("g_zdkc"), true);
 
-    const QString table = QStringLiteral("jxc_goods");
     QList<TextCell> texts;
     texts.append({QStringLiteral("g_name"), QStringLiteral("g_name"), name});
     texts.append({QStringLiteral("g_sptm"), QStringLiteral("g_sptm"), c.text(QStringLiteral("g_sptm"))});
@@ -185,7 +192,7 @@ QString importGoods(const Cells &c, const GoodsOptions &o, Dictionaries &diction
     texts.append({colour, QStringLiteral("color_name"), c.raw(colour)});
     if (!o.autoNumber)
         texts.append({QStringLiteral("g_sn"), QStringLiteral("g_sn"), code});
-    const QString longText = firstTooLong(c, table, texts);
+    const QString longText = firstTooLong(c, widths, texts);
     if (!longText.isEmpty())
         return longText;
 
@@ -211,6 +218,13 @@ PartnerImport::PartnerImport(bool customer)
     , m_table(customer ? QStringLiteral("jxc_khxx") : QStringLiteral("jxc_ghsxx"))
     , m_typeColumn(customer ? QStringLiteral("kt_name") : QStringLiteral("gt_name"))
     , m_codes(m_table, m_prefix + QStringLiteral("sn"))
+    , m_nameField(m_prefix + QStringLiteral("name"))
+    , m_contactField(m_prefix + QStringLiteral("lxr"))
+    , m_telephoneField(m_prefix + QStringLiteral("tele"))
+    , m_addressField(m_prefix + QStringLiteral("address"))
+    , m_noteField(m_prefix + QStringLiteral("note"))
+    , m_zoneField(QStringLiteral("z_name"))
+    , m_widths(m_table)
 {
     QStringList columns;
     for (const char *c : {"sn", "name", "jm", "lxr", "tele", "address", "note"})
@@ -232,46 +246,50 @@ bool PartnerImport::exists(const QString &name) const
 
 QString PartnerImport::import(const Cells &c)
 {
-    const auto f = [&](const char *suffix) { return m_prefix + QLatin1String(suffix); };
-    const QString zone = QStringLiteral("z_name");
-
-    const QString name = c.stored(f("name"));
+    // Each cell is read and changed once: the row's texts serve the width
+    // checks and the insert alike.
+    const QString name = c.stored(m_nameField);
     if (name.isEmpty())
         return m_customer ? QStringLiteral("导入失败,客户名称不能为空!") : QStringLiteral("导入失败,供货商名称不能为空!");
     if (!m_names) {
         m_names.emplace();
-        QSqlQuery q = dm().openSelect(QStringLiteral("select %1 from %2 where %1 is not null").arg(f("name"), m_table));
+        QSqlQuery q = dm().openSelect(QStringLiteral("select %1 from %2 where %1 is not null").arg(m_nameField, m_table));
         while (q.next())
             m_names->insert(NoCase::key(q.value(0).toString()));
     }
     // A name stored as read by an earlier import counts as well.
-    if (exists(name) || exists(c.text(f("name"))))
+    const QString nameKey = NoCase::key(name);
+    const QString asRead = c.text(m_nameField);
+    if (m_names->contains(nameKey) || (asRead != name && exists(asRead)))
         return m_customer ? QStringLiteral("导入失败,客户已经存在!") : QStringLiteral("导入失败,供货商已经存在!");
 
-    QList<TextCell> texts;
-    for (const QString &field : {f("name"), f("lxr"), f("tele"), f("address")})
-        texts.append({field, field, c.stored(field)});
-    texts.append({m_typeColumn, m_typeColumn, c.text(m_typeColumn)});
-    texts.append({zone, zone, c.raw(zone)});
-    const QString longText = firstTooLong(c, m_table, texts);
-    if (!longText.isEmpty())
-        return longText;
+    const QString contact = c.stored(m_contactField), telephone = c.stored(m_telephoneField),
+                  address = c.stored(m_addressField), type = c.text(m_typeColumn), zone = c.raw(m_zoneField);
+    const std::pair<const QString &, const QString &> texts[] = {{m_nameField, name},       {m_contactField, contact},
+                                                                 {m_telephoneField, telephone}, {m_addressField, address},
+                                                                 {m_typeColumn, type},       {m_zoneField, zone}};
+    for (const auto &[field, value] : texts)
+        if (QString r = tooLong(c, field, value, m_widths, field); !r.isEmpty())
+            return r;
 
-    Params values{m_codes.next(), name, pinyinInitials(name), c.storedOrNull(f("lxr")), c.storedOrNull(f("tele")),
-                  c.storedOrNull(f("address")), c.storedOrNull(f("note")), c.textOrNull(m_typeColumn), c.rawOrNull(zone),
-                  0, 0, 0};
+    const auto orNull = [&](const QString &field, const QString &value) {
+        return c.mapped(field) ? QVariant(value) : QVariant(QMetaType(QMetaType::QString));
+    };
+    Params values{m_codes.next(), name, pinyinInitials(name), orNull(m_contactField, contact),
+                  orNull(m_telephoneField, telephone), orNull(m_addressField, address), c.storedOrNull(m_noteField),
+                  orNull(m_typeColumn, type), orNull(m_zoneField, zone), 0, 0, 0};
     if (!m_customer)
         values << 0;
     m_insert.exec(dm().db(), m_insertSql, values);
-    m_names->insert(NoCase::key(name));
+    m_names->insert(nameKey);
 
     if (m_customer)
-        m_dictionaries.complete(QStringLiteral("jxc_khtype"), QStringLiteral("kt_sn"), m_typeColumn, c.text(m_typeColumn),
+        m_dictionaries.complete(QStringLiteral("jxc_khtype"), QStringLiteral("kt_sn"), m_typeColumn, type,
                                 QStringLiteral("kt_default"));
     else
-        m_dictionaries.complete(QStringLiteral("jxc_ghstype"), QStringLiteral("gt_sn"), m_typeColumn, c.text(m_typeColumn),
+        m_dictionaries.complete(QStringLiteral("jxc_ghstype"), QStringLiteral("gt_sn"), m_typeColumn, type,
                                 QStringLiteral("gt_default"));
-    m_dictionaries.complete(QStringLiteral("jxc_zone"), QStringLiteral("z_sn"), zone, c.raw(zone), QStringLiteral("z_default"));
+    m_dictionaries.complete(QStringLiteral("jxc_zone"), QStringLiteral("z_sn"), m_zoneField, zone, QStringLiteral("z_default"));
     return QString();
 }
 

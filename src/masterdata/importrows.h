@@ -50,8 +50,20 @@ private:
     int m_row;
 };
 
+// The widths of a table's text columns, each looked up once per run.
+class ColumnWidths {
+public:
+    explicit ColumnWidths(const QString &table) : m_table(table) {}
+    // Characters the column holds; 0 when it is no text column of the table.
+    int of(const QString &column);
+
+private:
+    QString m_table;
+    QHash<QString, int> m_widths;
+};
+
 // The refusal of a text longer than its column, "" when it fits.
-QString tooLong(const Cells &cells, const QString &field, const QString &value, const QString &table,
+QString tooLong(const Cells &cells, const QString &field, const QString &value, ColumnWidths &widths,
                 const QString &column);
 
 // The small dictionaries (units, types, zones...) of one run: each table's
@@ -74,7 +86,8 @@ struct GoodsOptions {
     QString supplierSn;
 };
 
-QString importGoods(const Cells &cells, const GoodsOptions &options, Dictionaries &dictionaries);
+// One goods row; widths are those of jxc_goods, kept for the run.
+QString importGoods(const Cells &cells, const GoodsOptions &options, Dictionaries &dictionaries, ColumnWidths &widths);
 
 // The customers or suppliers of one run, inside its transaction: the names
 // on file are read once, the codes counted up from the largest, the insert
@@ -90,8 +103,10 @@ private:
     bool m_customer;
     QString m_prefix, m_table, m_typeColumn;
     SerialSequence m_codes;
+    QString m_nameField, m_contactField, m_telephoneField, m_addressField, m_noteField, m_zoneField;
     std::optional<QSet<QString>> m_names; // as the NOCASE name column compares them
     Dictionaries m_dictionaries;
+    ColumnWidths m_widths;
     QString m_insertSql;
     FastQuery::KeptStatement m_insert;
 };
