@@ -80,9 +80,22 @@ protected:
     }
 };
 
+// When a grid's whole list came in: noted after each pass of the event loop
+// (the typing does not wait for it, so the end of the typing is not it).
+struct FillWatch {
+    QilanGrid *grid = nullptr;
+    const QElapsedTimer *opened = nullptr;
+    double inAt = -1;
+    void look()
+    {
+        if (grid && inAt < 0 && grid->model()->sourceComplete())
+            inAt = bigpickersSince(*opened);
+    }
+};
+
 // Runs the event loop for a while as an idle window would, keeping the
 // longest single pass (what a key pressed then would wait for).
-void idle(double forMs, double *worst)
+void idle(double forMs, double *worst, FillWatch *watch = nullptr)
 {
     QElapsedTimer t;
     t.start();
@@ -91,12 +104,15 @@ void idle(double forMs, double *worst)
         pass.start();
         QApplication::processEvents();
         *worst = std::max(*worst, bigpickersSince(pass));
+        if (watch)
+            watch->look();
         QThread::msleep(1);
     }
 }
 
 struct Figures {
-    std::vector<double> first, firstGrab, firstKey, laterKeys, worstPass, whole, shown;
+    // whole: the list in while keys are typed; untyped: with nothing typed.
+    std::vector<double> first, firstGrab, firstKey, laterKeys, worstPass, whole, untyped, shown;
     int firstRows = 0, wholeRows = 0, matched = 0;
     // The program's memory once the windows ran, before the bare reads: the
     // bare connection's page cache is no window's.
@@ -123,19 +139,22 @@ void typeWhileFilling(QLineEdit *box, QilanGrid *grid, const QString &word, cons
         if (reset.isValid())
             longestReset = std::max(longestReset, bigpickersSince(reset));
     });
+    FillWatch watch{grid, &opened};
+    watch.look();
     for (int i = 0; i < word.size(); ++i) {
         QElapsedTimer t;
         t.start();
         QTest::keyClick(box, word.at(i).toLatin1());
         QApplication::processEvents();
         (i == 0 ? f.firstKey : f.laterKeys).push_back(bigpickersSince(t));
-        idle(60, &worst);
+        watch.look();
+        idle(60, &worst, &watch);
     }
     QElapsedTimer limit;
     limit.start();
     while (!grid->model()->sourceComplete() && limit.elapsed() < 60000)
-        idle(5, &worst);
-    f.whole.push_back(bigpickersSince(opened));
+        idle(5, &worst, &watch);
+    f.whole.push_back(watch.inAt);
     f.worstPass.push_back(worst);
     f.shown.push_back(longestReset);
     QObject::disconnect(begin);
@@ -165,6 +184,11 @@ void bigpickersPrint(const char *what, const Figures &f, double bareFirst, int b
                     benchStats(f.worstPass).median);
     std::printf("  whole list in     %8.1f ms (%d rows, %d matching the keys) | bare %7.1f ms (%d rows), ratio %.2f\n",
                 whole, f.wholeRows, f.matched, bareWhole, bareWholeRows, whole / bareWhole);
+    if (!f.untyped.empty()) {
+        const BenchStats u = benchStats(f.untyped);
+        std::printf("  nothing typed     %8.1f ms (%.1f-%.1f), ratio %.2f\n", u.median, u.min, u.max,
+                    u.median / bareWhole);
+    }
     std::printf("  its longest reset on the GUI thread %.1f ms\n", benchStats(f.shown).median);
     std::printf("  memory            resident %.0f MiB, peak %.0f MiB (before the bare reads)\n", f.resident, f.peak);
 }
@@ -313,10 +337,30 @@ void timeLister(sqlite3 *bare, const char *what, const QString &name, const QStr
         });
     }
     f.noteMemory();
-    int bareFirstRows = 0, bareRows = 0;
+    // The fill alone, nothing typed, each run beside a bare read of the
+    // whole statement.
+    std::vector<double> bareBeside;
+    int bareRows = 0;
+    for (int run = 0; run < bigpickersKRuns + 2; ++run) {
+        QElapsedTimer opened;
+        opened.start();
+        whileOpen<T>(open, [&](T *window) {
+            const Lister l = parts(window);
+            FillWatch watch{l.grid, &opened};
+            double worst = 0;
+            while (watch.inAt < 0 && opened.elapsed() < 60000)
+                idle(1, &worst, &watch);
+            f.untyped.push_back(watch.inAt);
+        });
+        QElapsedTimer t;
+        t.start();
+        bareRows = bigpickersBareRead(bare, sql, params);
+        bareBeside.push_back(bigpickersSince(t));
+    }
+    int bareFirstRows = 0;
     const double bareFirst = timeBare(bare, sql + QStringLiteral(" limit 200"), params, &bareFirstRows);
-    const double bareWhole = timeBare(bare, sql, params, &bareRows);
-    bigpickersPrint(what, f, bareFirst, bareFirstRows, bareWhole, bareRows);
+    bigpickersPrint(what, f, bareFirst, bareFirstRows, benchStats(bareBeside).median, bareRows);
+    std::printf("  bare beside each: %.1f-%.1f ms\n", benchStats(bareBeside).min, benchStats(bareBeside).max);
 }
 
 // A goods picker opened through `open` (its entry) for a document in the
