@@ -53,6 +53,7 @@ constexpr const char *kReplacedIndexes[] = {
     "ix_jxc_goodslist_gl_flag_gl_kdrq_g_sn_gl_sl_gl_zje_gl_lr",
     "ix_jxc_jhsp_j_sn",
     "ix_jxc_lsxssp_gl_djh",
+    "ix_jxc_goods_g_sn_g_jy_g_jj",
 };
 
 // Recreated after the business tables when goods are kept but stock per

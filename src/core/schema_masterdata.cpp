@@ -18,8 +18,10 @@ const std::vector<TableDef> &masterDataTables()
              "g_zpck:v8 g_clxs:m g_yjlx:v64 g_tym:v64 g_sy:b g_tcje:m g_bzq:m g_tclb:i g_tc:m g_tssp:b "
              "g_tsjf:m gc_cid:i gc_sn:v16 dw_name:v16 gg_name:v64 color_name:v64 gg_jm:v64 color_jm:v64 "
              "ghs_sn:v8",
-             // The pickers list the most purchased or sold goods first.
-             "g_sn; g_sptm; gc_sn; g_name; g_sn,g_jy,g_jj; g_cgpl desc; g_xspl desc",
+             // The pickers list the most purchased or sold goods first; the
+             // stock valuation and the slow movers read the goods in code
+             // order from the code index with the figures they need.
+             "g_sn; g_sptm; gc_sn; g_name; g_sn,g_jy,g_jj,g_kc; g_cgpl desc; g_xspl desc",
              "g_sn g_name g_jm g_jj g_sj g_zdkc g_tjsp g_sccs g_bz g_kc g_scjj g_cbj g_cgpl g_xspl g_jy "
              "g_sptm g_pjjj ghs_sn gc_cid gc_sn dw_name gg_name color_name g_dzll g_hyj g_tj g_tjqx "
              "g_dxdz g_iszp g_zpjf",

@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -327,14 +328,23 @@ double roundTwo(double r)
     return back;
 }
 
-// The rate column: case when whole<>0 then round(part*100.0/whole,2) else 0 end.
-Value rate(const Value &part, const Value &whole)
+// The rate column before its rounding to two places.
+Value unroundedRate(const Value &part, const Value &whole)
 {
     if (whole.kind == Value::Null || whole.isZero())
         return Value::integer(0);
     if (part.kind == Value::Null)
         return {};
-    return Value::real(roundTwo(part.number() * 100.0 / whole.number()));
+    return Value::real(part.number() * 100.0 / whole.number());
+}
+
+// The rate column: case when whole<>0 then round(part*100.0/whole,2) else 0 end.
+Value rate(const Value &part, const Value &whole)
+{
+    Value v = unroundedRate(part, whole);
+    if (v.kind == Value::Real)
+        v.r = roundTwo(v.r);
+    return v;
 }
 
 // ORDER BY on a number: NULL first, then by value.
@@ -749,18 +759,24 @@ QueryResult keptSlowMovers(const SalesRanking::Criteria &c)
 // on that thread while it lives. It sees what is committed.
 class WorkerConnection {
 public:
-    WorkerConnection(const QString &path, const std::atomic<bool> *cancel) : m_own(path, cancel)
+    WorkerConnection(const QString &path, const std::atomic<bool> *cancel) : m_own(path, cancel), m_before(t_worker)
     {
         m_c.db = m_own.handle();
         m_c.cancel = cancel;
+        // It reads the file's pages where they lie in memory: a list reads a
+        // table or an index of a shop-sized set straight through, and copying
+        // each page into the connection's cache took most of that time.
+        // SQLite keeps writes and the pages of the log out of the mapping.
+        sqlite3_exec(m_c.db, "PRAGMA mmap_size=2147418112", nullptr, nullptr, nullptr);
         t_worker = &m_c;
     }
-    ~WorkerConnection() { t_worker = nullptr; }
+    ~WorkerConnection() { t_worker = m_before; }
     WorkerConnection(const WorkerConnection &) = delete;
     WorkerConnection &operator=(const WorkerConnection &) = delete;
 
 private:
     FastQuery::FileConnection m_own;
+    const ListConnection *m_before;
     ListConnection m_c;
 };
 
@@ -808,6 +824,29 @@ void orderNext(std::vector<Ranked> &order, size_t done, size_t n, Before before)
                           const int c = compareNumbers(a.value(), b.value());
                           return c != 0 ? before(c) : a.rank < b.rank;
                       });
+}
+
+// Orders the first n slow movers, `order` holding each goods' rate before
+// its rounding. Rounding to two places keeps the order of rates and moves
+// each by less than a hundredth, so only the rates within two hundredths of
+// the n-th smallest can come among the first n: those alone are rounded
+// (each rounding prints the number) and ordered; the rest are dropped.
+void orderSlowest(std::vector<Ranked> &order, size_t n)
+{
+    if (n > 0 && n < order.size()) {
+        std::nth_element(order.begin(), order.begin() + qsizetype(n - 1), order.end(),
+                         [](const Ranked &a, const Ranked &b) { return compareNumbers(a.value(), b.value()) < 0; });
+        const Ranked nth = order[n - 1];
+        const double bound = nth.number + 0.02 + std::abs(nth.number) * 1e-9;
+        const auto near = [&](const Ranked &r) {
+            return r.kind == Value::Null || (nth.kind != Value::Null && r.number <= bound);
+        };
+        order.erase(std::partition(order.begin(), order.end(), near), order.end());
+    }
+    for (Ranked &r : order)
+        if (r.kind == Value::Real)
+            r.number = roundTwo(r.number);
+    orderNext(order, 0, n, [](int cmp) { return cmp < 0; }); // slowest first
 }
 
 // The kept rows of one code added up (the columns of keptBasic or
@@ -919,41 +958,40 @@ std::optional<std::pair<QueryResult, bool>> keptBasicFirst(const SalesRanking::C
 // nullopt where that would not read the totals.
 std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(const SalesRanking::Criteria &c, int n)
 {
-    // The goods read straight through and put in code order: their table is
-    // mostly in that order already, and reading it through its code index
-    // would seek each goods' row. They are read on a connection of their own
-    // while the totals are read here; the two take about as long.
+    // The goods in code order with their stock, read from the goods' code
+    // index alone (it holds the stock) on a connection of its own while the
+    // totals are read in code order on another; the two are then met in one
+    // pass, with no sort.
     struct Stock {
         quint32 code, bytes;
         qint64 id;
         Value stock;
     };
+    const QString file = dm().databasePath();
     std::string codes;
     std::vector<Stock> stocks;
     std::exception_ptr goodsFailed;
-    std::thread goodsReader([&codes, &stocks, &goodsFailed, file = dm().databasePath()] {
+    std::thread goodsReader([&codes, &stocks, &goodsFailed, &file] {
         try {
             const WorkerConnection own(file, nullptr);
             const size_t goodsRows =
                 size_t(std::max<qint64>(0, listScalar(QStringLiteral("select max(rowid) from jxc_goods"))));
             stocks.reserve(goodsRows);
             codes.reserve(goodsRows * 10);
-            for (Rows goods(QStringLiteral("select g_sn,id,g_kc from jxc_goods where g_jy=0 and g_sn<>'00000000'"), {});
+            for (Rows goods(QStringLiteral("select g_sn,id,g_kc from jxc_goods where g_jy=0 and g_sn<>'00000000' "
+                                           "order by g_sn"),
+                            {});
                  goods.next();) {
                 const std::string_view code = goods.text(0);
                 stocks.push_back({quint32(codes.size()), quint32(code.size()), goods.whole(1), goods.number(2)});
                 codes.append(code);
             }
-            std::sort(stocks.begin(), stocks.end(), [&](const Stock &a, const Stock &b) {
-                return compareCodes(std::string_view(codes).substr(a.code, a.bytes),
-                                    std::string_view(codes).substr(b.code, b.bytes))
-                       < 0;
-            });
         } catch (...) {
             goodsFailed = std::current_exception();
         }
     });
     auto goodsRead = qScopeGuard([&goodsReader] { goodsReader.join(); });
+    const WorkerConnection own(file, nullptr);
     // The totals of each code in code order, met with the goods below.
     struct Totals {
         quint32 code, bytes;
@@ -961,6 +999,9 @@ std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(const SalesRanki
     };
     std::string totalCodes;
     std::vector<Totals> byCode;
+    const size_t keptRows = size_t(std::max<qint64>(0, listScalar(QStringLiteral("select max(rowid) from jxc_spljhz"))));
+    byCode.reserve(keptRows);
+    totalCodes.reserve(keptRows * 10);
     const bool plain = keptInCodeOrder<KeptSides>(KeptSideColumns, c, sideCounted, [&](std::string_view code, const KeptSides &f) {
         byCode.push_back({quint32(totalCodes.size()), quint32(code.size()), f});
         totalCodes.append(code);
@@ -983,10 +1024,11 @@ std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(const SalesRanki
             if (cmp > 0)
                 break;
             if (cmp == 0)
-                order.emplace_back(rate(t.figures[1], plus(t.figures[0], next->stock)), rank, next->id);
+                order.emplace_back(unroundedRate(t.figures[1], plus(t.figures[0], next->stock)), rank, next->id);
         }
     }
-    orderNext(order, 0, size_t(n), [](int cmp) { return cmp < 0; }); // slowest first
+    const size_t listed = order.size();
+    orderSlowest(order, size_t(n));
     QueryResult out;
     out.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("cgsl"),
                   QStringLiteral("xssl"), QStringLiteral("g_kc"), QStringLiteral("zzbl")};
@@ -1005,7 +1047,7 @@ std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(const SalesRanki
         named.number(2).appendTo(out);
         order[i].value().appendTo(out);
     }
-    return std::pair{std::move(out), shown == order.size()};
+    return std::pair{std::move(out), shown == listed};
 }
 
 

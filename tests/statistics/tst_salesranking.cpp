@@ -333,6 +333,27 @@ private slots:
         check(SlowMovers::firstOf(criteria, n), cells(SlowMovers::read(criteria)), "slow movers");
     }
 
+    // Rates that round alike rank by code, whichever is smaller unrounded:
+    // T2 sold 9.996 of 100 bought, T1 10.004, both 10.00. However many first
+    // rows are asked for, they start the whole list.
+    void slowMoversFirstRowsRankRoundedRates()
+    {
+        awkwardLines(true);
+        QVERIFY(dm().execSql("insert into jxc_goods(g_sn,g_name,g_kc,g_jy) values('T1','名T1',0,0),('T2','名T2',0,0)") >= 0);
+        QVERIFY(dm().execSql("insert into jxc_goodslist(gl_flag,gl_kdrq,g_sn,gl_sl,gl_zje,gl_lr,ck_sn) values"
+                             "('cj','2026-03-02','T1',100,100,0,'W1'),('cj','2026-03-02','T2',100,100,0,'W1'),"
+                             "('xs','2026-03-03','T1',10.004,10,1,'W1'),('xs','2026-03-03','T2',9.996,10,1,'W1')")
+                >= 0);
+        const SalesRanking::Criteria all{QDate(2010, 1, 1), QDate(2026, 12, 31), {}, {}, {}};
+        const QStringList whole = cells(SlowMovers::read(all));
+        QCOMPARE(cells(SlowMovers::read(all, Path::Statement)), whole);
+        const qsizetype t1 = whole.indexOf(QRegularExpression(QStringLiteral("^QString:T1\\|.*\\|double:10\\.000000$")));
+        QVERIFY(t1 > 0);
+        QVERIFY(whole.value(t1 + 1).startsWith(QStringLiteral("QString:T2|")));
+        for (int n = 1; n < whole.size(); ++n)
+            QCOMPARE(cells(SlowMovers::firstOf(all, n).rows), whole.mid(0, n + 1));
+    }
+
     // The totals stand for a period only while no line of the list's kinds
     // lies outside it or has no date; a figure of more places than they keep
     // makes the list sum the lines.
