@@ -250,7 +250,7 @@ PostingOutcome deleteSale(const QString &number, const QString &reason, const Po
     return runDeletion(Documents::Kind::Sale, number, reason, saleContext(number, given), [&](Posting &p) {
         SaleHeader h;
         if (!readSale(number, h))
-            throw DbError(GoneMessage);
+            throw Refusal(GoneMessage);
         if (h.payKind == kCountCardUse)
             takeBackCardUse(number, h);
         else
@@ -273,7 +273,7 @@ PostingOutcome deleteReturn(const QString &number, const QString &reason, const 
                            "coalesce(pos_czk,0),coalesce(th_zt,'') from jxc_xsthd where gl_djh=?"),
             {number});
         if (!q.next())
-            throw DbError(GoneMessage);
+            throw Refusal(GoneMessage);
         const QString memberSn = q.value(0).toString();
         const QString warehouseSn = q.value(1).toString();
         // The header keeps the amounts negated: the amount the figures took

@@ -34,13 +34,13 @@ inline QString checkReason(const QString &reason, int limit)
 
 // Runs `write` for the document in one posting; `refusal(number)` gives why
 // it may not be deleted ("" when it may).
-template <class Refusal, class Write>
+template <class Hold, class Write>
 Documents::PostingOutcome run(Documents::Kind kind, const QString &number, const QString &reason,
-                              const Documents::PostingContext &context, Refusal &&refusal, Write &&write)
+                              const Documents::PostingContext &context, Hold &&refusal, Write &&write)
 {
     return Documents::runPosting(kind, context, checkReason(reason, reasonLimit(number)), [&](Documents::Posting &p) {
         if (const QString held = refusal(number); !held.isEmpty())
-            throw DbError(held);
+            throw Refusal(held);
         writeLog(logPrefix(number) + sanitizeInputText(reason.trimmed()), context.operatorName);
         write(p);
         return number;

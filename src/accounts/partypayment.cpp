@@ -247,7 +247,7 @@ void allocate(Party party, Documents::Posting &posting, const Request &r, const 
         if (it.number == r.documentNo)
             document = it;
     if (document.number.isEmpty())
-        throw DbError(QStringLiteral("该单据已没有欠款，不能") + paid + QStringLiteral("！"));
+        throw Refusal(QStringLiteral("该单据已没有欠款，不能") + paid + QStringLiteral("！"));
     const bool over = P > Q;
     const bool fromAdvance = mode == QLatin1String("yfk");
     // Credited on the document, and of that what this voucher's money paid.
@@ -439,7 +439,7 @@ Outcome post(Party party, const Request &r, const Documents::PostingContext &con
     const QString day = r.date.toString(kDay);
     const auto outcome = Documents::runPosting(s.kind, context, QString(), [&](Documents::Posting &posting) {
         if (v.partyName.isEmpty())
-            throw DbError(s.missingMessage);
+            throw Refusal(s.missingMessage);
         const QString handlerName = posting.nameOf(QStringLiteral("jxc_user"), QStringLiteral("u_name"),
                                                    QStringLiteral("u_sn"), r.handlerSn);
         const QString number = posting.takeNumber(r.date, r.number);
@@ -492,7 +492,7 @@ void takeBackMember(Documents::Posting &p, const QString &number)
     const Side &side = VoucherAllocation::memberSales();
     const QList<Ledger::VoucherRow> rows = p.voucher.forget(side.series, number);
     if (rows.isEmpty())
-        throw DbError(QStringLiteral("该单据已不存在，请刷新列表！"));
+        throw Refusal(QStringLiteral("该单据已不存在，请刷新列表！"));
     const QString memberSn = rows.first().memberSn;
     const Money credited = rows.first().whole;
     const bool spread = rows.first().documentNo.isEmpty();
@@ -528,7 +528,7 @@ void takeBack(Party party, Documents::Posting &p, const QString &number)
     const Side &side = s.side();
     const auto back = VoucherAllocation::takeBackVoucher(side, p, number, p.context.today.toString(kDay));
     if (!back)
-        throw DbError(QStringLiteral("该单据已不存在，请刷新列表！"));
+        throw Refusal(QStringLiteral("该单据已不存在，请刷新列表！"));
     if (!back->balance.isZero())
         moveBalance(party, p, back->partySn, back->balance);
     // The figures the write-offs moved, on the documents' own days.

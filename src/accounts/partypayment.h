@@ -95,7 +95,7 @@ Party receiptParty(const QString &number);
 // balance, its money and write-offs on the documents it paid, the day's and
 // month's figures a write-off moved, and for a member the journal row and
 // points. A member's payment whose money has been spent since cannot go.
-// Throws DbError (the voucher gone, or held).
+// Throws Refusal (the voucher gone, or held).
 void takeBack(Party party, Documents::Posting &posting, const QString &number);
 
 }

@@ -128,7 +128,7 @@ PostingOutcome deleteReceipt(const QString &number, const QString &reason, const
         if (!readHeader(QStringLiteral("select ghs_sn,ck_sn,j_jhrq,coalesce(j_yfje,0),coalesce(j_sfje,0) from jxc_jhd "
                                        "where j_sn=?"),
                         number, h))
-            throw DbError(GoneMessage);
+            throw Refusal(GoneMessage);
         const PostedLines lines = readLines(
             QStringLiteral("select g_sn,coalesce(jh_sl,0),coalesce(jh_zje,0) from jxc_jhsp where j_sn=? order by id"), number);
         const QString month = h.day.left(7);
@@ -160,7 +160,7 @@ PostingOutcome deleteReturn(const QString &number, const QString &reason, const 
         if (!readHeader(QStringLiteral("select ghs_sn,ck_sn,th_thrq,coalesce(th_yfje,0),coalesce(th_sfje,0) from jxc_thd "
                                        "where gl_djh=?"),
                         number, h))
-            throw DbError(GoneMessage);
+            throw Refusal(GoneMessage);
         const PostedLines lines = readLines(
             QStringLiteral("select g_sn,coalesce(th_sl,0),coalesce(th_zje,0) from jxc_thsp where gl_djh=? order by id"),
             number);

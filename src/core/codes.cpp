@@ -30,7 +30,7 @@ qint64 nextSerialNumber(qint64 last)
 {
     const qint64 next = last + 1;
     if (next > kLastSerial)
-        throw DbError(QStringLiteral("编号已用完（最大为999999），无法再增加新的记录！"));
+        throw Refusal(QStringLiteral("编号已用完（最大为999999），无法再增加新的记录！"));
     return std::max(next, kFirstSerial);
 }
 
@@ -77,7 +77,7 @@ QString largestInSeries(const QString &table, const QString &column, const QStri
 QString seriesOf(const QString &prefix, const QDate &date)
 {
     if (!date.isValid())
-        throw DbError(QStringLiteral("单据日期不正确！"));
+        throw Refusal(QStringLiteral("单据日期不正确！"));
     return requirePrefix(prefix) + date.toString(QStringLiteral("yyMMdd"));
 }
 
@@ -88,7 +88,7 @@ QDate parseDocumentDate(const QString &text)
     if (!d.isValid())
         d = QDate::fromString(t, QStringLiteral("yyyy-M-d"));
     if (!d.isValid())
-        throw DbError(QStringLiteral("单据日期格式不正确：") + text);
+        throw Refusal(QStringLiteral("单据日期格式不正确：") + text);
     return d;
 }
 
@@ -119,7 +119,7 @@ qint64 requireNode(const QString &cid)
     bool ok = false;
     const qint64 n = cid.trimmed().toLongLong(&ok);
     if (!ok || n <= 0)
-        throw DbError(QStringLiteral("商品类别不存在！"));
+        throw Refusal(QStringLiteral("商品类别不存在！"));
     return n;
 }
 
@@ -163,7 +163,7 @@ QString nextMemberCardNo(const QString &table, const QString &column)
         return QStringLiteral("HY100001");
     const qint64 next = max.toLongLong() + 1;
     if (next > kLastCardNumber)
-        throw DbError(QStringLiteral("会员卡号已用完，无法再增加新的会员卡号！"));
+        throw Refusal(QStringLiteral("会员卡号已用完，无法再增加新的会员卡号！"));
     return QStringLiteral("HY") + QString::number(next);
 }
 
@@ -192,7 +192,7 @@ QString nextDocumentNoForDate(const QString &table, const QString &column, const
         consider(largestInSeries(extra, QStringLiteral("gl_djh"), series));
     const int next = std::max(last + 1, kFirstCounter);
     if (next > kLastCounter)
-        throw DbError(QStringLiteral("该日期的单据号已用完（每天最多99999号），无法再开新单据！"));
+        throw Refusal(QStringLiteral("该日期的单据号已用完（每天最多99999号），无法再开新单据！"));
     return series.toUpper() + QLatin1Char('0') + QString::number(next);
 }
 
@@ -227,7 +227,7 @@ QString takeDocumentNo(const QString &table, const QString &column, const QStrin
     while (documentNoTaken(table, column, prefix, next)) {
         const int counter = next.right(5).toInt() + 1;
         if (counter > kLastCounter)
-            throw DbError(QStringLiteral("该日期的单据号已用完（每天最多99999号），无法再开新单据！"));
+            throw Refusal(QStringLiteral("该日期的单据号已用完（每天最多99999号），无法再开新单据！"));
         next = series.toUpper() + QLatin1Char('0') + QString::number(counter);
     }
     return next;
@@ -238,7 +238,7 @@ QString nextGoodsClassSn(const QString &cid)
     const qint64 node = requireNode(cid);
     const QString parent = dm().queryScalar(QStringLiteral("select gc_pid from jxc_goodsclass where gc_cid=?"), {node});
     if (parent.isEmpty() || parent == QLatin1String("0"))
-        throw DbError(QStringLiteral("商品类别不存在！"));
+        throw Refusal(QStringLiteral("商品类别不存在！"));
     if (parent == QLatin1String("1")) {
         const QString m = dm().queryScalar(QStringLiteral(
             "select max(cast(gc_sn as integer)) from jxc_goodsclass where length(gc_sn)=4 and gc_sn not glob '*[^0-9]*'"));
@@ -246,12 +246,12 @@ QString nextGoodsClassSn(const QString &cid)
             return QStringLiteral("1000");
         const qint64 next = std::max<qint64>(m.toLongLong() + 1, 1000);
         if (next > 9999)
-            throw DbError(QStringLiteral("一级商品类别编号已用完，无法再增加类别！"));
+            throw Refusal(QStringLiteral("一级商品类别编号已用完，无法再增加类别！"));
         return QString::number(next);
     }
     const QString parentSn = dm().queryScalar(QStringLiteral("select gc_sn from jxc_goodsclass where gc_cid=?"), {parent});
     if (parentSn.isEmpty())
-        throw DbError(QStringLiteral("上级商品类别没有编号！"));
+        throw Refusal(QStringLiteral("上级商品类别没有编号！"));
     const QString m = dm().queryScalar(
         QStringLiteral("select max(cast(substr(gc_sn,?) as integer)) from jxc_goodsclass where substr(gc_sn,1,?)=? "
                        "and length(gc_sn)=? and gc_sn not glob '*[^0-9]*'"),
@@ -260,7 +260,7 @@ QString nextGoodsClassSn(const QString &cid)
         return parentSn + QStringLiteral("100");
     const qint64 next = std::max<qint64>(m.toLongLong() + 1, 100);
     if (next > 999)
-        throw DbError(QStringLiteral("该类别下的子类别编号已用完，无法再增加类别！"));
+        throw Refusal(QStringLiteral("该类别下的子类别编号已用完，无法再增加类别！"));
     return parentSn + QString::number(next);
 }
 
@@ -268,7 +268,7 @@ QString nextGoodsSn(const QString &cid)
 {
     const qint64 node = requireNode(cid);
     if (node > 9999999)
-        throw DbError(QStringLiteral("商品类别的编号过大，无法为其商品编号！"));
+        throw Refusal(QStringLiteral("商品类别的编号过大，无法为其商品编号！"));
     const QString digits = QString::number(node);
     const QString m = dm().queryScalar(
         QStringLiteral("select max(g_sn) from jxc_goods where length(g_sn)=8 and g_sn like ? and g_sn not glob '*[^0-9]*'"),
@@ -277,7 +277,7 @@ QString nextGoodsSn(const QString &cid)
         return QString::number(node * 1000000).left(7) + QLatin1Char('1');
     const QString next = QString::number(m.toLongLong() + 1);
     if (next.size() != 8 || !next.startsWith(digits))
-        throw DbError(QStringLiteral("该类别下的商品编号已用完，无法再增加商品！"));
+        throw Refusal(QStringLiteral("该类别下的商品编号已用完，无法再增加商品！"));
     return next;
 }
 
@@ -298,7 +298,7 @@ void renameGoodsClass(int cid, const QString &name)
     Transaction tx;
     if (dm().execSql(QStringLiteral("update jxc_goodsclass set gc_name=?,gc_jm=? where gc_cid=?"),
                      {name, pinyinInitials(name), cid}) == 0)
-        throw DbError(QStringLiteral("商品类别不存在！"));
+        throw Refusal(QStringLiteral("商品类别不存在！"));
     reopenGoodsClassList();
     tx.commit();
 }

@@ -4,7 +4,7 @@
 
 // Record codes, member card numbers, goods-class and goods codes and document
 // numbers, each computed from the largest one stored. Table and column names
-// come from code; a full series is refused with a DbError carrying the
+// come from code; a full series is refused with a Refusal carrying the
 // message for the operator.
 
 // Six-digit record code: "100001", then the numeric largest + 1.

@@ -4,8 +4,8 @@
 #include <QString>
 
 // Runs a save as one unit: everything it wrote is kept, or, when a statement
-// fails or it throws DbError, nothing. Returns "" or the failure's message
-// (never empty on a failure).
+// fails or it throws a Refusal or a DbError, nothing. Returns "" or the
+// refusal's or the failure's message (never empty on a failure).
 template <class Fn>
 QString inOneTransaction(Fn &&work)
 {

@@ -137,7 +137,7 @@ void requireTotalInRange(const DocumentKind &k, const QString &number)
         QStringLiteral("select coalesce(sum(%1),0) from %2 where %3=?").arg(k.amountColumn(), k.lineTable, k.lineNumberColumn),
         {number});
     if (!Money::fromDouble(total.toDouble()).fitsAccountSet())
-        throw DbError(OutOfRangeMessage);
+        throw Refusal(OutOfRangeMessage);
 }
 
 void remove(const DocumentKind &k, const QString &number, qint64 id)

@@ -51,11 +51,11 @@ QString add(const Entry &e)
     return inOneTransaction([&] {
         const QString refusal = checkEntry(e);
         if (!refusal.isEmpty())
-            throw DbError(refusal);
+            throw Refusal(refusal);
         Ledger::StockBook stock;
         // A second entry would leave two stock rows of one goods in one warehouse.
         if (stock.held(e.warehouseSn, e.goodsSn).exists)
-            throw DbError(QStringLiteral("该商品已经在此仓库建账，请修改数量或成本价！"));
+            throw Refusal(QStringLiteral("该商品已经在此仓库建账，请修改数量或成本价！"));
 
         const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
         const QString month = today.left(7);
@@ -79,9 +79,9 @@ QString correct(const Entry &e)
     return inOneTransaction([&] {
         const QString refusal = checkEntry(e);
         if (!refusal.isEmpty())
-            throw DbError(refusal);
+            throw Refusal(refusal);
         if (hasBusiness(e.goodsSn))
-            throw DbError(NoBusinessChange);
+            throw Refusal(NoBusinessChange);
         Ledger::StockBook stock;
         const QString month = Clock::today().toString(QStringLiteral("yyyy-MM"));
         stock.prepareMonth(month);
@@ -89,7 +89,7 @@ QString correct(const Entry &e)
         // window showed earlier, so the total and the warehouse stay equal.
         const Ledger::Held held = stock.held(e.warehouseSn, e.goodsSn);
         if (!held.exists)
-            throw DbError(QStringLiteral("该商品还没有在此仓库建账！"));
+            throw Refusal(QStringLiteral("该商品还没有在此仓库建账！"));
 
         stock.setRow(e.warehouseSn, e.goodsSn, e.quantity, e.cost);
         Ledger::MovementBook().rewriteOpening(e.goodsSn, e.warehouseSn, e.cost, e.quantity, SupplierCaption);

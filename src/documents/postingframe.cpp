@@ -88,7 +88,7 @@ PostingOutcome runPosting(Kind kind, const PostingContext &context, const QStrin
         const QString number = write(posting);
         tx.commit();
         return PostingOutcome::done(number);
-    } catch (const DbError &e) {
+    } catch (const DbError &e) { // a Refusal too
         return PostingOutcome::refused(e.message().isEmpty() ? QStringLiteral("保存失败！") : e.message());
     }
 }

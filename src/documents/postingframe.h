@@ -17,7 +17,8 @@
 // The frame every posting runs in: the refusals before the first statement,
 // one transaction, the number, the lines in place of the drafts, the writes on
 // the books, the log row, the commit and one outcome. A posting supplies its
-// refusal and its writes; whatever throws DbError leaves nothing written.
+// refusal and its writes; a Refusal thrown by a write (a rule saying no) or a
+// DbError (a fault) leaves nothing written and becomes the refused outcome.
 namespace Documents {
 
 // The books of one posting, each statement prepared once for all its lines.
@@ -60,7 +61,7 @@ QString checkLineAmounts(const DocumentLines &lines);
 
 // Runs a posting: the refusal when there is one, else `write` in one
 // transaction, which returns the number the document was posted under.
-// Whatever throws DbError leaves nothing written.
+// A thrown Refusal or DbError answers its message ("保存失败！" when it has none).
 PostingOutcome runPosting(Kind kind, const PostingContext &context, const QString &refusal,
                           const std::function<QString(Posting &)> &write);
 

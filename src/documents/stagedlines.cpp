@@ -35,7 +35,7 @@ void StagedLines::requireTotalInRange(const QString &operatorName)
     const QString total =
         dm().queryScalar(QStringLiteral("select coalesce(sum(ts_zje),0) from jxc_tempspxf where a_name=?"), {operatorName});
     if (!Money::fromDouble(total.toDouble()).fitsAccountSet())
-        throw DbError(OutOfRangeMessage);
+        throw Refusal(OutOfRangeMessage);
 }
 
 DocumentLines StagedLines::read(const QString &operatorName)

@@ -81,7 +81,7 @@ Documents::PostingOutcome transfer(const Movement &m, const Documents::PostingCo
     return Documents::runPosting(Kind::CashMovement, context, refusal, [&](Posting &p) {
         const QString held = dm().queryScalar(QStringLiteral("select yh_zje from jxc_yhzh where yh_name=?"), {m.accountName});
         if (m.amount > Money::fromString(held))
-            throw DbError(QStringLiteral("转出的金额不能大于出款账户中的金额！"));
+            throw Refusal(QStringLiteral("转出的金额不能大于出款账户中的金额！"));
         const QString kind = QStringLiteral("现金银行转账");
         p.cash.moveAccount(m.accountName, -m.amount);
         p.cash.moveAccount(m.toAccountName, m.amount);

@@ -57,7 +57,7 @@ Documents::PostingOutcome setOpening(Money value, const QDate &date, const Docum
         // Checked inside the transaction: a movement may have come meanwhile.
         const QString late = openingRefusal();
         if (!late.isEmpty())
-            throw DbError(late);
+            throw Refusal(late);
         ensureTotalsRow();
         dm().execSql(QStringLiteral("update jxc_gdzc set zc_qcje=?,zc_ljje=?"), {value.toVariant(), value.toVariant()});
         dm().execSql(QStringLiteral("delete from jxc_zcmx where zc_lx=?"), {Opening});
@@ -82,7 +82,7 @@ Documents::PostingOutcome record(const Movement &m, const Documents::PostingCont
                        m.handlerName);
         dm().execSql(QStringLiteral("update jxc_gdzc set zc_ljje=round(coalesce(zc_ljje,0)+?,4)"), {change.toVariant()});
         if (!totals().total.fitsAccountSet())
-            throw DbError(OutOfRangeMessage);
+            throw Refusal(OutOfRangeMessage);
         return QString();
     });
 }

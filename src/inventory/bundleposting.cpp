@@ -78,13 +78,13 @@ PostingResult postBundle(const Bundle &b, const PostingContext &context)
 
     return runPosting(Kind::Bundle, context, checkBundle(b), [&](Posting &p) {
         if (dm().queryScalar(QStringLiteral("select g_sn from jxc_goods where g_sn=? and g_jy=0"), {b.goodsSn}).isEmpty())
-            throw DbError(NoProduct);
+            throw Refusal(NoProduct);
         const Ledger::Held product = p.stock.held(b.warehouseSn, b.goodsSn);
         if (!product.exists)
-            throw DbError(NoProduct);
+            throw Refusal(NoProduct);
         const QString short_ = componentStockError(p.stock, components);
         if (!short_.isEmpty())
-            throw DbError(short_);
+            throw Refusal(short_);
         // A month row made from the stock must see the stock before the bundle,
         // or the bundle would be counted into it twice.
         p.stock.prepareMonth(month);

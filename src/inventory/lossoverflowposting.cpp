@@ -61,7 +61,7 @@ QString warehouseNameOf(const QString &sn)
 {
     const QString name = Posting::nameOf(QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), sn);
     if (name.isEmpty())
-        throw DbError(QStringLiteral("请选择仓库！"));
+        throw Refusal(QStringLiteral("请选择仓库！"));
     return name;
 }
 
@@ -99,7 +99,7 @@ Confirmation confirmLossOverflow(const LossOverflow &d, const PostingContext &co
             r.price = l.price;
             QSqlQuery g = dm().openSelect(QStringLiteral("select g_name,g_kc from jxc_goods where g_sn=?"), {l.goodsSn});
             if (!g.next())
-                throw DbError(QStringLiteral("商品“%1”不存在！").arg(l.goodsSn));
+                throw Refusal(QStringLiteral("商品“%1”不存在！").arg(l.goodsSn));
             r.goodsName = g.value(0).toString();
             r.stockNow = Money::fromVariant(g.value(1));
             g.finish();

@@ -108,16 +108,16 @@ PostingResult postSplit(const Split &s, const PostingContext &context)
         // split may take neither more than the warehouse holds nor more than
         // the total; checked on the stock as it is now, not as it was shown.
         if (dm().queryScalar(QStringLiteral("select g_sn from jxc_goods where g_sn=? and g_jy=0"), {s.goodsSn}).isEmpty())
-            throw DbError(QStringLiteral("被拆分商品不存在，请选择拆分商品！"));
+            throw Refusal(QStringLiteral("被拆分商品不存在，请选择拆分商品！"));
         const QString short_ = sourceStockError(p.stock, s.warehouseSn, s.goodsSn, s.quantity);
         if (!short_.isEmpty())
-            throw DbError(short_);
+            throw Refusal(short_);
         const Ledger::Held source = p.stock.held(s.warehouseSn, s.goodsSn);
         for (const SplitProduct &l : products) {
             if (dm().queryScalar(QStringLiteral("select ck_sn from jxc_ckxx where ck_sn=?"), {l.warehouseSn}).isEmpty())
-                throw DbError(QStringLiteral("请选择入库仓库！"));
+                throw Refusal(QStringLiteral("请选择入库仓库！"));
             if (dm().queryScalar(QStringLiteral("select g_sn from jxc_goods where g_sn=?"), {l.goodsSn}).isEmpty())
-                throw DbError(QStringLiteral("商品“%1”不存在！").arg(l.goodsSn));
+                throw Refusal(QStringLiteral("商品“%1”不存在！").arg(l.goodsSn));
         }
         // A month row made from the stock must see the stock before the split,
         // or the split would be taken off it twice.

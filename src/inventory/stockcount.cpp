@@ -50,7 +50,7 @@ void changeOpenLine(const QString &sql, const Params &params)
 {
     Transaction tx;
     if (dm().execSql(sql, params) == 0)
-        throw DbError(QStringLiteral("该盘点商品已修正库存或已被删除，不能修改！"));
+        throw Refusal(QStringLiteral("该盘点商品已修正库存或已被删除，不能修改！"));
     tx.commit();
 }
 
@@ -81,7 +81,7 @@ qint64 addLine(const Line &l)
     Transaction tx;
     if (!dm().queryScalar(QStringLiteral("select 1 from jxc_kcpd where gl_djh=? and g_sn=? limit 1"), {l.number, l.goodsSn})
              .isEmpty())
-        throw DbError(QStringLiteral("该商品已经在盘点单中！"));
+        throw Refusal(QStringLiteral("该商品已经在盘点单中！"));
     dm().execSql(QStringLiteral("insert into jxc_kcpd (gl_djh,g_sn,kc_sl,ck_sn,pd_sl,pd_rq,pd_status,pd_note,a_name) "
                                 "values (?,?,?,?,?,?,0,?,?)"),
                  {l.number, l.goodsSn, l.bookQty.toVariant(), l.warehouseSn, l.counted.toVariant(), day(l.date),
@@ -279,7 +279,7 @@ Documents::PostingOutcome correct(const Documents::PostingContext &context)
                            "c.ck_sn=a.ck_sn where a.pd_status=0 and ")
             + Chosen + QStringLiteral(" group by a.g_sn,a.ck_sn having count(*)>1 limit 1"));
         if (twice.next())
-            throw DbError(QStringLiteral("商品[") + twice.value(0).toString() + QStringLiteral("]在仓库[")
+            throw Refusal(QStringLiteral("商品[") + twice.value(0).toString() + QStringLiteral("]在仓库[")
                           + twice.value(1).toString() + QStringLiteral("]中被多张盘点单盘点，请只选择其中一张！"));
         twice.finish();
 
@@ -307,7 +307,7 @@ Documents::PostingOutcome correct(const Documents::PostingContext &context)
         QSet<QString> months;
         for (const Counted &l : std::as_const(lines)) {
             if (l.month.size() != 7)
-                throw DbError(QStringLiteral("盘点日期不正确，不能修正库存！"));
+                throw Refusal(QStringLiteral("盘点日期不正确，不能修正库存！"));
             if (!months.contains(l.month)) {
                 p.stock.prepareMonth(l.month);
                 months.insert(l.month);
@@ -319,9 +319,9 @@ Documents::PostingOutcome correct(const Documents::PostingContext &context)
             const Money difference = l.counted - l.stock;
             const auto value = Money::checkedMul(difference, l.cost);
             if (!l.counted.fitsAccountSet() || !difference.fitsAccountSet() || !value || !value->fitsAccountSet())
-                throw DbError(OutOfRangeMessage);
+                throw Refusal(OutOfRangeMessage);
             if (final.exec({l.id}) == 0)
-                throw DbError(QStringLiteral("盘点单已被修改，请重新查询！"));
+                throw Refusal(QStringLiteral("盘点单已被修改，请重新查询！"));
             if (difference.isZero())
                 continue;
             p.stock.setQuantity(l.warehouse, l.goods, l.counted);

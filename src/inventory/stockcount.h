@@ -43,7 +43,7 @@ struct Line {
 // so two sheets begun in one second never merge.
 QString newSheetNumber(const QDateTime &now);
 
-// Each write below runs in one transaction and throws DbError with the
+// Each write below runs in one transaction and throws Refusal with the
 // operator's message.
 // Adds a line to an open sheet; the row's id.
 qint64 addLine(const Line &line);

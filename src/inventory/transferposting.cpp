@@ -38,7 +38,7 @@ QString missingAtSource(const QString &goodsName)
 void requireWarehouse(const QString &sn, const QString &message)
 {
     if (Posting::nameOf(QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), sn).isEmpty())
-        throw DbError(message);
+        throw Refusal(message);
 }
 
 }
@@ -57,7 +57,7 @@ PostingResult postTransfer(const Transfer &t, const PostingContext &context)
         // to the destination and into the month's stock value.
         for (const StockLine &l : t.lines)
             if (!l.isDiscount() && !p.stock.held(t.fromWarehouseSn, l.goodsSn).exists)
-                throw DbError(missingAtSource(p.stock.goodsName(l.goodsSn)));
+                throw Refusal(missingAtSource(p.stock.goodsName(l.goodsSn)));
 
         const QString number = p.takeNumberWithLines(t.date, t.number, t.lines, t.operatorName);
         dm().execSql(QStringLiteral("insert into jxc_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,u_sn,db_note,a_name) "

@@ -35,7 +35,7 @@ bool refuseBeyondRange(QSqlQuery &changed)
         any = true;
         if (!Money::fromVariant(changed.value(0)).fitsAccountSet()) {
             changed.finish();
-            throw DbError(OutOfRangeMessage);
+            throw Refusal(OutOfRangeMessage);
         }
     }
     changed.finish();
@@ -50,7 +50,7 @@ void CashBook::moveAccount(const QString &accountName, Money change)
     if (dm().execSql(QStringLiteral("update jxc_yhzh set yh_zje=round(coalesce(yh_zje,0)+?,4) where yh_name=?"),
                      {change.toVariant(), accountName})
         == 0)
-        throw DbError(unknownAccountMessage(accountName));
+        throw Refusal(unknownAccountMessage(accountName));
     QSqlQuery balance = dm().openSelect(QStringLiteral("select yh_zje from jxc_yhzh where yh_name=?"), {accountName});
     refuseBeyondRange(balance);
 }
@@ -62,7 +62,7 @@ void CashBook::moveAccountRepeated(const QString &accountName, Money change, qsi
     Statement move{QStringLiteral("update jxc_yhzh set yh_zje=round(coalesce(yh_zje,0)+?,4) where yh_name=?")};
     for (qsizetype i = 0; i < times; ++i)
         if (move.exec({change.toVariant(), accountName}) == 0)
-            throw DbError(unknownAccountMessage(accountName));
+            throw Refusal(unknownAccountMessage(accountName));
     QSqlQuery balance = dm().openSelect(QStringLiteral("select yh_zje from jxc_yhzh where yh_name=?"), {accountName});
     refuseBeyondRange(balance);
 }

@@ -55,7 +55,7 @@ QList<SaleSettlement> respreadMemberDebt(const QString &memberSn, bool refuseUnc
             settle(s, open);
         }
         if (debt > Money() && refuseUncarried)
-            throw DbError(DebtBeyondSalesMessage);
+            throw Refusal(DebtBeyondSalesMessage);
     }
     for (const Sale &s : readSales(QStringLiteral("round(coalesce(ls_yfje,0)-coalesce(ls_sfje,0),4)<>0")))
         if (!carrying.contains(s.number))

@@ -26,7 +26,7 @@ inline const QString DebtBeyondSalesMessage =
 // moves a member's balance, after its own rows are written. A debt no sale can
 // carry (a balance brought in below zero, say) stays on the balance alone;
 // where the caller's change made it (`refuseUncarried`: a payment taken back
-// whose money was spent since) it throws DbError(DebtBeyondSalesMessage). The
+// whose money was spent since) it throws Refusal(DebtBeyondSalesMessage). The
 // walk-in member keeps no account and is left alone.
 QList<SaleSettlement> respreadMemberDebt(const QString &memberSn, bool refuseUncarried = false);
 

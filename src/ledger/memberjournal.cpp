@@ -39,20 +39,20 @@ void MemberJournal::credit(const QString &memberSn, Money stored, Money points)
                                     "hy_jf=round(coalesce(hy_jf,0)+?,4) where hy_sn=?"),
                      {stored.toVariant(), points.toVariant(), memberSn})
         == 0)
-        throw DbError(QStringLiteral("会员不存在！"));
+        throw Refusal(QStringLiteral("会员不存在！"));
     QSqlQuery q = dm().openSelect(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn=?"), {memberSn});
     bool inRange = true;
     while (q.next())
         inRange = inRange && Money::fromVariant(q.value(0)).fitsAccountSet();
     q.finish();
     if (!inRange)
-        throw DbError(OutOfRangeMessage);
+        throw Refusal(OutOfRangeMessage);
 }
 
 void MemberJournal::addUses(const QString &memberSn, qint64 uses)
 {
     if (m_uses.exec({uses, memberSn}) == 0)
-        throw DbError(QStringLiteral("会员不存在！"));
+        throw Refusal(QStringLiteral("会员不存在！"));
 }
 
 void MemberJournal::forget(const QString &voucherNo)

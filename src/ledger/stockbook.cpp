@@ -180,7 +180,7 @@ void StockBook::insertRow(const QString &warehouseSn, const QString &goodsSn, Mo
 static void refuseBeyondRange(const StockAtCost &held, Money q, Money a, Money p)
 {
     if (!Money::checkedMul(held.qty + q, movingAverageCost(held, q, a, p)))
-        throw DbError(OutOfRangeMessage);
+        throw Refusal(OutOfRangeMessage);
 }
 
 void StockBook::receive(const QString &warehouseSn, const QString &goodsSn, Money q, Money a, Money p,

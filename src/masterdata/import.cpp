@@ -185,7 +185,7 @@ bool Session::stage(bool tickAll, QString *error, LongJob::Context *job)
     const bool ok = runInOneTransaction([&] {
         if (goods) {
             if (const QString refusal = goodsClassRefusal(m_class.cid); !refusal.isEmpty())
-                throw DbError(refusal);
+                throw Refusal(refusal);
         }
         dm().execSql(QStringLiteral("delete from jxc_importdata"));
         const QStringList fields = mappedFields();
@@ -251,7 +251,7 @@ Session::Outcome Session::importRows(LongJob::Context *job)
         Rows::GoodsOptions goods{m_class.cid, m_class.sn, m_autoNumber, m_uniqueNames, QString()};
         if (m_target == Target::Goods) {
             if (const QString refusal = goodsClassRefusal(m_class.cid); !refusal.isEmpty())
-                throw DbError(refusal);
+                throw Refusal(refusal);
             goods.supplierSn = Goods::defaultSupplierSn();
         }
         Rows::Dictionaries dictionaries;

@@ -16,7 +16,7 @@ void onRow(LongJob::Context *job, int row, int rows)
     if (!job)
         return;
     if (job->cancelled())
-        throw DbError(cancelledMessage());
+        throw Refusal(cancelledMessage());
     if ((row & 255) == 0)
         job->progress(row, rows);
 }

@@ -283,7 +283,7 @@ void saveSupplierOpeningPayable(const QString &code, Money amount, const QString
         return code;
     });
     if (!r.ok)
-        throw DbError(r.error);
+        throw Refusal(r.error);
 }
 
 Documents::PostingOutcome copyFrom(PartnerKind target, const QString &sourceCode)

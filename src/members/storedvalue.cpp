@@ -100,7 +100,7 @@ void writeBatchTopUp(Documents::Posting &p, const QStringList &memberSns, Money 
 {
     const QString list = topUpCardList(memberSns);
     if (const QString refusal = batchTopUpRefusal(memberSns, list, paid, credited); !refusal.isEmpty())
-        throw DbError(refusal);
+        throw Refusal(refusal);
     const QString &op = p.context.operatorName;
     // One journal row per card of the list, in list order.
     Ledger::MemberJournal members;

@@ -129,7 +129,7 @@ Result post(const Doc &d, const PostingContext &context)
         if (!d.wholeReturnOf.isEmpty()
             && !dm().queryScalar(QStringLiteral("select j_sn from jxc_jhd where j_sn=? and j_th=1"), {d.wholeReturnOf})
                     .isEmpty())
-            throw DbError(AlreadyReturnedMessage);
+            throw Refusal(AlreadyReturnedMessage);
         // The month's rows see the stock before this return.
         p.stock.prepareMonth(month);
         const QString number = p.takeNumber(d.date, d.number);

@@ -65,11 +65,11 @@ PostingResult postReceipt(const Receipt &r, const PostingContext &context)
         const QString supplierName = p.nameOf(QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_name"),
                                               QStringLiteral("ghs_sn"), r.supplierSn);
         if (supplierName.isEmpty())
-            throw DbError(QStringLiteral("请选择供货商！"));
+            throw Refusal(QStringLiteral("请选择供货商！"));
         const QString warehouseName = p.nameOf(QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
                                                QStringLiteral("ck_sn"), r.warehouseSn);
         if (warehouseName.isEmpty())
-            throw DbError(QStringLiteral("请选择仓库！"));
+            throw Refusal(QStringLiteral("请选择仓库！"));
         const QString handlerName = p.nameOf(QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
                                              r.handlerSn);
         // The month's rows see the stock before this receipt.

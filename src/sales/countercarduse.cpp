@@ -68,7 +68,7 @@ PostingOutcome use(const QString &memberSn, const QString &note, const PostingCo
         while (q.next()) {
             // A count stored earlier may have outgrown what is left since.
             if (q.value(1).toLongLong() > q.value(2).toLongLong())
-                throw DbError(TooMany);
+                throw Refusal(TooMany);
             DocumentLine l;
             l.goodsSn = q.value(0).toString();
             l.quantity = Money::fromInt(q.value(1).toLongLong());
@@ -78,10 +78,10 @@ PostingOutcome use(const QString &memberSn, const QString &note, const PostingCo
         }
         q.finish();
         if (lines.isEmpty())
-            throw DbError(QStringLiteral("请输入本次消费次数！"));
+            throw Refusal(QStringLiteral("请输入本次消费次数！"));
         const MemberRow member = p.member.read(memberSn);
         if (!member.exists)
-            throw DbError(QStringLiteral("会员不存在，请重新选择会员！"));
+            throw Refusal(QStringLiteral("会员不存在，请重新选择会员！"));
         const QString warehouseSn = defaultWarehouseSn();
         const QString warehouseName = Posting::nameOf(QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
                                                       QStringLiteral("ck_sn"), warehouseSn);

@@ -189,7 +189,7 @@ QString redeem(const QString &memberSn, const QString &goodsSn, const Money &qua
         // Checked again inside: the points may have gone meanwhile.
         const Check c = redeemCheck(memberSn, goodsSn, quantity);
         if (!c.refusal.isEmpty())
-            throw DbError(c.refusal);
+            throw Refusal(c.refusal);
         const Gift g = giftOf(goodsSn);
         const Money points = quantity * g.pointsPerUnit;
         const QString day = today.toString(QStringLiteral("yyyy-MM-dd"));
@@ -213,7 +213,7 @@ QString change(qint64 id, const Money &quantity)
         const Redemption r = redemptionOf(id);
         const Check c = changeCheck(r, quantity);
         if (!c.refusal.isEmpty())
-            throw DbError(c.refusal);
+            throw Refusal(c.refusal);
         const Gift g = giftOf(r.goodsSn);
         const Money points = quantity * g.pointsPerUnit;
         dm().execSql(QStringLiteral("update jxc_hyzp set hz_sl=?,hz_dhjf=? where id=?"),
@@ -228,7 +228,7 @@ QString remove(qint64 id)
     return posted(QString(), Clock::today(), [&](Documents::Posting &p) {
         const Redemption r = redemptionOf(id);
         if (!r.exists)
-            throw DbError(QStringLiteral("该兑换记录不存在！"));
+            throw Refusal(QStringLiteral("该兑换记录不存在！"));
         movePoints(r.memberSn, r.points);
         moveGiftStock(p, giftOf(r.goodsSn).warehouseSn, r.goodsSn, r.quantity, r.day);
         dm().execSql(QStringLiteral("delete from jxc_hyzp where id=?"), {id});

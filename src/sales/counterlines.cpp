@@ -117,7 +117,7 @@ QString park(const QString &operatorName, const QString &memberSn, const QDateTi
                            "select ?,?,g_sn,ts_dj,ts_sl,ts_dzl,ts_zje,a_name from jxc_tempspxf where a_name=? order by id"),
             {memberSn, at.toString(ParkFormat), operatorName});
         if (parked <= 0)
-            throw DbError(QStringLiteral("没有商品，不能挂单！"));
+            throw Refusal(QStringLiteral("没有商品，不能挂单！"));
     });
 }
 
@@ -125,13 +125,13 @@ QString takeBack(const QString &operatorName, const QString &parkedAt)
 {
     return inOneTransaction([&] {
         if (!dm().queryScalar(QStringLiteral("select 1 from jxc_tempspxf where a_name=? limit 1"), {operatorName}).isEmpty())
-            throw DbError(QStringLiteral("商品正在销售，不能取单！"));
+            throw Refusal(QStringLiteral("商品正在销售，不能取单！"));
         const int taken = dm().execSql(
             QStringLiteral("insert into jxc_tempspxf (hy_sn,g_sn,ts_dj,ts_sl,ts_dzl,ts_zje,a_name) "
                            "select gl_djh,g_sn,ls_dj,ls_sl,ls_dzl,ls_zje,? from jxc_lsxssptemp where ls_xsrq=? order by id"),
             {operatorName, parkedAt});
         if (taken <= 0)
-            throw DbError(QStringLiteral("该挂单已被取走或删除！"));
+            throw Refusal(QStringLiteral("该挂单已被取走或删除！"));
         dm().execSql(QStringLiteral("delete from jxc_lsxssptemp where ls_xsrq=?"), {parkedAt});
     });
 }

@@ -40,7 +40,7 @@ CounterGoodsPrices counterGoodsPrices(const QString &goodsSn)
                                                  "where g_sn=? order by id limit 1"),
                                   {goodsSn});
     if (!q.next())
-        throw DbError(QStringLiteral("商品不存在！"));
+        throw Refusal(QStringLiteral("商品不存在！"));
     CounterGoodsPrices g;
     g.retail = Money::fromVariant(q.value(0));
     g.special = FieldText::isOn(FieldText::text(q.value(1), true));

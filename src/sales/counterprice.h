@@ -27,7 +27,7 @@ QDateTime counterMoment(const QString &text);
 
 Money counterPrice(const CounterGoodsPrices &g, bool walkIn, const QDateTime &now);
 
-// The goods' prices as stored; throws DbError, and "商品不存在！" for an
+// The goods' prices as stored; throws DbError, and a Refusal "商品不存在！" for an
 // unknown code.
 CounterGoodsPrices counterGoodsPrices(const QString &goodsSn);
 // The price of the goods for the member (the walk-in "100001" or a card member).

@@ -59,12 +59,12 @@ CounterReturnResult postCounterReturn(const CounterReturn &r, const PostingConte
         // The operator's own rows as they stand now, and only those.
         const DocumentLines lines = counterLines(r.operatorName);
         if (lines.isEmpty())
-            throw DbError(QStringLiteral("单据中没有业务发生，不能保存！"));
+            throw Refusal(QStringLiteral("单据中没有业务发生，不能保存！"));
         QString lineError = checkLineAmounts(lines);
         if (lineError.isEmpty())
             lineError = outOfRangeError({payableOf(lines)});
         if (!lineError.isEmpty())
-            throw DbError(lineError);
+            throw Refusal(lineError);
         const Parties parties = readParties(p.member, r.memberSn, r.warehouseSn, r.handlerSn, lines);
         const QString day = context.today.toString(QStringLiteral("yyyy-MM-dd"));
         const QString stamp = Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));

@@ -128,7 +128,7 @@ QString freeCounterNumber(Kind kind, const QDate &date)
     while (numberHasLines(k, number) || documentNoTaken(k.headerTable, k.numberColumn, k.prefix, number)) {
         const int counter = number.right(5).toInt() + 1;
         if (counter > 99999)
-            throw DbError(QStringLiteral("该日期的单据号已用完（每天最多99999号），无法再开新单据！"));
+            throw Refusal(QStringLiteral("该日期的单据号已用完（每天最多99999号），无法再开新单据！"));
         number = number.left(8) + QLatin1Char('0') + QString::number(counter);
     }
     return number;
@@ -156,16 +156,16 @@ CounterSaleResult postCounterSale(const CounterSale &s, const PostingContext &gi
         // checkout showed them when it opened.
         const DocumentLines lines = counterLines(s.operatorName);
         if (lines.isEmpty())
-            throw DbError(QStringLiteral("单据中没有业务发生，不能保存！"));
+            throw Refusal(QStringLiteral("单据中没有业务发生，不能保存！"));
         QString lineError = checkLineAmounts(lines);
         const Money due = payableOf(lines);
         if (lineError.isEmpty())
             lineError = outOfRangeError({due});
         if (!lineError.isEmpty())
-            throw DbError(lineError);
+            throw Refusal(lineError);
         const Parties parties = readParties(p.member, s.memberSn, s.warehouseSn, s.handlerSn, lines);
         if (parties.member.stored < split.stored)
-            throw DbError(s.payment.kind == CounterPayKind::Combined ? QStringLiteral("储值卡金额不足，请重新输入！")
+            throw Refusal(s.payment.kind == CounterPayKind::Combined ? QStringLiteral("储值卡金额不足，请重新输入！")
                                                                      : QStringLiteral("储值卡金额不足，请选择联合结账！"));
         const Money discount = s.charged < due ? due - s.charged : Money();
         const Money received = due - discount;

@@ -44,12 +44,12 @@ SaleResult postSale(const Sale &s, const PostingContext &context)
         const MemberRow &member = parties.member;
         // The walk-in member keeps no account: nothing can stay owing on it.
         if (s.memberSn == WalkInMemberSn && mode.isEmpty() && difference > Money())
-            throw DbError(Ledger::WalkInOwingMessage);
+            throw Refusal(Ledger::WalkInOwingMessage);
         if (mode == QkMode) {
             if (s.memberSn == WalkInMemberSn)
-                throw DbError(QStringLiteral("无卡客户不能用储值卡付款！"));
+                throw Refusal(QStringLiteral("无卡客户不能用储值卡付款！"));
             if (member.stored < difference)
-                throw DbError(QStringLiteral("储值卡余额不足，不能用储值卡付款！"));
+                throw Refusal(QStringLiteral("储值卡余额不足，不能用储值卡付款！"));
         }
         MemberFigures figures(p);
         before = figures.snapshot(s.memberSn);

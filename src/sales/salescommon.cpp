@@ -79,18 +79,18 @@ Parties readParties(Ledger::MemberBook &members, const QString &memberSn, const 
     Parties p;
     p.member = members.read(memberSn);
     if (!p.member.exists)
-        throw DbError(QStringLiteral("会员不存在，请重新选择会员！"));
+        throw Refusal(QStringLiteral("会员不存在，请重新选择会员！"));
     p.warehouseName = dm().queryScalar(QStringLiteral("select ck_name from jxc_ckxx where ck_sn=?"), {warehouseSn});
     if (p.warehouseName.isEmpty())
-        throw DbError(QStringLiteral("请选择仓库！"));
+        throw Refusal(QStringLiteral("请选择仓库！"));
     QSqlQuery handler = dm().openSelect(QStringLiteral("select u_name from jxc_user where u_sn=?"), {handlerSn});
     if (!handler.next())
-        throw DbError(QStringLiteral("请选择经办人！"));
+        throw Refusal(QStringLiteral("请选择经办人！"));
     p.handlerName = handler.value(0).toString();
     const GoodsFacts goods = factsOf(lines);
     for (const DocumentLine &l : lines)
         if (!goods.contains(codeKey(l.goodsSn)))
-            throw DbError(QStringLiteral("商品不存在：") + l.goodsSn);
+            throw Refusal(QStringLiteral("商品不存在：") + l.goodsSn);
     return p;
 }
 

@@ -25,7 +25,7 @@ QString checkDocument(const QList<DocumentLine> &lines, const QString &memberSn,
                       const QString &warehouseSn, const QDate &date, const QString &noDateMessage);
 
 // The member, warehouse, handler and goods of a document, read inside the
-// posting's transaction; throws DbError with the window's message for one
+// posting's transaction; throws Refusal with the window's message for one
 // that does not exist.
 struct Parties {
     MemberRow member;

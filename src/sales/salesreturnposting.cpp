@@ -62,7 +62,7 @@ SalesReturnResult postSalesReturn(const SalesReturn &r, const PostingContext &co
         if (!r.wholeSaleNo.isEmpty()
             && dm().queryScalar(QStringLiteral("select ls_th from jxc_lsxsd where gl_djh=?"), {r.wholeSaleNo})
                    == QLatin1String("1"))
-            throw DbError(ReturnedWholeMessage);
+            throw Refusal(ReturnedWholeMessage);
         p.stock.prepareMonth(month);
 
         // What is not paid back goes onto the member's balance, where it
@@ -70,9 +70,9 @@ SalesReturnResult postSalesReturn(const SalesReturn &r, const PostingContext &co
         // balance and is paid back in full.
         const bool onAccount = parties.member.exists && r.memberSn != WalkInMemberSn;
         if (r.memberSn == WalkInMemberSn && r.refunded != due)
-            throw DbError(Ledger::WalkInPartRefundMessage);
+            throw Refusal(Ledger::WalkInPartRefundMessage);
         if (onAccount && r.refunded > due)
-            throw DbError(Ledger::RefundAboveDueMessage);
+            throw Refusal(Ledger::RefundAboveDueMessage);
         const Money toCard = onAccount ? due - r.refunded : Money();
         const Money received = onAccount ? due : r.refunded;
 
@@ -136,7 +136,7 @@ SaleHandover readSale(const QString &saleNo, bool *returnedWhole)
                        "left join jxc_user d on a.u_sn=d.u_sn where a.gl_djh=?"),
         {saleNo});
     if (!q.next())
-        throw DbError(QStringLiteral("没有找到该销售单据！"));
+        throw Refusal(QStringLiteral("没有找到该销售单据！"));
     SaleHandover h;
     h.saleNo = saleNo;
     readRow(q, h.memberSn, h.memberName, h.warehouseSn, h.warehouseName, h.handlerSn, h.handlerName, h.remark, h.due,
@@ -157,11 +157,11 @@ QString copySaleIntoReturn(const QString &saleNo, const QString &returnNo, const
     const QString error = inOneTransaction([&] {
         if (dm().queryScalar(QStringLiteral("select count(*) from jxc_xsthsp where gl_djh=?"), {returnNo})
             != QLatin1String("0"))
-            throw DbError(SaveReturnFirstMessage);
+            throw Refusal(SaveReturnFirstMessage);
         bool returnedWhole = false;
         h = readSale(saleNo, &returnedWhole);
         if (returnedWhole)
-            throw DbError(ReturnedWholeMessage);
+            throw Refusal(ReturnedWholeMessage);
         dm().execSql(CopyLines + QStringLiteral("where gl_djh=? order by id"), {returnNo, operatorName, saleNo});
     });
     if (!error.isEmpty())
@@ -180,7 +180,7 @@ QString copySaleLineIntoReturn(qint64 saleLineId, const QString &returnNo, const
     const QString error = inOneTransaction([&] {
         QSqlQuery line = dm().openSelect(QStringLiteral("select gl_djh,ls_zje from jxc_lsxssp where id=?"), {saleLineId});
         if (!line.next())
-            throw DbError(QStringLiteral("没有找到该销售单据！"));
+            throw Refusal(QStringLiteral("没有找到该销售单据！"));
         const QString saleNo = line.value(0).toString();
         const Money amount = Money::fromVariant(line.value(1));
         line.finish();

@@ -1038,7 +1038,7 @@ std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(const SalesRanki
     for (size_t i = 0; i < shown; ++i) {
         named.again(order[i].id);
         if (!named.next())
-            throw DbError(QStringLiteral("商品已被删除"));
+            throw Refusal(QStringLiteral("商品已被删除"));
         const KeptSides f = keptOfCode<KeptSides>(totals, named.text(0), sideCounted);
         appendText(out, named.text(0));
         appendText(out, named.text(1));

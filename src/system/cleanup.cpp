@@ -202,13 +202,13 @@ LongJob::Work runJob(Mode mode, const QDate &from, const QDate &to)
             case Mode::Period:
                 deleted = deletePeriod(from, to, [&job](int done, int total) {
                     if (job.cancelled())
-                        throw DbError(QStringLiteral("已取消"));
+                        throw Refusal(QStringLiteral("已取消"));
                     job.progressIn(0, 700, done, total);
                 });
                 break;
             }
             if (job.cancelled())
-                throw DbError(QStringLiteral("已取消"));
+                throw Refusal(QStringLiteral("已取消"));
         });
         if (!error.isEmpty())
             return error;

@@ -79,7 +79,7 @@ QString setCopies(const QString &goodsSn, int copies)
         return CopiesMustBePositive;
     return inOneTransaction([&] {
         if (dm().execSql(QStringLiteral("update jxc_tm set tm_sl=? where g_sn=?"), {copies, goodsSn}) == 0)
-            throw DbError(QStringLiteral("该商品已经不在条码打印清单中！"));
+            throw Refusal(QStringLiteral("该商品已经不在条码打印清单中！"));
     });
 }
 

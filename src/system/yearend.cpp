@@ -108,7 +108,7 @@ LongJob::Work closeYearJob(int year)
         // file's compaction the rest.
         const auto done = [&] {
             if (job.cancelled())
-                throw DbError(QStringLiteral("已取消"));
+                throw Refusal(QStringLiteral("已取消"));
             job.progressIn(0, 700, ++step, steps);
         };
         QString refusal;

@@ -417,7 +417,7 @@ void TF_MainForm::FormActivate()
     // A failing step is shown and ends the steps; the window opens all the same.
     runReported(this, [&] {
         if (const Documents::PostingOutcome shift = beginShift(); !shift)
-            throw DbError(shift.error);
+            throw Refusal(shift.error);
         QString error;
         if (!loadSettings(&error))
             throw DbError(error);

@@ -1,0 +1,102 @@
+// The frames a save runs in: a rule saying no half-way (a Refusal) and a
+// statement failing half-way (a DbError) both leave nothing written and reach
+// the caller as the refused outcome with their message.
+#include "core/datamodule.h"
+#include "core/onetransaction.h"
+#include "documents/postingframe.h"
+#include "faultinject.h"
+#include "masterdata/guardedwrite.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include <QtTest>
+
+using namespace Documents;
+
+namespace {
+enum class PostingframeFrame { Posting, Guarded, OneTransaction };
+
+// Writes a unit, then a second one, then refuses when asked to.
+void postingframeTwoUnits(bool refuse)
+{
+    dm().execSql("insert into jxc_dw (dw_name) values ('箱')");
+    dm().execSql("insert into jxc_dw (dw_name) values ('坏')");
+    if (refuse)
+        throw Refusal(QStringLiteral("储值卡金额不足，请重新输入！"));
+}
+
+PostingOutcome postingframeRun(PostingframeFrame frame, bool refuse)
+{
+    switch (frame) {
+    case PostingframeFrame::Posting:
+        return runPosting(Kind::CounterSale, PostingContext::forOperator(QStringLiteral("admin")), QString(),
+                          [&](Posting &) {
+                              postingframeTwoUnits(refuse);
+                              return QStringLiteral("XS1");
+                          });
+    case PostingframeFrame::Guarded:
+        return runGuarded([&] {
+            Transaction tx;
+            postingframeTwoUnits(refuse);
+            tx.commit();
+            return PostingOutcome::done(QStringLiteral("XS1"));
+        });
+    case PostingframeFrame::OneTransaction:
+        break;
+    }
+    const QString message = inOneTransaction([&] { postingframeTwoUnits(refuse); });
+    return message.isEmpty() ? PostingOutcome::done(QStringLiteral("XS1")) : PostingOutcome::refused(message);
+}
+}
+
+class TestPostingFrame : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempAccountSet> m_set;
+
+private slots:
+    void init()
+    {
+        m_set = std::make_unique<TempAccountSet>();
+        QVERIFY(m_set->ok());
+    }
+    void cleanup() { m_set.reset(); }
+
+    void refusalAndFaultWriteNothing_data()
+    {
+        QTest::addColumn<int>("frame");
+        QTest::addColumn<bool>("refuse");
+        QTest::addColumn<bool>("fail");
+        QTest::addColumn<QString>("error");
+        const QString refusal = QStringLiteral("储值卡金额不足，请重新输入！");
+        const struct {
+            const char *name;
+            PostingframeFrame frame;
+        } frames[] = {{"posting", PostingframeFrame::Posting},
+                      {"guarded", PostingframeFrame::Guarded},
+                      {"one transaction", PostingframeFrame::OneTransaction}};
+        for (const auto &f : frames) {
+            QTest::addRow("%s: done", f.name) << int(f.frame) << false << false << QString();
+            QTest::addRow("%s: refused", f.name) << int(f.frame) << true << false << refusal;
+            QTest::addRow("%s: a statement fails", f.name) << int(f.frame) << false << true << QString("boom");
+        }
+    }
+    void refusalAndFaultWriteNothing()
+    {
+        QFETCH(int, frame);
+        QFETCH(bool, refuse);
+        QFETCH(bool, fail);
+        QFETCH(QString, error);
+        const QString before = scalar("select count(*) from jxc_dw");
+        std::optional<FailingStatement> boom;
+        if (fail)
+            boom.emplace(dm(), QStringLiteral("jxc_dw"), QStringLiteral("insert"), QStringLiteral("boom"),
+                         QStringLiteral("new.dw_name='坏'"));
+        const PostingOutcome o = postingframeRun(PostingframeFrame(frame), refuse);
+        QCOMPARE(o.ok, error.isEmpty());
+        QCOMPARE(o.error, error);
+        QCOMPARE(scalar("select count(*) from jxc_dw"), QString::number(before.toInt() + (o.ok ? 2 : 0)));
+    }
+};
+
+QILAN_TEST_GUILESS_MAIN(TestPostingFrame)
+#include "tst_postingframe.moc"
