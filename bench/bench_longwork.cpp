@@ -254,9 +254,8 @@ void lwRestore()
     if (!set.ok())
         return;
     const QString backup = QDir(set.home()).filePath(QStringLiteral("backup.DAT"));
-    QString why;
-    if (!Backup::copyDatabaseFile(set.dbPath(), backup, &why)) {
-        std::fprintf(stderr, "%s\n", qPrintable(why));
+    if (const Documents::PostingOutcome copied = Backup::copyDatabaseFile(set.dbPath(), backup); !copied) {
+        std::fprintf(stderr, "%s\n", qPrintable(copied.error));
         return;
     }
     const double reference = lwBareBackup(backup, QDir(set.home()).filePath(QStringLiteral("bare.DAT")));

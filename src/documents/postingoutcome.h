@@ -16,6 +16,12 @@ struct PostingOutcome {
     {
         return {false, message, number};
     }
+    // Done when `message` is "" (what inOneTransaction answers on success),
+    // else refused with it.
+    static PostingOutcome fromMessage(const QString &message)
+    {
+        return message.isEmpty() ? done(QString()) : refused(message);
+    }
     explicit operator bool() const { return ok; }
 };
 

@@ -71,23 +71,16 @@ Documents::PostingOutcome remove(qint64 id)
     });
 }
 
-bool load(qint64 id, Row *row, QString *error)
+std::optional<Row> load(qint64 id)
 {
-    try {
-        QSqlQuery q = dm().openSelect(
-            QStringLiteral("select a.id,a.lx_rq,a.lx_note,a.u_sn,b.u_name,a.ghs_sn from jxc_ghslx a "
-                           "left join jxc_user b on a.u_sn=b.u_sn where a.id=?"),
-            {id});
-        if (!q.next())
-            return false;
-        *row = {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                q.value(4).toString(), q.value(5).toString()};
-        return true;
-    } catch (const DbError &e) {
-        if (error)
-            *error = e.message();
-        return false;
-    }
+    QSqlQuery q = dm().openSelect(
+        QStringLiteral("select a.id,a.lx_rq,a.lx_note,a.u_sn,b.u_name,a.ghs_sn from jxc_ghslx a "
+                       "left join jxc_user b on a.u_sn=b.u_sn where a.id=?"),
+        {id});
+    if (!q.next())
+        return std::nullopt;
+    return Row{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+               q.value(4).toString(), q.value(5).toString()};
 }
 
 QString listSql()

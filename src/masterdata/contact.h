@@ -2,6 +2,7 @@
 #include "documents/postingoutcome.h"
 
 #include <QString>
+#include <optional>
 
 // The contact log of a supplier (jxc_ghslx): who spoke with the supplier,
 // when, and what about.
@@ -24,8 +25,8 @@ struct Row {
 Documents::PostingOutcome add(const Contact &contact);
 Documents::PostingOutcome modify(qint64 id, const Contact &contact);
 Documents::PostingOutcome remove(qint64 id);
-// False when the entry does not exist (or cannot be read: *error).
-bool load(qint64 id, Row *row, QString *error = nullptr);
+// The entry; nullopt when it does not exist. Throws DbError.
+std::optional<Row> load(qint64 id);
 
 // The rows the supplier workbench lists, oldest first, with u_name.
 QString listSql();

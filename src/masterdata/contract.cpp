@@ -195,23 +195,16 @@ Documents::PostingOutcome remove(const QString &htSn)
     return result;
 }
 
-bool load(const QString &htSn, Row *row, QString *error)
+std::optional<Row> load(const QString &htSn)
 {
-    try {
-        QSqlQuery q = dm().openSelect(
-            QStringLiteral("select a.ht_sn,a.ht_rq,a.ht_name,a.ht_path,a.u_sn,b.u_name,a.ghs_sn from jxc_htgl a "
-                           "left join jxc_user b on a.u_sn=b.u_sn where a.ht_sn=?"),
-            {htSn});
-        if (!q.next())
-            return false;
-        *row = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                q.value(4).toString(), q.value(5).toString(), q.value(6).toString()};
-        return true;
-    } catch (const DbError &e) {
-        if (error)
-            *error = e.message();
-        return false;
-    }
+    QSqlQuery q = dm().openSelect(
+        QStringLiteral("select a.ht_sn,a.ht_rq,a.ht_name,a.ht_path,a.u_sn,b.u_name,a.ghs_sn from jxc_htgl a "
+                       "left join jxc_user b on a.u_sn=b.u_sn where a.ht_sn=?"),
+        {htSn});
+    if (!q.next())
+        return std::nullopt;
+    return Row{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+               q.value(4).toString(), q.value(5).toString(), q.value(6).toString()};
 }
 
 }

@@ -2,6 +2,7 @@
 #include "documents/postingoutcome.h"
 
 #include <QString>
+#include <optional>
 
 // Contract documents of a supplier (jxc_htgl). The file chosen by the
 // operator is copied into ghsht/<supplier code>/ under the program's home;
@@ -38,6 +39,6 @@ Documents::PostingOutcome modify(const QString &htSn, const Contract &contract);
 // same file or the file lies outside the supplier's folder. A file that
 // could not be removed is named in result.error (the row is gone).
 Documents::PostingOutcome remove(const QString &htSn);
-// False when the contract does not exist (or cannot be read: *error).
-bool load(const QString &htSn, Row *row, QString *error = nullptr);
+// The contract; nullopt when it does not exist. Throws DbError.
+std::optional<Row> load(const QString &htSn);
 }

@@ -148,11 +148,11 @@ QString MemberImport::checkStage(bool autoNumber) const
     return QString();
 }
 
-bool MemberImport::stage(bool autoNumber, bool tickAll, QString *error, LongJob::Context *job)
+Documents::PostingOutcome MemberImport::stage(bool autoNumber, bool tickAll, LongJob::Context *job)
 {
     QList<StagedRow> staged;
     const WorkbookTable &sheet = m_session.sheet();
-    const bool ok = runInOneTransaction([&] {
+    const QString failure = inOneTransaction([&] {
         dm().execSql(QStringLiteral("delete from jxc_importdata"));
         const QStringList fields = mappedFields();
         // The cards listed are a preview; the import numbers the rows it takes.
@@ -174,9 +174,9 @@ bool MemberImport::stage(bool autoNumber, bool tickAll, QString *error, LongJob:
                          {QLatin1Char('[') + card + QLatin1Char(']') + name, tickAll ? 1 : 0, int(Import::Staged)});
             staged.append({dm().lastInsertId(), row});
         }
-    }, error);
-    m_staged = ok ? staged : QList<StagedRow>();
-    return ok;
+    });
+    m_staged = failure.isEmpty() ? staged : QList<StagedRow>();
+    return Documents::PostingOutcome::fromMessage(failure);
 }
 
 Import::Session::Outcome MemberImport::importRows(const Options &options, const QDate &today, LongJob::Context *job)

@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/postingoutcome.h"
 #include "masterdata/import.h"
 
 #include <QDate>
@@ -27,7 +28,7 @@ public:
     QString checkStage(bool autoNumber) const;
     // Lists the sheet rows with a name as "[card]name", the cards numbered
     // "HY…" from the next free number when numbering is automatic.
-    bool stage(bool autoNumber, bool tickAll, QString *error, LongJob::Context *job = nullptr);
+    Documents::PostingOutcome stage(bool autoNumber, bool tickAll, LongJob::Context *job = nullptr);
     int stagedCount() const { return int(m_staged.size()); }
 
     // On a long job's worker (`job`) the rows go on the bar and a cancel

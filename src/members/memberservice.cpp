@@ -210,21 +210,21 @@ QString checkBatch(const BatchIssue &b)
     return QString();
 }
 
-BatchPlan planBatch(const BatchIssue &b, QString *error)
+BatchPlan planBatch(const BatchIssue &b)
 {
     BatchPlan plan;
     const qint64 base = b.base.trimmed().toLongLong();
     const qint64 count = b.count.trimmed().toLongLong();
     plan.wanted = int(std::min<qint64>(count, 1'000'000));
     if (count > 1'000'000 || base > std::numeric_limits<qint64>::max() - count) {
-        *error = QStringLiteral("卡数量太大！");
+        plan.refusal = QStringLiteral("卡数量太大！");
         return plan;
     }
     QSet<QString> seen;
     for (qint64 i = 0; i < count; ++i) {
         const QString card = stored(b.prefix) + QString::number(base + i) + stored(b.suffix);
         if (card.size() > 32) {
-            *error = CardTooLong;
+            plan.refusal = CardTooLong;
             return plan;
         }
         if (seen.contains(card) || cardTaken(card)) {
@@ -242,8 +242,14 @@ BatchResult issueBatch(const BatchIssue &b, const MemberPayment &payment, const 
     BatchResult r;
     QString refusal = checkBatch(b);
     BatchPlan plan;
-    if (refusal.isEmpty())
-        plan = planBatch(b, &refusal);
+    if (refusal.isEmpty()) {
+        try {
+            plan = planBatch(b);
+            refusal = plan.refusal;
+        } catch (const DbError &e) {
+            refusal = e.message();
+        }
+    }
     const Money due = b.stored * Money::fromInt(plan.fresh.size());
     if (refusal.isEmpty() && due > Money() && (payment.due != due || !payment.enough()))
         refusal = QStringLiteral("付款金额不足，不能保存！");

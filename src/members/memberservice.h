@@ -32,6 +32,7 @@ struct BatchIssue {
 struct BatchPlan {
     QStringList fresh;      // cards to issue, in order
     int wanted = 0, duplicates = 0;
+    QString refusal;        // why the batch cannot be issued ("" when it can)
 };
 
 // The posting's outcome with the counts of the batch.
@@ -67,8 +68,8 @@ Documents::PostingOutcome add(const MemberData &m, const MemberPayment &payment,
                               const Documents::PostingContext &context);
 
 QString checkBatch(const BatchIssue &b);
-// The cards the batch would issue and how many exist already.
-BatchPlan planBatch(const BatchIssue &b, QString *error);
+// The cards the batch would issue and how many exist already. Throws DbError.
+BatchPlan planBatch(const BatchIssue &b);
 BatchResult issueBatch(const BatchIssue &b, const MemberPayment &payment, const Documents::PostingContext &context);
 
 // Changes a member; the stored value is not written here (money moves only

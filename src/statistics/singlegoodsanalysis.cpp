@@ -126,36 +126,30 @@ Money percent(Money part, Money whole)
 
 }
 
-QList<Figure> figures(const QString &goods, const QDate &today, QString *error)
+QList<Figure> figures(const QString &goods, const QDate &today)
 {
-    try {
-        const QString classCode = dm().queryScalar(QStringLiteral("select gc_sn from jxc_goods where g_sn=?"), {goods});
-        Net all, cls, item;
-        netSales(goods, classCode, today, &all, &cls, &item);
-        const Money cost = Money::fromVariant(
-            dm().queryScalar(QStringLiteral("select kc_cbj from jxc_kcsp where g_sn=? order by id limit 1"), {goods}));
-        QList<Figure> out;
-        const auto add = [&](int code, const QString &label, const std::function<Money(const Money *, const Money *,
-                                                                                         const Money *)> &f) {
-            out.append({code, label, f(all.year, cls.year, item.year), f(all.month, cls.month, item.month),
-                        f(all.day, cls.day, item.day)});
-        };
-        using M = const Money *;
-        add(5, QStringLiteral("销售数量"), [](M, M, M i) { return i[0]; });
-        add(6, QStringLiteral("销售金额(元)"), [](M, M, M i) { return i[1]; });
-        add(7, QStringLiteral("销售量占全部商品的百分比(%)"), [](M a, M, M i) { return percent(i[0], a[0]); });
-        add(8, QStringLiteral("销售额占全部商品的百分比(%)"), [](M a, M, M i) { return percent(i[1], a[1]); });
-        add(9, QStringLiteral("销售量占本类商品的百分比(%)"), [](M, M c, M i) { return percent(i[0], c[0]); });
-        add(10, QStringLiteral("销售额占本类商品的百分比(%)"), [](M, M c, M i) { return percent(i[1], c[1]); });
-        add(11, QStringLiteral("销售毛利(元)"), [cost](M, M, M i) { return i[1] - i[0] * cost; });
-        add(12, QStringLiteral("销售毛利率(%)"), [cost](M, M, M i) { return percent(i[1] - i[0] * cost, i[1]); });
-        add(13, QStringLiteral("销售成本(元)"), [cost](M, M, M i) { return i[0] * cost; });
-        return out;
-    } catch (const DbError &e) {
-        if (error)
-            *error = e.message();
-        return {};
-    }
+    const QString classCode = dm().queryScalar(QStringLiteral("select gc_sn from jxc_goods where g_sn=?"), {goods});
+    Net all, cls, item;
+    netSales(goods, classCode, today, &all, &cls, &item);
+    const Money cost = Money::fromVariant(
+        dm().queryScalar(QStringLiteral("select kc_cbj from jxc_kcsp where g_sn=? order by id limit 1"), {goods}));
+    QList<Figure> out;
+    const auto add = [&](int code, const QString &label, const std::function<Money(const Money *, const Money *,
+                                                                                     const Money *)> &f) {
+        out.append({code, label, f(all.year, cls.year, item.year), f(all.month, cls.month, item.month),
+                    f(all.day, cls.day, item.day)});
+    };
+    using M = const Money *;
+    add(5, QStringLiteral("销售数量"), [](M, M, M i) { return i[0]; });
+    add(6, QStringLiteral("销售金额(元)"), [](M, M, M i) { return i[1]; });
+    add(7, QStringLiteral("销售量占全部商品的百分比(%)"), [](M a, M, M i) { return percent(i[0], a[0]); });
+    add(8, QStringLiteral("销售额占全部商品的百分比(%)"), [](M a, M, M i) { return percent(i[1], a[1]); });
+    add(9, QStringLiteral("销售量占本类商品的百分比(%)"), [](M, M c, M i) { return percent(i[0], c[0]); });
+    add(10, QStringLiteral("销售额占本类商品的百分比(%)"), [](M, M c, M i) { return percent(i[1], c[1]); });
+    add(11, QStringLiteral("销售毛利(元)"), [cost](M, M, M i) { return i[1] - i[0] * cost; });
+    add(12, QStringLiteral("销售毛利率(%)"), [cost](M, M, M i) { return percent(i[1] - i[0] * cost, i[1]); });
+    add(13, QStringLiteral("销售成本(元)"), [cost](M, M, M i) { return i[0] * cost; });
+    return out;
 }
 
 GoodsStatistics::Statement dayChart(const QString &goods, const QDate &from, const QDate &to)

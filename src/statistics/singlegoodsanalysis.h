@@ -21,9 +21,8 @@ struct Figure {
     Money day;
 };
 
-// The nine shown figures, codes 5 to 13 in order; empty and *error set when
-// a statement fails.
-QList<Figure> figures(const QString &goods, const QDate &today, QString *error = nullptr);
+// The nine shown figures, codes 5 to 13 in order. Throws DbError.
+QList<Figure> figures(const QString &goods, const QDate &today);
 
 // Sold quantity per day (kdrq "yyyy-MM-dd", sl), the end day counted whole.
 GoodsStatistics::Statement dayChart(const QString &goods, const QDate &from, const QDate &to);

@@ -130,9 +130,11 @@ QString nameForFile(const QString &name)
 
 namespace AccountSets {
 
-bool openList(QString *error)
+void openList()
 {
-    return dm().connectAccountSetList(error);
+    QString why;
+    if (!dm().connectAccountSetList(&why))
+        throw DbError(why);
 }
 
 void closeList()
@@ -220,9 +222,8 @@ Result add(const Draft &draft)
                        {r.sn, storedText(draft.name, QStringLiteral("zt_name")), draft.isDefault ? 1 : 0,
                         draft.forbidden ? 1 : 0, storedText(draft.note, QStringLiteral("zt_note")), dbName,
                         AccountSet::dbPasswordText()});
-        QString why;
-        if (!Backup::copyDatabaseFile(source, target, &why))
-            return failure(QStringLiteral("建立帐套失败：无法复制数据库到“%1”（%2），帐套未建立！").arg(native(target), why));
+        if (const Documents::PostingOutcome copied = Backup::copyDatabaseFile(source, target); !copied)
+            return failure(QStringLiteral("建立帐套失败：无法复制数据库到“%1”（%2），帐套未建立！").arg(native(target), copied.error));
         try {
             tx.commit();
         } catch (const DbError &) {
@@ -337,9 +338,8 @@ Result backup(const QString &sn, const QString &folder)
             return failure(QStringLiteral("备份失败：帐套文件“%1”不存在！").arg(e->dbName));
         Result r;
         r.file = backupFileName(dir, e->name, Clock::now());
-        QString why;
-        if (!Backup::copyDatabaseFile(source, r.file, &why))
-            return failure(QStringLiteral("备份失败：无法写入备份文件“%1”（%2）！").arg(native(r.file), why));
+        if (const Documents::PostingOutcome copied = Backup::copyDatabaseFile(source, r.file); !copied)
+            return failure(QStringLiteral("备份失败：无法写入备份文件“%1”（%2）！").arg(native(r.file), copied.error));
         r.ok = true;
         return r;
     } catch (const DbError &e) {
@@ -370,8 +370,8 @@ Result restore(const QString &sn, const QString &file)
         // full one does, in a fraction of its time on a large set.
         if (!AccountSet::validateFile(path, &why, AccountSet::Check::Quick))
             return failure(QStringLiteral("恢复失败：“%1”不是本系统的帐套备份文件（%2），帐套数据未作改动！").arg(native(path), why));
-        if (!Backup::copyDatabaseFile(path, target, &why))
-            return failure(QStringLiteral("恢复失败：%1，帐套数据未作改动！").arg(why));
+        if (const Documents::PostingOutcome copied = Backup::copyDatabaseFile(path, target); !copied)
+            return failure(QStringLiteral("恢复失败：%1，帐套数据未作改动！").arg(copied.error));
         Result r = success();
         r.file = target;
         return r;

@@ -38,7 +38,8 @@ struct Result {
     QString file;  // the file written (a new set, a backup)
 };
 
-bool openList(QString *error = nullptr);
+// Opens the list's connection. Throws DbError with the reason it cannot.
+void openList();
 void closeList();
 
 // The list as the grid shows it, by id; the flags read "True" and "False".

@@ -275,15 +275,16 @@ QString fileName(const QString &folder, const QString &accountSetName, const QDa
     return f + accountSetName + at.toString(QStringLiteral("yy_MM_dd_hh_mm_ss")) + extension;
 }
 
-bool copyDatabaseFile(const QString &source, const QString &target, QString *error, const Progress &progress)
+Documents::PostingOutcome copyDatabaseFile(const QString &source, const QString &target, const Progress &progress)
 {
-    if (!writeCopy(source, target, progress, error))
-        return false;
+    QString why;
+    if (!writeCopy(source, target, progress, &why))
+        return Documents::PostingOutcome::refused(why);
     // A log left beside an older file of that name would be replayed into
     // the new copy when it is next opened.
     QFile::remove(target + QStringLiteral("-wal"));
     QFile::remove(target + QStringLiteral("-shm"));
-    return true;
+    return Documents::PostingOutcome::done(QString());
 }
 
 Job prepareBackup(const QString &folder, const QString &name, const QString &extension)

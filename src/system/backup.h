@@ -1,6 +1,7 @@
 #pragma once
 #include <QDateTime>
 #include "core/session.h"
+#include "documents/postingoutcome.h"
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -21,10 +22,9 @@ struct Settings {
     bool onExit = false;     // back_exit
 };
 
-struct Result {
-    bool ok = false;
-    QString file;  // the backup written (or the safety copy of a restore)
-    QString error; // the message to show when !ok
+// ok, or the message to show in error; the file beside it.
+struct Result : Documents::PostingOutcome {
+    QString file; // the backup written (or the safety copy of a restore)
 };
 
 // The stored settings; nullopt when the table has no row. Throws DbError.
@@ -49,8 +49,9 @@ using Progress = std::function<void(int percent)>;
 // copy is a plain file copy under a read snapshot (the fastest consistent
 // copy); while writers keep the log busy it is taken page by page through
 // SQLite's online backup. The target is replaced only by a complete copy
-// forced to disk; on failure it is left as it was.
-bool copyDatabaseFile(const QString &source, const QString &target, QString *error, const Progress &progress = {});
+// forced to disk; on failure it is left as it was, and the outcome's error
+// says why in the file system's or SQLite's words.
+Documents::PostingOutcome copyDatabaseFile(const QString &source, const QString &target, const Progress &progress = {});
 
 // A backup or restore split in two, so that the long part can run off the
 // GUI thread: prepare* reads the data module (GUI thread), run* touches

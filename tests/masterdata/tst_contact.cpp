@@ -4,6 +4,17 @@
 
 #include <QtTest>
 
+namespace {
+// The entry as stored into *row; false when it is gone.
+bool contactRead(qint64 id, SupplierContacts::Row *row)
+{
+    const std::optional<SupplierContacts::Row> stored = SupplierContacts::load(id);
+    if (stored)
+        *row = *stored;
+    return stored.has_value();
+}
+}
+
 class TestContact : public QObject {
     Q_OBJECT
     std::unique_ptr<TempAccountSet> m_set;
@@ -26,14 +37,14 @@ private slots:
         QVERIFY(SupplierContacts::add({"2026-12-01", "  谈价格 it's 'ok'  ", "100011", "100002"}).ok);
         const qint64 id = onlyId();
         SupplierContacts::Row row;
-        QVERIFY(load(id, &row));
+        QVERIFY(contactRead(id, &row));
         QCOMPARE(row.note, QStringLiteral("谈价格 it\u2018s \u2018ok\u2018"));
         QCOMPARE(row.userName, QStringLiteral("张三"));
         QCOMPARE(row.supplierSn, QStringLiteral("100002"));
 
         const Documents::PostingOutcome m = modify(id, {"2026-12-03", "改期", "100012", "999999"});
         QVERIFY2(m.ok, qPrintable(m.error));
-        QVERIFY(load(id, &row));
+        QVERIFY(contactRead(id, &row));
         QCOMPARE(row.date, QStringLiteral("2026-12-03"));
         QCOMPARE(row.note, QStringLiteral("改期"));
         QCOMPARE(row.userName, QStringLiteral("李四"));

@@ -10,6 +10,17 @@
 
 using namespace SupplierContracts;
 
+namespace {
+// The contract as stored into *row; false when it is gone.
+bool contractRead(const QString &htSn, Row *row)
+{
+    const std::optional<Row> stored = load(htSn);
+    if (stored)
+        *row = *stored;
+    return stored.has_value();
+}
+}
+
 class TestContract : public QObject {
     Q_OBJECT
     std::unique_ptr<TempAccountSet> m_set;
@@ -49,7 +60,7 @@ private slots:
         const QString target = folder("100002") + QStringLiteral("/采购合同.doc");
         QCOMPARE(read(target), QByteArray("v1"));
         Row row;
-        QVERIFY(load(r.number, &row));
+        QVERIFY(contractRead(r.number, &row));
         QCOMPARE(row.path, target);
         QCOMPARE(row.name, QStringLiteral("年度采购合同"));
         QCOMPARE(row.date, QStringLiteral("2026-12-01"));
@@ -147,13 +158,13 @@ private slots:
         const Documents::PostingOutcome a = add({"2026-12-01", "合同", source("a.doc", "v1"), "100011", "100002"});
         QVERIFY(a.ok);
         Row row;
-        QVERIFY(load(a.number, &row));
+        QVERIFY(contractRead(a.number, &row));
         const QString first = row.path;
 
         // Path box untouched: the stored file stays, the rest changes.
         Documents::PostingOutcome m = modify(a.number, {"2026-12-05", "新名称", first, "100012", "999999"});
         QVERIFY2(m.ok, qPrintable(m.error));
-        QVERIFY(load(a.number, &row));
+        QVERIFY(contractRead(a.number, &row));
         QCOMPARE(row.path, first);
         QCOMPARE(row.name, QStringLiteral("新名称"));
         QCOMPARE(row.userSn, QStringLiteral("100012"));
@@ -164,7 +175,7 @@ private slots:
         // A new file of the same name: copied beside the earlier one.
         m = modify(a.number, {"2026-12-05", "新名称", source("a.doc", "v2"), "100012", ""});
         QVERIFY2(m.ok, qPrintable(m.error));
-        QVERIFY(load(a.number, &row));
+        QVERIFY(contractRead(a.number, &row));
         QVERIFY(row.path != first);
         QCOMPARE(read(row.path), QByteArray("v2"));
         QCOMPARE(read(first), QByteArray("v1"));
@@ -173,7 +184,7 @@ private slots:
         m = modify(a.number, {"2026-12-09", "再改", m_src.path() + "/gone.doc", "100011", ""});
         QVERIFY(!m.ok);
         Row after;
-        QVERIFY(load(a.number, &after));
+        QVERIFY(contractRead(a.number, &after));
         QCOMPARE(after.name, QStringLiteral("新名称"));
         QCOMPARE(after.path, row.path);
 

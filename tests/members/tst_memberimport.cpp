@@ -32,8 +32,8 @@ class TestMemberImport : public MemberFixture {
     }
     void stage(bool autoNumber = true)
     {
-        QString error;
-        QVERIFY2(m_import->stage(autoNumber, true, &error), qPrintable(error));
+        const Documents::PostingOutcome staged = m_import->stage(autoNumber, true);
+        QVERIFY2(staged.ok, qPrintable(staged.error));
     }
     static QString staged() { return rows("select id_exceldata,id_image,coalesce(id_status,'') from jxc_importdata order by id"); }
 

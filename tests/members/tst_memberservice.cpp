@@ -127,8 +127,8 @@ private slots:
         dm().execSql("insert into jxc_hyxx (hy_sn,hy_bh,hy_name,hl_sn,hh_sn) values ('209999','A2B','已有','100002','100002')");
         dm().execSql("update jxc_hyxx set hy_zhje=0 where hy_sn='209999'");
         const BatchIssue b = batch("A", "B", "1", "4", "50");
-        QString error;
-        const BatchPlan plan = MemberService::planBatch(b, &error);
+        const BatchPlan plan = MemberService::planBatch(b);
+        QCOMPARE(plan.refusal, QString());
         QCOMPARE(plan.fresh, QStringList({"A1B", "A3B", "A4B"}));
         MemberPayment pay;
         pay.kind = PayKind::Combined;

@@ -30,12 +30,13 @@ class tst_SingleGoodsAnalysis : public QObject {
     }
     static QStringList table(const QString &goods)
     {
-        QString error;
         QStringList out;
-        for (const Figure &f : figures(goods, QDate(2026, 3, 31), &error))
-            out << QStringLiteral("%1|%2|%3|%4").arg(f.code).arg(f.year.toFixed(2), f.month.toFixed(2), f.day.toFixed(2));
-        if (!error.isEmpty())
-            out << error;
+        try {
+            for (const Figure &f : figures(goods, QDate(2026, 3, 31)))
+                out << QStringLiteral("%1|%2|%3|%4").arg(f.code).arg(f.year.toFixed(2), f.month.toFixed(2), f.day.toFixed(2));
+        } catch (const DbError &e) {
+            out << e.message();
+        }
         return out;
     }
 

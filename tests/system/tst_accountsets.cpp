@@ -67,7 +67,7 @@ private slots:
     {
         m_set = std::make_unique<TempAccountSet>();
         QVERIFY(m_set->ok());
-        QVERIFY(AccountSets::openList());
+        QVERIFY_THROWS_NO_EXCEPTION(AccountSets::openList());
     }
     void cleanup()
     {

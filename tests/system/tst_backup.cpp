@@ -284,8 +284,8 @@ private slots:
         QVERIFY(QFile::copy(own.file, older));
         dm().execSql("update jxc_company set c_name='别的店'");
         const QString other = m_dir->filePath("别的店.DAT");
-        QString why;
-        QVERIFY2(Backup::copyDatabaseFile(m_set->set().dbPath(), other, &why), qPrintable(why));
+        const Documents::PostingOutcome copied = Backup::copyDatabaseFile(m_set->set().dbPath(), other);
+        QVERIFY2(copied.ok, qPrintable(copied.error));
         dm().execSql("update jxc_company set c_name='本店'");
         const QDateTime now = QDateTime::currentDateTime();
         const auto touch = [](const QString &file, const QDateTime &at) {

@@ -502,15 +502,11 @@ void TF_GhsZhgl::openContract()
     const QString htSn = currentContract();
     if (htSn.isEmpty())
         return;
-    SupplierContracts::Row row;
-    QString error;
-    if (!SupplierContracts::load(htSn, &row, &error)) {
-        if (!error.isEmpty())
-            Msg::info(this, error);
+    std::optional<SupplierContracts::Row> row;
+    if (!runReported(this, [&] { row = SupplierContracts::load(htSn); }) || !row)
         return;
-    }
-    if (!Desktop::openFile(row.path))
-        Msg::info(this, QStringLiteral("合同文件“%1”不能打开！").arg(row.path));
+    if (!Desktop::openFile(row->path))
+        Msg::info(this, QStringLiteral("合同文件“%1”不能打开！").arg(row->path));
 }
 
 void TF_GhsZhgl::escape()

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "ui/messages.h"
+#include "ui/reported.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -78,16 +79,17 @@ TF_Ghslx_Modi::TF_Ghslx_Modi(QWidget *parent) : GhslxForm(parent) {}
 void TF_Ghslx_Modi::FormActivate()
 {
     fillEmployeeList(comUser);
-    SupplierContacts::Row row;
-    QString error;
-    if (!SupplierContacts::load(m_id, &row, &error)) {
-        Msg::info(this, error.isEmpty() ? QStringLiteral("该联系信息已不存在！") : error);
+    std::optional<SupplierContacts::Row> row;
+    const bool read = runReported(this, [&] { row = SupplierContacts::load(m_id); });
+    if (!row) {
+        if (read)
+            Msg::info(this, QStringLiteral("该联系信息已不存在！"));
         tnote->clear();
         return;
     }
-    tdate->setDate(storedDate(row.date));
-    tnote->setPlainText(row.note);
-    selectText(comUser, row.userName);
+    tdate->setDate(storedDate(row->date));
+    tnote->setPlainText(row->note);
+    selectText(comUser, row->userName);
 }
 
 bool TF_Ghslx_Modi::saveValue()

@@ -11,6 +11,7 @@
 #include "platform/displayformat.h"
 #include "ui/filedialogs.h"
 #include "ui/messages.h"
+#include "ui/reported.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -81,18 +82,19 @@ TF_Htgl_Modi::TF_Htgl_Modi(QWidget *parent) : HtglForm(QStringLiteral("修改合
 void TF_Htgl_Modi::FormActivate()
 {
     fillEmployeeList(comUser);
-    SupplierContracts::Row row;
-    QString error;
-    if (!SupplierContracts::load(m_htSn, &row, &error)) {
-        Msg::info(this, error.isEmpty() ? QStringLiteral("该合同已不存在！") : error);
+    std::optional<SupplierContracts::Row> row;
+    const bool read = runReported(this, [&] { row = SupplierContracts::load(m_htSn); });
+    if (!row) {
+        if (read)
+            Msg::info(this, QStringLiteral("该合同已不存在！"));
         tname->clear();
         tpath->clear();
         return;
     }
-    tdate->setDate(storedDate(row.date));
-    tpath->setText(row.path);
-    tname->setText(row.name);
-    selectText(comUser, row.userName);
+    tdate->setDate(storedDate(row->date));
+    tpath->setText(row->path);
+    tname->setText(row->name);
+    selectText(comUser, row->userName);
 }
 
 bool TF_Htgl_Modi::saveValue()

@@ -20,6 +20,7 @@
 #include "ui/inputfilter.h"
 #include "ui/messages.h"
 #include "ui/named.h"
+#include "ui/reported.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -369,8 +370,11 @@ bool TF_Hygl_Add::issueBatch()
     b.joined = tjrrq->date().toString(DisplayFormat::DayFormat);
     QString refusal = MemberService::checkBatch(b);
     BatchPlan plan;
-    if (refusal.isEmpty())
-        plan = MemberService::planBatch(b, &refusal);
+    if (refusal.isEmpty()) {
+        if (!runReported(this, [&] { plan = MemberService::planBatch(b); }))
+            return false;
+        refusal = plan.refusal;
+    }
     if (!refusal.isEmpty()) {
         Msg::info(this, refusal);
         return false;

@@ -87,7 +87,11 @@ void TF_Hygl_Import::applyOptions()
 bool TF_Hygl_Import::stageRows(bool tickAll, QString *error, LongJob::Context *job)
 {
     *error = m_import.checkStage(m_options.autoNumber);
-    return error->isEmpty() && m_import.stage(m_options.autoNumber, tickAll, error, job);
+    if (!error->isEmpty())
+        return false;
+    const Documents::PostingOutcome staged = m_import.stage(m_options.autoNumber, tickAll, job);
+    *error = staged.error;
+    return staged.ok;
 }
 
 Import::Session::Outcome TF_Hygl_Import::importStaged(LongJob::Context *job)

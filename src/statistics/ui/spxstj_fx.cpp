@@ -1,5 +1,6 @@
 #include "statistics/ui/spxstj_fx.h"
 
+#include "core/dberror.h"
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
 #include "platform/clock.h"
@@ -129,10 +130,12 @@ void TF_Spxstj_Fx::open(const QString &goodsSn, const QString &goodsName)
 void TF_Spxstj_Fx::FormActivate()
 {
     m_table->removeRows(0, m_table->rowCount());
-    QString error;
-    const QList<SingleGoodsAnalysis::Figure> figures = SingleGoodsAnalysis::figures(m_goods, Clock::today(), &error);
-    if (!error.isEmpty())
-        Msg::warn(this, error);
+    QList<SingleGoodsAnalysis::Figure> figures;
+    try {
+        figures = SingleGoodsAnalysis::figures(m_goods, Clock::today());
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
     for (const SingleGoodsAnalysis::Figure &f : figures)
         m_table->appendRow({new QStandardItem(f.label), new QStandardItem(shown(f.code, f.year)),
                             new QStandardItem(shown(f.code, f.month)), new QStandardItem(shown(f.code, f.day))});

@@ -2,6 +2,7 @@
 #include "system/ui/ztgl.h"
 
 #include "system/accountsets.h"
+#include "core/dberror.h"
 #include "core/querymodel.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
@@ -51,9 +52,10 @@ TF_Ztgl::TF_Ztgl(QWidget *parent)
 
 void TF_Ztgl::FormActivate()
 {
-    QString why;
-    if (!AccountSets::openList(&why)) {
-        Msg::warn(this, QStringLiteral("无法打开帐套列表：%1").arg(why));
+    try {
+        AccountSets::openList();
+    } catch (const DbError &e) {
+        Msg::warn(this, QStringLiteral("无法打开帐套列表：%1").arg(e.message()));
         return;
     }
     list()->show([this] {
