@@ -247,16 +247,28 @@ QILAN_BENCH_MAIN(bench_goodsstatistics)
 
     bool failed = false;
     goodsstatisticsTime("single-goods figures (rows: figures)", [&](int run) {
-        const auto figures = SingleGoodsAnalysis::figures(BigSet::goodsSn(run * 997), lastDay(), &error);
-        failed = failed || figures.isEmpty();
-        return figures.size();
+        try {
+            const auto figures = SingleGoodsAnalysis::figures(BigSet::goodsSn(run * 997), lastDay());
+            failed = failed || figures.isEmpty();
+            return figures.size();
+        } catch (const DbError &e) {
+            error = e.message();
+            failed = true;
+            return qsizetype(0);
+        }
     });
     // The first goods sits in class 1000, whose code begins the code of a
     // tenth of all goods: its class is summed over the year's documents.
     goodsstatisticsTime("single-goods figures, class of a tenth of the goods", [&](int) {
-        const auto figures = SingleGoodsAnalysis::figures(BigSet::goodsSn(0), lastDay(), &error);
-        failed = failed || figures.isEmpty();
-        return figures.size();
+        try {
+            const auto figures = SingleGoodsAnalysis::figures(BigSet::goodsSn(0), lastDay());
+            failed = failed || figures.isEmpty();
+            return figures.size();
+        } catch (const DbError &e) {
+            error = e.message();
+            failed = true;
+            return qsizetype(0);
+        }
     });
     if (failed) {
         std::fprintf(stderr, "single goods: %s\n", qPrintable(error));

@@ -201,7 +201,7 @@ QILAN_BENCH_MAIN(bench_import)
     QElapsedTimer t;
     t.start();
     m.openWorkbook(memberPath, &error);
-    mi.stage(true, true, &error);
+    mi.stage(true, true);
     const qint64 staged = t.restart();
     const Import::Session::Outcome out = mi.importRows({QStringLiteral("100002"), QStringLiteral("100002"), true, false},
                                                        QDate(2024, 3, 15));

@@ -100,6 +100,18 @@ Documents::PostingOutcome writeRow(const QString &copied, const std::function<Do
     return result;
 }
 
+// The stored contract into *row; refused when it is gone or cannot be read.
+Documents::PostingOutcome readStored(const QString &htSn, Row *row)
+{
+    return runGuarded([&] {
+        const std::optional<Row> stored = load(htSn);
+        if (!stored)
+            return Documents::PostingOutcome::refused(kGone);
+        *row = *stored;
+        return Documents::PostingOutcome::done(htSn);
+    });
+}
+
 Params fields(const Contract &c, const QString &path)
 {
     const QString name = c.name.trimmed();
@@ -141,9 +153,8 @@ Documents::PostingOutcome modify(const QString &htSn, const Contract &contract)
     if (const QString why = refusal(contract); !why.isEmpty())
         return Documents::PostingOutcome::refused(why);
     Row row;
-    QString error;
-    if (!load(htSn, &row, &error))
-        return Documents::PostingOutcome::refused(error.isEmpty() ? kGone : error);
+    if (Documents::PostingOutcome read = readStored(htSn, &row); !read)
+        return read;
     // The path box still holding the stored path means "keep the file".
     const QString source = contract.sourcePath.trimmed();
     const bool keep = source == row.path || FileOps::sameFile(source, row.path);
@@ -168,9 +179,8 @@ Documents::PostingOutcome modify(const QString &htSn, const Contract &contract)
 Documents::PostingOutcome remove(const QString &htSn)
 {
     Row row;
-    QString error;
-    if (!load(htSn, &row, &error))
-        return Documents::PostingOutcome::refused(error.isEmpty() ? kGone : error);
+    if (Documents::PostingOutcome read = readStored(htSn, &row); !read)
+        return read;
     Documents::PostingOutcome result = runGuarded([&] {
         Transaction tx;
         dm().execSql(QStringLiteral("delete from jxc_htgl where ht_sn=?"), {htSn});

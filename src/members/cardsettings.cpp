@@ -3,12 +3,15 @@
 #include "core/codes.h"
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
-#include "core/onetransaction.h"
+#include "documents/smallsave.h"
 #include "core/textutil.h"
 
 #include <QSqlQuery>
 
 namespace Members::CardSettings {
+
+using Documents::PostingOutcome;
+using Documents::saveInOneTransaction;
 
 namespace {
 
@@ -114,28 +117,25 @@ CardType cardType(const QString &sn)
     return t;
 }
 
-QString addLevel(const Level &l, QString *savedSn)
+PostingOutcome addLevel(const Level &l)
 {
     if (const QString refusal = checkLevel(l); !refusal.isEmpty())
-        return refusal;
-    QString sn;
-    const QString failure = inOneTransaction([&] {
-        sn = nextSerial(QStringLiteral("jxc_hyfl"), QStringLiteral("hl_sn"));
+        return PostingOutcome::refused(refusal);
+    return saveInOneTransaction([&] {
+        const QString sn = nextSerial(QStringLiteral("jxc_hyfl"), QStringLiteral("hl_sn"));
         dm().execSql(QStringLiteral("insert into jxc_hyfl (hl_sn,hl_name,hl_zk,hl_jfxx,hl_jfsx,hl_pfsp) values (?,?,?,?,?,?)"),
                      Params{sn} + levelValues(l));
+        return sn;
     });
-    if (failure.isEmpty() && savedSn)
-        *savedSn = sn;
-    return failure;
 }
 
-QString updateLevel(const Level &l)
+PostingOutcome updateLevel(const Level &l)
 {
     if (const QString refusal = levelModifyRefusal(l.sn); !refusal.isEmpty())
-        return refusal;
+        return PostingOutcome::refused(refusal);
     if (const QString refusal = checkLevel(l); !refusal.isEmpty())
-        return refusal;
-    return inOneTransaction([&] {
+        return PostingOutcome::refused(refusal);
+    return saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("update jxc_hyfl set hl_name=?,hl_zk=?,hl_jfxx=?,hl_jfsx=?,hl_pfsp=? where hl_sn=?"),
                      levelValues(l) + Params{l.sn});
     });
@@ -155,36 +155,33 @@ QString levelRemoveRefusal(const QString &sn)
     return QString();
 }
 
-QString removeLevel(const QString &sn)
+PostingOutcome removeLevel(const QString &sn)
 {
     if (const QString refusal = levelRemoveRefusal(sn); !refusal.isEmpty())
-        return refusal;
-    return inOneTransaction([&] { dm().execSql(QStringLiteral("delete from jxc_hyfl where hl_sn=?"), {sn}); });
+        return PostingOutcome::refused(refusal);
+    return saveInOneTransaction([&] { dm().execSql(QStringLiteral("delete from jxc_hyfl where hl_sn=?"), {sn}); });
 }
 
-QString addCardType(const CardType &t, QString *savedSn)
+PostingOutcome addCardType(const CardType &t)
 {
     if (const QString refusal = checkCardType(t); !refusal.isEmpty())
-        return refusal;
-    QString sn;
-    const QString failure = inOneTransaction([&] {
-        sn = nextSerial(QStringLiteral("jxc_hyyh"), QStringLiteral("hh_sn"));
+        return PostingOutcome::refused(refusal);
+    return saveInOneTransaction([&] {
+        const QString sn = nextSerial(QStringLiteral("jxc_hyyh"), QStringLiteral("hh_sn"));
         dm().execSql(QStringLiteral("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3,hh_zlname,hh_note) "
                                     "values (?,?,?,?,?,?,?,?)"),
                      Params{sn} + cardValues(t));
+        return sn;
     });
-    if (failure.isEmpty() && savedSn)
-        *savedSn = sn;
-    return failure;
 }
 
-QString updateCardType(const CardType &t)
+PostingOutcome updateCardType(const CardType &t)
 {
     if (const QString refusal = cardTypeModifyRefusal(t.sn); !refusal.isEmpty())
-        return refusal;
+        return PostingOutcome::refused(refusal);
     if (const QString refusal = checkCardType(t); !refusal.isEmpty())
-        return refusal;
-    return inOneTransaction([&] {
+        return PostingOutcome::refused(refusal);
+    return saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("update jxc_hyyh set hh_name=?,hh_zl=?,hh_yh1=?,hh_yh2=?,hh_yh3=?,hh_zlname=?,"
                                     "hh_note=? where hh_sn=?"),
                      cardValues(t) + Params{t.sn});
@@ -205,11 +202,11 @@ QString cardTypeRemoveRefusal(const QString &sn)
     return QString();
 }
 
-QString removeCardType(const QString &sn)
+PostingOutcome removeCardType(const QString &sn)
 {
     if (const QString refusal = cardTypeRemoveRefusal(sn); !refusal.isEmpty())
-        return refusal;
-    return inOneTransaction([&] { dm().execSql(QStringLiteral("delete from jxc_hyyh where hh_sn=?"), {sn}); });
+        return PostingOutcome::refused(refusal);
+    return saveInOneTransaction([&] { dm().execSql(QStringLiteral("delete from jxc_hyyh where hh_sn=?"), {sn}); });
 }
 
 Points points()
@@ -246,10 +243,10 @@ CardOptions cardOptions()
     return o;
 }
 
-QString savePoints(const Points &p)
+PostingOutcome savePoints(const Points &p)
 {
     const bool period = p.multiple != 0;
-    return inOneTransaction([&] {
+    return saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("update jxc_jfsz set jf_jfgz=?,jf_mfje=?,jf_jsrjf=?,jf_jsrjl=?,jf_dbjf=?,jf_dbrq1=?,"
                                     "jf_dbrq2=? where id=?"),
                      {p.rule, p.amountPerPoint.toVariant(), p.referrerRatio, p.referralBonus, p.multiple,
@@ -258,9 +255,9 @@ QString savePoints(const Points &p)
     });
 }
 
-QString saveCardOptions(const CardOptions &o)
+PostingOutcome saveCardOptions(const CardOptions &o)
 {
-    return inOneTransaction([&] {
+    return saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("update jxc_jfsz set jf_yelj=?,jf_hysk=?,jf_qchy=?,jf_xgxf=?,jf_ick=?,jf_icktype=? "
                                     "where id=?"),
                      {int(o.carryRemainder), int(o.cardOnly), int(o.autoClear), int(o.allowTotalEdit), int(o.icCard),

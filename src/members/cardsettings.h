@@ -1,13 +1,14 @@
 #pragma once
 #include "core/money.h"
+#include "documents/postingoutcome.h"
 
 #include <QDate>
 #include <QString>
 
 // The rules member sales, top-ups and points follow: member levels
 // (jxc_hyfl), card types (jxc_hyyh) and the single row of points and card
-// options (jxc_jfsz). Every change is one transaction; refusals come back as
-// the operator's message ("" when done).
+// options (jxc_jfsz). Every change is one transaction and answers the
+// outcome: done (with the code of a new row), or the operator's message.
 namespace Members::CardSettings {
 
 // The built-in level and card type: listed, never changed or removed here.
@@ -41,19 +42,19 @@ QString cardNote(const CardType &type);
 Level level(const QString &sn);
 CardType cardType(const QString &sn);
 
-// Checks, then a new row under the next code; *savedSn gets that code.
-QString addLevel(const Level &level, QString *savedSn = nullptr);
-QString updateLevel(const Level &level);
+// Checks, then a new row under the next code, which the outcome carries.
+Documents::PostingOutcome addLevel(const Level &level);
+Documents::PostingOutcome updateLevel(const Level &level);
 // "" when the level may be changed / removed.
 QString levelModifyRefusal(const QString &sn);
 QString levelRemoveRefusal(const QString &sn);
-QString removeLevel(const QString &sn);
+Documents::PostingOutcome removeLevel(const QString &sn);
 
-QString addCardType(const CardType &type, QString *savedSn = nullptr);
-QString updateCardType(const CardType &type);
+Documents::PostingOutcome addCardType(const CardType &type);
+Documents::PostingOutcome updateCardType(const CardType &type);
 QString cardTypeModifyRefusal(const QString &sn);
 QString cardTypeRemoveRefusal(const QString &sn);
-QString removeCardType(const QString &sn);
+Documents::PostingOutcome removeCardType(const QString &sn);
 
 // The points part of jxc_jfsz.
 struct Points {
@@ -79,7 +80,7 @@ struct CardOptions {
 Points points();
 CardOptions cardOptions();
 // Each updates the one settings row in place (creating it when missing).
-QString savePoints(const Points &p);
-QString saveCardOptions(const CardOptions &o);
+Documents::PostingOutcome savePoints(const Points &p);
+Documents::PostingOutcome saveCardOptions(const CardOptions &o);
 
 }

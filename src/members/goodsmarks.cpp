@@ -1,19 +1,21 @@
 #include "members/goodsmarks.h"
 
 #include "core/datamodule.h"
-#include "core/onetransaction.h"
 #include "core/querymodel.h"
+#include "documents/smallsave.h"
 
 namespace Members::GoodsMarks {
+
+using Documents::PostingOutcome;
 
 namespace {
 
 const QString kNegative = QStringLiteral("积分不能为负数！");
 
 // Writes `assignments` on the goods, or on every goods of its class.
-QString mark(const QString &goodsSn, bool wholeClass, const QString &assignments, const Params &values)
+PostingOutcome mark(const QString &goodsSn, bool wholeClass, const QString &assignments, const Params &values)
 {
-    return inOneTransaction([&] {
+    return Documents::saveInOneTransaction([&] {
         if (wholeClass)
             dm().execSql(QStringLiteral("update jxc_goods set %1 where gc_sn=(select gc_sn from jxc_goods where g_sn=?)")
                              .arg(assignments),
@@ -37,26 +39,26 @@ void openList(QueryModel &into, List list)
     into.open(listSql(list));
 }
 
-QString markSpecial(const QString &goodsSn, int pointsPerPiece, bool wholeClass)
+PostingOutcome markSpecial(const QString &goodsSn, int pointsPerPiece, bool wholeClass)
 {
     if (pointsPerPiece < 0)
-        return kNegative;
+        return PostingOutcome::refused(kNegative);
     return mark(goodsSn, wholeClass, QStringLiteral("g_tsjf=?,g_tssp=1"), {pointsPerPiece});
 }
 
-QString clearSpecial(const QString &goodsSn)
+PostingOutcome clearSpecial(const QString &goodsSn)
 {
     return mark(goodsSn, false, QStringLiteral("g_tsjf=0,g_tssp=0"), {});
 }
 
-QString markGift(const QString &goodsSn, int pointsNeeded, const QString &warehouseSn, bool wholeClass)
+PostingOutcome markGift(const QString &goodsSn, int pointsNeeded, const QString &warehouseSn, bool wholeClass)
 {
     if (pointsNeeded < 0)
-        return kNegative;
+        return PostingOutcome::refused(kNegative);
     return mark(goodsSn, wholeClass, QStringLiteral("g_zpjf=?,g_iszp=1,g_zpck=?"), {pointsNeeded, warehouseSn});
 }
 
-QString clearGift(const QString &goodsSn)
+PostingOutcome clearGift(const QString &goodsSn)
 {
     return mark(goodsSn, false, QStringLiteral("g_zpjf=0,g_iszp=0,g_zpck=''"), {});
 }

@@ -2,7 +2,7 @@
 #include "core/datamodule.h"
 
 #include "core/codes.h"
-#include "core/onetransaction.h"
+#include "documents/smallsave.h"
 #include "core/oplog.h"
 #include "core/password.h"
 #include "core/textutil.h"
@@ -401,9 +401,9 @@ PostingOutcome clearPoints(const QStringList &memberSns, const Documents::Postin
     });
 }
 
-QString saveCustomCaptions(const QStringList &captions)
+Documents::PostingOutcome saveCustomCaptions(const QStringList &captions)
 {
-    return inOneTransaction([&] {
+    return Documents::saveInOneTransaction([&] {
         for (int i = 0; i < 6 && i < captions.size(); ++i)
             if (!captions.at(i).trimmed().isEmpty())
                 dm().execSql(QStringLiteral("update jxc_hyzdy set hz_name=? where hz_sn=?"),

@@ -87,7 +87,7 @@ Documents::PostingOutcome toggleStatus(const QString &memberSn, const Documents:
 // Points to 0 for exactly the listed members; never the walk-in member.
 Documents::PostingOutcome clearPoints(const QStringList &memberSns, const Documents::PostingContext &context);
 // Captions of the six custom fields; an empty text keeps its caption.
-QString saveCustomCaptions(const QStringList &captions);
+Documents::PostingOutcome saveCustomCaptions(const QStringList &captions);
 QStringList customCaptions();
 
 // Splits a payment over parts in order, each taking cash first, then card,

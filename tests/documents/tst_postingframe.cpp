@@ -68,16 +68,11 @@ private slots:
         QTest::addColumn<bool>("fail");
         QTest::addColumn<QString>("error");
         const QString refusal = QStringLiteral("储值卡金额不足，请重新输入！");
-        const struct {
-            const char *name;
-            PostingframeFrame frame;
-        } frames[] = {{"posting", PostingframeFrame::Posting},
-                      {"guarded", PostingframeFrame::Guarded},
-                      {"one transaction", PostingframeFrame::OneTransaction}};
-        for (const auto &f : frames) {
-            QTest::addRow("%s: done", f.name) << int(f.frame) << false << false << QString();
-            QTest::addRow("%s: refused", f.name) << int(f.frame) << true << false << refusal;
-            QTest::addRow("%s: a statement fails", f.name) << int(f.frame) << false << true << QString("boom");
+        const char *names[] = {"posting", "guarded", "one transaction"}; // in PostingframeFrame's order
+        for (int frame = 0; frame < 3; ++frame) {
+            QTest::addRow("%s: done", names[frame]) << frame << false << false << QString();
+            QTest::addRow("%s: refused", names[frame]) << frame << true << false << refusal;
+            QTest::addRow("%s: a statement fails", names[frame]) << frame << false << true << QString("boom");
         }
     }
     void refusalAndFaultWriteNothing()

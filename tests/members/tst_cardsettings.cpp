@@ -51,7 +51,7 @@ private slots:
         Level lvl;
         lvl.sn = sn;
         lvl.name = QStringLiteral("改名");
-        QString got;
+        Documents::PostingOutcome got;
         if (action == "modiLevel")
             got = updateLevel(lvl);
         else if (action == "deleLevel")
@@ -68,7 +68,8 @@ private slots:
             got = addCardType({QString(), "金卡", CardKind::TopUpFactor, Money()});
         else
             got = addCardType({QString(), "金卡", CardKind::SpendingToCash, Money::fromInt(1), Money::fromInt(-1)});
-        QCOMPARE(got, message);
+        QCOMPARE(got.error, message);
+        QCOMPARE(got.ok, message.isEmpty());
         const QStringList after = dump("jxc_hyfl") + dump("jxc_hyyh");
         if (message.isEmpty())
             QCOMPARE(after.size(), before.size() - 1);
@@ -78,25 +79,27 @@ private slots:
 
     void levelAndCardTypesOfEachKind()
     {
-        QString sn;
-        QCOMPARE(addLevel({QString(), " 银卡会员 ", money("0.85"), Money::fromInt(100), Money::fromInt(500), true}, &sn),
-                 QString());
-        QCOMPARE(sn, QString("100004"));
+        Documents::PostingOutcome added =
+            addLevel({QString(), " 银卡会员 ", money("0.85"), Money::fromInt(100), Money::fromInt(500), true});
+        QCOMPARE(added.error, QString());
+        QCOMPARE(added.number, QString("100004"));
         QCOMPARE(row("select hl_name,hl_zk,hl_jfxx,hl_jfsx,hl_pfsp from jxc_hyfl where hl_sn='100004'"),
                  QString("银卡会员/0.85/100/500/1"));
-        QCOMPARE(addCardType({QString(), "储值卡", CardKind::TopUpFactor, money("1.1")}, &sn), QString());
+        added = addCardType({QString(), "储值卡", CardKind::TopUpFactor, money("1.1")});
+        QCOMPARE(added.error, QString());
+        QString sn = added.number;
         QCOMPARE(row("select hh_zl,hh_yh1,hh_zlname,hh_note from jxc_hyyh where hh_sn=?", {sn}),
                  QString("0/1.1/存款优惠/实际款=所付存款*1.1"));
-        QCOMPARE(addCardType({QString(), "返现卡", CardKind::SpendingToCash, Money::fromInt(1), Money::fromInt(500),
-                              Money::fromInt(20)},
-                             &sn),
-                 QString());
+        added = addCardType({QString(), "返现卡", CardKind::SpendingToCash, Money::fromInt(1), Money::fromInt(500),
+                             Money::fromInt(20)});
+        QCOMPARE(added.error, QString());
+        sn = added.number;
         QCOMPARE(row("select hh_zl,hh_zlname,hh_note from jxc_hyyh where hh_sn=?", {sn}),
                  QString("1/消费金额转现金/累计消费 500元 转换现金20 元"));
         CardType t = cardType(sn);
         t.kind = CardKind::TopUpFactor;
         t.factor = money("1.2");
-        QCOMPARE(updateCardType(t), QString());
+        QCOMPARE(updateCardType(t).error, QString());
         QCOMPARE(row("select hh_sn,hh_zl,hh_note from jxc_hyyh where hh_sn=?", {sn}), sn + "/0/实际款=所付存款*1.2");
     }
 
@@ -114,7 +117,7 @@ private slots:
         p.multiple = multiple;
         p.from = QDate(2024, 3, 1);
         p.to = QDate(2024, 3, 31);
-        QCOMPARE(savePoints(p), QString());
+        QCOMPARE(savePoints(p).error, QString());
         QTEST(row("select jf_dbjf,jf_dbrq1,jf_dbrq2 from jxc_jfsz"), "stored");
         QCOMPARE(scalar("select count(*) from jxc_jfsz"), QString("1"));
         QCOMPARE(scalar("select typeof(jf_dbrq1) from jxc_jfsz"), QString("text"));
@@ -127,7 +130,7 @@ private slots:
         for (int rule : {0, 1}) {
             p.rule = rule;
             p.amountPerPoint = Money::fromInt(30);
-            QCOMPARE(savePoints(p), QString());
+            QCOMPARE(savePoints(p).error, QString());
             QVERIFY(loadSettings());
             const QString before = scalar("select hy_jf from jxc_hyxx where hy_sn='200001'");
             QVERIFY(StoredValue::topUp({"200001", Money::fromInt(100), Money::fromInt(100), "", MemberPayment::exact(Money::fromInt(100))},
@@ -143,14 +146,14 @@ private slots:
         CardOptions o;
         o.cardOnly = true;
         o.icCardType = 1;
-        QCOMPARE(saveCardOptions(o), QString());
+        QCOMPARE(saveCardOptions(o).error, QString());
         QVERIFY(loadSettings());
         QVERIFY(currentSettings().points.cardOnly);
         QVERIFY(!currentSettings().points.carryRemainder);
         QCOMPARE(currentSettings().points.icCardType, 1);
         QCOMPARE(scalar("select count(*) from jxc_jfsz"), QString("1"));
         dm().execSql("delete from jxc_jfsz");
-        QCOMPARE(saveCardOptions(o), QString());
+        QCOMPARE(saveCardOptions(o).error, QString());
         QCOMPARE(row("select count(*),jf_hysk,jf_icktype from jxc_jfsz"), QString("1/1/1"));
     }
 
@@ -160,15 +163,15 @@ private slots:
         dm().execSql("update jxc_goods set gc_sn='A01' where g_sn in ('10000001','10000002')");
         dm().execSql("update jxc_goods set gc_sn='A0101' where g_sn='10000003'");
         dm().execSql("update jxc_goods set g_jy=1 where g_sn='10000002'");
-        QCOMPARE(GoodsMarks::markSpecial("10000001", -1, true), QString("积分不能为负数！"));
-        QCOMPARE(GoodsMarks::markSpecial("10000001", 5, true), QString());
+        QCOMPARE(GoodsMarks::markSpecial("10000001", -1, true).error, QString("积分不能为负数！"));
+        QCOMPARE(GoodsMarks::markSpecial("10000001", 5, true).error, QString());
         QCOMPARE(rows("select g_sn,g_tssp,coalesce(g_tsjf,0) from jxc_goods where g_sn like '1000000%' order by g_sn"),
                  QString("10000001:1:5,10000002:1:5,10000003:0:0"));
-        QCOMPARE(GoodsMarks::markGift("10000001", 8, "100002", true), QString());
+        QCOMPARE(GoodsMarks::markGift("10000001", 8, "100002", true).error, QString());
         QCOMPARE(rows("select g_sn,g_iszp,coalesce(g_zpjf,0),coalesce(g_zpck,'') from jxc_goods where g_sn like '1000000%' order by g_sn"),
                  QString("10000001:1:8:100002,10000002:1:8:100002,10000003:0:0:"));
-        QCOMPARE(GoodsMarks::clearGift("10000002"), QString());
-        QCOMPARE(GoodsMarks::clearSpecial("10000001"), QString());
+        QCOMPARE(GoodsMarks::clearGift("10000002").error, QString());
+        QCOMPARE(GoodsMarks::clearSpecial("10000001").error, QString());
         QCOMPARE(rows("select g_sn,g_tssp,g_tsjf,g_iszp,g_zpck from jxc_goods where g_sn in ('10000001','10000002') order by g_sn"),
                  QString("10000001:0:0:1:100002,10000002:1:5:0:"));
         // Enabled goods only in the lists.
@@ -180,7 +183,7 @@ private slots:
     {
         FailingStatement boom(dm(), "jxc_goods", "update", "boom", "new.g_sn='10000002'");
         const QStringList before = dump("jxc_goods");
-        QVERIFY(!GoodsMarks::markSpecial("10000001", 5, true).isEmpty());
+        QVERIFY(!GoodsMarks::markSpecial("10000001", 5, true).error.isEmpty());
         QCOMPARE(dump("jxc_goods"), before);
     }
 

@@ -426,7 +426,7 @@ private slots:
 
     void customCaptions()
     {
-        QCOMPARE(MemberService::saveCustomCaptions({"邮箱", "", "证件号'", "", "", "其他"}), QString());
+        QCOMPARE(MemberService::saveCustomCaptions({"邮箱", "", "证件号'", "", "", "其他"}).error, QString());
         QCOMPARE(MemberService::customCaptions(), QStringList({"邮箱", "证件类型", "证件号'", "单位职业", "联系地址", "其他"}));
     }
 

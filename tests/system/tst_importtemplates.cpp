@@ -155,7 +155,12 @@ private slots:
         Import::Session s(Import::Target::Members);
         QVERIFY(openMapped(s, "会员信息模板"));
         Members::MemberImport m(s);
-        QCOMPARE(imported([&](QString *e) { return m.stage(false, true, e); },
+        QCOMPARE(imported(
+                     [&](QString *e) {
+                         const Documents::PostingOutcome staged = m.stage(false, true);
+                         *e = staged.error;
+                         return staged.ok;
+                     },
                           [&] { return m.importRows({"100001", "100001", false, false}, QDate(2024, 3, 15)); }),
                  QString("2"));
         QCOMPARE(scalar("select group_concat(hy_bh||'/'||hy_name||'/'||hy_sex||'/'||hy_mobile,',') "

@@ -318,9 +318,8 @@ void TF_Hygl_Add::saveCaptions()
     QStringList captions;
     for (QLineEdit *e : zdy)
         captions << e->text();
-    const QString error = MemberService::saveCustomCaptions(captions);
-    if (!error.isEmpty()) {
-        Msg::info(this, error);
+    if (const Documents::PostingOutcome saved = MemberService::saveCustomCaptions(captions); !saved) {
+        Msg::info(this, saved.error);
         return;
     }
     readCaptions();

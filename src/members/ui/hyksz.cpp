@@ -493,7 +493,7 @@ void TF_Hyksz::savePoints()
 {
     const CardSettings::Points p{comJfgz->currentIndex(), priceOf(tmfje), tjsrjf->text().toInt(),
                                  tjsrjl->text().toInt(), tdbjf->text().toInt(), tdate1->date(), tdate2->date()};
-    QString error = CardSettings::savePoints(p);
+    QString error = CardSettings::savePoints(p).error;
     if (error.isEmpty())
         ::loadSettings(&error);
     Msg::info(this, error.isEmpty() ? QStringLiteral("保存成功！") : error);
@@ -503,7 +503,7 @@ void TF_Hyksz::saveCardOptions()
 {
     const CardSettings::CardOptions o{chkYelj->isChecked(), chkHysk->isChecked(), chkQchy->isChecked(),
                                       chkXgxf->isChecked(), chkIck->isChecked(), comICK->currentIndex()};
-    QString error = CardSettings::saveCardOptions(o);
+    QString error = CardSettings::saveCardOptions(o).error;
     if (error.isEmpty())
         ::loadSettings(&error);
     Msg::info(this, error.isEmpty() ? QStringLiteral("保存成功！") : error);
@@ -542,8 +542,8 @@ void TF_Hyksz::deleteLevel()
     }
     if (!Msg::ask(this, QStringLiteral("您确定要删除该等级信息吗！")))
         return;
-    if (const QString error = CardSettings::removeLevel(sn); !error.isEmpty())
-        Msg::info(this, error);
+    if (const Documents::PostingOutcome removed = CardSettings::removeLevel(sn); !removed)
+        Msg::info(this, removed.error);
     reloadLevels();
 }
 
@@ -580,8 +580,8 @@ void TF_Hyksz::deleteCardType()
     }
     if (!Msg::ask(this, QStringLiteral("您确定要删除该优惠选项信息吗！")))
         return;
-    if (const QString error = CardSettings::removeCardType(sn); !error.isEmpty())
-        Msg::info(this, error);
+    if (const Documents::PostingOutcome removed = CardSettings::removeCardType(sn); !removed)
+        Msg::info(this, removed.error);
     reloadCardTypes();
 }
 
@@ -641,9 +641,9 @@ void TF_Hyksz::deleteSpecial()
 {
     if (cxGrid2View->currentRow() < 0 || !Msg::ask(this, QStringLiteral("您确定要删除该特殊商品信息吗！")))
         return;
-    if (const QString error = GoodsMarks::clearSpecial(cxGrid2View->value(QStringLiteral("g_sn")).toString());
-        !error.isEmpty())
-        Msg::info(this, error);
+    if (const Documents::PostingOutcome cleared = GoodsMarks::clearSpecial(cxGrid2View->value(QStringLiteral("g_sn")).toString());
+        !cleared)
+        Msg::info(this, cleared.error);
     reloadSpecial();
 }
 
@@ -663,9 +663,9 @@ void TF_Hyksz::deleteGift()
 {
     if (cxGrid4View->currentRow() < 0 || !Msg::ask(this, QStringLiteral("您确定要删除该赠品信息吗！")))
         return;
-    if (const QString error = GoodsMarks::clearGift(cxGrid4View->value(QStringLiteral("g_sn")).toString());
-        !error.isEmpty())
-        Msg::info(this, error);
+    if (const Documents::PostingOutcome cleared = GoodsMarks::clearGift(cxGrid4View->value(QStringLiteral("g_sn")).toString());
+        !cleared)
+        Msg::info(this, cleared.error);
     reloadGifts();
 }
 

@@ -70,11 +70,11 @@ QHBoxLayout *saveExitRow(QDialog *form, QPushButton **save, QPushButton **exit)
 }
 
 // A refusal or failure to the operator; true when there was none.
-bool passed(QWidget *parent, const QString &message)
+bool passed(QWidget *parent, const Documents::PostingOutcome &outcome)
 {
-    if (message.isEmpty())
+    if (outcome.ok)
         return true;
-    Msg::info(parent, message);
+    Msg::info(parent, outcome.error);
     return false;
 }
 
@@ -149,8 +149,11 @@ bool TF_Hyfl_Add::save()
         return false;
     }
     Level l{m_sn, tname->text(), priceOf(tzk), priceOf(tjfxx), priceOf(tjfsx), chkPfsp->isChecked()};
-    if (!passed(this, m_modify ? updateLevel(l) : addLevel(l, &m_sn)))
+    const Documents::PostingOutcome saved = m_modify ? updateLevel(l) : addLevel(l);
+    if (!passed(this, saved))
         return false;
+    if (!m_modify)
+        m_sn = saved.number;
     accept();
     return true;
 }
@@ -232,8 +235,11 @@ void TF_Hyyh_Add::FormActivate()
 bool TF_Hyyh_Add::save()
 {
     const CardType t{m_sn, tname->text(), CardKind(comZl->currentIndex()), priceOf(tyh1), priceOf(tyh2), priceOf(tyh3)};
-    if (!passed(this, m_modify ? updateCardType(t) : addCardType(t, &m_sn)))
+    const Documents::PostingOutcome saved = m_modify ? updateCardType(t) : addCardType(t);
+    if (!passed(this, saved))
         return false;
+    if (!m_modify)
+        m_sn = saved.number;
     accept();
     return true;
 }
@@ -330,7 +336,7 @@ bool GoodsMarkDialog::save()
     const int points = tjf->text().toInt();
     const QString goods = m_goods.value(QStringLiteral("g_sn")).toString();
     const bool wholeClass = chkClass->isEnabled() && chkClass->isChecked();
-    const QString result = m_gift ? GoodsMarks::markGift(goods, points, comCk->currentData().toString(), wholeClass)
+    const Documents::PostingOutcome result = m_gift ? GoodsMarks::markGift(goods, points, comCk->currentData().toString(), wholeClass)
                                   : GoodsMarks::markSpecial(goods, points, wholeClass);
     if (!passed(this, result))
         return false;
