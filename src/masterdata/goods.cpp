@@ -5,7 +5,7 @@
 #include "core/codes.h"
 #include "ledger/stockbook.h"
 #include "core/textutil.h"
-#include "core/onetransaction.h"
+#include "documents/smallsave.h"
 #include "core/pagedquerymodel.h"
 #include "core/readrow.h"
 #include "platform/clock.h"
@@ -14,27 +14,18 @@
 
 namespace Goods {
 
+using Documents::PostingOutcome;
+
 namespace {
 
-Outcome done()
+PostingOutcome failed(const QString &message)
 {
-    Outcome o;
-    o.ok = true;
-    return o;
+    return PostingOutcome::refused(message);
 }
 
-Outcome failed(const QString &message)
+PostingOutcome write(const std::function<void()> &work)
 {
-    Outcome o;
-    o.message = message;
-    return o;
-}
-
-Outcome write(const std::function<void()> &work)
-{
-    Outcome o;
-    o.ok = runInOneTransaction(work, &o.message);
-    return o;
+    return Documents::saveInOneTransaction(work);
 }
 
 Record trimmed(Record r)
@@ -121,7 +112,7 @@ bool needsZeroPriceConfirmation(const Record &r)
     return r.purchasePrice.isZero() && r.openingStock > Money();
 }
 
-Outcome addGoods(const Record &input, bool noteInSavedList)
+PostingOutcome addGoods(const Record &input, bool noteInSavedList)
 {
     const Record r = trimmed(input);
     const QString message = checkNew(r);
@@ -152,7 +143,7 @@ Outcome addGoods(const Record &input, bool noteInSavedList)
     });
 }
 
-Outcome modifyGoods(const Record &input)
+PostingOutcome modifyGoods(const Record &input)
 {
     const Record r = trimmed(input);
     const QString message = checkModified(r);
@@ -231,14 +222,14 @@ bool codeLocked(const QString &code)
     }
 }
 
-Outcome setMnemonic(qint64 id, const QString &jm)
+PostingOutcome setMnemonic(qint64 id, const QString &jm)
 {
     return write([&] {
         dm().execSql(QStringLiteral("update jxc_goods set g_jm=? where id=?"), {sanitizeInputText(jm.trimmed().toUpper()), id});
     });
 }
 
-Outcome setDisabled(qint64 id, bool disabled)
+PostingOutcome setDisabled(qint64 id, bool disabled)
 {
     return write([&] { dm().execSql(QStringLiteral("update jxc_goods set g_jy=? where id=?"), {disabled ? 1 : 0, id}); });
 }
@@ -258,7 +249,7 @@ QString deleteBlocker(const QString &code)
     return QString();
 }
 
-Outcome remove(const QString &code)
+PostingOutcome remove(const QString &code)
 {
     const QString blocker = deleteBlocker(code);
     if (!blocker.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/money.h"
+#include "documents/postingoutcome.h"
 
 #include <QString>
 
@@ -7,7 +8,8 @@ class QueryModel;
 
 // Goods records: creation with an optional opening stock, modification, the
 // mnemonic code, disabling, deletion and the copy that the paste starts from.
-// Every save is one transaction; failures come back as the operator's message.
+// Every save is one transaction and answers the posting outcome: done, or the
+// operator's message.
 namespace Goods {
 
 // The values of the add and modify dialogs, trimmed by the service.
@@ -33,11 +35,6 @@ struct Record {
     QString warehouseSn;    // add only: where the opening stock lies
 };
 
-struct Outcome {
-    bool ok = false;
-    QString message;
-};
-
 // The first failing check of a new goods, "" when it may be saved.
 QString checkNew(const Record &r);
 // The first failing check of a modified goods ("" when none); names need not be unique.
@@ -48,8 +45,8 @@ bool needsZeroPriceConfirmation(const Record &r);
 // Inserts the goods, its opening stock and the month's stock summary, and
 // (unless told not to) notes it in the list of goods saved since the add
 // dialog opened.
-Outcome addGoods(const Record &r, bool noteInSavedList = true);
-Outcome modifyGoods(const Record &r);
+Documents::PostingOutcome addGoods(const Record &r, bool noteInSavedList = true);
+Documents::PostingOutcome modifyGoods(const Record &r);
 
 // Reads one goods (with its class name); false when not found. A NULL price
 // or stock reads as 0.
@@ -72,12 +69,12 @@ QString barcodeFor(const QString &method, const QString &classCid, const QString
 bool codeLocked(const QString &code);
 
 // Hand-set mnemonic code: trimmed, upper case, safe text; empty accepted.
-Outcome setMnemonic(qint64 id, const QString &jm);
-Outcome setDisabled(qint64 id, bool disabled);
+Documents::PostingOutcome setMnemonic(qint64 id, const QString &jm);
+Documents::PostingOutcome setDisabled(qint64 id, bool disabled);
 
 // "" when the goods may be deleted, else why not.
 QString deleteBlocker(const QString &code);
-Outcome remove(const QString &code);
+Documents::PostingOutcome remove(const QString &code);
 
 // The list of goods saved since the add dialog last opened.
 void clearSavedList();

@@ -52,7 +52,7 @@ QList<Node> subtree(int cid)
 Outcome failed(const QString &message)
 {
     Outcome o;
-    o.message = message;
+    o.error = message;
     return o;
 }
 
@@ -60,7 +60,7 @@ Outcome failed(const QString &message)
 Outcome write(int cid, const std::function<void()> &work)
 {
     Outcome o;
-    o.ok = runInOneTransaction(work, &o.message);
+    o.ok = runInOneTransaction(work, &o.error);
     o.cid = o.ok ? cid : 0;
     return o;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "documents/postingoutcome.h"
+
 #include <QList>
 #include <QString>
 
@@ -28,10 +30,10 @@ bool find(int cid, Node *node);
 // Depth below the root (root 0); -1 for an unknown node.
 int level(int cid);
 
-struct Outcome {
-    bool ok = false;
-    QString message; // shown to the operator when not ok (may be empty: nothing to do)
-    int cid = 0;     // the node created
+// The outcome with the node created or touched; a refusal with an empty
+// error has nothing to show (nothing to do).
+struct Outcome : Documents::PostingOutcome {
+    int cid = 0;
 };
 
 // A child "新类别" (or the given name) under the parent, coded under it.

@@ -104,9 +104,9 @@ private slots:
         if (field == "commission") { r.commissionKind = 1; r.commission = Money::fromInt(-1); r.name = "机油"; }
         if (field == "dupname") { r.name = " 机油 "; r.code = "30000001"; }
         if (field == "dupcode") r.code = "30000001";
-        const Goods::Outcome o = Goods::addGoods(r);
+        const Documents::PostingOutcome o = Goods::addGoods(r);
         QVERIFY(!o.ok);
-        QCOMPARE(o.message, message);
+        QCOMPARE(o.error, message);
         QCOMPARE(scalar("select count(*) from jxc_goods where g_sn<>'00000000'"), QString("1"));
     }
 
@@ -160,9 +160,9 @@ private slots:
     void failedSaveLeavesNothing()
     {
         dm().execSql("drop table jxc_goodstmp"); // the last statement of the save fails
-        const Goods::Outcome o = Goods::addGoods(record("刹车片", "3"));
+        const Documents::PostingOutcome o = Goods::addGoods(record("刹车片", "3"));
         QVERIFY(!o.ok);
-        QVERIFY(!o.message.isEmpty());
+        QVERIFY(!o.error.isEmpty());
         QCOMPARE(scalar("select count(*) from jxc_goods where g_sn='30000001'"), QString("0"));
         QCOMPARE(scalar("select count(*) from jxc_kcsp"), QString("0"));
         QCOMPARE(scalar("select count(*) from jxc_kcjs"), QString("0"));
@@ -182,10 +182,10 @@ private slots:
         QVERIFY(Goods::addGoods(record("刹车片")).ok);
         if (!business.isEmpty())
             dm().execSql(business);
-        const Goods::Outcome o = Goods::remove("30000001");
+        const Documents::PostingOutcome o = Goods::remove("30000001");
         QCOMPARE(o.ok, business.isEmpty());
         if (!o.ok)
-            QCOMPARE(o.message, QString("该商品已发生过业务，不能删除！"));
+            QCOMPARE(o.error, QString("该商品已发生过业务，不能删除！"));
         QCOMPARE(scalar("select count(*) from jxc_goods where g_sn='30000001'"), business.isEmpty() ? QString("0") : QString("1"));
     }
 
@@ -200,7 +200,7 @@ private slots:
         QCOMPARE(r.openingStock, Money::fromInt(5));
         QVERIFY(r.salePrice.isZero());
         QCOMPARE(r.className, QString("刹车"));
-        QCOMPARE(Goods::addGoods(r).message, QString("商品名称已经存在，请重新输入！"));
+        QCOMPARE(Goods::addGoods(r).error, QString("商品名称已经存在，请重新输入！"));
         r.name = "刹车片二";
         r.warehouseSn = "100001"; // chosen in the dialog
         QVERIFY(Goods::addGoods(r).ok);

@@ -21,7 +21,7 @@ class TestGoodsClass : public QObject {
     {
         const Outcome o = create(parent, name);
         if (!o.ok)
-            qFatal("create failed: %s", qPrintable(o.message));
+            qFatal("create failed: %s", qPrintable(o.error));
         return o.cid;
     }
     static void fileGoods(const QString &code, int cid)
@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(node(a).sn, QString("1000"));
         const Outcome o = rename(a, "  ");
         QVERIFY(!o.ok);
-        QCOMPARE(o.message, QString("类别名称必须填写！"));
+        QCOMPARE(o.error, QString("类别名称必须填写！"));
     }
 
     void deleteRefusedWithGoodsBelow()
@@ -88,7 +88,7 @@ private slots:
         fileGoods("00100001", a1);
         const Outcome o = remove(a);
         QVERIFY(!o.ok);
-        QCOMPARE(o.message, QString("该类别下有商品信息，不能删除！"));
+        QCOMPARE(o.error, QString("该类别下有商品信息，不能删除！"));
         QVERIFY(find(a1, nullptr));
         dm().execSql("delete from jxc_goods where g_sn='00100001'");
         QVERIFY(remove(a).ok);
@@ -107,7 +107,7 @@ private slots:
         QVERIFY(reparent(a1, b).ok); // dragged onto a class nearer the root
         QCOMPARE(node(a1).pid, b);
         QCOMPARE(node(a1).sn, QString("1000100"));
-        QCOMPARE(remove(b).message, QString("该类别下有商品信息，不能删除！"));
+        QCOMPARE(remove(b).error, QString("该类别下有商品信息，不能删除！"));
         QVERIFY(find(a1, nullptr));
         QCOMPARE(dm().queryScalar("select count(*) from jxc_goods where gc_sn='1000100'"), QString("1"));
         // The old parent still blocks by its code, as the codes say.

@@ -89,8 +89,8 @@ void GoodsClassTree::createClass()
         return;
     const GoodsClass::Outcome o = GoodsClass::create(currentId());
     if (!o.ok) {
-        if (!o.message.isEmpty())
-            Msg::info(this, o.message);
+        if (!o.error.isEmpty())
+            Msg::info(this, o.error);
         return;
     }
     changed(o.cid);
@@ -111,8 +111,8 @@ void GoodsClassTree::deleteClass()
     const int parent = parentIdOf(currentItem());
     const GoodsClass::Outcome o = GoodsClass::remove(cid);
     if (!o.ok) {
-        if (!o.message.isEmpty())
-            Msg::info(this, o.message);
+        if (!o.error.isEmpty())
+            Msg::info(this, o.error);
         return;
     }
     changed(parent ? parent : 1);
@@ -132,8 +132,8 @@ void GoodsClassTree::renameClass()
 void GoodsClassTree::finishRename(int cid, const QString &name)
 {
     const GoodsClass::Outcome o = GoodsClass::rename(cid, name);
-    if (!o.ok && !o.message.isEmpty())
-        Msg::info(this, o.message);
+    if (!o.ok && !o.error.isEmpty())
+        Msg::info(this, o.error);
     changed(cid);
     if (o.ok)
         emit classRenamed();

@@ -382,9 +382,9 @@ void TF_Spxxgl::deleteGoods()
     }
     if (!Msg::ask(this, QStringLiteral("您确定要删除该商品信息吗！")))
         return;
-    const Goods::Outcome o = Goods::remove(code);
+    const Documents::PostingOutcome o = Goods::remove(code);
     if (!o.ok)
-        Msg::info(this, o.message);
+        Msg::info(this, o.error);
     reopenGoods();
 }
 
@@ -401,9 +401,9 @@ void TF_Spxxgl::toggleDisabled()
     if (!hasRows())
         return;
     const bool disable = cxGridView->value(QStringLiteral("g_jy")).toInt() == 0;
-    const Goods::Outcome o = Goods::setDisabled(cxGridView->value(QStringLiteral("id")).toLongLong(), disable);
+    const Documents::PostingOutcome o = Goods::setDisabled(cxGridView->value(QStringLiteral("id")).toLongLong(), disable);
     if (!o.ok) {
-        Msg::info(this, o.message);
+        Msg::info(this, o.error);
         return;
     }
     const QString code = cxGridView->value(QStringLiteral("g_sn")).toString();

@@ -487,9 +487,9 @@ bool GoodsAddForm::saveNew(bool noteInSavedList, Goods::Record *saved)
         g_jj->setFocus();
         return false;
     }
-    const Goods::Outcome o = Goods::addGoods(r, noteInSavedList);
+    const Documents::PostingOutcome o = Goods::addGoods(r, noteInSavedList);
     if (!o.ok) {
-        Msg::info(this, o.message);
+        Msg::info(this, o.error);
         return false;
     }
     if (saved)
@@ -622,9 +622,9 @@ void TF_Spxxgl_Modi::save()
 {
     Goods::Record r = record();
     r.id = goodsId;
-    const Goods::Outcome o = Goods::modifyGoods(r);
+    const Documents::PostingOutcome o = Goods::modifyGoods(r);
     if (!o.ok) {
-        Msg::info(this, o.message);
+        Msg::info(this, o.error);
         return;
     }
     accept();

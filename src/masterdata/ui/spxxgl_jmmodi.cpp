@@ -52,9 +52,9 @@ void TF_Spxxgl_JmModi::setGoods(qint64 id, const QString &name, const QString &j
 
 void TF_Spxxgl_JmModi::btnSaveClick()
 {
-    const Goods::Outcome o = Goods::setMnemonic(m_id, tjm->text());
+    const Documents::PostingOutcome o = Goods::setMnemonic(m_id, tjm->text());
     if (!o.ok) {
-        Msg::info(this, o.message);
+        Msg::info(this, o.error);
         return;
     }
     accept();

@@ -73,7 +73,7 @@ private slots:
     void stockListFiltersExportAndPrint()
     {
         const GoodsClass::Outcome oil = GoodsClass::create(1, QStringLiteral("滤清器"));
-        QVERIFY2(oil.ok, qPrintable(oil.message));
+        QVERIFY2(oil.ok, qPrintable(oil.error));
         GoodsClass::Node node;
         QVERIFY(GoodsClass::find(oil.cid, &node));
         dm().execSql("update jxc_goods set gc_sn=? where g_sn='10000001'", {node.sn});
