@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/postingoutcome.h"
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -31,11 +32,10 @@ struct Draft {
     bool forbidden = false;
 };
 
-struct Result {
-    bool ok = false;
-    QString error; // the message to show when !ok; after an ok, a warning or ""
-    QString sn;    // the code of a new set
-    QString file;  // the file written (a new set, a backup)
+// The outcome; after an ok, error holds a warning or "".
+struct Result : Documents::PostingOutcome {
+    QString sn;   // the code of a new set
+    QString file; // the file written (a new set, a backup)
 };
 
 // Opens the list's connection. Throws DbError with the reason it cannot.

@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/dberror.h"
 #include "core/onetransaction.h"
+#include "documents/smallsave.h"
 #include "core/textutil.h"
 #include "platform/clock.h"
 #include "platform/workbook.h"
@@ -27,15 +28,15 @@ Info load()
     return info;
 }
 
-QString save(const QString &sn, const QString &name)
+Documents::PostingOutcome save(const QString &sn, const QString &name)
 {
     const QString code = sanitizeSearchText(sn.trimmed());
     const QString title = sanitizeSearchText(name.trimmed());
     if (code.isEmpty())
-        return QStringLiteral("分店编号不能为空，请重新输入！");
+        return Documents::PostingOutcome::refused(QStringLiteral("分店编号不能为空，请重新输入！"));
     if (title.isEmpty())
-        return QStringLiteral("分店名称不能为空，请重新输入！");
-    return inOneTransaction([&] {
+        return Documents::PostingOutcome::refused(QStringLiteral("分店名称不能为空，请重新输入！"));
+    return Documents::saveInOneTransaction([&] {
         if (dm().queryScalar(QStringLiteral("select count(*) from jxc_fd")).toInt() > 0)
             dm().execSql(QStringLiteral("update jxc_fd set fd_sn=?,fd_name=?"), {code, title});
         else

@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/postingoutcome.h"
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -20,9 +21,9 @@ struct Info {
 Info load();
 
 // Saves the code and name (trimmed, made safe like search keys) into every
-// branch row, or inserts the row when there is none. "" on success, else the
-// message to show; on failure nothing is written.
-QString save(const QString &sn, const QString &name);
+// branch row, or inserts the row when there is none. Done, or the message to
+// show; on failure nothing is written.
+Documents::PostingOutcome save(const QString &sn, const QString &name);
 
 // The workbook an export writes into `folder`: "系统数据库" + the time as
 // yy_MM_dd_hh_mm_ss + ".xlsx". When a file of that name is already there (two

@@ -24,9 +24,9 @@ QString checkText(const QString &trimmed, const QString &stored, const QString &
 
 } // namespace
 
-Result add(const QString &text)
+Documents::PostingOutcome add(const QString &text)
 {
-    Result r;
+    Documents::PostingOutcome r;
     const QString trimmed = text.trimmed();
     const QString stored = sanitizeSearchText(trimmed);
     try {
@@ -34,21 +34,21 @@ Result add(const QString &text)
         r.error = checkText(trimmed, stored, QStringLiteral(""));
         if (!r.error.isEmpty())
             return r;
-        r.sn = nextSerial(QStringLiteral("jxc_djbz"), QStringLiteral("dj_sn"));
-        dm().execSql(QStringLiteral("insert into jxc_djbz (dj_sn,dj_name,dj_pl) values (?,?,0)"), {r.sn, stored});
+        r.number = nextSerial(QStringLiteral("jxc_djbz"), QStringLiteral("dj_sn"));
+        dm().execSql(QStringLiteral("insert into jxc_djbz (dj_sn,dj_name,dj_pl) values (?,?,0)"), {r.number, stored});
         tx.commit();
         r.ok = true;
     } catch (const DbError &e) {
         r.error = e.message();
-        r.sn.clear();
+        r.number.clear();
     }
     return r;
 }
 
-Result modify(const QString &sn, const QString &text)
+Documents::PostingOutcome modify(const QString &sn, const QString &text)
 {
-    Result r;
-    r.sn = sn;
+    Documents::PostingOutcome r;
+    r.number = sn;
     const QString trimmed = text.trimmed();
     const QString stored = sanitizeSearchText(trimmed);
     try {
@@ -65,16 +65,16 @@ Result modify(const QString &sn, const QString &text)
     return r;
 }
 
-QString remove(const QString &sn)
+Documents::PostingOutcome remove(const QString &sn)
 {
     try {
         Transaction tx;
         dm().execSql(QStringLiteral("delete from jxc_djbz where dj_sn=?"), {sn});
         tx.commit();
     } catch (const DbError &e) {
-        return e.message();
+        return Documents::PostingOutcome::refused(e.message());
     }
-    return {};
+    return Documents::PostingOutcome::done(sn);
 }
 
 void openPhrases(QueryModel &into)

@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/postingoutcome.h"
 #include <QString>
 
 class QueryModel;
@@ -6,19 +7,14 @@ class QueryModel;
 // Common remark phrases of documents (jxc_djbz).
 namespace Djbz {
 
-struct Result {
-    bool ok = false;
-    QString error;
-    QString sn; // the phrase's code
-};
 
 // Adds a phrase: the typed text trimmed, made safe, not empty and not yet
-// among the phrases.
-Result add(const QString &text);
+// among the phrases. The outcome carries the phrase's code.
+Documents::PostingOutcome add(const QString &text);
 // Changes the phrase with that code; its own text counts as no duplicate.
-Result modify(const QString &sn, const QString &text);
-// "" or the error text.
-QString remove(const QString &sn);
+Documents::PostingOutcome modify(const QString &sn, const QString &text);
+// Done, or the error text.
+Documents::PostingOutcome remove(const QString &sn);
 
 // The remarks typed on earlier purchase receipts that the picker offers.
 inline const int HistoryLimit = 100;

@@ -2,7 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
-#include "core/onetransaction.h"
+#include "documents/smallsave.h"
 #include "core/textutil.h"
 #include "core/readrow.h"
 
@@ -63,29 +63,29 @@ bool isListed(const QString &goodsSn)
     }
 }
 
-QString add(const QString &goodsSn, int copies)
+Documents::PostingOutcome add(const QString &goodsSn, int copies)
 {
     if (copies <= 0)
-        return CopiesMustBePositive;
-    return inOneTransaction([&] {
+        return Documents::PostingOutcome::refused(CopiesMustBePositive);
+    return Documents::saveInOneTransaction([&] {
         if (dm().execSql(QStringLiteral("update jxc_tm set tm_sl=tm_sl+? where g_sn=?"), {copies, goodsSn}) == 0)
             dm().execSql(QStringLiteral("insert into jxc_tm (g_sn,tm_sl) values (?,?)"), {goodsSn, copies});
     });
 }
 
-QString setCopies(const QString &goodsSn, int copies)
+Documents::PostingOutcome setCopies(const QString &goodsSn, int copies)
 {
     if (copies <= 0)
-        return CopiesMustBePositive;
-    return inOneTransaction([&] {
+        return Documents::PostingOutcome::refused(CopiesMustBePositive);
+    return Documents::saveInOneTransaction([&] {
         if (dm().execSql(QStringLiteral("update jxc_tm set tm_sl=? where g_sn=?"), {copies, goodsSn}) == 0)
             throw Refusal(QStringLiteral("该商品已经不在条码打印清单中！"));
     });
 }
 
-QString remove(const QString &goodsSn)
+Documents::PostingOutcome remove(const QString &goodsSn)
 {
-    return inOneTransaction([&] { dm().execSql(QStringLiteral("delete from jxc_tm where g_sn=?"), {goodsSn}); });
+    return Documents::saveInOneTransaction([&] { dm().execSql(QStringLiteral("delete from jxc_tm where g_sn=?"), {goodsSn}); });
 }
 
 QString listSql()
@@ -159,9 +159,9 @@ bool load(Layout *layout)
     return true;
 }
 
-QString save(const Layout &layout)
+Documents::PostingOutcome save(const Layout &layout)
 {
-    return inOneTransaction([&] {
+    return Documents::saveInOneTransaction([&] {
         const QString id = dm().queryScalar(QStringLiteral("select id from jxc_tmdy order by id limit 1"));
         const QString columns = QLatin1String(LayoutColumns);
         if (id.isEmpty()) {

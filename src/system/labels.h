@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/postingoutcome.h"
 #include "core/money.h"
 
 #include <QList>
@@ -18,11 +19,11 @@ namespace Labels {
 QString goodsCodeOf(const QString &typed, QString *refusal);
 bool isListed(const QString &goodsSn);
 // Lists the goods with `copies` labels, or adds them to its labels when it is
-// listed already. "" or the refusal.
-QString add(const QString &goodsSn, int copies);
-// Sets the labels of a listed goods. "" or the refusal.
-QString setCopies(const QString &goodsSn, int copies);
-QString remove(const QString &goodsSn);
+// listed already. Done, or the refusal.
+Documents::PostingOutcome add(const QString &goodsSn, int copies);
+// Sets the labels of a listed goods. Done, or the refusal.
+Documents::PostingOutcome setCopies(const QString &goodsSn, int copies);
+Documents::PostingOutcome remove(const QString &goodsSn);
 
 // The statements of the list and of the goods drop-down.
 QString listSql();
@@ -68,7 +69,7 @@ const QStringList &codeTypeNames();
 // Throws DbError.
 bool load(Layout *layout);
 // Writes every column into the first row, creating it when there is none.
-// "" or the failure.
-QString save(const Layout &layout);
+// Done, or the failure.
+Documents::PostingOutcome save(const Layout &layout);
 
 }

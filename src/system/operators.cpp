@@ -38,39 +38,39 @@ QList<Named> names()
     return all;
 }
 
-QString add(const Entry &entry)
+Documents::PostingOutcome add(const Entry &entry)
 {
     if (QString err = checkEntry(entry); !err.isEmpty())
-        return err;
+        return Documents::PostingOutcome::refused(err);
     try {
         Transaction tx;
         const QString name = sanitizeInputText(entry.name.trimmed());
         if (!dm().queryScalar(QStringLiteral("select a_name from jxc_admin where a_name=?"), {name}).isEmpty())
-            return QStringLiteral("用户名称不能重复！");
+            return Documents::PostingOutcome::refused(QStringLiteral("用户名称不能重复！"));
         dm().execSql(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_zreoje,a_pwd) values (?,?,?,?,?)"),
                      {nextSerial(QStringLiteral("jxc_admin"), QStringLiteral("a_sn")), name, entry.roleSn, entry.waiver.toVariant(), Credentials::toStored(entry.password)});
         tx.commit();
     } catch (const DbError &e) {
-        return e.message();
+        return Documents::PostingOutcome::refused(e.message());
     }
-    return QString();
+    return Documents::PostingOutcome::done(QString());
 }
 
-QString modify(qint64 id, const Entry &entry)
+Documents::PostingOutcome modify(qint64 id, const Entry &entry)
 {
     if (QString err = checkEntry(entry); !err.isEmpty())
-        return err;
+        return Documents::PostingOutcome::refused(err);
     try {
         Transaction tx;
         const QString oldName = dm().queryScalar(QStringLiteral("select a_name from jxc_admin where id=?"), {id});
         if (oldName.isEmpty())
-            return QStringLiteral("该操作员已不存在！");
+            return Documents::PostingOutcome::refused(QStringLiteral("该操作员已不存在！"));
         if (oldName == kAdmin)
-            return QStringLiteral("系统管理员不能修改！");
+            return Documents::PostingOutcome::refused(QStringLiteral("系统管理员不能修改！"));
         const QString name = sanitizeInputText(entry.name.trimmed());
         if (!dm().queryScalar(QStringLiteral("select a_name from jxc_admin where a_name=? and id<>?"), {name, id})
                  .isEmpty())
-            return QStringLiteral("用户名称不能重复！");
+            return Documents::PostingOutcome::refused(QStringLiteral("用户名称不能重复！"));
         dm().execSql(QStringLiteral("update jxc_admin set a_name=?,r_sn=?,a_zreoje=? where id=?"),
                      {name, entry.roleSn, entry.waiver.toVariant(), id});
         // An emptied password box keeps the stored password.
@@ -82,9 +82,9 @@ QString modify(qint64 id, const Entry &entry)
         if (oldName == session().operatorName)
             editSession().operatorName = name;
     } catch (const DbError &e) {
-        return e.message();
+        return Documents::PostingOutcome::refused(e.message());
     }
-    return QString();
+    return Documents::PostingOutcome::done(QString());
 }
 
 QString canRemove(qint64 id)
@@ -109,18 +109,18 @@ QString canRemove(qint64 id)
     return QString();
 }
 
-QString remove(qint64 id)
+Documents::PostingOutcome remove(qint64 id)
 {
     try {
         Transaction tx;
         if (QString err = canRemove(id); !err.isEmpty())
-            return err;
+            return Documents::PostingOutcome::refused(err);
         dm().execSql(QStringLiteral("delete from jxc_admin where id=?"), {id});
         tx.commit();
     } catch (const DbError &e) {
-        return e.message();
+        return Documents::PostingOutcome::refused(e.message());
     }
-    return QString();
+    return Documents::PostingOutcome::done(QString());
 }
 
 Copy copyOf(qint64 id)
@@ -136,7 +136,7 @@ Copy copyOf(qint64 id)
     return c;
 }
 
-QString paste(const Copy &copy)
+Documents::PostingOutcome paste(const Copy &copy)
 {
     try {
         Transaction tx;
@@ -146,26 +146,26 @@ QString paste(const Copy &copy)
                       copy.storedPassword});
         tx.commit();
     } catch (const DbError &e) {
-        return e.message();
+        return Documents::PostingOutcome::refused(e.message());
     }
-    return QString();
+    return Documents::PostingOutcome::done(QString());
 }
 
-QString changePassword(const QString &current, const QString &newPassword, const QString &newPassword2)
+Documents::PostingOutcome changePassword(const QString &current, const QString &newPassword, const QString &newPassword2)
 {
     if (newPassword.trimmed() != newPassword2.trimmed())
-        return QStringLiteral("新密码和验证密码不一致，不能修改密码！");
+        return Documents::PostingOutcome::refused(QStringLiteral("新密码和验证密码不一致，不能修改密码！"));
     try {
         Transaction tx;
         if (!Credentials::check(session().operatorName, current))
-            return QStringLiteral("当前密码错误，不能修改密码！");
+            return Documents::PostingOutcome::refused(QStringLiteral("当前密码错误，不能修改密码！"));
         dm().execSql(QStringLiteral("update jxc_admin set a_pwd=? where a_name=?"),
                      {Credentials::toStored(newPassword), session().operatorName});
         tx.commit();
     } catch (const DbError &e) {
-        return e.message();
+        return Documents::PostingOutcome::refused(e.message());
     }
-    return QString();
+    return Documents::PostingOutcome::done(QString());
 }
 
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/postingoutcome.h"
 #include "core/money.h"
 
 #include <QList>
@@ -28,19 +29,19 @@ struct Copy {
     QString waiver;    // a_zreoje as text
 };
 
-QString add(const Entry &entry);
+Documents::PostingOutcome add(const Entry &entry);
 // An empty password box keeps the stored password.
-QString modify(qint64 id, const Entry &entry);
+Documents::PostingOutcome modify(qint64 id, const Entry &entry);
 // The refusal for deleting that operator, "" when it may go; the question
 // is asked by the window in between.
 QString canRemove(qint64 id);
-QString remove(qint64 id);
+Documents::PostingOutcome remove(qint64 id);
 // The copy buffer filled from a row.
 Copy copyOf(qint64 id);
 // A new operator from the buffer, named buffer name + its new code.
-QString paste(const Copy &copy);
+Documents::PostingOutcome paste(const Copy &copy);
 // The current operator's password change.
-QString changePassword(const QString &current, const QString &newPassword, const QString &newPassword2);
+Documents::PostingOutcome changePassword(const QString &current, const QString &newPassword, const QString &newPassword2);
 
 // Opens the operator list (with the role's name) into the window's model.
 // Throws DbError.

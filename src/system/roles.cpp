@@ -49,10 +49,10 @@ ComboSource comboSource()
     return ComboSource{QStringLiteral("jxc_role"), QStringLiteral("r_name"), QStringLiteral("r_sn")};
 }
 
-QString add(const QString &name, const QStringList &rights, QString *newSn)
+Documents::PostingOutcome add(const QString &name, const QStringList &rights)
 {
     if (QString err = checkEntry(name, rights); !err.isEmpty())
-        return err;
+        return Documents::PostingOutcome::refused(err);
     try {
         Transaction tx;
         const QString sn = nextSerial(QStringLiteral("jxc_role"), QStringLiteral("r_sn"));
@@ -60,20 +60,18 @@ QString add(const QString &name, const QStringList &rights, QString *newSn)
                                     "values (?,?,?,?,?,?,?,?)"),
                      withRights({sn, sanitizeInputText(name.trimmed())}, rights));
         tx.commit();
-        if (newSn)
-            *newSn = sn;
+        return Documents::PostingOutcome::done(sn);
     } catch (const DbError &e) {
-        return e.message();
+        return Documents::PostingOutcome::refused(e.message());
     }
-    return QString();
 }
 
-QString modify(const QString &sn, const QString &name, const QStringList &rights)
+Documents::PostingOutcome modify(const QString &sn, const QString &name, const QStringList &rights)
 {
     if (sn == kAdminRole)
-        return QStringLiteral("系统管理员不能修改！");
+        return Documents::PostingOutcome::refused(QStringLiteral("系统管理员不能修改！"));
     if (QString err = checkEntry(name, rights); !err.isEmpty())
-        return err;
+        return Documents::PostingOutcome::refused(err);
     try {
         Transaction tx;
         Params p = withRights({sanitizeInputText(name.trimmed())}, rights);
@@ -83,9 +81,9 @@ QString modify(const QString &sn, const QString &name, const QStringList &rights
                      p);
         tx.commit();
     } catch (const DbError &e) {
-        return e.message();
+        return Documents::PostingOutcome::refused(e.message());
     }
-    return QString();
+    return Documents::PostingOutcome::done(QString());
 }
 
 QString canRemove(const QString &sn)
@@ -101,18 +99,18 @@ QString canRemove(const QString &sn)
     return QString();
 }
 
-QString remove(const QString &sn)
+Documents::PostingOutcome remove(const QString &sn)
 {
     try {
         Transaction tx;
         if (QString err = canRemove(sn); !err.isEmpty())
-            return err;
+            return Documents::PostingOutcome::refused(err);
         dm().execSql(QStringLiteral("delete from jxc_role where r_sn=?"), {sn});
         tx.commit();
     } catch (const DbError &e) {
-        return e.message();
+        return Documents::PostingOutcome::refused(e.message());
     }
-    return QString();
+    return Documents::PostingOutcome::done(QString());
 }
 
 QStringList rightsOf(const QString &sn)

@@ -1,7 +1,7 @@
 #include "system/skinsetting.h"
 
 #include "core/datamodule.h"
-#include "core/onetransaction.h"
+#include "documents/smallsave.h"
 
 namespace SkinSetting {
 
@@ -10,9 +10,9 @@ QString stored()
     return dm().queryScalar(QStringLiteral("select skin_name from jxc_skin"));
 }
 
-QString store(const QString &name)
+Documents::PostingOutcome store(const QString &name)
 {
-    return inOneTransaction([&] { dm().execSql(QStringLiteral("update jxc_skin set skin_name=?"), {name}); });
+    return Documents::saveInOneTransaction([&] { dm().execSql(QStringLiteral("update jxc_skin set skin_name=?"), {name}); });
 }
 
 }

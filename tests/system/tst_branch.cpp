@@ -24,12 +24,12 @@ private slots:
 
     void saveChecksAndUpdatesEveryRow()
     {
-        QCOMPARE(Branch::save("  ", "东城店"), QString("分店编号不能为空，请重新输入！"));
-        QCOMPARE(Branch::save("200001", " "), QString("分店名称不能为空，请重新输入！"));
+        QCOMPARE(Branch::save("  ", "东城店").error, QString("分店编号不能为空，请重新输入！"));
+        QCOMPARE(Branch::save("200001", " ").error, QString("分店名称不能为空，请重新输入！"));
         QCOMPARE(Branch::load().sn, QString("100001"));
 
         dm().execSql("update jxc_fd set fd_dcrq='2026-01-01'");
-        QCOMPARE(Branch::save(" 200001 ", "东城'店"), QString());
+        QCOMPARE(Branch::save(" 200001 ", "东城'店").error, QString());
         const Branch::Info info = Branch::load();
         QVERIFY(info.exists);
         QCOMPARE(info.sn, QString("200001"));
@@ -41,7 +41,7 @@ private slots:
     {
         dm().execSql("delete from jxc_fd");
         QVERIFY(!Branch::load().exists);
-        QCOMPARE(Branch::save("300001", "西城店"), QString());
+        QCOMPARE(Branch::save("300001", "西城店").error, QString());
         QCOMPARE(dm().queryScalar("select count(*) from jxc_fd"), QString("1"));
         const Branch::Info info = Branch::load();
         QCOMPARE(info.name, QString("西城店"));

@@ -24,16 +24,16 @@ private slots:
 
     void addModifyDelete()
     {
-        const Djbz::Result a = Djbz::add("  货已验收  ");
+        const Documents::PostingOutcome a = Djbz::add("  货已验收  ");
         QVERIFY2(a.ok, qPrintable(a.error));
-        QCOMPARE(a.sn, QString("100001"));
-        QCOMPARE(Djbz::add("质量问题").sn, QString("100002"));
+        QCOMPARE(a.number, QString("100001"));
+        QCOMPARE(Djbz::add("质量问题").number, QString("100002"));
         QCOMPARE(names(), QString("100001=货已验收,100002=质量问题"));
 
         // Changing a phrase to its own text is no duplicate.
         QVERIFY(Djbz::modify("100001", "货已验收").ok);
         QVERIFY(Djbz::modify("100001", "货已验收，待付款").ok);
-        QVERIFY(Djbz::remove("100002").isEmpty());
+        QVERIFY(Djbz::remove("100002").ok);
         QCOMPARE(names(), QString("100001=货已验收，待付款"));
     }
 
@@ -55,7 +55,7 @@ private slots:
         QVERIFY(Djbz::add("货已验收").ok);
         QVERIFY(Djbz::add("质量问题").ok);
         const QString before = names();
-        const Djbz::Result r = sn.isEmpty() ? Djbz::add(text) : Djbz::modify(sn, text);
+        const Documents::PostingOutcome r = sn.isEmpty() ? Djbz::add(text) : Djbz::modify(sn, text);
         QVERIFY(!r.ok);
         QCOMPARE(r.error, message);
         QCOMPARE(names(), before);
@@ -66,10 +66,10 @@ private slots:
     void quoteInTextIsBound()
     {
         QVERIFY(Djbz::add("货已验收").ok);
-        const Djbz::Result r = Djbz::add("x' or '1'='1");
+        const Documents::PostingOutcome r = Djbz::add("x' or '1'='1");
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(dm().queryScalar("select count(*) from jxc_djbz"), QString("2"));
-        QVERIFY(!dm().queryScalar("select dj_name from jxc_djbz where dj_sn=?", {r.sn}).contains(QLatin1Char('\'')));
+        QVERIFY(!dm().queryScalar("select dj_name from jxc_djbz where dj_sn=?", {r.number}).contains(QLatin1Char('\'')));
     }
 };
 

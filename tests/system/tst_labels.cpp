@@ -34,18 +34,18 @@ private slots:
 
     void listCopies()
     {
-        QCOMPARE(Labels::add("10000001", 2), QString());
+        QCOMPARE(Labels::add("10000001", 2).error, QString());
         QVERIFY(Labels::isListed("10000001"));
         QVERIFY(!Labels::isListed("10000002"));
-        QCOMPARE(Labels::add("10000001", 3), QString());
-        QCOMPARE(Labels::add("10000003", 1), QString());
+        QCOMPARE(Labels::add("10000001", 3).error, QString());
+        QCOMPARE(Labels::add("10000003", 1).error, QString());
         QCOMPARE(scalar("select count(*) from jxc_tm where g_sn='10000001'"), QString("1"));
         QCOMPARE(scalar("select tm_sl from jxc_tm where g_sn='10000001'"), QString("5"));
 
-        QCOMPARE(Labels::add("10000002", 0), QString("数量必须大于0！"));
-        QCOMPARE(Labels::setCopies("10000001", 0), QString("数量必须大于0！"));
-        QCOMPARE(Labels::setCopies("10000001", 7), QString());
-        QCOMPARE(Labels::setCopies("10000002", 7), QString("该商品已经不在条码打印清单中！"));
+        QCOMPARE(Labels::add("10000002", 0).error, QString("数量必须大于0！"));
+        QCOMPARE(Labels::setCopies("10000001", 0).error, QString("数量必须大于0！"));
+        QCOMPARE(Labels::setCopies("10000001", 7).error, QString());
+        QCOMPARE(Labels::setCopies("10000002", 7).error, QString("该商品已经不在条码打印清单中！"));
 
         const QList<Labels::Item> items = Labels::items();
         QCOMPARE(items.size(), 2);
@@ -55,7 +55,7 @@ private slots:
         QCOMPARE(items[1].name, QString("雨刮器"));
         QVERIFY(items[1].barcode.isEmpty());
 
-        QCOMPARE(Labels::remove("10000001"), QString());
+        QCOMPARE(Labels::remove("10000001").error, QString());
         QCOMPARE(scalar("select group_concat(g_sn) from jxc_tm"), QString("10000003"));
     }
 
@@ -65,7 +65,7 @@ private slots:
         dm().execSql("update jxc_goods set g_sj=12.5 where g_sn='10000002'");
         dm().execSql("update jxc_goods set g_jy=1 where g_sn='10000001'");
         QCOMPARE(scalar("select group_concat(g_sn) from (" + Labels::goodsWithBarcodeSql() + ")"), QString("10000002"));
-        QCOMPARE(Labels::add("10000002", 2), QString());
+        QCOMPARE(Labels::add("10000002", 2).error, QString());
         QCOMPARE(row(Labels::listSql().replace("a.*", "a.g_sn,a.tm_sl")), QString("10000002/2/刹车片/6902/12.5"));
     }
 
@@ -79,10 +79,10 @@ private slots:
         l.codeType = 6;
         l.showFoot = false;
         l.footAlign = Labels::Right;
-        QCOMPARE(Labels::save(l), QString());
+        QCOMPARE(Labels::save(l).error, QString());
         QCOMPARE(scalar("select count(*) from jxc_tmdy"), QString("1"));
         l.codeTop = 40;
-        QCOMPARE(Labels::save(l), QString());
+        QCOMPARE(Labels::save(l).error, QString());
         QCOMPARE(scalar("select count(*) from jxc_tmdy"), QString("1"));
 
         Labels::Layout back;

@@ -50,7 +50,7 @@ private slots:
         QFETCH(QString, password);
         TempAccountSet set;
         QVERIFY(set.ok());
-        QCOMPARE(Operators::add(entry("张三", password)), QString());
+        QCOMPARE(Operators::add(entry("张三", password)).error, QString());
 
         const QString stored = set.dm().queryScalar("select a_pwd from jxc_admin where a_name='张三'");
         QVERIFY(stored != password);
@@ -73,14 +73,14 @@ private slots:
         QVERIFY(!Credentials::unlock(password + "x"));
 
         // Change: the current password as typed, then only the new one opens.
-        QCOMPARE(Operators::changePassword(password + "x", "n'1", "n'1"), QString("当前密码错误，不能修改密码！"));
-        QCOMPARE(Operators::changePassword(password, "n'1", "n'2"), QString("新密码和验证密码不一致，不能修改密码！"));
-        QCOMPARE(Operators::changePassword(password, "n'1", "n'1"), QString());
+        QCOMPARE(Operators::changePassword(password + "x", "n'1", "n'1").error, QString("当前密码错误，不能修改密码！"));
+        QCOMPARE(Operators::changePassword(password, "n'1", "n'2").error, QString("新密码和验证密码不一致，不能修改密码！"));
+        QCOMPARE(Operators::changePassword(password, "n'1", "n'1").error, QString());
         QVERIFY(Credentials::unlock("n'1"));
         QVERIFY(!Credentials::unlock(password));
         QVERIFY(Credentials::logIn("张三", "n'1"));
         // And back again, an empty new password included.
-        QCOMPARE(Operators::changePassword("n'1", password, password), QString());
+        QCOMPARE(Operators::changePassword("n'1", password, password).error, QString());
         QVERIFY(Credentials::logIn("张三", password));
     }
 
@@ -110,18 +110,18 @@ private slots:
         QFETCH(QString, path);
         TempAccountSet set;
         QVERIFY(set.ok());
-        QCOMPARE(Operators::add(entry("张三", "old")), QString());
+        QCOMPARE(Operators::add(entry("张三", "old")).error, QString());
         editSession().operatorName = "张三";
         const QString before = set.dm().queryScalar("select group_concat(a_name||a_pwd) from jxc_admin");
 
         Password::setHasher([](const QString &) { return QString(); });
         QString message;
         if (path == "add")
-            message = Operators::add(entry("李四", "new"));
+            message = Operators::add(entry("李四", "new")).error;
         else if (path == "modify")
-            message = Operators::modify(idOf(set.dm(), "张三"), entry("张三改", "new"));
+            message = Operators::modify(idOf(set.dm(), "张三"), entry("张三改", "new")).error;
         else
-            message = Operators::changePassword("old", "new", "new");
+            message = Operators::changePassword("old", "new", "new").error;
         Password::setHasher(nullptr);
 
         QCOMPARE(message, QString("密码加密失败，密码未作修改，请关闭其他程序后重试！"));
@@ -151,13 +151,13 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        QCOMPARE(Operators::add(entry("  ", "")), QString("用户名称必须填写！"));
+        QCOMPARE(Operators::add(entry("  ", "")).error, QString("用户名称必须填写！"));
         Operators::Entry e = entry("李四", "1");
         e.password2 = "2";
-        QCOMPARE(Operators::add(e), QString("两次密码输入不一致！"));
-        QCOMPARE(Operators::add(entry("李四", "1")), QString());
-        QCOMPARE(Operators::add(entry("李四", "1")), QString("用户名称不能重复！"));
-        QCOMPARE(Operators::add(entry("ADMIN", "1")), QString("用户名称不能重复！"));
+        QCOMPARE(Operators::add(e).error, QString("两次密码输入不一致！"));
+        QCOMPARE(Operators::add(entry("李四", "1")).error, QString());
+        QCOMPARE(Operators::add(entry("李四", "1")).error, QString("用户名称不能重复！"));
+        QCOMPARE(Operators::add(entry("ADMIN", "1")).error, QString("用户名称不能重复！"));
         QCOMPARE(set.dm().queryScalar("select count(*) from jxc_admin"), QString("2"));
         QCOMPARE(set.dm().queryScalar("select a_sn from jxc_admin where a_name='李四'"), QString("100002"));
     }
@@ -166,29 +166,29 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        QCOMPARE(Operators::add(entry("王五", "old")), QString());
+        QCOMPARE(Operators::add(entry("王五", "old")).error, QString());
         const qint64 id = idOf(set.dm(), "王五");
         // Own unchanged name passes the duplicate check; empty boxes keep the password.
-        QCOMPARE(Operators::modify(id, entry("王五", "")), QString());
+        QCOMPARE(Operators::modify(id, entry("王五", "")).error, QString());
         QVERIFY(Credentials::check("王五", "old"));
-        QCOMPARE(Operators::modify(id, entry("王五", "new")), QString());
+        QCOMPARE(Operators::modify(id, entry("王五", "new")).error, QString());
         QVERIFY(Credentials::check("王五", "new"));
         QVERIFY(!Credentials::check("王五", "old"));
         Operators::Entry bad = entry("王五", "a");
         bad.password2 = "b";
-        QCOMPARE(Operators::modify(id, bad), QString("两次密码输入不一致！"));
+        QCOMPARE(Operators::modify(id, bad).error, QString("两次密码输入不一致！"));
         QVERIFY(Credentials::check("王五", "new"));
-        QCOMPARE(Operators::modify(id, entry("admin", "")), QString("用户名称不能重复！"));
-        QCOMPARE(Operators::modify(idOf(set.dm(), "admin"), entry("root", "")), QString("系统管理员不能修改！"));
+        QCOMPARE(Operators::modify(id, entry("admin", "")).error, QString("用户名称不能重复！"));
+        QCOMPARE(Operators::modify(idOf(set.dm(), "admin"), entry("root", "")).error, QString("系统管理员不能修改！"));
     }
 
     void renamingYourselfFollowsTheCurrentName()
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        QCOMPARE(Operators::add(entry("赵六", "pw")), QString());
+        QCOMPARE(Operators::add(entry("赵六", "pw")).error, QString());
         QVERIFY(Credentials::logIn("赵六", "pw"));
-        QCOMPARE(Operators::modify(idOf(set.dm(), "赵六"), entry("赵六六", "")), QString());
+        QCOMPARE(Operators::modify(idOf(set.dm(), "赵六"), entry("赵六六", "")).error, QString());
         QCOMPARE(session().operatorName, QString("赵六六"));
         QVERIFY(Credentials::unlock("pw"));
     }
@@ -197,15 +197,15 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        QCOMPARE(Operators::add(entry("进货员", "")), QString());
-        QCOMPARE(Operators::add(entry("闲人", "")), QString());
-        QCOMPARE(Operators::add(entry("本人", "")), QString());
+        QCOMPARE(Operators::add(entry("进货员", "")).error, QString());
+        QCOMPARE(Operators::add(entry("闲人", "")).error, QString());
+        QCOMPARE(Operators::add(entry("本人", "")).error, QString());
         set.dm().execSql("insert into jxc_jhd (a_name) values ('进货员')");
         QVERIFY(Credentials::logIn("本人", ""));
-        QCOMPARE(Operators::remove(idOf(set.dm(), "进货员")), QString("该操作员已发生过业务，不能删除！"));
-        QCOMPARE(Operators::remove(idOf(set.dm(), "admin")), QString("系统管理员不能删除！"));
-        QCOMPARE(Operators::remove(idOf(set.dm(), "本人")), QString("不能删除当前登录的操作员！"));
-        QCOMPARE(Operators::remove(idOf(set.dm(), "闲人")), QString());
+        QCOMPARE(Operators::remove(idOf(set.dm(), "进货员")).error, QString("该操作员已发生过业务，不能删除！"));
+        QCOMPARE(Operators::remove(idOf(set.dm(), "admin")).error, QString("系统管理员不能删除！"));
+        QCOMPARE(Operators::remove(idOf(set.dm(), "本人")).error, QString("不能删除当前登录的操作员！"));
+        QCOMPARE(Operators::remove(idOf(set.dm(), "闲人")).error, QString());
         QCOMPARE(set.dm().queryScalar("select group_concat(a_name) from (select a_name from jxc_admin order by id)"),
                  QString("admin,进货员,本人"));
     }
@@ -214,11 +214,11 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        QCOMPARE(Operators::add(entry("收银", "pw")), QString());
+        QCOMPARE(Operators::add(entry("收银", "pw")).error, QString());
         const Operators::Copy c = Operators::copyOf(idOf(set.dm(), "收银"));
         QCOMPARE(c.name, QString("复制 收银"));
-        QCOMPARE(Operators::paste(c), QString());
-        QCOMPARE(Operators::paste(c), QString());
+        QCOMPARE(Operators::paste(c).error, QString());
+        QCOMPARE(Operators::paste(c).error, QString());
         QVERIFY(Credentials::check("复制 收银100003", "pw"));
         QVERIFY(Credentials::check("复制 收银100004", "pw"));
     }

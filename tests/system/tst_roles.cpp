@@ -99,8 +99,9 @@ private slots:
         TempAccountSet set;
         QVERIFY(set.ok());
         // A stored string longer than the tree is cut to the tree's length.
-        QString sn;
-        QCOMPARE(Roles::add("库管", {"1", "0", "1111111111", "", "", "10100000000000000001"}, &sn), QString());
+        const Documents::PostingOutcome added = Roles::add("库管", {"1", "0", "1111111111", "", "", "10100000000000000001"});
+        QCOMPARE(added.error, QString());
+        const QString sn = added.number;
         bool saved = false;
         QVERIFY(whileOpen<TF_Role_Modi>([&] { saved = TF_Role_Modi::open(nullptr, sn, "库管"); }, [&](TF_Role_Modi *dlg) {
             auto *tree = dlg->findChild<QTreeWidget *>("chkTree");
@@ -127,17 +128,19 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        QString used, unused;
-        QCOMPARE(Roles::add("甲", kZeros, &used), QString());
-        QCOMPARE(Roles::add("乙", kZeros, &unused), QString());
+        const Documents::PostingOutcome first = Roles::add("甲", kZeros);
+        const Documents::PostingOutcome second = Roles::add("乙", kZeros);
+        QCOMPARE(first.error, QString());
+        QCOMPARE(second.error, QString());
+        const QString used = first.number, unused = second.number;
         set.dm().execSql("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd) values ('100002','x',?,'')", {used});
-        QCOMPARE(Roles::remove(used), QString("该角色已在使用，不能删除！"));
-        QCOMPARE(Roles::remove("100001"), QString("该角色已在使用，不能删除！"));
+        QCOMPARE(Roles::remove(used).error, QString("该角色已在使用，不能删除！"));
+        QCOMPARE(Roles::remove("100001").error, QString("该角色已在使用，不能删除！"));
         set.dm().execSql("update jxc_admin set r_sn='100002'");
-        QCOMPARE(Roles::remove("100001"), QString("系统管理员不能删除！"));
-        QCOMPARE(Roles::modify("100001", "x", kZeros), QString("系统管理员不能修改！"));
-        QCOMPARE(Roles::add(" ", kZeros), QString("角色名称必须填写！"));
-        QCOMPARE(Roles::remove(unused), QString());
+        QCOMPARE(Roles::remove("100001").error, QString("系统管理员不能删除！"));
+        QCOMPARE(Roles::modify("100001", "x", kZeros).error, QString("系统管理员不能修改！"));
+        QCOMPARE(Roles::add(" ", kZeros).error, QString("角色名称必须填写！"));
+        QCOMPARE(Roles::remove(unused).error, QString());
         QCOMPARE(set.dm().queryScalar("select count(*) from jxc_role"), QString("2"));
     }
 };

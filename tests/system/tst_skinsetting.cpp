@@ -22,7 +22,7 @@ private slots:
     void storedSkinIsTheChosenOne()
     {
         QCOMPARE(SkinSetting::stored(), QString("Blue"));
-        QCOMPARE(SkinSetting::store("Office2010Silver"), QString());
+        QCOMPARE(SkinSetting::store("Office2010Silver").error, QString());
         QCOMPARE(SkinSetting::stored(), QString("Office2010Silver"));
         QCOMPARE(dm().queryScalar("select count(*) from jxc_skin"), QString("1"));
     }
@@ -31,7 +31,7 @@ private slots:
     void failedStoreKeepsTheSkin()
     {
         FailingStatement full(m_set->dm(), "jxc_skin", "update", "disk full");
-        const QString error = SkinSetting::store("Seven");
+        const QString error = SkinSetting::store("Seven").error;
         QVERIFY(error.contains("disk full"));
         QCOMPARE(SkinSetting::stored(), QString("Blue"));
     }

@@ -68,8 +68,8 @@ void TF_Skin::comSkinChange()
 
 void TF_Skin::btnOKClick()
 {
-    if (const QString error = SkinSetting::store(comSkin->currentText()); !error.isEmpty()) {
-        Msg::warn(this, error);
+    if (const Documents::PostingOutcome stored = SkinSetting::store(comSkin->currentText()); !stored) {
+        Msg::warn(this, stored.error);
         return;
     }
     accept();

@@ -100,7 +100,7 @@ Operators::Entry AdminEntryDialog::entry() const
 
 void AdminEntryDialog::saveValue()
 {
-    acceptUnlessRefused(this, save(entry()));
+    acceptUnlessRefused(this, save(entry()).error);
 }
 
 TF_Admin_Add::TF_Admin_Add(QWidget *parent)
@@ -129,7 +129,7 @@ void TF_Admin_Add::FormActivate()
     markSaved();
 }
 
-QString TF_Admin_Add::save(const Operators::Entry &entry)
+Documents::PostingOutcome TF_Admin_Add::save(const Operators::Entry &entry)
 {
     m_saved = entry.name.trimmed();
     return Operators::add(entry);
@@ -169,7 +169,7 @@ void TF_Admin_Modi::FormActivate()
     markSaved();
 }
 
-QString TF_Admin_Modi::save(const Operators::Entry &entry)
+Documents::PostingOutcome TF_Admin_Modi::save(const Operators::Entry &entry)
 {
     return Operators::modify(m_id, entry);
 }
@@ -265,9 +265,8 @@ void TF_Admin::btn_DeleClick()
     }
     if (!Msg::ask(this, QStringLiteral("您确定要删除当前操作员吗！")))
         return;
-    const QString error = Operators::remove(id);
-    if (!error.isEmpty())
-        Msg::info(this, error);
+    if (const Documents::PostingOutcome removed = Operators::remove(id); !removed)
+        Msg::info(this, removed.error);
     list()->reload();
 }
 
@@ -283,8 +282,7 @@ void TF_Admin::pasteClick()
 {
     if (!m_copied)
         return;
-    const QString error = Operators::paste(m_buffer);
-    if (!error.isEmpty())
-        Msg::info(this, error);
+    if (const Documents::PostingOutcome pasted = Operators::paste(m_buffer); !pasted)
+        Msg::info(this, pasted.error);
     list()->reload();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/postingoutcome.h"
 #include "system/operators.h"
 
 #include "ui/listform.h"
@@ -22,7 +23,7 @@ public:
 protected:
     void fillRoles();
     Operators::Entry entry() const;
-    virtual QString save(const Operators::Entry &entry) = 0;
+    virtual Documents::PostingOutcome save(const Operators::Entry &entry) = 0;
     void saveValue();
 
     QLineEdit *tname;
@@ -45,7 +46,7 @@ public:
     void FormActivate() override;
 
 protected:
-    QString save(const Operators::Entry &entry) override;
+    Documents::PostingOutcome save(const Operators::Entry &entry) override;
 
 private:
     QString m_saved;
@@ -67,7 +68,7 @@ public:
     void FormActivate() override;
 
 protected:
-    QString save(const Operators::Entry &entry) override;
+    Documents::PostingOutcome save(const Operators::Entry &entry) override;
 
 private:
     qint64 m_id = 0;

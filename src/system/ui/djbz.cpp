@@ -113,9 +113,9 @@ void TF_Djbz::deletePhrase()
 {
     if (phraseGrid->rowCount() == 0 || !Msg::ask(this, QStringLiteral("您确定要删除当前备注信息吗！")))
         return;
-    const QString error = Djbz::remove(phraseGrid->value(QStringLiteral("dj_sn")).toString());
-    if (!error.isEmpty())
-        Msg::warn(this, error);
+    if (const Documents::PostingOutcome removed = Djbz::remove(phraseGrid->value(QStringLiteral("dj_sn")).toString());
+        !removed)
+        Msg::warn(this, removed.error);
     reload();
 }
 
@@ -175,12 +175,12 @@ void TF_Djbz_Add::FormActivate()
 
 void TF_Djbz_Add::save()
 {
-    const Djbz::Result r = !m_phraseSn.isEmpty() ? Djbz::modify(m_phraseSn, tname->text()) : Djbz::add(tname->text());
+    const Documents::PostingOutcome r = !m_phraseSn.isEmpty() ? Djbz::modify(m_phraseSn, tname->text()) : Djbz::add(tname->text());
     if (!r.ok) {
         Msg::info(this, r.error);
         return;
     }
-    m_saved = r.sn;
+    m_saved = r.number;
     accept();
 }
 

@@ -65,9 +65,8 @@ void TF_Fdsz::confirm()
 
 void TF_Fdsz::btnOK2Click()
 {
-    const QString failure = Branch::save(tsn->text(), tname->text());
-    if (!failure.isEmpty()) {
-        Msg::info(this, failure);
+    if (const Documents::PostingOutcome saved = Branch::save(tsn->text(), tname->text()); !saved) {
+        Msg::info(this, saved.error);
         (tsn->text().trimmed().isEmpty() ? tsn : tname)->setFocus();
         return;
     }

@@ -68,9 +68,9 @@ void TF_PwdModi::FormActivate()
 
 void TF_PwdModi::btnOKClick()
 {
-    const QString error = Operators::changePassword(tOldPwd->text(), tnewpwd->text(), tnewpwd2->text());
-    if (!error.isEmpty()) {
-        Msg::info(this, error);
+    if (const Documents::PostingOutcome changed = Operators::changePassword(tOldPwd->text(), tnewpwd->text(), tnewpwd2->text());
+        !changed) {
+        Msg::info(this, changed.error);
         return;
     }
     Msg::info(this, QStringLiteral("密码修改成功！"));

@@ -112,7 +112,7 @@ void RoleEntryDialog::chkSeleClick(bool checked)
 
 void RoleEntryDialog::btnOKClick()
 {
-    acceptUnlessRefused(this, save(tname->text(), rights()));
+    acceptUnlessRefused(this, save(tname->text(), rights()).error);
 }
 
 TF_Role_Add::TF_Role_Add(QWidget *parent)
@@ -137,7 +137,7 @@ void TF_Role_Add::FormActivate()
     markSaved();
 }
 
-QString TF_Role_Add::save(const QString &name, const QStringList &rights)
+Documents::PostingOutcome TF_Role_Add::save(const QString &name, const QStringList &rights)
 {
     m_saved = name.trimmed();
     return Roles::add(name, rights);
@@ -165,7 +165,7 @@ void TF_Role_Modi::FormActivate()
     markSaved();
 }
 
-QString TF_Role_Modi::save(const QString &name, const QStringList &rights)
+Documents::PostingOutcome TF_Role_Modi::save(const QString &name, const QStringList &rights)
 {
     return Roles::modify(m_sn, name, rights);
 }
@@ -233,7 +233,7 @@ void TF_Role::btn_DeleClick()
     }
     if (!Msg::ask(this, QStringLiteral("您确定要删除选中的角色吗？")))
         return;
-    if (const QString error = Roles::remove(sn); !error.isEmpty())
-        Msg::info(this, error);
+    if (const Documents::PostingOutcome removed = Roles::remove(sn); !removed)
+        Msg::info(this, removed.error);
     list()->reload();
 }

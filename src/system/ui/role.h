@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/postingoutcome.h"
 #include "ui/listform.h"
 #include "ui/unsavedchanges.h"
 #include "ui/windowentry.h"
@@ -25,7 +26,7 @@ public:
 protected:
     // Builds the tree; an item is ticked when its character is "1".
     void setChkTree(const QStringList &rights);
-    virtual QString save(const QString &name, const QStringList &rights) = 0;
+    virtual Documents::PostingOutcome save(const QString &name, const QStringList &rights) = 0;
     void btnOKClick();
     void chkSeleClick(bool checked);
 
@@ -47,7 +48,7 @@ public:
     void FormActivate() override;
 
 protected:
-    QString save(const QString &name, const QStringList &rights) override;
+    Documents::PostingOutcome save(const QString &name, const QStringList &rights) override;
 
 private:
     QString m_saved;
@@ -63,7 +64,7 @@ public:
     void FormActivate() override;
 
 protected:
-    QString save(const QString &name, const QStringList &rights) override;
+    Documents::PostingOutcome save(const QString &name, const QStringList &rights) override;
 
 private:
     QString m_sn;

@@ -163,9 +163,8 @@ void TF_Tmdy::btnAddClick()
     }
     if (Labels::isListed(code) && !Msg::ask(this, QStringLiteral("商品编号已经存在，是否累加条码数量？")))
         return;
-    const QString error = Labels::add(code, m_copies->value());
-    if (!error.isEmpty()) {
-        Msg::info(this, error);
+    if (const Documents::PostingOutcome added = Labels::add(code, m_copies->value()); !added) {
+        Msg::info(this, added.error);
         return;
     }
     reopenList(code);
@@ -188,9 +187,8 @@ void TF_Tmdy::btnDelClick()
         return;
     if (!Msg::ask(this, QStringLiteral("您确定要删除选中的商品条码吗？")))
         return;
-    const QString error = Labels::remove(m_list->value(QStringLiteral("g_sn")).toString());
-    if (!error.isEmpty())
-        Msg::info(this, error);
+    if (const Documents::PostingOutcome removed = Labels::remove(m_list->value(QStringLiteral("g_sn")).toString()); !removed)
+        Msg::info(this, removed.error);
     reopenList();
     m_code->clear();
     m_code->setFocus();
@@ -282,9 +280,8 @@ void TF_Tmdy_Modi::FormActivate()
 
 bool TF_Tmdy_Modi::saveValue()
 {
-    const QString error = Labels::setCopies(goodsSn, m_copies->value());
-    if (!error.isEmpty()) {
-        Msg::info(this, error);
+    if (const Documents::PostingOutcome set = Labels::setCopies(goodsSn, m_copies->value()); !set) {
+        Msg::info(this, set.error);
         return false;
     }
     accept();

@@ -244,9 +244,8 @@ Labels::Layout TF_Tmset::shown() const
 
 bool TF_Tmset::btnSaveClick()
 {
-    const QString error = Labels::save(shown());
-    if (!error.isEmpty()) {
-        Msg::info(this, error);
+    if (const Documents::PostingOutcome saved = Labels::save(shown()); !saved) {
+        Msg::info(this, saved.error);
         return false;
     }
     markSaved();

@@ -50,7 +50,7 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        QCOMPARE(Operators::add({"收银员", "100001", "a'b", "a'b", Money::fromInt(0)}), QString());
+        QCOMPARE(Operators::add({"收银员", "100001", "a'b", "a'b", Money::fromInt(0)}).error, QString());
 
         TF_Login::Outcome outcome;
         QStringList seen;
@@ -119,7 +119,7 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        QCOMPARE(Operators::add({"李四", "100001", "p.w", "p.w", Money::fromInt(0)}), QString());
+        QCOMPARE(Operators::add({"李四", "100001", "p.w", "p.w", Money::fromInt(0)}).error, QString());
         QVERIFY(Credentials::logIn("李四", "p.w"));
         QStringList seen;
         QVERIFY(whileOpen<TF_Xtsd>([&](TF_Xtsd *lock) {
