@@ -2,27 +2,25 @@
 
 #include "core/datamodule.h"
 #include "core/money.h"
-#include "core/onetransaction.h"
+#include "documents/smallsave.h"
 
 namespace Inventory::AvgCost {
 
-QString change(const QString &goodsSn, const QString &warehouseSn, const QString &costText)
+Documents::PostingOutcome change(const QString &goodsSn, const QString &warehouseSn, const QString &costText)
 {
     const QString text = costText.trimmed();
     bool ok = false;
     const Money cost = Money::fromString(text, &ok);
     if (text.isEmpty() || !ok)
-        return QStringLiteral("新均价必须是数字！");
+        return Documents::PostingOutcome::refused(QStringLiteral("新均价必须是数字！"));
     if (cost.isNegative())
-        return QStringLiteral("新均价不能小于0！");
-    QString missing;
-    const QString error = inOneTransaction([&] {
+        return Documents::PostingOutcome::refused(QStringLiteral("新均价不能小于0！"));
+    return Documents::saveInOneTransaction([&] {
         const int changed = dm().execSql(QStringLiteral("update jxc_kcsp set kc_cbj=? where g_sn=? and ck_sn=?"),
                                          {cost.toVariant(), goodsSn, warehouseSn});
         if (changed == 0)
-            missing = QStringLiteral("该商品在此仓库中没有库存记录，无法修改均价！");
+            throw Refusal(QStringLiteral("该商品在此仓库中没有库存记录，无法修改均价！"));
     });
-    return error.isEmpty() ? missing : error;
 }
 
 }

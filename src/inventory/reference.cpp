@@ -2,7 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/dberror.h"
-#include "core/onetransaction.h"
+#include "documents/smallsave.h"
 #include "core/querymodel.h"
 #include "platform/clock.h"
 
@@ -68,42 +68,36 @@ Money quantity(const QString &goodsSn, const QString &flag)
     return v.isEmpty() ? Money::fromInt(1) : Money::fromString(v);
 }
 
-QString add(const QString &goodsSn, const QString &flag, Money qty)
+Documents::PostingOutcome add(const QString &goodsSn, const QString &flag, Money qty)
 {
     if (!validFlag(flag))
-        return BadFlag;
-    QString refused;
-    const QString err = inOneTransaction([&] {
+        return Documents::PostingOutcome::refused(BadFlag);
+    return Documents::saveInOneTransaction([&] {
         GoodsInfo info;
-        if (!goodsInfo(goodsSn, &info)) {
-            refused = QStringLiteral("商品不存在：%1").arg(goodsSn);
-            return;
-        }
+        if (!goodsInfo(goodsSn, &info))
+            throw Refusal(QStringLiteral("商品不存在：%1").arg(goodsSn));
         if (!dm().queryScalar(QStringLiteral("select g_sn from jxc_ckjth where g_sn=? and jt_flag=?"),
-                              {goodsSn, flag}).isEmpty()) {
-            refused = QStringLiteral("参考中已存在该商品。");
-            return;
-        }
+                              {goodsSn, flag}).isEmpty())
+            throw Refusal(QStringLiteral("参考中已存在该商品。"));
         dm().execSql(QStringLiteral("insert into jxc_ckjth (g_sn,ghs_name,jt_sl,jt_rq,jt_flag) values (?,?,?,?,?)"),
                      {info.sn, info.supplier, qty.toVariant(),
                       Clock::today().toString(QStringLiteral("yyyy-MM-dd")), flag});
     });
-    return err.isEmpty() ? refused : err;
 }
 
-QString change(const QString &goodsSn, const QString &flag, Money qty)
+Documents::PostingOutcome change(const QString &goodsSn, const QString &flag, Money qty)
 {
     if (!validFlag(flag))
-        return BadFlag;
-    return inOneTransaction([&] {
+        return Documents::PostingOutcome::refused(BadFlag);
+    return Documents::saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("update jxc_ckjth set jt_sl=? where jt_flag=? and g_sn=?"),
                      {qty.toVariant(), flag, goodsSn});
     });
 }
 
-QString remove(qint64 id)
+Documents::PostingOutcome remove(qint64 id)
 {
-    return inOneTransaction([&] {
+    return Documents::saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("delete from jxc_ckjth where id=?"), {id});
     });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/postingoutcome.h"
 // The purchase ("j") and return ("t") reference lists: goods with a quantity
 // the operator means to buy or send back. They change no stock and no
 // document; a goods stands at most once on each list.
@@ -32,13 +33,13 @@ Money quantity(const QString &goodsSn, const QString &flag);
 
 // Puts a goods on the list with today's date and its supplier's name. A goods
 // already on the list is refused: callers ask first and change the quantity
-// instead. "" or the message.
-QString add(const QString &goodsSn, const QString &flag, Money quantity);
+// instead. Done, or the message.
+Documents::PostingOutcome add(const QString &goodsSn, const QString &flag, Money quantity);
 
-// Sets the quantity of every row of the goods on the list. "" or the message.
-QString change(const QString &goodsSn, const QString &flag, Money quantity);
+// Sets the quantity of every row of the goods on the list. Done, or the message.
+Documents::PostingOutcome change(const QString &goodsSn, const QString &flag, Money quantity);
 
-// Deletes one row of a list. "" or the message.
-QString remove(qint64 id);
+// Deletes one row of a list. Done, or the message.
+Documents::PostingOutcome remove(qint64 id);
 
 }

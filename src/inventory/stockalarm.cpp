@@ -2,7 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/dberror.h"
-#include "core/onetransaction.h"
+#include "documents/smallsave.h"
 #include "core/querymodel.h"
 #include "core/textutil.h"
 
@@ -89,9 +89,9 @@ QSqlRecord goodsFigures(const QString &goodsSn)
     return q.next() ? q.record() : QSqlRecord();
 }
 
-QString setMinimum(const QString &goodsSn, int minimum)
+Documents::PostingOutcome setMinimum(const QString &goodsSn, int minimum)
 {
-    return inOneTransaction([&] {
+    return Documents::saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("update jxc_goods set g_zdkc=? where g_sn=?"), {minimum, goodsSn});
     });
 }

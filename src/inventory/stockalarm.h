@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/postingoutcome.h"
 // The stock alarm: goods below their minimum stock (or the stock of one
 // warehouse) and the purchases, returns and sales of one goods in a period.
 // Reading only, except the minimum stock of a goods.
@@ -26,8 +27,8 @@ void openMoves(QueryModel &into, const QString &goodsSn, const QDate &from, cons
 // goods has that code. Throws DbError.
 QSqlRecord goodsFigures(const QString &goodsSn);
 
-// Sets the minimum stock of a goods; "" or the message.
-QString setMinimum(const QString &goodsSn, int minimum);
+// Sets the minimum stock of a goods; done, or the message.
+Documents::PostingOutcome setMinimum(const QString &goodsSn, int minimum);
 
 // True when the goods is already on the purchase ("j") or return ("t") list.
 bool onReferenceList(const QString &goodsSn, const QString &flag);

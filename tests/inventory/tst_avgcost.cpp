@@ -26,13 +26,13 @@ private slots:
     {
         const QStringList goodsBefore = dump("jxc_goods");
         const QString logBefore = dm().queryScalar("select count(*) from jxc_log");
-        QCOMPARE(Inventory::AvgCost::change("10000001", Main, " 7.25 "), QString());
+        QCOMPARE(Inventory::AvgCost::change("10000001", Main, " 7.25 ").error, QString());
         QCOMPARE(cost(Main), QStringLiteral("7.25"));
         QCOMPARE(cost(Second), QStringLiteral("6"));
         QCOMPARE(dump("jxc_goods"), goodsBefore);
         QCOMPARE(dm().queryScalar("select count(*) from jxc_log"), logBefore);
         // Zero is a cost the operator may set.
-        QCOMPARE(Inventory::AvgCost::change("10000001", Second, "0"), QString());
+        QCOMPARE(Inventory::AvgCost::change("10000001", Second, "0").error, QString());
         QCOMPARE(cost(Second), QStringLiteral("0"));
     }
 
@@ -56,7 +56,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, message);
         const QStringList before = dump("jxc_kcsp");
-        QCOMPARE(Inventory::AvgCost::change(goods, warehouse, text), message);
+        QCOMPARE(Inventory::AvgCost::change(goods, warehouse, text).error, message);
         QCOMPARE(dump("jxc_kcsp"), before);
     }
 
@@ -66,7 +66,7 @@ private slots:
         lay(Main, "10000001", "1", "5");
         FailingStatement boom(dm(), "jxc_kcsp", "update", "boom", "old.id=(select max(id) from jxc_kcsp)");
         const QStringList before = dump("jxc_kcsp");
-        const QString error = Inventory::AvgCost::change("10000001", Main, "9");
+        const QString error = Inventory::AvgCost::change("10000001", Main, "9").error;
         QVERIFY2(error.contains("boom"), qPrintable(error));
         QCOMPARE(dump("jxc_kcsp"), before);
     }

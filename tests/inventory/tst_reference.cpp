@@ -40,9 +40,9 @@ private slots:
 
     void addListsPerFlagWithTodayAndSupplier()
     {
-        QCOMPARE(R::add("10000001", "j", Money::fromInt(5)), QString());
-        QCOMPARE(R::add("10000002", "j", Money::fromInt(0)), QString());
-        QCOMPARE(R::add("10000001", "t", Money::fromInt(2)), QString());
+        QCOMPARE(R::add("10000001", "j", Money::fromInt(5)).error, QString());
+        QCOMPARE(R::add("10000002", "j", Money::fromInt(0)).error, QString());
+        QCOMPARE(R::add("10000001", "t", Money::fromInt(2)).error, QString());
         QCOMPARE(referenceListed("j"), (QStringList{"10000001 机油滤芯 5 2024-03-15 华东配件", "10000002 刹车片 0 2024-03-15 "}));
         QCOMPARE(referenceListed("t"), QStringList{"10000001 机油滤芯 2 2024-03-15 华东配件"});
         // A goods deleted since then drops out of the list.
@@ -52,10 +52,10 @@ private slots:
 
     void secondAddAndUnknownGoodsRefused()
     {
-        QCOMPARE(R::add("10000001", "j", Money::fromInt(5)), QString());
-        QCOMPARE(R::add("10000001", "j", Money::fromInt(7)), QString("参考中已存在该商品。"));
-        QVERIFY(!R::add("99999999", "j", Money::fromInt(1)).isEmpty());
-        QVERIFY(!R::add("10000001", "x", Money::fromInt(1)).isEmpty());
+        QCOMPARE(R::add("10000001", "j", Money::fromInt(5)).error, QString());
+        QCOMPARE(R::add("10000001", "j", Money::fromInt(7)).error, QString("参考中已存在该商品。"));
+        QVERIFY(!R::add("99999999", "j", Money::fromInt(1)).error.isEmpty());
+        QVERIFY(!R::add("10000001", "x", Money::fromInt(1)).error.isEmpty());
         QCOMPARE(dump("jxc_ckjth").size(), 1);
         QCOMPARE(R::quantity("10000001", "j"), Money::fromInt(5));
         QCOMPARE(R::quantity("10000002", "j"), Money::fromInt(1));
@@ -66,18 +66,18 @@ private slots:
         // Two rows of one goods and flag, as older data may hold.
         for (int i = 0; i < 2; ++i)
             dm().execSql("insert into jxc_ckjth (g_sn,ghs_name,jt_sl,jt_rq,jt_flag) values ('10000001','',3,'2024-01-01','j')");
-        QCOMPARE(R::add("10000001", "t", Money::fromInt(4)), QString());
-        QCOMPARE(R::change("10000001", "j", Money::fromInt(9)), QString());
+        QCOMPARE(R::add("10000001", "t", Money::fromInt(4)).error, QString());
+        QCOMPARE(R::change("10000001", "j", Money::fromInt(9)).error, QString());
         QCOMPARE(scalar("select count(*) from jxc_ckjth where jt_flag='j' and jt_sl=9"), QString("2"));
         QCOMPARE(R::quantity("10000001", "t"), Money::fromInt(4));
     }
 
     void deleteRemovesOneRow()
     {
-        QCOMPARE(R::add("10000001", "j", Money::fromInt(5)), QString());
-        QCOMPARE(R::add("10000002", "j", Money::fromInt(6)), QString());
+        QCOMPARE(R::add("10000001", "j", Money::fromInt(5)).error, QString());
+        QCOMPARE(R::add("10000002", "j", Money::fromInt(6)).error, QString());
         const qint64 id = scalar("select id from jxc_ckjth where g_sn='10000001'").toLongLong();
-        QCOMPARE(R::remove(id), QString());
+        QCOMPARE(R::remove(id).error, QString());
         QCOMPARE(referenceListed("j"), QStringList{"10000002 刹车片 6 2024-03-15 "});
     }
 
@@ -107,9 +107,9 @@ private slots:
 
     void failedWriteLeavesNothing()
     {
-        QCOMPARE(R::add("10000001", "j", Money::fromInt(5)), QString());
+        QCOMPARE(R::add("10000001", "j", Money::fromInt(5)).error, QString());
         FailingStatement boom(dm(), "jxc_ckjth", "update");
-        QVERIFY(R::change("10000001", "j", Money::fromInt(8)).contains("boom"));
+        QVERIFY(R::change("10000001", "j", Money::fromInt(8)).error.contains("boom"));
         QCOMPARE(R::quantity("10000001", "j"), Money::fromInt(5));
     }
 };

@@ -94,7 +94,7 @@ private slots:
         setGoods("10000001", 3, 10);
         SA::openAlarm(alarm, "-1", "");
         QCOMPARE(column(alarm, 0).size(), 1);
-        QCOMPARE(SA::setMinimum("10000001", 3), QString());
+        QCOMPARE(SA::setMinimum("10000001", 3).error, QString());
         alarm.reopen();
         QCOMPARE(column(alarm, 0).size(), 0);
         QCOMPARE(scalar("select g_zdkc from jxc_goods where g_sn='10000001'"), QString("3"));

@@ -317,9 +317,8 @@ void TF_Kcbj_Modi::btnOKClick()
         tsl->setFocus();
         return;
     }
-    const QString error = SA::setMinimum(m_goodsSn, tsl->text().toInt());
-    if (!error.isEmpty()) {
-        Msg::warn(this, QStringLiteral("修改库存下限失败：%1").arg(error));
+    if (const Documents::PostingOutcome set = SA::setMinimum(m_goodsSn, tsl->text().toInt()); !set) {
+        Msg::warn(this, QStringLiteral("修改库存下限失败：%1").arg(set.error));
         return;
     }
     accept();

@@ -92,9 +92,9 @@ void TF_Kccx_Jj::FormActivate()
 
 void TF_Kccx_Jj::btnOKClick()
 {
-    const QString error = Inventory::AvgCost::change(gsn->text(), RSN->text(), txjj->text());
-    if (!error.isEmpty()) {
-        Msg::warn(this, error);
+    if (const Documents::PostingOutcome changed = Inventory::AvgCost::change(gsn->text(), RSN->text(), txjj->text());
+        !changed) {
+        Msg::warn(this, changed.error);
         txjj->setFocus();
         return;
     }

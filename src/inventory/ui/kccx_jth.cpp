@@ -157,9 +157,8 @@ void TF_Kccx_Jth::deleClick()
         return;
     if (!Msg::ask(this, QStringLiteral("您确定要删除当前选中的商品吗！")))
         return;
-    const QString err = Ref::remove(grid()->value(QStringLiteral("id")).toLongLong());
-    if (!err.isEmpty())
-        Msg::warn(this, err);
+    if (const Documents::PostingOutcome removed = Ref::remove(grid()->value(QStringLiteral("id")).toLongLong()); !removed)
+        Msg::warn(this, removed.error);
     reload();
 }
 
@@ -270,7 +269,7 @@ void TF_Kccx_Sele::btnOKClick()
         QString err = Ref::parseQuantity(tsl->text(), &qty);
         if (err.isEmpty()) {
             const QString flag = m_tag.left(1);
-            err = add ? Ref::add(m_goodsSn, flag, qty) : Ref::change(m_goodsSn, flag, qty);
+            err = (add ? Ref::add(m_goodsSn, flag, qty) : Ref::change(m_goodsSn, flag, qty)).error;
         }
         if (!err.isEmpty()) {
             Msg::warn(this, err);
