@@ -2,8 +2,8 @@
 // statement failing half-way (a DbError) both leave nothing written and reach
 // the caller as the refused outcome with their message.
 #include "core/datamodule.h"
-#include "core/onetransaction.h"
 #include "documents/postingframe.h"
+#include "documents/smallsave.h"
 #include "faultinject.h"
 #include "masterdata/guardedwrite.h"
 #include "testmain.h"
@@ -14,7 +14,7 @@
 using namespace Documents;
 
 namespace {
-enum class PostingframeFrame { Posting, Guarded, OneTransaction };
+enum class PostingframeFrame { Posting, Guarded, SmallSave };
 
 // Writes a unit, then a second one, then refuses when asked to.
 void postingframeTwoUnits(bool refuse)
@@ -41,11 +41,13 @@ PostingOutcome postingframeRun(PostingframeFrame frame, bool refuse)
             tx.commit();
             return PostingOutcome::done(QStringLiteral("XS1"));
         });
-    case PostingframeFrame::OneTransaction:
+    case PostingframeFrame::SmallSave:
         break;
     }
-    const QString message = inOneTransaction([&] { postingframeTwoUnits(refuse); });
-    return message.isEmpty() ? PostingOutcome::done(QStringLiteral("XS1")) : PostingOutcome::refused(message);
+    return saveInOneTransaction([&] {
+        postingframeTwoUnits(refuse);
+        return QStringLiteral("XS1");
+    });
 }
 }
 
@@ -68,7 +70,7 @@ private slots:
         QTest::addColumn<bool>("fail");
         QTest::addColumn<QString>("error");
         const QString refusal = QStringLiteral("储值卡金额不足，请重新输入！");
-        const char *names[] = {"posting", "guarded", "one transaction"}; // in PostingframeFrame's order
+        const char *names[] = {"posting", "guarded", "small save"}; // in PostingframeFrame's order
         for (int frame = 0; frame < 3; ++frame) {
             QTest::addRow("%s: done", names[frame]) << frame << false << false << QString();
             QTest::addRow("%s: refused", names[frame]) << frame << true << false << refusal;
@@ -90,6 +92,7 @@ private slots:
         QCOMPARE(o.ok, error.isEmpty());
         QCOMPARE(o.error, error);
         QCOMPARE(scalar("select count(*) from jxc_dw"), QString::number(before.toInt() + (o.ok ? 2 : 0)));
+        QCOMPARE(o.number, o.ok ? QStringLiteral("XS1") : QString());
     }
 };
 
