@@ -46,20 +46,20 @@ Documents::PostingOutcome saveCompany(const Company &c)
     return Documents::PostingOutcome::done(QString());
 }
 
-QString clear(Clearing option)
+Documents::PostingOutcome clear(Clearing option)
 {
     try {
         switch (option) {
         case Clearing::All: Schema::recreateAllTables(dm()); break;
         case Clearing::KeepGoods: Schema::recreateBusinessTablesKeepGoods(dm()); break;
         case Clearing::KeepPartners: Schema::recreateBusinessTables(dm()); break;
-        case Clearing::Nothing: return QString();
+        case Clearing::Nothing: return Documents::PostingOutcome::done(QString());
         }
     } catch (const DbError &e) {
-        return e.message();
+        return Documents::PostingOutcome::refused(e.message());
     }
     loadSettings();
-    return QString();
+    return Documents::PostingOutcome::done(QString());
 }
 
 bool hasPurchasingEmployee()

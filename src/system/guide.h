@@ -30,10 +30,10 @@ enum class Clearing {
 };
 
 // Runs the recreate operation of the option, in one transaction: on failure
-// nothing has changed and the message is returned; "" on success. The
+// nothing has changed and the outcome carries the message. The
 // program-wide settings are read again afterwards, since the company and
 // settings rows may have been replaced.
-QString clear(Clearing option);
+Documents::PostingOutcome clear(Clearing option);
 
 // Whether an employee can be chosen as the handler of a purchase: without
 // one no receipt can be saved.

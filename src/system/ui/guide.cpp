@@ -343,9 +343,8 @@ void TF_Guide::btnNext3Click()
     } else {
         if (!Msg::ask(this, QStringLiteral("您确定要进行数据清理操做吗？")))
             return;
-        const QString failure = Guide::clear(option);
-        if (!failure.isEmpty()) {
-            Msg::warn(this, failure);
+        if (const Documents::PostingOutcome cleared = Guide::clear(option); !cleared) {
+            Msg::warn(this, cleared.error);
             return;
         }
     }

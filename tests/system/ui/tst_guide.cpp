@@ -78,7 +78,7 @@ private slots:
         dm().execSql("insert into jxc_ghsxx (ghs_sn,ghs_name) values ('G901','长城配件')");
         dm().execSql("insert into jxc_jhd (j_sn) values ('JH001')");
 
-        QCOMPARE(Guide::clear(Guide::Clearing(option)), QString());
+        QCOMPARE(Guide::clear(Guide::Clearing(option)).error, QString());
         QTEST(dm().queryScalar("select c_name from jxc_company"), "company");
         QTEST(dm().queryScalar("select coalesce(sum(g_kc),0) from jxc_goods where g_sn='T9001'"), "goods");
         QTEST(dm().queryScalar("select count(*) from jxc_kcsp"), "stockRows");
