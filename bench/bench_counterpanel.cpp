@@ -11,7 +11,6 @@
 #include "benchopenings.h"
 #include "core/datamodule.h"
 #include "core/session.h"
-#include "ui/formregistry.h"
 #include "ui/windowentry.h"
 #include "sales/ui/qtxs.h"
 #include "ui/grid.h"

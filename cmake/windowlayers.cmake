@@ -7,15 +7,11 @@ set(_patterns "dm\\(\\)" "core/datamodule\\.h" "qsqlquery" "jxc_[a-z0-9_]+"
   "\"select " "\"insert into " "\"update " "\"delete from ")
 # The folders whose windows are opened through typed entries also hand no
 # window SQL text or a statement (a `…Sql()` or `…Statement()` function, a
-# `Statement`), and find no window by a name string (the
-# menu's table, which is data, opens the windows of its items by class
-# name). No window reads or writes a program-wide value left for the next
-# window: a window is opened on a request and answers a result.
+# `Statement`). No window reads or writes a program-wide value left for the
+# next window: a window is opened on a request and answers a result.
 set(_typed_folders src/finance/ui src/accounts/ui src/inventory/ui src/masterdata/ui src/members/ui src/system/ui src/shell/ui
   src/statistics/ui src/purchasing/ui src/ui src/sales/ui src/documents/ui)
-set(_menu_table src/system/ui/menutable.cpp)
-set(_typed_patterns "[a-z0-9_]sql\\(" "[^a-z_]statement[^a-z_]" "statement\\(\\)" "forms::get<" "forms::form\\("
-  "forms::showmodal\\(" "forms::isregistered\\(")
+set(_typed_patterns "[a-z0-9_]sql\\(" "[^a-z_]statement[^a-z_]" "statement\\(\\)")
 set(_found "")
 foreach(folder ${FOLDERS})
   set(_checks ${_patterns})
@@ -29,11 +25,7 @@ foreach(folder ${FOLDERS})
     file(READ ${f} _text)
     string(TOLOWER "${_text}" _text)
     file(RELATIVE_PATH _rel ${ROOT} ${f})
-    set(_file_checks ${_checks})
-    if(_rel IN_LIST _menu_table)
-      list(REMOVE_ITEM _file_checks "forms::form\\(" "forms::showmodal\\(" "forms::isregistered\\(")
-    endif()
-    foreach(p ${_file_checks})
+    foreach(p ${_checks})
       if(_text MATCHES "${p}")
         file(RELATIVE_PATH _rel ${ROOT} ${f})
         list(APPEND _found "${_rel}: ${CMAKE_MATCH_0}")
@@ -41,52 +33,55 @@ foreach(folder ${FOLDERS})
     endforeach()
   endforeach()
 endforeach()
-# The folders whose windows are each built for one opening (a list that
-# grows folder by folder): no window there is fetched from the run-long
-# registry (`Forms::instance`, `Forms::showModal<…>`), and a window is built
-# with `Windows::run<T>`/`Windows::Opening<T>` only beside T itself (its own
-# entry, in the file that declares or defines T). Their tests open windows
-# through the entries: no look-up by a name string, no kept window fetched,
-# no wiping of the registry.
-set(_entry_folders finance members inventory documents masterdata accounts sales)
-# The tests that walk every menu item or every registered window reach the
-# windows by class name until the menu's table maps items to entries.
-set(_walking_tests tests/shell/ui/tst_mainform.cpp tests/shell/ui/tst_skinfit.cpp
-  tests/shell/ui/tst_figurefit.cpp)
-# The statistics, system and shell windows.
-list(APPEND _entry_folders statistics system shell)
-# The purchase windows.
-list(APPEND _entry_folders purchasing)
-foreach(sub ${_entry_folders})
-  file(GLOB _files ${ROOT}/src/${sub}/ui/*.cpp ${ROOT}/src/${sub}/ui/*.h)
+# Every window is built for one opening and gone when it closes, in every
+# window folder, the window kit and the program's own folder: nothing fetches
+# a window kept for the run or looks one up by a name string
+# (`Forms::instance`, `get`, `form`, `showModal`, `destroyAll` are gone and
+# stay gone), and a window is built with `Windows::run<T>`/
+# `Windows::Opening<T>` only beside T itself: in the file that declares T or
+# defines its members (its own entry), or in a helper templated on T. The
+# catalogue of every window (ui/formregistry.h) is read only by the tests
+# that walk every window; the tests and benchmarks open windows through their
+# entries, never by a name string, and wipe no registry.
+file(GLOB _window_dirs LIST_DIRECTORIES true ${ROOT}/src/*/ui)
+list(APPEND _window_dirs ${ROOT}/src/ui ${ROOT}/src/app)
+set(_registry_patterns "Forms::instance<" "Forms::showModal" "Forms::get<" "Forms::form\\(" "Forms::isRegistered"
+  "Forms::registerEntry" "destroyAll")
+set(_catalogue_readers tests/shell/ui/tst_figurefit.cpp tests/shell/ui/tst_skinfit.cpp tests/ui/tst_windowentry.cpp)
+foreach(dir ${_window_dirs})
+  file(GLOB _files ${dir}/*.cpp ${dir}/*.h)
   foreach(f ${_files})
     file(READ ${f} _text)
     file(RELATIVE_PATH _rel ${ROOT} ${f})
-    foreach(p "Forms::instance<" "Forms::showModal<" "Forms::get<" "Forms::form\\(")
+    foreach(p ${_registry_patterns} "Forms::catalogue\\(")
       if(_text MATCHES "${p}")
         list(APPEND _found "${_rel}: ${CMAKE_MATCH_0}")
       endif()
     endforeach()
-    string(REGEX MATCHALL "Windows::(run|Opening)<TF_[A-Za-z0-9_]+>" _builds "${_text}")
+    string(REGEX MATCHALL "Windows::(run|Opening)<[A-Za-z_][A-Za-z0-9_]*>" _builds "${_text}")
+    list(REMOVE_DUPLICATES _builds)
     foreach(b ${_builds})
       string(REGEX REPLACE ".*<([A-Za-z0-9_]+)>" "\\1" _class "${b}")
-      if(NOT _text MATCHES "class ${_class}[ :\n]" AND NOT _text MATCHES "${_class}::")
+      if(NOT _text MATCHES "(class|struct) ${_class}[ :\n{]"
+         AND NOT _text MATCHES "\n([^ \t\n/#][^\n]*[ *&])?${_class}::[A-Za-z_~][A-Za-z0-9_]*\\("
+         AND NOT _text MATCHES "template <[^>]*(class|typename) ${_class}[,>]")
         list(APPEND _found "${_rel}: ${b} outside the entry of ${_class}")
       endif()
     endforeach()
   endforeach()
-  file(GLOB_RECURSE _tests ${ROOT}/tests/${sub}/*.cpp ${ROOT}/tests/${sub}/*.h)
-  foreach(f ${_tests})
-    file(READ ${f} _text)
-    file(RELATIVE_PATH _rel ${ROOT} ${f})
-    if(_rel IN_LIST _walking_tests)
-      continue()
+endforeach()
+file(GLOB_RECURSE _tests ${ROOT}/tests/*.cpp ${ROOT}/tests/*.h ${ROOT}/bench/*.cpp ${ROOT}/bench/*.h)
+foreach(f ${_tests})
+  file(READ ${f} _text)
+  file(RELATIVE_PATH _rel ${ROOT} ${f})
+  set(_checks ${_registry_patterns})
+  if(NOT _rel IN_LIST _catalogue_readers)
+    list(APPEND _checks "Forms::catalogue\\(")
+  endif()
+  foreach(p ${_checks})
+    if(_text MATCHES "${p}")
+      list(APPEND _found "${_rel}: ${CMAKE_MATCH_0}")
     endif()
-    foreach(p "Forms::get<" "Forms::form\\(" "Forms::showModal\\(\"" "Forms::instance<" "destroyAll")
-      if(_text MATCHES "${p}")
-        list(APPEND _found "${_rel}: ${CMAKE_MATCH_0}")
-      endif()
-    endforeach()
   endforeach()
 endforeach()
 if(_found)

@@ -1,5 +1,6 @@
 #pragma once
 
-// Every window of the program, made known to the form registry in one place:
-// a library whose windows are not listed here cannot be opened from the menu.
+// Every window library's registerForms() in one place: their windows listed
+// in the catalogue the walking tests read, their Openers installed; then the
+// menu's table given every window's entry.
 void registerAllForms();

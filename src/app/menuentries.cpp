@@ -45,7 +45,6 @@
 #include "system/ui/mryt.h"
 #include "system/ui/xtcs.h"
 #include "system/ui/xtwh.h"
-#include "ui/formregistry.h"
 #include "system/ui/menutable.h"
 
 namespace {
@@ -56,10 +55,7 @@ using MenuTable::Window;
 template <class T>
 MenuTable::Entry entryOf()
 {
-    if constexpr (requires(QWidget *parent) { T::open(parent); })
-        return [](QWidget *parent) { (void)T::open(parent); };
-    else
-        return [](QWidget *parent) { Forms::showModal<T>(parent); };
+    return [](QWidget *parent) { (void)T::open(parent); };
 }
 
 }

@@ -1,6 +1,6 @@
 #include "ui/remarkpicker.h"
 
-#include "ui/formregistry.h"
+#include "ui/windowentry.h"
 #include "ui/messages.h"
 
 namespace RemarkPicker {
@@ -21,7 +21,7 @@ void install(Entry entry)
 std::optional<QString> pick(QWidget *parent, const Request &request)
 {
     if (!current()) {
-        Msg::info(parent, Forms::unavailableText(QStringLiteral("单据备注")));
+        Msg::info(parent, Windows::unavailableText(QStringLiteral("单据备注")));
         return std::nullopt;
     }
     return current()(parent, request);

@@ -36,4 +36,9 @@ int exec(QDialog *window)
     return guard ? result : int(QDialog::Rejected);
 }
 
+QString unavailableText(const QString &caption)
+{
+    return QStringLiteral("该功能尚未提供：") + caption;
+}
+
 }

@@ -54,6 +54,10 @@ private:
     QPointer<T> m_window;
 };
 
+// What the operator is told when a window's library is not in the build:
+// "该功能尚未提供：" + caption.
+QString unavailableText(const QString &caption);
+
 // The whole opening of a window that answers nothing: build, run, delete.
 template <class T> void run(QWidget *parent)
 {

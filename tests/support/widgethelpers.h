@@ -17,12 +17,10 @@ inline QAction *menuAction(QilanGrid *grid, const QString &caption)
     return nullptr;
 }
 
-#include "ui/formregistry.h"
 #include "testsupport.h"
 #include <memory>
 
-// Base of the window tests: a fresh account set per test function, every
-// window created anew.
+// Base of the window tests: a fresh account set per test function.
 class WindowTest : public QObject {
 protected:
     std::unique_ptr<TempAccountSet> m_set;
@@ -31,9 +29,5 @@ protected:
         m_set = std::make_unique<TempAccountSet>();
         return m_set->ok();
     }
-    void closeSet()
-    {
-        Forms::destroyAll();
-        m_set.reset();
-    }
+    void closeSet() { m_set.reset(); }
 };

@@ -1,6 +1,6 @@
 #include "documents/ui/openers.h"
 
-#include "ui/formregistry.h"
+#include "ui/windowentry.h"
 #include "ui/messages.h"
 
 #include <QRegularExpression>
@@ -45,7 +45,7 @@ void openOrSay(const Entry &entry, QWidget *parent, const Request &request, cons
     if (!entry) {
         QString shown = caption;
         shown.remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
-        Msg::info(parent, Forms::unavailableText(shown));
+        Msg::info(parent, Windows::unavailableText(shown));
         return;
     }
     entry(parent, request);
@@ -81,7 +81,7 @@ void openWindow(QWidget *parent, Window window, const QString &caption)
 {
     const WindowEntry &entry = windowEntry(window);
     if (!entry) {
-        Msg::info(parent, Forms::unavailableText(caption));
+        Msg::info(parent, Windows::unavailableText(caption));
         return;
     }
     entry(parent);

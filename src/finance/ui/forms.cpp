@@ -9,17 +9,17 @@ namespace FinanceUi {
 
 void registerForms()
 {
-    Forms::addEntry<TF_Fyjsr>();
-    Forms::addEntry<TF_Fyjsr_Add>();
-    Forms::addEntry<TF_Fyjsr_Add1>();
-    Forms::addEntry<TF_Gdzc>();
-    Forms::addEntry<TF_Gdzc_Js>();
-    Forms::addEntry<TF_Gdzc_Qc>();
-    Forms::addEntry<TF_Gdzc_Zj>();
-    Forms::addEntry<TF_Xjyh>();
-    Forms::addEntry<TF_Xjyh_Ck>();
-    Forms::addEntry<TF_Xjyh_Jk>();
-    Forms::addEntry<TF_Xjyh_Zz>();
+    Forms::add<TF_Fyjsr>();
+    Forms::add<TF_Fyjsr_Add>();
+    Forms::add<TF_Fyjsr_Add1>();
+    Forms::add<TF_Gdzc>();
+    Forms::add<TF_Gdzc_Js>();
+    Forms::add<TF_Gdzc_Qc>();
+    Forms::add<TF_Gdzc_Zj>();
+    Forms::add<TF_Xjyh>();
+    Forms::add<TF_Xjyh_Ck>();
+    Forms::add<TF_Xjyh_Jk>();
+    Forms::add<TF_Xjyh_Zz>();
 }
 
 }

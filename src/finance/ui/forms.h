@@ -1,6 +1,8 @@
 #pragma once
 
-// Makes the windows of this library known to the form registry.
+// Lists the windows of this library in the catalogue the tests that walk
+// every window read, and installs the Openers it provides: the shell calls
+// it at start, a test program for each window library it links.
 namespace FinanceUi {
 void registerForms();
 }

@@ -34,35 +34,35 @@ void registerForms()
 {
     Openers::installSplitBundle(&openSplitBundle);
     Openers::installWindow(Openers::Window::StockQuery, [](QWidget *parent) { TF_Kccx::open(parent); });
-    Forms::addEntry<TF_Bsby>();
+    Forms::add<TF_Bsby>();
     Forms::add<TF_Bsby_Add>();
     Forms::add<TF_Bsby_Confirm>();
     Forms::add<TF_Bsby_Cx>();
     Forms::add<TF_Bsby_Modi>();
     Forms::add<TF_Bsby_Sele>();
-    Forms::addEntry<TF_Cfkb>();
+    Forms::add<TF_Cfkb>();
     Forms::add<TF_Cfkb_Cx>();
-    Forms::addEntry<TF_Kcbj>();
+    Forms::add<TF_Kcbj>();
     Forms::add<TF_Kcbj_Modi>();
-    Forms::addEntry<TF_Kccb>();
-    Forms::addEntry<TF_Kccx>();
+    Forms::add<TF_Kccb>();
+    Forms::add<TF_Kccx>();
     Forms::add<TF_Kccx_Add>();
     Forms::add<TF_Kccx_Cx>();
     Forms::add<TF_Kccx_Jj>();
     Forms::add<TF_Kccx_Jth>();
     Forms::add<TF_Kccx_Mx>();
     Forms::add<TF_Kccx_Sele>();
-    Forms::addEntry<TF_Kcdb>();
+    Forms::add<TF_Kcdb>();
     Forms::add<TF_Kcdb_Add>();
     Forms::add<TF_Kcdb_Cx>();
     Forms::add<TF_Kcdb_Import>();
     Forms::add<TF_Kcdb_Modi>();
     Forms::add<TF_Kcdb_Sele>();
-    Forms::addEntry<TF_Kcpd>();
+    Forms::add<TF_Kcpd>();
     Forms::add<TF_Kcpd_Add>();
     Forms::add<TF_Kcpd_Cx>();
     Forms::add<TF_Kcpd_Pd>();
-    Forms::addEntry<TF_Qcjz>();
+    Forms::add<TF_Qcjz>();
     Forms::add<TF_Qcjz_Add>();
 }
 

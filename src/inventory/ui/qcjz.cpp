@@ -211,7 +211,7 @@ void TF_Qcjz::FormActivate()
         Msg::info(this, error.isEmpty() ? QStringLiteral("没有仓库信息，需要先添加仓库信息！") : error);
         QTimer::singleShot(0, this, [this] {
             close();
-            TF_Ckgl::open(nullptr);
+            TF_Ckgl::open(parentWidget());
         });
         return;
     }

@@ -4,7 +4,6 @@
 #include "masterdata/ui/partnerui.h"
 #include "platform/displayformat.h"
 #include "ui/fieldgrid.h"
-#include "ui/formregistry.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
 #include "ui/windowentry.h"

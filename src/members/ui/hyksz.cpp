@@ -16,7 +16,7 @@
 #include "platform/displayformat.h"
 #include "ui/classtree.h"
 #include "ui/datemenuui.h"
-#include "ui/formregistry.h"
+#include "ui/windowentry.h"
 #include "ui/grid.h"
 #include "ui/inputfilter.h"
 #include "ui/messages.h"
@@ -300,7 +300,7 @@ QWidget *TF_Hyksz::buildPointsPage()
     connect(btnSave1, &QPushButton::clicked, this, &TF_Hyksz::savePoints);
     connect(btnSave2, &QPushButton::clicked, this, &TF_Hyksz::saveCardOptions);
     connect(btnKxsz, &QPushButton::clicked, this,
-            [this] { Msg::info(this, Forms::unavailableText(QStringLiteral("客显设置"))); });
+            [this] { Msg::info(this, Windows::unavailableText(QStringLiteral("客显设置"))); });
     connect(tKey, &QLineEdit::textChanged, this, [this](const QString &text) {
         cxGridGoods1View->setKeyword(text.trimmed(), {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn")});
     });

@@ -18,7 +18,7 @@ namespace PurchasingUi {
 
 void registerForms()
 {
-    Forms::addEntry<TF_Cgjh>();
+    Forms::add<TF_Cgjh>();
     Forms::add<TF_Cgjh_Add>();
     Forms::add<TF_Cgjh_Ghs>();
     Forms::add<TF_Cgjh_Import>();
@@ -27,11 +27,11 @@ void registerForms()
     Forms::add<TF_Cgjh_Save_Cecl>();
     Forms::add<TF_Cgjh_Sele>();
     Forms::add<TF_Cgjh_Sele_Search>();
-    Forms::addEntry<TF_Cgth>();
+    Forms::add<TF_Cgth>();
     Forms::add<TF_Cgth_Add>();
     Forms::add<TF_Cgth_Ghs>();
     Forms::add<TF_Cgth_Sele>();
-    Forms::addEntry<TF_Cgth_Zdth>();
+    Forms::add<TF_Cgth_Zdth>();
     Forms::add<TF_Cgth_Zdth_Search>();
     Forms::add<TF_Cgth_Zdth_Search_GhsSele>();
 }

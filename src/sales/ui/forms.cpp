@@ -28,7 +28,7 @@ namespace SalesUi {
 
 void registerForms()
 {
-    Forms::addEntry<TF_Qtxs>();
+    Forms::add<TF_Qtxs>();
     Forms::add<TF_Qtxs_Add>();
     Forms::add<TF_Qtxs_Add2>();
     Forms::add<TF_Qtxs_Th>();
@@ -43,7 +43,7 @@ void registerForms()
     Forms::add<TF_Qtxs_ZpSele>();
     Forms::add<TF_Qtxs_Modi>();
     Forms::add<TF_Qtxs_Sele>();
-    Forms::addEntry<TF_Spxs>();
+    Forms::add<TF_Spxs>();
     Forms::add<TF_Spxs_Add>();
     Forms::add<TF_Spxs_Modi>();
     Forms::add<TF_Spxs_Save_Cecl>();
@@ -52,10 +52,10 @@ void registerForms()
     Forms::add<TF_Spxs_Import>();
     Forms::add<TF_Spxs_Cgd_Import>();
     Forms::add<TF_Thxs_Sele>();
-    Forms::addEntry<TF_Xsth>();
+    Forms::add<TF_Xsth>();
     Forms::add<TF_Xsth_Add>();
     Forms::add<TF_Xsth_Sele>();
-    Forms::addEntry<TF_Xsdjcx>();
+    Forms::add<TF_Xsdjcx>();
     Forms::add<TF_Xsth_Search>();
     Forms::add<TF_Xsth_Search_KhSele>();
 }

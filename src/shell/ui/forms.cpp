@@ -14,8 +14,8 @@ void registerForms()
 {
     Forms::add<TF_About>();
     Forms::add<TF_Login>();
-    Forms::addEntry<TF_Rjbz>();
-    Forms::addEntry<TF_Skin>();
+    Forms::add<TF_Rjbz>();
+    Forms::add<TF_Skin>();
     Forms::add<TF_Xtsd>();
 }
 

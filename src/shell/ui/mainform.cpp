@@ -26,7 +26,6 @@
 #include "platform/displayformat.h"
 #include "platform/singleinstance.h"
 #include "ui/desktop.h"
-#include "ui/formregistry.h"
 #include "ui/messages.h"
 #include "ui/qilanform.h"
 #include "ui/reported.h"
@@ -121,7 +120,6 @@ TF_MainForm::TF_MainForm(QWidget *parent)
     setObjectName(QStringLiteral("TF_MainForm"));
     setWindowTitle(QString::fromUtf8(Brand::ProductName));
     resize(1000, 720);
-    Forms::setDefaultParent(this);
 
     auto *desktop = new DesktopBackground(this);
     desktop->setObjectName(QStringLiteral("desktop"));
@@ -175,11 +173,8 @@ TF_MainForm::~TF_MainForm()
         m_fileCheck->checker.stop();
         m_fileCheckThread->wait();
     }
-    // The windows opened from here were parented to this window.
-    Forms::setDefaultParent(nullptr);
     QilanForm::setHelpHandler({});
     QilanForm::setLockHandler({});
-    Forms::destroyAll();
 }
 
 // ---- layout ----------------------------------------------------------------

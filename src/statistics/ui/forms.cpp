@@ -26,14 +26,14 @@ void registerForms()
 {
     Openers::installSalesmanStatistics(&openSalesmanStatistics);
     Openers::installWindow(Openers::Window::GoodsSalesStatistics, [](QWidget *parent) { TF_Spxstj::open(parent); });
-    Forms::addEntry<TF_Djcx>();
-    Forms::addEntry<TF_Yyfx>();
-    Forms::addEntry<TF_Spxstj>();
-    Forms::addEntry<TF_Spcgtj>();
-    Forms::addEntry<TF_Cwbb>();
-    Forms::addEntry<TF_Ywyxstj>();
-    Forms::addEntry<TF_Ywycgtj>();
-    Forms::addEntry<TF_Spxsph>();
+    Forms::add<TF_Djcx>();
+    Forms::add<TF_Yyfx>();
+    Forms::add<TF_Spxstj>();
+    Forms::add<TF_Spcgtj>();
+    Forms::add<TF_Cwbb>();
+    Forms::add<TF_Ywyxstj>();
+    Forms::add<TF_Ywycgtj>();
+    Forms::add<TF_Spxsph>();
 }
 
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// Makes the windows of this library known to the form registry: the shell
-// calls it at start, a window test for the windows it opens by name.
+// Lists the windows of this library in the catalogue the tests that walk
+// every window read, and installs the Openers it provides: the shell calls
+// it at start, a test program for each window library it links.
 namespace StatisticsUi {
 void registerForms();
 }

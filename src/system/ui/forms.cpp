@@ -25,38 +25,37 @@
 
 namespace SystemUi {
 
-// The windows the menu, the maintenance window or the guide open by class
-// name are registered with their entry; the dialogs they open for a row or a
-// set are listed for the tests that walk every window.
+// Every window of the library, for the tests that walk every window; the
+// remark picker for the document windows, which cannot link this library.
 void registerForms()
 {
     RemarkPicker::install(&TF_Djbz::open);
-    Forms::addEntry<TF_Admin>();
+    Forms::add<TF_Admin>();
     Forms::add<TF_Admin_Add>();
     Forms::add<TF_Admin_Modi>();
-    Forms::addEntry<TF_Backup>();
-    Forms::addEntry<TF_Backup2>();
-    Forms::addEntry<TF_Bbsj>();
+    Forms::add<TF_Backup>();
+    Forms::add<TF_Backup2>();
+    Forms::add<TF_Bbsj>();
     Forms::add<TF_Djbz>();
     Forms::add<TF_Djbz_Add>();
-    Forms::addEntry<TF_FdExport>();
-    Forms::addEntry<TF_Fdsz>();
-    Forms::addEntry<TF_Guide>();
+    Forms::add<TF_FdExport>();
+    Forms::add<TF_Fdsz>();
+    Forms::add<TF_Guide>();
     Forms::add<TF_Jbgl2>();
-    Forms::addEntry<TF_Mryt>();
-    Forms::addEntry<TF_Nzjs>();
-    Forms::addEntry<TF_PwdModi>();
-    Forms::addEntry<TF_Role>();
+    Forms::add<TF_Mryt>();
+    Forms::add<TF_Nzjs>();
+    Forms::add<TF_PwdModi>();
+    Forms::add<TF_Role>();
     Forms::add<TF_Role_Add>();
     Forms::add<TF_Role_Modi>();
-    Forms::addEntry<TF_Sjql>();
-    Forms::addEntry<TF_Tmdy>();
+    Forms::add<TF_Sjql>();
+    Forms::add<TF_Tmdy>();
     Forms::add<TF_Tmdy_Modi>();
-    Forms::addEntry<TF_Tmset>();
-    Forms::addEntry<TF_ViewLog>();
-    Forms::addEntry<TF_Xtcs>();
-    Forms::addEntry<TF_Xtwh>();
-    Forms::addEntry<TF_Ztgl>();
+    Forms::add<TF_Tmset>();
+    Forms::add<TF_ViewLog>();
+    Forms::add<TF_Xtcs>();
+    Forms::add<TF_Xtwh>();
+    Forms::add<TF_Ztgl>();
     Forms::add<TF_Ztgl_Add>();
     Forms::add<TF_Ztgl_BackUp>();
     Forms::add<TF_Ztgl_Modi>();

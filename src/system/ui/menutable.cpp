@@ -1,6 +1,6 @@
 #include "system/ui/menutable.h"
 
-#include "ui/formregistry.h"
+#include "ui/windowentry.h"
 #include "ui/messages.h"
 
 #include <array>
@@ -209,7 +209,7 @@ QString refusalText(const QString &item)
 
 QString unavailableText(const QString &caption)
 {
-    return Forms::unavailableText(caption);
+    return Windows::unavailableText(caption);
 }
 
 QString adminOnlyText()

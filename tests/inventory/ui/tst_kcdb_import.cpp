@@ -7,7 +7,6 @@
 #include "inventory/ui/kcdb_import.h"
 #include "platform/clock.h"
 #include "ui/filedialogs.h"
-#include "ui/formregistry.h"
 #include "ui/grid.h"
 #include "platform/workbook.h"
 

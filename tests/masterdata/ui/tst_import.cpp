@@ -5,6 +5,7 @@
 #include "ui/classtree.h"
 #include "ui/desktop.h"
 #include "ui/filedialogs.h"
+#include "ui/formregistry.h"
 #include "ui/grid.h"
 #include "platform/workbook.h"
 #include "openwindow.h"
@@ -141,7 +142,7 @@ private slots:
             click(list, "btnImport");
             QCOMPARE(message, QStringLiteral("导入完毕\r\n\r\n共1条记录\r\n\r\n成功导入1条\r\n\r\n失败0条\r\n\r\n取消导入0条"));
             QCOMPARE(list->grid()->rowCount(), before + 1);
-            QVERIFY(Forms::isRegistered(QStringLiteral("TF_Ghsgl_Import")));
+            QVERIFY(Forms::listedNames().contains(QStringLiteral("TF_Ghsgl_Import")));
         }));
     }
 };

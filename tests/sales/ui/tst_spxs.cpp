@@ -4,7 +4,7 @@
 #include "modal.h"
 #include "openwindow.h"
 
-#include "ui/formregistry.h"
+#include "ui/windowentry.h"
 #include "ui/grid.h"
 #include "documents/ui/openers.h"
 #include "ui/printfake.h"
@@ -417,7 +417,7 @@ private slots:
             Openers::installSplitBundle({});
             QString said;
             run("cf", [&](ModalSteps &m) { m.answer(QMessageBox::Ok, &said); });
-            QCOMPARE(said, Forms::unavailableText("商品拆分捆绑"));
+            QCOMPARE(said, Windows::unavailableText("商品拆分捆绑"));
             Openers::installSplitBundle([&](QWidget *, const Openers::SplitBundle &r) {
                 handed << r.goodsSn + "/" + (r.bundle ? "kb" : "cf") + "/" + r.warehouseSn;
             });

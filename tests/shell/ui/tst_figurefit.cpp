@@ -10,9 +10,18 @@
 #include "documents/ui/documentform.h"
 #include "platform/clock.h"
 #include "ui/formregistry.h"
+#include "accounts/ui/pfzw.h"
+#include "accounts/ui/wlzwghs.h"
+#include "accounts/ui/wlzwkh.h"
+#include "masterdata/ui/ghsgl.h"
+#include "masterdata/ui/khgl.h"
 #include "members/ui/hygl.h"
 #include "purchasing/ui/cgjh.h"
+#include "sales/ui/qtxs.h"
 #include "sales/ui/spxs.h"
+#include "statistics/ui/djcx.h"
+#include "statistics/ui/spxstj.h"
+#include "statistics/ui/yyfx.h"
 #include "ui/grid.h"
 #include "ui/printservice.h"
 #include "ui/report.h"
@@ -141,6 +150,17 @@ QStringList figurefitSidewaysFaults(QWidget *window, const QString &where)
     return faults;
 }
 
+// What faultsOf() finds in the window T's entry opens, looked at while it
+// is open.
+template <class T> QStringList figurefitListFaults()
+{
+    const QString where = QString::fromLatin1(T::staticMetaObject.className());
+    QStringList faults;
+    if (!whileOpen<T>([] { T::open(nullptr); }, [&](T *w) { faults = faultsOf(w, where); }))
+        faults << where + QStringLiteral(" did not open");
+    return faults;
+}
+
 }
 
 class TestFigureFit : public QObject {
@@ -153,11 +173,7 @@ private slots:
         editSession().operatorName = QStringLiteral("admin");
         editSession().operatorRole = QStringLiteral("100001");
     }
-    void cleanupTestCase()
-    {
-        Forms::destroyAll();
-        qApp->setStyleSheet(QString());
-    }
+    void cleanupTestCase() { qApp->setStyleSheet(QString()); }
 
     // The detector sees a footer figure wider than its column.
     void detectorSeesACutFooter()
@@ -302,21 +318,11 @@ private slots:
         widenFigures();
         // The windows open on the month of the seeded documents.
         Clock::freezeAt(QDateTime(QDate(2024, 5, 31), QTime(20, 0)));
-        ModalCloser closer;
-        QStringList faults;
-        for (const char *name : {"TF_Hygl", "TF_Spxstj", "TF_WlzwKh", "TF_WlzwGhs", "TF_Pfzw", "TF_Djcx", "TF_Qtxs",
-                                 "TF_Ghsgl", "TF_Khgl", "TF_Yyfx"}) {
-            const QString window = QString::fromLatin1(name);
-            if (!Forms::isRegistered(window)) {
-                faults << window + QStringLiteral(" is not registered");
-                continue;
-            }
-            QDialog *d = Forms::form(window);
-            QVERIFY2(d, name);
-            faults << faultsOf(d, window);
-            d->hide();
-            Forms::destroyAll();
-        }
+        const QStringList faults = figurefitListFaults<TF_Hygl>() + figurefitListFaults<TF_Spxstj>()
+                                   + figurefitListFaults<TF_WlzwKh>() + figurefitListFaults<TF_WlzwGhs>()
+                                   + figurefitListFaults<TF_Pfzw>() + figurefitListFaults<TF_Djcx>()
+                                   + figurefitListFaults<TF_Qtxs>() + figurefitListFaults<TF_Ghsgl>()
+                                   + figurefitListFaults<TF_Khgl>() + figurefitListFaults<TF_Yyfx>();
         Clock::setSource({});
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }

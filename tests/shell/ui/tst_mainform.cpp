@@ -241,11 +241,8 @@ private slots:
     // its whole menu says "not provided" although the windows exist.
     void memberWindowsOpenFromTheMenu()
     {
-        QStringList listed;
-        for (const Forms::Listed &w : Forms::catalogue())
-            listed << w.className;
         for (const char *name : {"TF_Hygl", "TF_Hyksz", "TF_Sptj", "TF_Hyxf"})
-            QVERIFY2(listed.contains(QString::fromLatin1(name)), name);
+            QVERIFY2(Forms::listedNames().contains(QString::fromLatin1(name)), name);
         for (MenuTable::Window w : {MenuTable::Window::Hygl, MenuTable::Window::Hyksz, MenuTable::Window::Sptj})
             QVERIFY(MenuTable::provided(w));
         // Every item of the menu opens a window the program provides.

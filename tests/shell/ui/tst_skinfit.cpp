@@ -241,7 +241,6 @@ private slots:
     }
     void cleanupTestCase()
     {
-        Forms::destroyAll();
         editSession().operatorName.clear();
         editSession().operatorRole.clear();
     }

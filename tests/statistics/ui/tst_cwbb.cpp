@@ -65,10 +65,9 @@ private slots:
         m_set.reset();
     }
 
-    void registeredForTheMenu()
+    void listedWithTheWindows()
     {
-        QVERIFY(Forms::isRegistered(QStringLiteral("TF_Cwbb")));
-        QVERIFY(Forms::hasEntry(QStringLiteral("TF_Cwbb")));
+        QVERIFY(Forms::listedNames().contains(QStringLiteral("TF_Cwbb")));
     }
 
     void supplierBalancesAndDocuments()

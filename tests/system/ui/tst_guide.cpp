@@ -47,7 +47,7 @@ private slots:
     {
         for (const char *name : {"TF_Guide", "TF_Admin", "TF_Ghsgl", "TF_Khgl", "TF_Ckgl", "TF_User", "TF_Spxxgl",
                                  "TF_Xtcs", "TF_Backup2", "TF_Qcjz", "TF_Cgjh"})
-            QVERIFY2(Forms::isRegistered(QString::fromLatin1(name)), name);
+            QVERIFY2(Forms::listedNames().contains(QString::fromLatin1(name)), name);
     }
 
     // The company row, then the clearing options: what each keeps.

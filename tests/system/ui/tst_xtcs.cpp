@@ -34,7 +34,7 @@ private slots:
 
     void opensWithTheStoredSettings()
     {
-        QVERIFY(Forms::isRegistered("TF_Xtcs"));
+        QVERIFY(Forms::listedNames().contains("TF_Xtcs"));
         m_form->show();
         QCOMPARE(m_form->windowTitle(), QString("系统设置"));
         QCOMPARE(field<QLineEdit>("tname")->text(), QString("麒澜信息技术有限公司"));
