@@ -45,6 +45,15 @@ void addFilter(QString &sql, Params &params, const Filter &f)
     }
 }
 
+// Opens the list `head` followed by the filter's clauses and `tail`.
+void openFiltered(QueryModel &into, const QString &head, const Filter &f, const QString &tail)
+{
+    QString sql = head;
+    Params params;
+    addFilter(sql, params, f);
+    into.open(sql + tail, params);
+}
+
 // Changes one open line; a line already corrected is history.
 void changeOpenLine(const QString &sql, const Params &params)
 {
@@ -116,14 +125,11 @@ void deleteSheet(const QString &number)
 
 void openSheets(QueryModel &into, const Filter &filter)
 {
-    QString sql = QStringLiteral(
+    const QString sql = QStringLiteral(
         "select a.gl_djh,max(a.pd_rq) as rq,max(b.ck_name) as ckname,max(a.a_name) as aname,max(a.ck_sn) as cksn,count(*) as djsl,"
         "round(sum(a.pd_sl),4) as pdsl,max(a.pd_note) as dnote from jxc_kcpd a left join jxc_ckxx b on a.ck_sn=b.ck_sn "
         "where a.pd_status=0");
-    Params params;
-    addFilter(sql, params, filter);
-    sql += QStringLiteral(" group by a.gl_djh order by a.gl_djh");
-    into.open(sql, params);
+    openFiltered(into, sql, filter, QStringLiteral(" group by a.gl_djh order by a.gl_djh"));
 }
 
 static QString sheetLinesSql()
@@ -154,14 +160,11 @@ QStringList operatorNames()
 
 void openHistory(QueryModel &into, const Filter &filter)
 {
-    QString sql = QStringLiteral(
+    const QString sql = QStringLiteral(
         "select a.*,b.g_name,b.dw_name,b.gg_name,c.ck_name,d.gc_name,round(a.pd_sl-a.kc_sl,4) as cysl "
         "from jxc_kcpd a left join jxc_goods b on a.g_sn=b.g_sn left join jxc_ckxx c on a.ck_sn=c.ck_sn "
         "left join jxc_goodsclass d on b.gc_sn=d.gc_sn where a.pd_status<>0");
-    Params params;
-    addFilter(sql, params, filter);
-    sql += QStringLiteral(" order by a.gl_djh,a.id");
-    into.open(sql, params);
+    openFiltered(into, sql, filter, QStringLiteral(" order by a.gl_djh,a.id"));
 }
 
 void openEntryLines(QueryModel &into, const QString &number)

@@ -92,6 +92,31 @@ private:
 };
 
 
+// The conditions of a list of documents on their header `h` (after those
+// `w` holds): the period on its `date`, the key on its number or its party
+// column `party` (a member's card number too, withCard), then the advanced
+// conditions.
+Where headerWhere(const Filter &f, const QString &h, const QString &date, const QString &party, bool withCard,
+                  Where w = {})
+{
+    const QString partyColumn = h + QLatin1Char('.') + party;
+    w.range(h + QLatin1Char('.') + date, f)
+        .keyed(f.key, h + QStringLiteral(".gl_djh"), partyColumn, withCard)
+        .advanced(f, h, partyColumn);
+    return w;
+}
+
+// The conditions of a list of movement rows `a`: the period on their date,
+// the key in their number or party name, then the advanced conditions.
+Where movesWhere(const Filter &f)
+{
+    Where w;
+    w.range(QStringLiteral("a.gl_kdrq"), f)
+        .contains(f.key, {QStringLiteral("a.gl_djh"), QStringLiteral("a.ghs_name")})
+        .advanced(f, QStringLiteral("a"), QStringLiteral("a.ghs_sn"));
+    return w;
+}
+
 const QString Profit = QStringLiteral("iif(a.gl_zje<>0,a.gl_zje-a.gl_sl*g.g_jj,0)");
 
 // The figures per day of the lines `a` of the documents `b` with goods `c`, as `from` joins them.
@@ -109,10 +134,7 @@ QString endOfDay(const QDate &d) { return day(d) + QStringLiteral(" 23:59:59"); 
 
 Statement documents(const Filter &f)
 {
-    return Where()
-        .range(QStringLiteral("a.ls_xsrq"), f)
-        .keyed(f.key, QStringLiteral("a.gl_djh"), QStringLiteral("a.hy_sn"), true)
-        .advanced(f, QStringLiteral("a"), QStringLiteral("a.hy_sn"))
+    return headerWhere(f, QStringLiteral("a"), QStringLiteral("ls_xsrq"), QStringLiteral("hy_sn"), true)
         .statement(QStringLiteral("select a.gl_djh,a.ls_xsrq,a.kh_sn,a.hy_sn,a.ck_sn,a.ls_yfje,a.ls_sfje,a.ls_yhje,"
                                   "a.ls_yfje-a.ls_sfje as wfje,a.gl_djh2,a.a_name,a.ls_note,coalesce(a.ls_th,0) as ls_th,"
                                   "a.ls_zt,b.hy_name,b.hy_bh,b.hy_jm,c.ck_name,d.u_name,'商品销售' as gtype "
@@ -133,10 +155,7 @@ Statement documentLines(const QString &number)
 Statement summary(const Filter &f)
 {
     // The period's documents first (by their date index), then their lines.
-    return Where()
-        .range(QStringLiteral("a.ls_xsrq"), f)
-        .keyed(f.key, QStringLiteral("a.gl_djh"), QStringLiteral("a.hy_sn"), true)
-        .advanced(f, QStringLiteral("a"), QStringLiteral("a.hy_sn"))
+    return headerWhere(f, QStringLiteral("a"), QStringLiteral("ls_xsrq"), QStringLiteral("hy_sn"), true)
         .statement(QStringLiteral("select g.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,s.sl,s.zje "
                                   "from jxc_goods g,(select c.g_sn,sum(c.ls_sl) as sl,sum(c.ls_zje) as zje "
                                   "from jxc_lsxssp c where c.gl_djh in (select a.gl_djh from jxc_lsxsd a where 1=1"),
@@ -145,11 +164,9 @@ Statement summary(const Filter &f)
 
 Statement goodsLines(const QString &goodsSn, const Filter &f)
 {
-    return Where()
-        .is(QStringLiteral("a.g_sn"), goodsSn)
-        .range(QStringLiteral("a.gl_kdrq"), f)
-        .keyed(f.key, QStringLiteral("a.gl_djh"), QStringLiteral("a.ghs_sn"), false)
-        .advanced(f, QStringLiteral("a"), QStringLiteral("a.ghs_sn"))
+    Where w;
+    w.is(QStringLiteral("a.g_sn"), goodsSn);
+    return headerWhere(f, QStringLiteral("a"), QStringLiteral("gl_kdrq"), QStringLiteral("ghs_sn"), false, w)
         .statement(QStringLiteral("select a.*,b.hy_name from jxc_goodslist a left join jxc_hyxx b on a.ghs_sn=b.hy_sn "
                                   "where a.gl_flag='xs'"),
                    QStringLiteral(" order by a.id"));
@@ -157,10 +174,7 @@ Statement goodsLines(const QString &goodsSn, const Filter &f)
 
 Statement detail(const Filter &f)
 {
-    return Where()
-        .range(QStringLiteral("a.gl_kdrq"), f)
-        .contains(f.key, {QStringLiteral("a.gl_djh"), QStringLiteral("a.ghs_name")})
-        .advanced(f, QStringLiteral("a"), QStringLiteral("a.ghs_sn"))
+    return movesWhere(f)
         .statement(QStringLiteral("select a.*,%1 as lr,iif(a.gl_zje<>0,(a.gl_zje-a.gl_sl*g.g_jj)*100/a.gl_zje,0) as lrl,"
                                   "c.gl_djh2 from jxc_goodslist a join jxc_goods g on a.g_sn=g.g_sn "
                                   "join jxc_lsxsd c on a.gl_djh=c.gl_djh where a.gl_flag='xs'")
@@ -170,12 +184,10 @@ Statement detail(const Filter &f)
 
 Statement chart(const Filter &f)
 {
-    Where w;
-    w.range(QStringLiteral("b.ls_xsrq"), f).keyed(f.key, QStringLiteral("b.gl_djh"), QStringLiteral("b.hy_sn"), true);
-    w.advanced(f, QStringLiteral("b"), QStringLiteral("b.hy_sn"));
     // The period's documents first, by their date index, then their lines.
-    return perDay(w, QStringLiteral("jxc_lsxsd b cross join jxc_lsxssp a on a.gl_djh=b.gl_djh "
-                                    "join jxc_goods c on a.g_sn=c.g_sn"));
+    return perDay(headerWhere(f, QStringLiteral("b"), QStringLiteral("ls_xsrq"), QStringLiteral("hy_sn"), true),
+                  QStringLiteral("jxc_lsxsd b cross join jxc_lsxssp a on a.gl_djh=b.gl_djh "
+                                 "join jxc_goods c on a.g_sn=c.g_sn"));
 }
 
 Statement goodsChart(const QString &goodsSn, const Filter &f)
@@ -190,10 +202,7 @@ Statement goodsChart(const QString &goodsSn, const Filter &f)
 
 Statement returnDocuments(const Filter &f)
 {
-    return Where()
-        .range(QStringLiteral("a.th_xsrq"), f)
-        .keyed(f.key, QStringLiteral("a.gl_djh"), QStringLiteral("a.kh_sn"), false)
-        .advanced(f, QStringLiteral("a"), QStringLiteral("a.kh_sn"))
+    return headerWhere(f, QStringLiteral("a"), QStringLiteral("th_xsrq"), QStringLiteral("kh_sn"), false)
         .statement(QStringLiteral("select a.gl_djh,a.th_xsrq,a.hy_sn,a.th_note,a.a_name,b.hy_bh,b.hy_name,c.ck_name,d.u_name,"
                                   "-1*a.th_yfje as yfje,-1*a.th_sfje as sfje,(-1*a.th_yfje)-(-1*a.th_sfje) as wfje,"
                                   "0 as yhje,'销售退货' as gtype from jxc_xsthd a "
@@ -211,10 +220,7 @@ Statement returnLines(const QString &number)
 
 Statement returnSummary(const Filter &f)
 {
-    return Where()
-        .range(QStringLiteral("a.th_xsrq"), f)
-        .keyed(f.key, QStringLiteral("a.gl_djh"), QStringLiteral("a.kh_sn"), false)
-        .advanced(f, QStringLiteral("a"), QStringLiteral("a.kh_sn"))
+    return headerWhere(f, QStringLiteral("a"), QStringLiteral("th_xsrq"), QStringLiteral("kh_sn"), false)
         .statement(QStringLiteral("select g.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,s.sl,s.zje "
                                   "from jxc_goods g,(select c.g_sn,sum(c.th_sl) as sl,sum(c.th_zje) as zje "
                                   "from jxc_xsthsp c where c.gl_djh in (select a.gl_djh from jxc_xsthd a where 1=1"),
@@ -230,10 +236,7 @@ Statement returnGoodsMoves(const QString &goodsSn)
 
 Statement returnDetail(const Filter &f)
 {
-    return Where()
-        .range(QStringLiteral("a.gl_kdrq"), f)
-        .contains(f.key, {QStringLiteral("a.gl_djh"), QStringLiteral("a.ghs_name")})
-        .advanced(f, QStringLiteral("a"), QStringLiteral("a.ghs_sn"))
+    return movesWhere(f)
         .statement(QStringLiteral("select a.*,(-1*a.gl_sl) as sl,(-1*a.gl_zje) as zje from jxc_goodslist a "
                                   "where a.gl_flag='xt'"),
                    QStringLiteral(" order by a.id"));

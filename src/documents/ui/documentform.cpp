@@ -539,6 +539,21 @@ bool DocumentForm::hasLines() const
     return m_lines->rowCount() > 0;
 }
 
+QString DocumentForm::warehouseSn() const
+{
+    return comboKey(comCk);
+}
+
+QString DocumentForm::handlerSn() const
+{
+    return comboKey(comUser);
+}
+
+QDate DocumentForm::date() const
+{
+    return dateCg->date();
+}
+
 Money DocumentForm::paid() const
 {
     return Money::fromDouble(tsfje->value()).rounded(2);

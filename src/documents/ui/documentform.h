@@ -220,6 +220,18 @@ protected:
         m_setup.kind = kind;
         m_draft = Documents::DraftDocument(kind);
     }
+    // The header every posted kind takes from the form: the shown number,
+    // the warehouse, the handler and the date.
+    template <class Document> void takeHeader(Document &d) const
+    {
+        d.number = number();
+        d.warehouseSn = warehouseSn();
+        d.handlerSn = handlerSn();
+        d.date = date();
+    }
+    QString warehouseSn() const;
+    QString handlerSn() const;
+    QDate date() const;
     // A fresh document holds its number (the kind's fields are reset here).
     virtual void documentStarted() {}
     // The draft moved from one number to another (a new date).

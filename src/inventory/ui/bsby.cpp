@@ -5,6 +5,7 @@
 #include "core/querymodel.h"
 #include "core/session.h"
 #include "ui/combofill.h"
+#include "documents/ui/linecolumns.h"
 #include "documents/ui/programcontext.h"
 #include "ui/tips.h"
 #include "documents/ui/goodsgrids.h"
@@ -62,16 +63,10 @@ DocumentForm::Setup bsbySetup()
     s.modifyCaption = QStringLiteral("修改商品(F3)");
     s.deleteCaption = QStringLiteral("删除商品(F4)");
     s.printCaption = QStringLiteral("打印商品(F8)");
-    s.lineColumns = {{"g_name", QStringLiteral("商品名称"), 200},
-                     {"dw_name", QStringLiteral("单位"), 60},
-                     {"gg_name", QStringLiteral("规格型号"), 120},
-                     {"color_name", QStringLiteral("颜色"), 70},
-                     {"sl", QStringLiteral("数量"), 80},
-                     {"dnote", QStringLiteral("备注"), 180},
-                     {"id", {}, 0, {}, true},
-                     {"g_sn", {}, 0, {}, true},
-                     {"dj", {}, 0, {}, true},
-                     {"zje", {}, 0, {}, true}};
+    s.lineColumns = LineColumns::goods({200, 60, 120, 70})
+                    + QList<GridColumn>{{"sl", QStringLiteral("数量"), 80}, {"dnote", QStringLiteral("备注"), 180}}
+                    + LineColumns::hidden({QStringLiteral("id"), QStringLiteral("g_sn"), QStringLiteral("dj"),
+                                           QStringLiteral("zje")});
     s.lineFooter = {{"g_name", GridFooter::Count, QStringLiteral("记录数：")},
                     {"sl", GridFooter::Sum, QStringLiteral("合计：")}};
     s.noLinesMessage = QStringLiteral("请选择商品！");
@@ -202,10 +197,7 @@ Inventory::LossOverflow TF_Bsby::document() const
 {
     Inventory::LossOverflow d;
     d.kind = kind();
-    d.number = number();
-    d.warehouseSn = comboKey(comCk);
-    d.handlerSn = comboKey(comUser);
-    d.date = dateCg->date();
+    takeHeader(d);
     d.note = tnote->text();
     d.lines = draft().lines();
     d.operatorName = session().operatorName;

@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "ui/combofill.h"
+#include "documents/ui/linecolumns.h"
 #include "documents/ui/programcontext.h"
 #include "documents/ui/goodsgrids.h"
 #include "inventory/transferposting.h"
@@ -46,18 +47,11 @@ DocumentForm::Setup transferSetup()
     DocumentForm::Setup s = StockDocUi::formSetup(Documents::Kind::Transfer, QStringLiteral("TF_Kcdb"), QStringLiteral("库存调拨"));
     s.warehouseCaption = QStringLiteral("调出仓库：");
     s.dateCaption = QStringLiteral("调拨日期：");
-    s.lineColumns = {{"g_name", QStringLiteral("商品名称"), 220},
-                     {"dw_name", QStringLiteral("单位"), 60},
-                     {"gg_name", QStringLiteral("规格型号"), 140},
-                     {"color_name", QStringLiteral("颜色"), 80},
-                     {"db_sl", QStringLiteral("数量"), 90},
-                     {"id", {}, 0, {}, true},
-                     {"gl_djh", {}, 0, {}, true},
-                     {"g_sn", {}, 0, {}, true},
-                     {"a_name", {}, 0, {}, true},
-                     {"g_jm", {}, 0, {}, true},
-                     {"g_sj", {}, 0, {}, true},
-                     {"zje", {}, 0, {}, true}};
+    s.lineColumns = LineColumns::goods({220, 60, 140, 80})
+                    + QList<GridColumn>{{"db_sl", QStringLiteral("数量"), 90}}
+                    + LineColumns::hidden({QStringLiteral("id"), QStringLiteral("gl_djh"), QStringLiteral("g_sn"),
+                                           QStringLiteral("a_name"), QStringLiteral("g_jm"), QStringLiteral("g_sj"),
+                                           QStringLiteral("zje")});
     s.lineFooter = {{"g_name", GridFooter::Count, QStringLiteral("记录数：")},
                     {"db_sl", GridFooter::Sum, QStringLiteral("合计：")}};
     s.noLinesMessage = QStringLiteral("没有调拨商品，不能保存！");
@@ -168,18 +162,25 @@ void TF_Kcdb::openLineDialog(qint64 lineId)
 
 // ------------------------------------------------------------ save
 
-QString TF_Kcdb::refusal() const
+Inventory::Transfer TF_Kcdb::transfer() const
 {
-    if (comCk2->currentText().isEmpty() || comboKey(comCk2).isEmpty())
-        return QStringLiteral("请选择调入仓库！");
     Inventory::Transfer t;
     t.number = number();
     t.fromWarehouseSn = comboKey(comCk);
     t.toWarehouseSn = comboKey(comCk2);
     t.handlerSn = comboKey(comUser);
     t.date = dateCg->date();
+    t.note = tnote->text();
     t.lines = draft().lines();
-    return Inventory::transferRefusal(t);
+    t.operatorName = session().operatorName;
+    return t;
+}
+
+QString TF_Kcdb::refusal() const
+{
+    if (comCk2->currentText().isEmpty() || comboKey(comCk2).isEmpty())
+        return QStringLiteral("请选择调入仓库！");
+    return Inventory::transferRefusal(transfer());
 }
 
 // Goods held before the books agree may be moved: a transfer that takes the
@@ -195,16 +196,7 @@ bool TF_Kcdb::settle(const Money &, const Money &)
 
 PostingOutcome TF_Kcdb::post()
 {
-    Inventory::Transfer t;
-    t.number = number();
-    t.fromWarehouseSn = comboKey(comCk);
-    t.toWarehouseSn = comboKey(comCk2);
-    t.handlerSn = comboKey(comUser);
-    t.date = dateCg->date();
-    t.note = tnote->text();
-    t.lines = draft().lines();
-    t.operatorName = session().operatorName;
-    return Inventory::postTransfer(t, programPostingContext());
+    return Inventory::postTransfer(transfer(), programPostingContext());
 }
 
 // ------------------------------------------------------------ printing

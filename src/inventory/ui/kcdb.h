@@ -1,6 +1,7 @@
 #pragma once
 #include "documents/ui/documentform.h"
 #include "documents/ui/documentquerypanel.h"
+#include "inventory/transferposting.h"
 #include "inventory/transferqueries.h"
 #include "inventory/ui/stockdocui.h"
 #include "ui/qilanform.h"
@@ -83,6 +84,8 @@ protected:
     void importLines(int) override;
 
 private:
+    // The transfer in entry, as the checks and the posting take it.
+    Inventory::Transfer transfer() const;
     void buildQueryPage();
     void pickHandler();
     bool sameWarehouses();

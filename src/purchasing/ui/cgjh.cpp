@@ -4,6 +4,7 @@
 #include "core/fieldtext.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "documents/ui/linecolumns.h"
 #include "documents/ui/programcontext.h"
 #include "ui/combofill.h"
 #include "ui/inputfilter.h"
@@ -52,16 +53,11 @@ DocumentForm::Setup receiptSetup()
     s.chooserName = QStringLiteral("ghsPanel");
     s.linesName = QStringLiteral("cxGridView");
     const QString &money = DisplayFormat::MoneyPattern;
-    s.lineColumns = {{"g_name", QStringLiteral("商品名称"), 180},
-                     {"dw_name", QStringLiteral("单位"), 50},
-                     {"gg_name", QStringLiteral("规格型号"), 100},
-                     {"color_name", QStringLiteral("颜色"), 60},
-                     {"jh_dj", QStringLiteral("单价"), 90, money},
-                     {"jh_sl", QStringLiteral("数量"), 70},
-                     {"jh_zje", QStringLiteral("总金额"), 110, money},
-                     {"id", {}, 0, {}, true},
-                     {"g_sn", {}, 0, {}, true},
-                     {"g_jm", {}, 0, {}, true}};
+    s.lineColumns = LineColumns::goods()
+                    + QList<GridColumn>{{"jh_dj", QStringLiteral("单价"), 90, money},
+                                        {"jh_sl", QStringLiteral("数量"), 70},
+                                        {"jh_zje", QStringLiteral("总金额"), 110, money}}
+                    + LineColumns::hidden({QStringLiteral("id"), QStringLiteral("g_sn"), QStringLiteral("g_jm")});
     s.lineFooter = {{"g_name", GridFooter::Count, QStringLiteral("记录数：")},
                     {"jh_sl", GridFooter::Sum, QStringLiteral("合计：")},
                     {"jh_zje", GridFooter::Sum, QStringLiteral("合计：")}};
@@ -189,11 +185,8 @@ bool TF_Cgjh::settle(const Money &payable, const Money &paid)
 PostingOutcome TF_Cgjh::post()
 {
     Purchasing::Receipt r;
-    r.number = number();
+    takeHeader(r);
     r.supplierSn = partySn();
-    r.warehouseSn = comboKey(comCk);
-    r.handlerSn = comboKey(comUser);
-    r.date = dateCg->date();
     r.lines = Purchasing::receiptLines(number());
     r.paid = paid();
     r.accountName = comYhzh->currentText();

@@ -4,6 +4,7 @@
 #include "documents/choices.h"
 #include "purchasing/purchaselookups.h"
 #include "core/session.h"
+#include "documents/ui/linecolumns.h"
 #include "documents/ui/programcontext.h"
 #include "core/lookup.h"
 #include "core/params.h"
@@ -56,15 +57,11 @@ DocumentForm::Setup returnSetup()
     s.accountCaption = QStringLiteral("同时选择收款账户：");
     s.linesName = QStringLiteral("cxGrid");
     const QString &money = DisplayFormat::MoneyPattern;
-    s.lineColumns = {{QStringLiteral("g_name"), QStringLiteral("商品名称"), 180},
-                     {QStringLiteral("dw_name"), QStringLiteral("单位"), 60},
-                     {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 100},
-                     {QStringLiteral("color_name"), QStringLiteral("颜色"), 60},
-                     {QStringLiteral("th_dj"), QStringLiteral("单价"), 90, money},
-                     {QStringLiteral("th_sl"), QStringLiteral("数量"), 80},
-                     {QStringLiteral("th_zje"), QStringLiteral("总金额"), 110, money},
-                     {QStringLiteral("id"), {}, 0, {}, true},
-                     {QStringLiteral("g_sn"), {}, 0, {}, true}};
+    s.lineColumns = LineColumns::goods({.unit = 60})
+                    + QList<GridColumn>{{QStringLiteral("th_dj"), QStringLiteral("单价"), 90, money},
+                                        {QStringLiteral("th_sl"), QStringLiteral("数量"), 80},
+                                        {QStringLiteral("th_zje"), QStringLiteral("总金额"), 110, money}}
+                    + LineColumns::hidden({QStringLiteral("id"), QStringLiteral("g_sn")});
     s.lineFooter = {{QStringLiteral("g_name"), GridFooter::Count, QStringLiteral("记录数：")},
                     {QStringLiteral("th_sl"), GridFooter::Sum, QStringLiteral("合计：")},
                     {QStringLiteral("th_zje"), GridFooter::Sum, QStringLiteral("合计：")}};
@@ -301,14 +298,11 @@ void TF_Cgth::openLineDialog(qint64 lineId)
 PostingOutcome TF_Cgth::post()
 {
     PurchaseReturn::Doc d;
-    d.number = number();
+    takeHeader(d);
     d.supplierSn = partySn();
     d.supplierName = tghs->text();
-    d.warehouseSn = comboKey(comCk);
     d.warehouseName = comCk->currentText();
-    d.handlerSn = comboKey(comUser);
     d.handlerName = comUser->currentText();
-    d.date = dateCg->date();
     d.refund = paid();
     d.remark = tnote->text();
     d.accountName = comYhzh->currentText();

@@ -21,10 +21,7 @@ std::optional<Report> historyReport(const QString &number)
     const bool sale = series == QLatin1String("XS");
     if (!sale && series != QLatin1String("XT"))
         return std::nullopt;
-    Sales::SalePrintValues v;
-    v.companyName = currentSettings().company.name;
-    v.companyTel = currentSettings().company.tel;
-    v.companyAddress = currentSettings().company.address;
+    Sales::SalePrintValues v = SalesDocPrint::companyValues();
     // A header not found leaves its values empty; the lines still print.
     const Sales::SalesPrints::Header h =
         sale ? Sales::SalesPrints::saleHeader(number) : Sales::SalesPrints::returnHeader(number);

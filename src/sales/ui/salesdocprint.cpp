@@ -1,7 +1,10 @@
 #include "sales/ui/salesdocprint.h"
 
+#include "sales/memberfigures.h"
 #include "sales/salesprints.h"
 #include "core/querymodel.h"
+#include "core/settings.h"
+#include "documents/ui/documentform.h"
 #include "core/textutil.h"
 #include "platform/figures.h"
 
@@ -42,6 +45,36 @@ Report report(const Document &d, const Sales::SalePrintValues &v)
     r.setVariable(QStringLiteral("comAddressLine"), line(QStringLiteral("地址："), v.companyAddress));
     r.setVariable(QStringLiteral("comTeleLine"), line(QStringLiteral("电话："), v.companyTel));
     return r;
+}
+
+Sales::SalePrintValues companyValues()
+{
+    Sales::SalePrintValues v;
+    v.companyName = currentSettings().company.name;
+    v.companyTel = currentSettings().company.tel;
+    v.companyAddress = currentSettings().company.address;
+    return v;
+}
+
+Sales::SalePrintValues entryValues(const DocumentForm &form, const Sales::MemberSnapshot &member)
+{
+    Sales::SalePrintValues v = companyValues();
+    v.member = member;
+    v.warehouseName = form.comCk->currentText();
+    v.date = form.dateCg->date();
+    v.note = form.tnote->text();
+    v.handlerName = form.comUser->currentText();
+    v.due = form.payable();
+    v.paid = form.paid();
+    return v;
+}
+
+Sales::SalePrintValues savedValues(const Sales::SalesPrints::Header &h, const QString &memberSn)
+{
+    Sales::SalePrintValues v = companyValues();
+    v.member = Sales::memberSnapshot(memberSn);
+    Sales::SalesPrints::takeHeader(h, v);
+    return v;
 }
 
 }

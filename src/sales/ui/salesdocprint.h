@@ -1,8 +1,11 @@
 #pragma once
 #include "ui/report.h"
 #include "sales/saleposting.h"
+#include "sales/salesprints.h"
 
 #include <QString>
+
+class DocumentForm;
 
 // A sale, a return or a counter sale as the template report/<name>.html
 // prints it: the document's lines with goods name, unit, model, colour,
@@ -20,5 +23,14 @@ struct Document {
 
 // Throws DbError.
 Report report(const Document &d, const Sales::SalePrintValues &v);
+
+// The company's name, telephone and address as set.
+Sales::SalePrintValues companyValues();
+// The document in entry of `form`: the company, `member`, and the form's
+// warehouse, date, remark, handler and amounts.
+Sales::SalePrintValues entryValues(const DocumentForm &form, const Sales::MemberSnapshot &member);
+// A saved document: the company, the member `memberSn` as it stands and the
+// header `h` (none of it when not found). Throws DbError.
+Sales::SalePrintValues savedValues(const Sales::SalesPrints::Header &h, const QString &memberSn);
 
 }

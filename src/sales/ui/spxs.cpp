@@ -9,6 +9,7 @@
 #include "core/schema.h"
 #include "ui/combofill.h"
 #include "ui/inputfilter.h"
+#include "documents/ui/linecolumns.h"
 #include "documents/ui/programcontext.h"
 #include "documents/ui/partychooser.h"
 #include "platform/clock.h"
@@ -65,22 +66,15 @@ DocumentForm::Setup saleSetup()
     s.accountCaption = QStringLiteral("同时选择收款账户：");
     s.linesName = QStringLiteral("cxGridView");
     const QString &money = DisplayFormat::MoneyPattern;
-    s.lineColumns = {{"g_name", QStringLiteral("商品名称"), 180},
-                     {"dw_name", QStringLiteral("单位"), 50},
-                     {"gg_name", QStringLiteral("规格型号"), 100},
-                     {"color_name", QStringLiteral("颜色"), 60},
-                     {"ls_dj", QStringLiteral("单价"), 90, money},
-                     {"ls_sl", QStringLiteral("数量"), 70},
-                     {"ls_dzl", QStringLiteral("折扣"), 60, QStringLiteral("0.00")},
-                     {"sj", QStringLiteral("折后价"), 90, money},
-                     {"ls_zje", QStringLiteral("总金额"), 110, money},
-                     {"id", {}, 0, {}, true},
-                     {"g_sn", {}, 0, {}, true},
-                     {"g_jm", {}, 0, {}, true},
-                     {"g_sccs", {}, 0, {}, true},
-                     {"g_kc", {}, 0, {}, true},
-                     {"g_bz", {}, 0, {}, true},
-                     {"ls_zhje", {}, 0, {}, true}};
+    s.lineColumns = LineColumns::goods()
+                    + QList<GridColumn>{{"ls_dj", QStringLiteral("单价"), 90, money},
+                                        {"ls_sl", QStringLiteral("数量"), 70},
+                                        {"ls_dzl", QStringLiteral("折扣"), 60, QStringLiteral("0.00")},
+                                        {"sj", QStringLiteral("折后价"), 90, money},
+                                        {"ls_zje", QStringLiteral("总金额"), 110, money}}
+                    + LineColumns::hidden({QStringLiteral("id"), QStringLiteral("g_sn"), QStringLiteral("g_jm"),
+                                           QStringLiteral("g_sccs"), QStringLiteral("g_kc"), QStringLiteral("g_bz"),
+                                           QStringLiteral("ls_zhje")});
     s.lineFooter = {{"g_name", GridFooter::Count, QStringLiteral("记录数：")},
                     {"ls_sl", GridFooter::Sum, QStringLiteral("合计：")},
                     {"ls_zje", GridFooter::Sum, QStringLiteral("合计：")}};
@@ -338,11 +332,8 @@ bool TF_Spxs::settle(const Money &payable, const Money &paid)
 PostingOutcome TF_Spxs::post()
 {
     Sales::Sale s;
-    s.number = number();
+    takeHeader(s);
     s.memberSn = partySn();
-    s.warehouseSn = comboKey(comCk);
-    s.handlerSn = comboKey(comUser);
-    s.date = dateCg->date();
     s.lines = draft().lines();
     s.paid = paid();
     s.accountName = comYhzh->currentText();
@@ -365,18 +356,7 @@ void TF_Spxs::afterPosting(const QString &number)
 
 Sales::SalePrintValues TF_Spxs::printValues() const
 {
-    Sales::SalePrintValues v;
-    v.companyName = currentSettings().company.name;
-    v.companyTel = currentSettings().company.tel;
-    v.companyAddress = currentSettings().company.address;
-    v.member = m_printingPosted ? m_memberBefore : Sales::memberSnapshot(partySn());
-    v.warehouseName = comCk->currentText();
-    v.date = dateCg->date();
-    v.note = tnote->text();
-    v.handlerName = comUser->currentText();
-    v.due = payable();
-    v.paid = paid();
-    return v;
+    return SalesDocPrint::entryValues(*this, m_printingPosted ? m_memberBefore : Sales::memberSnapshot(partySn()));
 }
 
 Report TF_Spxs::documentReport() const

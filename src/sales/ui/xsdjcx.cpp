@@ -2,7 +2,6 @@
 #include "sales/ui/queryshow.h"
 
 #include "sales/salesprints.h"
-#include "core/settings.h"
 #include "core/textutil.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/clock.h"
@@ -439,13 +438,8 @@ void TF_Xsdjcx::previewSale(bool direct)
     const QString memberSn = panel->currentMemberSn();
     try {
         const Sales::SalesPrints::Header h = Sales::SalesPrints::saleHeader(number);
-        Sales::SalePrintValues v;
-        v.companyName = currentSettings().company.name;
-        v.companyTel = currentSettings().company.tel;
-        v.companyAddress = currentSettings().company.address;
-        v.member = Sales::memberSnapshot(memberSn);
-        Sales::SalesPrints::takeHeader(h, v);
-        const Report report = SalesDocPrint::report({.number = number, .skipZeroRate = true}, v);
+        const Report report =
+            SalesDocPrint::report({.number = number, .skipZeroRate = true}, SalesDocPrint::savedValues(h, memberSn));
         if (direct)
             printService().printDirect(report, 1, this);
         else

@@ -6,8 +6,8 @@
 
 #include "core/dberror.h"
 #include "core/session.h"
-#include "core/settings.h"
 #include "core/lookup.h"
+#include "documents/ui/linecolumns.h"
 #include "documents/ui/programcontext.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/clock.h"
@@ -63,23 +63,14 @@ DocumentForm::Setup returnSetup()
     s.accountCaption = QStringLiteral("同时选择付款账户：");
     s.linesName = QStringLiteral("cxGridView");
     const QString &money = DisplayFormat::MoneyPattern;
-    s.lineColumns = {{QStringLiteral("g_name"), QStringLiteral("商品名称"), 180},
-                     {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
-                     {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 100},
-                     {QStringLiteral("color_name"), QStringLiteral("颜色"), 60},
-                     {QStringLiteral("th_dj"), QStringLiteral("单价"), 90, money},
-                     {QStringLiteral("th_sl"), QStringLiteral("数量"), 70},
-                     {QStringLiteral("th_dzl"), QStringLiteral("打折率"), 60, QStringLiteral("0.00")},
-                     {QStringLiteral("th_zje"), QStringLiteral("总金额"), 110, money},
-                     {QStringLiteral("id"), {}, 0, {}, true},
-                     {QStringLiteral("g_sn"), {}, 0, {}, true},
-                     {QStringLiteral("g_jm"), {}, 0, {}, true},
-                     {QStringLiteral("g_sccs"), {}, 0, {}, true},
-                     {QStringLiteral("g_kc"), {}, 0, {}, true},
-                     {QStringLiteral("g_bz"), {}, 0, {}, true},
-                     {QStringLiteral("gl_djh"), {}, 0, {}, true},
-                     {QStringLiteral("a_name"), {}, 0, {}, true},
-                     {QStringLiteral("th_zhje"), {}, 0, {}, true}};
+    s.lineColumns = LineColumns::goods()
+                    + QList<GridColumn>{{QStringLiteral("th_dj"), QStringLiteral("单价"), 90, money},
+                                        {QStringLiteral("th_sl"), QStringLiteral("数量"), 70},
+                                        {QStringLiteral("th_dzl"), QStringLiteral("打折率"), 60, QStringLiteral("0.00")},
+                                        {QStringLiteral("th_zje"), QStringLiteral("总金额"), 110, money}}
+                    + LineColumns::hidden({QStringLiteral("id"), QStringLiteral("g_sn"), QStringLiteral("g_jm"),
+                                           QStringLiteral("g_sccs"), QStringLiteral("g_kc"), QStringLiteral("g_bz"),
+                                           QStringLiteral("gl_djh"), QStringLiteral("a_name"), QStringLiteral("th_zhje")});
     s.lineFooter = {{QStringLiteral("g_name"), GridFooter::Count, QStringLiteral("单据合计：")},
                     {QStringLiteral("th_sl"), GridFooter::Sum, QStringLiteral("合计：")},
                     {QStringLiteral("th_zje"), GridFooter::Sum, QStringLiteral("合计：")}};
@@ -427,11 +418,8 @@ void TF_Xsth::partyDetail(int item)
 PostingOutcome TF_Xsth::post()
 {
     Sales::SalesReturn r;
-    r.number = number();
+    takeHeader(r);
     r.memberSn = partySn();
-    r.warehouseSn = comboKey(comCk);
-    r.handlerSn = comboKey(comUser);
-    r.date = dateCg->date();
     r.lines = draft().lines();
     r.due = payable();
     r.refunded = paid();
@@ -455,19 +443,8 @@ void TF_Xsth::afterPosting(const QString &number)
 
 Sales::SalePrintValues TF_Xsth::printValues() const
 {
-    Sales::SalePrintValues v;
-    v.companyName = currentSettings().company.name;
-    v.companyTel = currentSettings().company.tel;
-    v.companyAddress = currentSettings().company.address;
     // The window's own member, whatever a window opened meanwhile left behind.
-    v.member = Sales::memberSnapshot(partySn());
-    v.warehouseName = comCk->currentText();
-    v.date = dateCg->date();
-    v.note = tnote->text();
-    v.handlerName = comUser->currentText();
-    v.due = payable();
-    v.paid = paid();
-    return v;
+    return SalesDocPrint::entryValues(*this, Sales::memberSnapshot(partySn()));
 }
 
 namespace {
@@ -497,12 +474,7 @@ void TF_Xsth::printSaved(const QString &number, const QString &memberSn)
         const Sales::SalesPrints::Header h = Sales::SalesPrints::returnHeader(number);
         if (!h.found)
             return;
-        Sales::SalePrintValues v;
-        v.companyName = currentSettings().company.name;
-        v.companyTel = currentSettings().company.tel;
-        v.companyAddress = currentSettings().company.address;
-        v.member = Sales::memberSnapshot(memberSn);
-        Sales::SalesPrints::takeHeader(h, v);
+        const Sales::SalePrintValues v = SalesDocPrint::savedValues(h, memberSn);
         printService().preview(SalesDocPrint::report(returnDocument(number), v), this);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
