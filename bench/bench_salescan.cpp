@@ -50,7 +50,7 @@ QILAN_BENCH_MAIN(bench_salescan)
         const QString mode = i % 2 ? QStringLiteral("1") : QStringLiteral("0");
         QElapsedTimer t;
         t.start();
-        const QString error = Sales::addBarcodeLine(draft, barcode, mode, session().operatorName);
+        const QString error = Sales::addBarcodeLine(draft, barcode, mode, session().operatorName).error;
         (i % 2 ? byLastSale : byRetail).push_back(t.nsecsElapsed() / 1e6);
         if (!error.isEmpty()) {
             std::fprintf(stderr, "scan failed: %s\n", qPrintable(error));

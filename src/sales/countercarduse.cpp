@@ -3,7 +3,7 @@
 
 #include "core/datamodule.h"
 #include "core/lookup.h"
-#include "core/onetransaction.h"
+#include "documents/smallsave.h"
 #include "core/oplog.h"
 #include "core/textutil.h"
 #include "documents/draftrows.h"
@@ -36,24 +36,25 @@ void openItems(QueryModel &into, const QString &memberSn)
     into.open(itemsSql(), {memberSn});
 }
 
-QString setTicked(const QString &memberSn, qint64 id, bool ticked)
+PostingOutcome setTicked(const QString &memberSn, qint64 id, bool ticked)
 {
-    return inOneTransaction([&] {
+    return Documents::saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("update jxc_hycs set hc_sele=? where id=? and hy_sn=?"), {ticked ? 1 : 0, id, memberSn});
     });
 }
 
-QString setCount(const QString &memberSn, qint64 id, qint64 count)
+PostingOutcome setCount(const QString &memberSn, qint64 id, qint64 count)
 {
     bool tooMany = false;
-    const QString error = inOneTransaction([&] {
+    const PostingOutcome saved = Documents::saveInOneTransaction([&] {
         const qint64 left =
             dm().queryScalar(QStringLiteral("select hc_cs from jxc_hycs where id=? and hy_sn=?"), {id, memberSn}).toLongLong();
         tooMany = count > left;
         dm().execSql(QStringLiteral("update jxc_hycs set hc_sycs=? where id=? and hy_sn=?"),
                      {tooMany ? 0 : qMax<qint64>(count, 0), id, memberSn});
     });
-    return !error.isEmpty() ? error : tooMany ? TooMany : QString();
+    // The count is stored as 0 and the operator told why.
+    return saved.ok && tooMany ? PostingOutcome::refused(TooMany) : saved;
 }
 
 PostingOutcome use(const QString &memberSn, const QString &note, const PostingContext &context)

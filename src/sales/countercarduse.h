@@ -18,11 +18,11 @@ namespace Sales::CountCardUse {
 QString itemsSql();
 void openItems(QueryModel &into, const QString &memberSn);
 
-// Ticks or unticks one of the member's items; "" or the message.
-QString setTicked(const QString &memberSn, qint64 id, bool ticked);
+// Ticks or unticks one of the member's items.
+Documents::PostingOutcome setTicked(const QString &memberSn, qint64 id, bool ticked);
 // Stores the count to use of one of the member's items. A count above the
 // times left is stored as 0 and refused with "消费次数大于剩余次数！".
-QString setCount(const QString &memberSn, qint64 id, qint64 count);
+Documents::PostingOutcome setCount(const QString &memberSn, qint64 id, qint64 count);
 
 // Posts the use of the member's ticked items with a count. Nothing ticked
 // with a count: "请输入本次消费次数！". A count above what is left now

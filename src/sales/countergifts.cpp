@@ -79,17 +79,15 @@ void moveGiftStock(Documents::Posting &p, const QString &warehouseSn, const QStr
 
 // Runs a redemption's write in the posting frame: one transaction, the
 // stock book and its month row; "" or the refusal.
-template <class Write> QString posted(const QString &operatorName, const QDate &today, Write &&write)
+template <class Write> Documents::PostingOutcome posted(const QString &operatorName, const QDate &today, Write &&write)
 {
     Documents::PostingContext context;
     context.operatorName = operatorName;
     context.today = today;
-    const Documents::PostingOutcome o = Documents::runPosting(Documents::Kind::Gift, context, QString(),
-                                                               [&](Documents::Posting &p) {
-                                                                   write(p);
-                                                                   return QString();
-                                                               });
-    return o.ok ? QString() : o.error;
+    return Documents::runPosting(Documents::Kind::Gift, context, QString(), [&](Documents::Posting &p) {
+        write(p);
+        return QString();
+    });
 }
 
 void movePoints(const QString &memberSn, const Money &change)
@@ -182,8 +180,8 @@ Check checkRedeem(const QString &memberSn, const QString &goodsSn, const Money &
     return checked([&] { return redeemCheck(memberSn, goodsSn, quantity); });
 }
 
-QString redeem(const QString &memberSn, const QString &goodsSn, const Money &quantity, const QString &operatorName,
-               const QDate &today)
+Documents::PostingOutcome redeem(const QString &memberSn, const QString &goodsSn, const Money &quantity,
+                                 const QString &operatorName, const QDate &today)
 {
     return posted(operatorName, today, [&](Documents::Posting &p) {
         // Checked again inside: the points may have gone meanwhile.
@@ -207,7 +205,7 @@ Check checkChange(qint64 id, const Money &quantity)
 
 // A change and a deletion move the stock account of the redemption's month,
 // as the redemption did.
-QString change(qint64 id, const Money &quantity)
+Documents::PostingOutcome change(qint64 id, const Money &quantity)
 {
     return posted(QString(), Clock::today(), [&](Documents::Posting &p) {
         const Redemption r = redemptionOf(id);
@@ -223,7 +221,7 @@ QString change(qint64 id, const Money &quantity)
     });
 }
 
-QString remove(qint64 id)
+Documents::PostingOutcome remove(qint64 id)
 {
     return posted(QString(), Clock::today(), [&](Documents::Posting &p) {
         const Redemption r = redemptionOf(id);

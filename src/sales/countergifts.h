@@ -1,5 +1,6 @@
 #pragma once
 #include "core/money.h"
+#include "documents/postingoutcome.h"
 
 #include <QDate>
 #include <QString>
@@ -41,15 +42,15 @@ struct Redemption {
 Redemption redemptionOf(qint64 id);
 
 Check checkRedeem(const QString &memberSn, const QString &goodsSn, const Money &quantity);
-QString redeem(const QString &memberSn, const QString &goodsSn, const Money &quantity, const QString &operatorName,
-               const QDate &today);
+Documents::PostingOutcome redeem(const QString &memberSn, const QString &goodsSn, const Money &quantity,
+                                 const QString &operatorName, const QDate &today);
 // The new quantity at today's points price; the points the redemption took
 // come back as stored, so only the extra points needed are compared with
 // what the member holds.
 Check checkChange(qint64 id, const Money &quantity);
-QString change(qint64 id, const Money &quantity);
+Documents::PostingOutcome change(qint64 id, const Money &quantity);
 // The stored points go back to the member who redeemed, the goods back to
 // the gift warehouse.
-QString remove(qint64 id);
+Documents::PostingOutcome remove(qint64 id);
 
 }

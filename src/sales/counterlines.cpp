@@ -3,13 +3,16 @@
 
 #include "core/linerange.h"
 #include "core/datamodule.h"
-#include "core/onetransaction.h"
+#include "documents/smallsave.h"
 #include "documents/stagedlines.h"
 #include "ledger/memberbook.h"
 
 #include <QDate>
 
 namespace Sales::CounterLines {
+
+using Documents::PostingOutcome;
+using Documents::saveInOneTransaction;
 
 namespace {
 
@@ -22,31 +25,32 @@ QString refuseLine(const Money &price, const Money &rate, const Money &quantity)
 
 }
 
-QString stage(const QString &operatorName, const QString &memberSn, const QString &goodsSn, const Money &price,
-              const Money &rate, const Money &quantity, qint64 *id)
+PostingOutcome stage(const QString &operatorName, const QString &memberSn, const QString &goodsSn, const Money &price,
+                     const Money &rate, const Money &quantity)
 {
     const QString refusal = refuseLine(price, rate, quantity);
     if (!refusal.isEmpty())
-        return refusal;
+        return PostingOutcome::refused(refusal);
     const Money net = price * rate;
-    return inOneTransaction([&] {
+    return saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,hy_sn,ts_dj,ts_sl,ts_dzl,ts_zhdj,ts_zje,a_name) "
                                     "values (?,?,?,?,?,?,?,?)"),
                      {goodsSn, memberSn, price.toVariant(), quantity.toVariant(), rate.toVariant(), net.toVariant(),
                       (net * quantity).toVariant(), operatorName});
-        if (id)
-            *id = dm().lastInsertId();
+        const qint64 id = dm().lastInsertId();
         Documents::StagedLines::requireTotalInRange(operatorName);
+        return QString::number(id);
     });
 }
 
-QString change(const QString &operatorName, qint64 id, const Money &price, const Money &rate, const Money &quantity)
+PostingOutcome change(const QString &operatorName, qint64 id, const Money &price, const Money &rate,
+                      const Money &quantity)
 {
     const QString refusal = refuseLine(price, rate, quantity);
     if (!refusal.isEmpty())
-        return refusal;
+        return PostingOutcome::refused(refusal);
     const Money net = price * rate;
-    return inOneTransaction([&] {
+    return saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_sl=?,ts_dzl=?,ts_zhdj=?,ts_zje=? "
                                     "where id=? and a_name=?"),
                      {price.toVariant(), quantity.toVariant(), rate.toVariant(), net.toVariant(),
@@ -55,9 +59,9 @@ QString change(const QString &operatorName, qint64 id, const Money &price, const
     });
 }
 
-QString remove(const QString &operatorName, qint64 id)
+PostingOutcome remove(const QString &operatorName, qint64 id)
 {
-    return inOneTransaction(
+    return saveInOneTransaction(
         [&] { dm().execSql(QStringLiteral("delete from jxc_tempspxf where id=? and a_name=?"), {id, operatorName}); });
 }
 
@@ -82,17 +86,17 @@ Money returnable(const QString &operatorName, const QString &memberSn, const QSt
     return bought - returned - staged;
 }
 
-QString confirmPicked(const QString &operatorName, const QString &memberSn)
+PostingOutcome confirmPicked(const QString &operatorName, const QString &memberSn)
 {
-    return inOneTransaction([&] {
+    return saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("update jxc_tempspxf set hy_sn=? where a_name=? and coalesce(hy_sn,'')=''"),
                      {memberSn, operatorName});
     });
 }
 
-QString discardPicked(const QString &operatorName)
+PostingOutcome discardPicked(const QString &operatorName)
 {
-    return inOneTransaction([&] {
+    return saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("delete from jxc_tempspxf where a_name=? and coalesce(hy_sn,'')=''"), {operatorName});
     });
 }
@@ -109,9 +113,9 @@ bool hasPicked(const QString &operatorName)
     }
 }
 
-QString park(const QString &operatorName, const QString &memberSn, const QDateTime &at)
+PostingOutcome park(const QString &operatorName, const QString &memberSn, const QDateTime &at)
 {
-    return inOneTransaction([&] {
+    return saveInOneTransaction([&] {
         const int parked = dm().execSql(
             QStringLiteral("insert into jxc_lsxssptemp (gl_djh,ls_xsrq,g_sn,ls_dj,ls_sl,ls_dzl,ls_zje,a_name) "
                            "select ?,?,g_sn,ts_dj,ts_sl,ts_dzl,ts_zje,a_name from jxc_tempspxf where a_name=? order by id"),
@@ -121,9 +125,9 @@ QString park(const QString &operatorName, const QString &memberSn, const QDateTi
     });
 }
 
-QString takeBack(const QString &operatorName, const QString &parkedAt)
+PostingOutcome takeBack(const QString &operatorName, const QString &parkedAt)
 {
-    return inOneTransaction([&] {
+    return saveInOneTransaction([&] {
         if (!dm().queryScalar(QStringLiteral("select 1 from jxc_tempspxf where a_name=? limit 1"), {operatorName}).isEmpty())
             throw Refusal(QStringLiteral("商品正在销售，不能取单！"));
         const int taken = dm().execSql(
@@ -136,9 +140,9 @@ QString takeBack(const QString &operatorName, const QString &parkedAt)
     });
 }
 
-QString removeParked(const QString &parkedAt)
+PostingOutcome removeParked(const QString &parkedAt)
 {
-    return inOneTransaction(
+    return saveInOneTransaction(
         [&] { dm().execSql(QStringLiteral("delete from jxc_lsxssptemp where ls_xsrq=?"), {parkedAt}); });
 }
 

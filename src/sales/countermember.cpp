@@ -3,7 +3,7 @@
 
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
-#include "core/onetransaction.h"
+#include "documents/smallsave.h"
 #include "core/pagedquerymodel.h"
 #include "core/textutil.h"
 #include "documents/documentline.h"
@@ -41,9 +41,9 @@ std::optional<Shown> findByCard(const QString &card, const QDate &today)
     return s;
 }
 
-QString saveNote(const QString &memberSn, const QString &note)
+Documents::PostingOutcome saveNote(const QString &memberSn, const QString &note)
 {
-    return inOneTransaction([&] {
+    return Documents::saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("update jxc_hyxx set hy_note=? where hy_sn=?"),
                      {sanitizeSearchText(note.trimmed()), memberSn});
     });

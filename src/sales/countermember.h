@@ -2,6 +2,7 @@
 #include "core/dberror.h"
 #include "core/money.h"
 #include "documents/goodslist.h"
+#include "documents/postingoutcome.h"
 
 #include <QDate>
 #include <QString>
@@ -28,7 +29,7 @@ struct Shown {
 // Throws DbError.
 std::optional<Shown> findByCard(const QString &card, const QDate &today);
 
-QString saveNote(const QString &memberSn, const QString &note);
+Documents::PostingOutcome saveNote(const QString &memberSn, const QString &note);
 
 // The member as the checkout and the count-card window head it; found ==
 // false when there is no such member. levelRate is empty when the member's

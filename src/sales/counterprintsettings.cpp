@@ -2,7 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
-#include "core/onetransaction.h"
+#include "documents/smallsave.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -39,20 +39,20 @@ PosPrintSettings loadPosPrintSettings(bool *exists)
     return s;
 }
 
-QString savePosPrintSettings(PosPrintSettings s)
+Documents::PostingOutcome savePosPrintSettings(PosPrintSettings s)
 {
     s.blankLines = s.blankLines.trimmed().isEmpty() ? QStringLiteral("5") : s.blankLines.trimmed();
     s.copies = s.copies.trimmed().isEmpty() ? QStringLiteral("1") : s.copies.trimmed();
     static const QRegularExpression digits(QStringLiteral("^\\d+$"));
     if (!digits.match(s.blankLines).hasMatch() || s.blankLines.size() > 2)
-        return QStringLiteral("小票空行数只能输入数字！");
+        return Documents::PostingOutcome::refused(QStringLiteral("小票空行数只能输入数字！"));
     if (!digits.match(s.copies).hasMatch() || s.copies.size() > 3)
-        return QStringLiteral("销售单份数只能输入数字！");
+        return Documents::PostingOutcome::refused(QStringLiteral("销售单份数只能输入数字！"));
     const Params values{s.printAfterCheckout ? 1 : 0, s.openDrawer ? 1 : 0, s.cutPaper ? 1 : 0, s.memberFigures ? 1 : 0,
                         s.paymentKinds ? 1 : 0, s.amountInCapitals ? 1 : 0, s.remark ? 1 : 0,
                         s.title1.trimmed(), s.title2.trimmed(), s.footer1.trimmed(), s.footer2.trimmed(),
                         s.blankLines, s.copies, s.printMode, s.printer};
-    return inOneTransaction([&] {
+    return Documents::saveInOneTransaction([&] {
         // The one row is changed where it stands; a first save adds it.
         const QString first = dm().queryScalar(QStringLiteral("select min(id) from jxc_posprint"));
         if (first.isEmpty()) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "documents/postingoutcome.h"
+
 #include <QString>
 
 // The receipt-printer settings of the counter: the single row of
@@ -23,7 +25,8 @@ struct PosPrintSettings {
 // The stored row; the defaults (first print mode, no printer) when there is
 // none. *exists says which. Throws DbError.
 PosPrintSettings loadPosPrintSettings(bool *exists = nullptr);
-// Saves the settings; "" or the message (blank lines and copies take digits only).
-QString savePosPrintSettings(PosPrintSettings s);
+// Saves the settings, or refuses them with the message (blank lines and
+// copies take digits only).
+Documents::PostingOutcome savePosPrintSettings(PosPrintSettings s);
 
 }

@@ -1,7 +1,7 @@
 #include "sales/parkedsale.h"
 
 #include "core/datamodule.h"
-#include "core/onetransaction.h"
+#include "documents/smallsave.h"
 
 namespace Sales::ParkedSale {
 
@@ -25,9 +25,9 @@ bool hasParked(const QString &operatorName)
     }
 }
 
-QString park(const QString &number, const QString &operatorName)
+Documents::PostingOutcome park(const QString &number, const QString &operatorName)
 {
-    return inOneTransaction([&] {
+    return Documents::saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("delete from jxc_lsxssptemp where ls_flag=? and a_name=?"), {Flag, operatorName});
         dm().execSql(QStringLiteral("insert into jxc_lsxssptemp (g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name,ls_flag) "
                                     "select g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name,? from jxc_lsxssp "
@@ -37,9 +37,9 @@ QString park(const QString &number, const QString &operatorName)
     });
 }
 
-QString restore(const QString &number)
+Documents::PostingOutcome restore(const QString &number)
 {
-    return inOneTransaction([&] {
+    return Documents::saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name) "
                                     "select ?,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name from jxc_lsxssptemp "
                                     "where ls_flag=? order by id"),

@@ -1,11 +1,12 @@
 #pragma once
 #include "core/dberror.h"
+#include "documents/postingoutcome.h"
 #include <QString>
 
 // The wholesale sale's parked lines: the draft lines of a sale in entry put
 // aside in jxc_lsxssptemp (flag "XS") and taken up again under a number,
 // as the counter parks its orders (Sales::CounterLines). Each way is one
-// transaction and hands back "" or the message.
+// transaction and answers the outcome.
 namespace Sales::ParkedSale {
 
 // True when any parked row stands, of any operator or kind (the counter's
@@ -17,9 +18,9 @@ bool hasParked(const QString &operatorName);
 
 // The draft lines under the number replace the operator's parked lines, in
 // their order, and leave the draft.
-QString park(const QString &number, const QString &operatorName);
+Documents::PostingOutcome park(const QString &number, const QString &operatorName);
 // Every parked sale line (of any operator) becomes a draft line under the
 // number, in the order parked, and the parked lines go.
-QString restore(const QString &number);
+Documents::PostingOutcome restore(const QString &number);
 
 }

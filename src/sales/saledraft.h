@@ -1,5 +1,6 @@
 #pragma once
 #include "core/money.h"
+#include "documents/postingoutcome.h"
 #include "documents/draftdocument.h"
 
 #include <QString>
@@ -22,9 +23,10 @@ void openReturnDraftLines(QueryModel &into, const QString &number);
 Money proposedSalePrice(const QString &goodsSn, const QString &salesPriceMode);
 
 // A scanned barcode becomes a new line of quantity 1 at the proposed price
-// (a second scan of it is a second line). "" or the message: an unknown
-// or empty barcode is "没有找到与该条码匹配的商品，请检查！".
-QString addBarcodeLine(Documents::DraftDocument &sale, const QString &barcode, const QString &salesPriceMode,
-                       const QString &operatorName, qint64 *draftId = nullptr);
+// (a second scan of it is a second line). An unknown or empty barcode is
+// refused with "没有找到与该条码匹配的商品，请检查！".
+Documents::PostingOutcome addBarcodeLine(Documents::DraftDocument &sale, const QString &barcode,
+                                         const QString &salesPriceMode, const QString &operatorName,
+                                         qint64 *draftId = nullptr);
 
 }

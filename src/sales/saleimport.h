@@ -1,5 +1,6 @@
 #pragma once
 #include "documents/lineimport.h"
+#include "documents/postingoutcome.h"
 
 #include <QString>
 
@@ -35,9 +36,9 @@ Examined stageTable(const WorkbookTable &table, const QString &operatorName);
 Examined stageWorkbook(const QString &path, const QString &operatorName);
 
 // The operator's importable rows, in sheet order, become draft lines of the
-// sale, and the operator's scratch rows go; one transaction. "" or the
-// database's message.
-QString copyToSale(const QString &number, const QString &operatorName);
+// sale, and the operator's scratch rows go; one transaction, refused with
+// the database's message.
+Documents::PostingOutcome copyToSale(const QString &number, const QString &operatorName);
 
 // The blank template shipped beside the program.
 QString templatePath();

@@ -3,13 +3,16 @@
 
 #include "core/linerange.h"
 #include "core/datamodule.h"
-#include "core/onetransaction.h"
+#include "documents/smallsave.h"
 #include "documents/documentline.h"
 #include "documents/documentkind.h"
 #include "documents/draftrows.h"
 #include "documents/stagedlines.h"
 
 namespace Sales {
+
+using Documents::PostingOutcome;
+using Documents::saveInOneTransaction;
 
 QString receiptsSql()
 {
@@ -23,11 +26,11 @@ void openReceipts(QueryModel &into)
     into.open(receiptsSql());
 }
 
-QString copyReceiptLines(const QString &saleNo, const QString &receiptNo, const QString &operatorName)
+PostingOutcome copyReceiptLines(const QString &saleNo, const QString &receiptNo, const QString &operatorName)
 {
     // The lines are entered by whoever copies them: the receipt's operator
     // has nothing to do with this sale.
-    return inOneTransaction([&] {
+    return saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name,ls_dhdj,ls_dhbz) "
                                     "select ?,b.g_sn,c.g_sj,b.jh_sl,c.g_sj*b.jh_sl,1,c.g_sj*b.jh_sl,?,0,0 "
                                     "from jxc_jhsp b,jxc_goods c where b.g_sn=c.g_sn and b.g_sn<>? and b.j_sn=? order by b.id"),
@@ -47,13 +50,13 @@ QString transferSaleRefusal(const TransferSaleLine &line)
     return lineRangeError(line.transferPrice, line.quantity);
 }
 
-QString addTransferSaleLine(const QString &number, const TransferSaleLine &line)
+PostingOutcome addTransferSaleLine(const QString &number, const TransferSaleLine &line)
 {
     const QString refusal = transferSaleRefusal(line);
     if (!refusal.isEmpty())
-        return refusal;
+        return PostingOutcome::refused(refusal);
     const QVariant total = (line.salePrice * line.quantity).toVariant();
-    return inOneTransaction([&] {
+    return saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,ls_dhdj,ls_dhbz,ghs_sn) "
                                     "values (?,?,?,?,?,?,1,?,?,1,?)"),
                      {number, line.salePrice.toVariant(), line.quantity.toVariant(), total, line.goodsSn, line.operatorName,
@@ -62,12 +65,12 @@ QString addTransferSaleLine(const QString &number, const TransferSaleLine &line)
     });
 }
 
-QString stageTransferSaleLine(const TransferSaleLine &line)
+PostingOutcome stageTransferSaleLine(const TransferSaleLine &line)
 {
     const QString refusal = transferSaleRefusal(line);
     if (!refusal.isEmpty())
-        return refusal;
-    return inOneTransaction([&] {
+        return PostingOutcome::refused(refusal);
+    return saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,ghs_sn) values (?,?,?,?,?,?,?)"),
                      {line.goodsSn, line.salePrice.toVariant(), line.quantity.toVariant(),
                       (line.salePrice * line.quantity).toVariant(), line.transferPrice.toVariant(), line.operatorName,

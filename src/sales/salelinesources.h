@@ -1,5 +1,6 @@
 #pragma once
 #include "core/money.h"
+#include "documents/postingoutcome.h"
 
 #include <QString>
 
@@ -7,8 +8,8 @@ class QueryModel;
 
 // Sale lines that come from elsewhere than the goods picker: the goods of a
 // saved purchase receipt, and a goods bought in from a supplier for the
-// occasion (a transfer sale). Each write is one transaction and hands back
-// "" or the message.
+// occasion (a transfer sale). Each write is one transaction and answers the
+// outcome.
 namespace Sales {
 
 // The saved purchase receipts to copy from, newest first: every receipt
@@ -20,7 +21,7 @@ void openReceipts(QueryModel &into);
 // longer in the goods list) becomes a draft line of the sale at the goods'
 // preset retail price, the receipt's quantity and rate 1, entered by
 // operatorName. Copying a receipt twice gives its lines twice.
-QString copyReceiptLines(const QString &saleNo, const QString &receiptNo, const QString &operatorName);
+Documents::PostingOutcome copyReceiptLines(const QString &saleNo, const QString &receiptNo, const QString &operatorName);
 
 // A transfer-sale line: sold at salePrice, bought from supplierSn at
 // transferPrice.
@@ -39,9 +40,9 @@ QString transferSaleRefusal(const TransferSaleLine &line);
 
 // Writes the line as a draft line of the transfer-sale document `number`
 // (rate 1, the transfer price and its mark kept on the line).
-QString addTransferSaleLine(const QString &number, const TransferSaleLine &line);
+Documents::PostingOutcome addTransferSaleLine(const QString &number, const TransferSaleLine &line);
 // Stages it as one of the operator's scratch rows (the transfer price where a
 // sale keeps its rate).
-QString stageTransferSaleLine(const TransferSaleLine &line);
+Documents::PostingOutcome stageTransferSaleLine(const TransferSaleLine &line);
 
 }

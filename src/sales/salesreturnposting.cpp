@@ -1,7 +1,7 @@
 #include "sales/salesreturnposting.h"
 
 #include "core/datamodule.h"
-#include "core/onetransaction.h"
+#include "documents/smallsave.h"
 #include "core/textutil.h"
 #include "documents/postingframe.h"
 #include "documents/wholereturn.h"
@@ -150,11 +150,11 @@ const QString CopyLines = QStringLiteral("insert into jxc_xsthsp (gl_djh,g_sn,th
 
 }
 
-QString copySaleIntoReturn(const QString &saleNo, const QString &returnNo, const QString &operatorName,
-                           SaleHandover *out)
+Documents::PostingOutcome copySaleIntoReturn(const QString &saleNo, const QString &returnNo,
+                                             const QString &operatorName, SaleHandover *out)
 {
     SaleHandover h;
-    const QString error = inOneTransaction([&] {
+    const Documents::PostingOutcome copied = Documents::saveInOneTransaction([&] {
         if (dm().queryScalar(QStringLiteral("select count(*) from jxc_xsthsp where gl_djh=?"), {returnNo})
             != QLatin1String("0"))
             throw Refusal(SaveReturnFirstMessage);
@@ -164,20 +164,20 @@ QString copySaleIntoReturn(const QString &saleNo, const QString &returnNo, const
             throw Refusal(ReturnedWholeMessage);
         dm().execSql(CopyLines + QStringLiteral("where gl_djh=? order by id"), {returnNo, operatorName, saleNo});
     });
-    if (!error.isEmpty())
-        return error;
+    if (!copied.ok)
+        return copied;
     h.returnNo = returnNo;
     h.whole = true;
     if (out)
         *out = h;
-    return {};
+    return copied;
 }
 
-QString copySaleLineIntoReturn(qint64 saleLineId, const QString &returnNo, const QString &operatorName,
-                               SaleHandover *out)
+Documents::PostingOutcome copySaleLineIntoReturn(qint64 saleLineId, const QString &returnNo,
+                                                 const QString &operatorName, SaleHandover *out)
 {
     SaleHandover h;
-    const QString error = inOneTransaction([&] {
+    const Documents::PostingOutcome copied = Documents::saveInOneTransaction([&] {
         QSqlQuery line = dm().openSelect(QStringLiteral("select gl_djh,ls_zje from jxc_lsxssp where id=?"), {saleLineId});
         if (!line.next())
             throw Refusal(QStringLiteral("没有找到该销售单据！"));
@@ -189,12 +189,12 @@ QString copySaleLineIntoReturn(qint64 saleLineId, const QString &returnNo, const
         h.due = h.refunded = amount;
         dm().execSql(CopyLines + QStringLiteral("where id=?"), {returnNo, operatorName, saleLineId});
     });
-    if (!error.isEmpty())
-        return error;
+    if (!copied.ok)
+        return copied;
     h.returnNo = returnNo;
     if (out)
         *out = h;
-    return {};
+    return copied;
 }
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/money.h"
+#include "documents/postingoutcome.h"
 #include "sales/salescommon.h"
 
 #include <QDate>
@@ -61,11 +62,11 @@ struct SaleHandover {
 // transaction. Refused when the sale was returned whole already, or when
 // the return already holds lines (a second sale would be mixed in).
 // `out` gets the sale's party, places, amounts and remark.
-QString copySaleIntoReturn(const QString &saleNo, const QString &returnNo, const QString &operatorName,
-                           SaleHandover *out);
+Documents::PostingOutcome copySaleIntoReturn(const QString &saleNo, const QString &returnNo,
+                                             const QString &operatorName, SaleHandover *out);
 // Copies one sale line (its jxc_lsxssp id) under the return number; the
 // return then is no whole return. `out` as above, with the line's amount.
-QString copySaleLineIntoReturn(qint64 saleLineId, const QString &returnNo, const QString &operatorName,
-                               SaleHandover *out);
+Documents::PostingOutcome copySaleLineIntoReturn(qint64 saleLineId, const QString &returnNo,
+                                                 const QString &operatorName, SaleHandover *out);
 
 }

@@ -36,7 +36,7 @@ Documents::PostingOutcome customerdeletionRemove(const QString &number, const QS
 void ring(const QString &goods, const char *price, const char *qty)
 {
     const QString error = Sales::CounterLines::stage(session().operatorName, CustomerdeletionCustomer, goods, Money::fromString(QString::fromLatin1(price)),
-                                                     Money::fromInt(1), Money::fromString(QString::fromLatin1(qty)));
+                                                     Money::fromInt(1), Money::fromString(QString::fromLatin1(qty))).error;
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 

@@ -135,14 +135,14 @@ private slots:
         const qint64 gift = dm().queryScalar(QStringLiteral("select max(id) from jxc_hyzp")).toLongLong();
         switch (step) {
         case 0:
-            QCOMPARE(Sales::GiftRedemption::change(gift, monthStockMoney("1")), QString());
+            QCOMPARE(Sales::GiftRedemption::change(gift, monthStockMoney("1")).error, QString());
             break;
         case 1:
-            QCOMPARE(Sales::GiftRedemption::remove(gift), QString());
+            QCOMPARE(Sales::GiftRedemption::remove(gift).error, QString());
             break;
         case 2: {
             QCOMPARE(Sales::CounterLines::stage(WorkedDay::Operator, WorkedDay::Retail, QStringLiteral("30000006"),
-                                                monthStockMoney("22.8"), Money::fromInt(1), Money::fromInt(1)),
+                                                monthStockMoney("22.8"), Money::fromInt(1), Money::fromInt(1)).error,
                      QString());
             Sales::CounterReturn r;
             r.memberSn = WorkedDay::Retail;

@@ -62,8 +62,8 @@ private slots:
         for (const QString &t : typed.split(',')) {
             const QStringList p = t.split(':');
             const qint64 id = itemId(Member, p[0]);
-            QCOMPARE(Sales::CountCardUse::setTicked(Member, id, p[1] == "1"), QString());
-            const QString counted = Sales::CountCardUse::setCount(Member, id, p[2].toLongLong());
+            QCOMPARE(Sales::CountCardUse::setTicked(Member, id, p[1] == "1").error, QString());
+            const QString counted = Sales::CountCardUse::setCount(Member, id, p[2].toLongLong()).error;
             QCOMPARE(counted, p[2] == "6" ? QString("消费次数大于剩余次数！") : QString());
             if (p[2] == "6")
                 QCOMPARE(scalar("select hc_sycs from jxc_hycs where id=?", {id}), QString("0"));
@@ -104,7 +104,7 @@ private slots:
     {
         const qint64 id = itemId(Member, "10000001");
         Sales::CountCardUse::setTicked(Member, id, true);
-        QCOMPARE(Sales::CountCardUse::setCount(Member, id, 4), QString());
+        QCOMPARE(Sales::CountCardUse::setCount(Member, id, 4).error, QString());
         dm().execSql("update jxc_hycs set hc_cs=3 where id=?", {id}); // used elsewhere meanwhile
         QCOMPARE(useCards().error, QString("消费次数大于剩余次数！"));
         QCOMPARE(scalar("select hc_cs from jxc_hycs where id=?", {id}), QString("3"));
@@ -157,33 +157,33 @@ private slots:
         // Refusals write nothing.
         QCOMPARE(checkRedeem("100001", "10000002", m("1")).refusal, QString("无卡客户不能添加赠品！"));
         QCOMPARE(checkRedeem(Member, "10000002", m("-1")).refusal, QString("数量不能为负数！"));
-        QCOMPARE(redeem(Member, "10000002", m("5"), "admin", today), QString("该会员的积分小于兑换商品的积分，不能兑换！"));
+        QCOMPARE(redeem(Member, "10000002", m("5"), "admin", today).error, QString("该会员的积分小于兑换商品的积分，不能兑换！"));
         dm().execSql("update jxc_goods set g_iszp=1,g_zpjf=1,g_zpck='' where g_sn='10000003'");
         QCOMPARE(checkRedeem(Member, "10000003", m("1")).refusal, QString("没有指定赠品仓库，不能兑换！"));
         QCOMPARE(state(), QString("200|5|5"));
         // Quantity 0 is accepted and moves nothing.
-        QCOMPARE(redeem(Member, "10000002", m("0"), "admin", today), QString());
+        QCOMPARE(redeem(Member, "10000002", m("0"), "admin", today).error, QString());
         QCOMPARE(state(), QString("200|5|5"));
 
         // Redeem 2 at 50 a unit.
-        QCOMPARE(redeem(Member, "10000002", m("2"), "admin", today), QString());
+        QCOMPARE(redeem(Member, "10000002", m("2"), "admin", today).error, QString());
         const qint64 id = scalar("select max(id) from jxc_hyzp").toLongLong();
         QCOMPARE(row("select hy_sn,hz_sl,hz_dhjf,hz_rq,a_name from jxc_hyzp where id=?", {id}),
                  QString("200001/2/100/2024-03-15/admin"));
         QCOMPARE(state(), QString("100|3|3"));
         // 2 → 3 needs 50 more: with 40 left it is refused, with 100 it goes.
         dm().execSql("update jxc_hyxx set hy_jf=40 where hy_sn='200001'");
-        QCOMPARE(change(id, m("3")), QString("改会员的积分小于兑换商品的积分，不能兑换！"));
+        QCOMPARE(change(id, m("3")).error, QString("改会员的积分小于兑换商品的积分，不能兑换！"));
         dm().execSql("update jxc_hyxx set hy_jf=100 where hy_sn='200001'");
-        QCOMPARE(change(id, m("3")), QString());
+        QCOMPARE(change(id, m("3")).error, QString());
         QCOMPARE(state(), QString("50|2|2"));
         QCOMPARE(scalar("select hz_dhjf from jxc_hyzp where id=?", {id}), QString("150"));
         // The price changes: a change takes today's price and gives back what was taken.
         dm().execSql("update jxc_goods set g_zpjf=60 where g_sn='10000002'");
-        QCOMPARE(change(id, m("3")), QString());
+        QCOMPARE(change(id, m("3")).error, QString());
         QCOMPARE(state(), QString("20|2|2")); // 150 back, 180 taken
         // Deleting gives back the stored points.
-        QCOMPARE(remove(id), QString());
+        QCOMPARE(remove(id).error, QString());
         QCOMPARE(state(), QString("200|5|5"));
         QCOMPARE(scalar("select count(*) from jxc_hyzp where id=?", {id}), QString("0"));
 
@@ -193,12 +193,12 @@ private slots:
         QVERIFY(c.refusal.isEmpty());
         QVERIFY(c.beyondStock);
         QVERIFY(!checkRedeem(Member, "10000002", m("5")).beyondStock);
-        QCOMPARE(redeem(Member, "10000002", m("7"), "admin", today), QString());
+        QCOMPARE(redeem(Member, "10000002", m("7"), "admin", today).error, QString());
         QCOMPARE(state(), QString("580|-2|-2"));
         // A gift warehouse without a row of the goods gets one at the
         // reference purchase price, and the total follows.
         dm().execSql("update jxc_goods set g_zpck='100001' where g_sn='10000002'");
-        QCOMPARE(redeem(Member, "10000002", m("1"), "admin", today), QString());
+        QCOMPARE(redeem(Member, "10000002", m("1"), "admin", today).error, QString());
         QCOMPARE(row("select kc_sl,kc_cbj,kc_xssl from jxc_kcsp where ck_sn='100001' and g_sn='10000002'"),
                  "-1/" + scalar("select g_jj from jxc_goods where g_sn='10000002'") + "/0");
         QCOMPARE(scalar("select g_kc from jxc_goods where g_sn='10000002'"), QString("-3"));
@@ -223,12 +223,12 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QString, event);
         using namespace Sales::GiftRedemption;
-        QCOMPARE(redeem(Member, "10000002", m("1"), "admin", QDate(2024, 3, 15)), QString());
+        QCOMPARE(redeem(Member, "10000002", m("1"), "admin", QDate(2024, 3, 15)).error, QString());
         const qint64 id = scalar("select max(id) from jxc_hyzp").toLongLong();
         expectFailureLeavesNothing(table, event, {"jxc_hyzp", "jxc_hyxx", "jxc_kcsp", "jxc_goods"}, [&] {
-            const QString error = step == "redeem" ? redeem(Member, "10000002", m("2"), "admin", QDate(2024, 3, 15))
-                                  : step == "change" ? change(id, m("2"))
-                                                     : remove(id);
+            const QString error = step == "redeem" ? redeem(Member, "10000002", m("2"), "admin", QDate(2024, 3, 15)).error
+                                  : step == "change" ? change(id, m("2")).error
+                                                     : remove(id).error;
             return Documents::PostingOutcome::refused(error);
         });
     }
@@ -244,7 +244,7 @@ private slots:
         s.title1 = QStringLiteral("  麒澜汽配  ");
         s.printMode = 1;
         s.printer = 2;
-        QCOMPARE(Sales::savePosPrintSettings(s), QString());
+        QCOMPARE(Sales::savePosPrintSettings(s).error, QString());
         const QString id = scalar("select id from jxc_posprint");
         s = Sales::loadPosPrintSettings(&exists);
         QVERIFY(exists);
@@ -255,17 +255,17 @@ private slots:
         s.blankLines = "3";
         s.copies = "2";
         s.printAfterCheckout = false;
-        QCOMPARE(Sales::savePosPrintSettings(s), QString());
+        QCOMPARE(Sales::savePosPrintSettings(s).error, QString());
         QCOMPARE(scalar("select count(*)||'/'||min(id) from jxc_posprint"), "1/" + id);
         QCOMPARE(row("select pp_zjdy,pp_khs,pp_fs,pp_dyj from jxc_posprint"), QString("0/3/2/2"));
         s.copies = "2份";
-        QCOMPARE(Sales::savePosPrintSettings(s), QString("销售单份数只能输入数字！"));
+        QCOMPARE(Sales::savePosPrintSettings(s).error, QString("销售单份数只能输入数字！"));
         s.copies = "2";
         s.blankLines = "x";
-        QCOMPARE(Sales::savePosPrintSettings(s), QString("小票空行数只能输入数字！"));
+        QCOMPARE(Sales::savePosPrintSettings(s).error, QString("小票空行数只能输入数字！"));
         FailingStatement boom(dm(), "jxc_posprint", "update");
         s.blankLines = "4";
-        QVERIFY(Sales::savePosPrintSettings(s).contains("boom"));
+        QVERIFY(Sales::savePosPrintSettings(s).error.contains("boom"));
         QCOMPARE(scalar("select pp_khs from jxc_posprint"), QString("3"));
     }
 };

@@ -18,7 +18,7 @@ void stage(const QString &goods, const char *price, const char *qty, const QStri
            const QString &operatorName = session().operatorName)
 {
     const QString error = Sales::CounterLines::stage(operatorName, member, goods, Money::fromString(QString::fromLatin1(price)),
-                                                     Money::fromInt(1), Money::fromString(QString::fromLatin1(qty)));
+                                                     Money::fromInt(1), Money::fromString(QString::fromLatin1(qty))).error;
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 

@@ -18,10 +18,12 @@ const QString CountersaleWalkIn = QStringLiteral("100001");
 void ring(const QString &goods, const char *price, const char *qty, const QString &member = CountersaleCard,
           const char *rate = "1")
 {
-    const QString error = Sales::CounterLines::stage(session().operatorName, member, goods, Money::fromString(QString::fromLatin1(price)),
-                                                     Money::fromString(QString::fromLatin1(rate)),
-                                                     Money::fromString(QString::fromLatin1(qty)));
-    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const Documents::PostingOutcome staged =
+        Sales::CounterLines::stage(session().operatorName, member, goods, Money::fromString(QString::fromLatin1(price)),
+                                   Money::fromString(QString::fromLatin1(rate)), Money::fromString(QString::fromLatin1(qty)));
+    QVERIFY2(staged.ok, qPrintable(staged.error));
+    // The outcome names the row staged.
+    QCOMPARE(staged.number, scalar("select max(id) from jxc_tempspxf"));
 }
 
 Money money(const QString &text) { return Money::fromString(text); }
@@ -323,13 +325,13 @@ private slots:
         const QDateTime t = QDateTime(QDate(2024, 3, 15), QTime(9, 0, 0));
         ring("10000001", "10", "2", CountersaleCard, "0.9");
         // Two parks within one second make one order.
-        QCOMPARE(park(session().operatorName, CountersaleCard, t.addMSecs(100)), QString());
-        QCOMPARE(park(session().operatorName, CountersaleCard, t.addMSecs(900)), QString());
+        QCOMPARE(park(session().operatorName, CountersaleCard, t.addMSecs(100)).error, QString());
+        QCOMPARE(park(session().operatorName, CountersaleCard, t.addMSecs(900)).error, QString());
         QCOMPARE(scalar("select count(distinct ls_xsrq)||'/'||count(*) from jxc_lsxssptemp"), QString("1/2"));
         // Parking keeps the checkout's lines (the answer "no" to closing).
         QCOMPARE(scalar("select count(*) from jxc_tempspxf"), QString("1"));
-        QCOMPARE(takeBack(session().operatorName, "2024-03-15 09:00:00"), QString("商品正在销售，不能取单！"));
-        QCOMPARE(removeParked("2024-03-15 09:00:00"), QString());
+        QCOMPARE(takeBack(session().operatorName, "2024-03-15 09:00:00").error, QString("商品正在销售，不能取单！"));
+        QCOMPARE(removeParked("2024-03-15 09:00:00").error, QString());
 
         // Another operator's order is listed and becomes this operator's lines,
         // with the parked member's code and the amount, without a discounted price.
@@ -344,7 +346,7 @@ private slots:
         q.finish();
         // An order whose member no longer exists is not listed.
         QCOMPARE(listed, QStringList{"2024-03-14 18:00:00/李推荐/other"});
-        QCOMPARE(takeBack(session().operatorName, "2024-03-14 18:00:00"), QString());
+        QCOMPARE(takeBack(session().operatorName, "2024-03-14 18:00:00").error, QString());
         QCOMPARE(row("select hy_sn,g_sn,ts_dj,ts_sl,ts_dzl,ts_zje,a_name,ts_zhdj from jxc_tempspxf"),
                  "200002/10000002/100/1/0.95/95/" + session().operatorName + "/");
         QCOMPARE(scalar("select count(*) from jxc_lsxssptemp where ls_xsrq='2024-03-14 18:00:00'"), QString("0"));
@@ -369,7 +371,7 @@ private slots:
         dm().execSql("insert into jxc_lsxssptemp (gl_djh,ls_xsrq,g_sn,ls_dj,ls_sl,ls_dzl,ls_zje,a_name) values "
                      "('200001','2024-03-14 18:00:00','10000002',100,1,1,100,'admin')");
         FailingStatement boom(dm(), table, event);
-        QVERIFY(Sales::CounterLines::takeBack(session().operatorName, "2024-03-14 18:00:00").contains("boom"));
+        QVERIFY(Sales::CounterLines::takeBack(session().operatorName, "2024-03-14 18:00:00").error.contains("boom"));
         QCOMPARE(scalar("select count(*) from jxc_lsxssptemp"), QString("1"));
         QCOMPARE(scalar("select count(*) from jxc_tempspxf"), QString("0"));
     }

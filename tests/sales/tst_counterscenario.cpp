@@ -24,7 +24,7 @@ void counterscenarioRing(const QString &counterscenarioMember, const QString &go
 {
     const Money price = Sales::counterPriceOf(goods, counterscenarioMember, Clock::now());
     QCOMPARE(Sales::CounterLines::stage(session().operatorName, counterscenarioMember, goods, price, Money::fromString(QString::fromLatin1(rate)),
-                                        Money::fromInt(qty)),
+                                        Money::fromInt(qty)).error,
              QString());
 }
 
@@ -99,9 +99,9 @@ private slots:
 
         // Parked, taken back and paid.
         counterscenarioRing(CounterscenarioCard, "30000001", 1, "1");
-        QCOMPARE(Sales::CounterLines::park(session().operatorName, CounterscenarioCard, Clock::now()), QString());
+        QCOMPARE(Sales::CounterLines::park(session().operatorName, CounterscenarioCard, Clock::now()).error, QString());
         dm().execSql("delete from jxc_tempspxf");
-        QCOMPARE(Sales::CounterLines::takeBack(session().operatorName, "2024-03-15 10:00:00"), QString());
+        QCOMPARE(Sales::CounterLines::takeBack(session().operatorName, "2024-03-15 10:00:00").error, QString());
         QVERIFY(pay(CounterscenarioCard, "15", CounterPayKind::Card).ok);
 
         // The history, the cash, the stock and the day.

@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(e.total, 10);
         QCOMPARE(e.failures, 2);
         QCOMPARE(saleperipheryStaged().at(3), QString("10000001/10///2/数量不能为空"));
-        QCOMPARE(SaleImport::copyToSale("XS240315010001", "admin"), QString());
+        QCOMPARE(SaleImport::copyToSale("XS240315010001", "admin").error, QString());
         const QStringList lines = saleLines("XS240315010001");
         QCOMPARE(lines.size(), 8);
         QCOMPARE(lines.first(), QString("10000001/10/1/10/1/10/admin"));
@@ -125,7 +125,7 @@ private slots:
                                         "10000002//1//2/单价不能为空",
                                         "10000002/50/-1/-50/2/数量不能为零或负数",
                                         "10000003/30/2/60/0/可顺利导入"}));
-        QCOMPARE(SaleImport::copyToSale("XS240315010001", "admin"), QString());
+        QCOMPARE(SaleImport::copyToSale("XS240315010001", "admin").error, QString());
         QCOMPARE(saleLines("XS240315010001"),
                  (QStringList{"10000001/10/2.5/25/1/25/admin", "10000003/30/2/60/1/60/admin"}));
     }
@@ -170,7 +170,7 @@ private slots:
         const QStringList before = saleperipheryStaged();
         {
             FailingStatement boom(dm(), table, event);
-            QVERIFY(SaleImport::copyToSale("XS1", "admin").contains("boom"));
+            QVERIFY(SaleImport::copyToSale("XS1", "admin").error.contains("boom"));
         }
         QCOMPARE(saleperipheryStaged(), before);
         QCOMPARE(saleLines("XS1"), QStringList());
@@ -210,9 +210,9 @@ private slots:
                              .arg(QLatin1String(l)));
         dm().execSql("insert into jxc_jhsp (j_sn,g_sn,jh_dj,jh_sl,jh_zje,a_name) values ('CJ2','10000001',8,9,72,'张三')");
         dm().execSql("delete from jxc_goods where g_sn='10000003'");
-        QCOMPARE(Sales::copyReceiptLines("XS1", "CJ1", "admin"), QString());
+        QCOMPARE(Sales::copyReceiptLines("XS1", "CJ1", "admin").error, QString());
         QCOMPARE(saleLines("XS1"), (QStringList{"10000001/12/3/36/1/36/admin", "10000002/70/2/140/1/140/admin"}));
-        QCOMPARE(Sales::copyReceiptLines("XS1", "CJ1", "admin"), QString());
+        QCOMPARE(Sales::copyReceiptLines("XS1", "CJ1", "admin").error, QString());
         QCOMPARE(saleLines("XS1").size(), 4);
         QCOMPARE(row("select ls_dhdj,ls_dhbz from jxc_lsxssp where gl_djh='XS1'"), QString("0/0"));
     }
@@ -234,8 +234,8 @@ private slots:
         QFETCH(QString, supplier);
         QFETCH(QString, refusal);
         const Sales::TransferSaleLine l{"10000002", Money::fromInt(60), Money::fromInt(45), Money::fromString(quantity), supplier, "admin"};
-        QCOMPARE(Sales::addTransferSaleLine("TH1", l), refusal);
-        QCOMPARE(Sales::stageTransferSaleLine(l), refusal);
+        QCOMPARE(Sales::addTransferSaleLine("TH1", l).error, refusal);
+        QCOMPARE(Sales::stageTransferSaleLine(l).error, refusal);
         if (!refusal.isEmpty()) {
             QCOMPARE(scalar("select count(*) from jxc_lsxssp"), QString("0"));
             QCOMPARE(saleperipheryStaged().size(), 0);
@@ -267,14 +267,14 @@ private slots:
         QVERIFY(hasParked("admin"));
         QVERIFY(!hasParked("李四"));
 
-        QCOMPARE(park("XS1", "admin"), QString());
+        QCOMPARE(park("XS1", "admin").error, QString());
         QCOMPARE(saleLines("XS1"), QStringList());
         QCOMPARE(saleLines("XS2").size(), 1);
         QCOMPARE(scalar("select group_concat(g_sn||'/'||cast(ls_sl as int)||'/'||a_name,',') from "
                         "(select * from jxc_lsxssptemp where ls_flag='XS' order by id)"),
                  QString("10000002/2/admin,10000001/1/admin"));
 
-        QCOMPARE(restore("XS3"), QString());
+        QCOMPARE(restore("XS3").error, QString());
         QCOMPARE(saleLines("XS3"), lines);
         QVERIFY(!hasParked("admin"));
         QCOMPARE(scalar("select count(*)||'/'||max(ls_xsrq) from jxc_lsxssptemp"), QString("1/2024-03-14 18:00:00"));
@@ -302,12 +302,12 @@ private slots:
         dm().execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name) values "
                      "('XS1','10000001',10,1,10,1,10,'admin')");
         if (!parking)
-            QCOMPARE(Sales::ParkedSale::park("XS1", "admin"), QString());
+            QCOMPARE(Sales::ParkedSale::park("XS1", "admin").error, QString());
         const QStringList draft = saleLines("XS1");
         const QString parked = scalar("select count(*) from jxc_lsxssptemp");
         {
             FailingStatement boom(dm(), table, event);
-            const QString error = parking ? Sales::ParkedSale::park("XS1", "admin") : Sales::ParkedSale::restore("XS1");
+            const QString error = parking ? Sales::ParkedSale::park("XS1", "admin").error : Sales::ParkedSale::restore("XS1").error;
             QVERIFY(error.contains("boom"));
         }
         QCOMPARE(saleLines("XS1"), draft);

@@ -266,10 +266,10 @@ private slots:
         dm().execSql("update jxc_goods set g_sj=15.5 where g_sn='10000001'");
         Documents::DraftDocument draft(Documents::Kind::Sale);
         QVERIFY(draft.activate(QDate(2024, 3, 15)).ok);
-        QCOMPARE(Sales::addBarcodeLine(draft, " 6901 ", "0", "admin"), QString());
-        QCOMPARE(Sales::addBarcodeLine(draft, "6901", "0", "admin"), QString());
-        QCOMPARE(Sales::addBarcodeLine(draft, "6901' or '1'='1", "0", "admin"), QString("没有找到与该条码匹配的商品，请检查！"));
-        QCOMPARE(Sales::addBarcodeLine(draft, "", "0", "admin"), QString("没有找到与该条码匹配的商品，请检查！"));
+        QCOMPARE(Sales::addBarcodeLine(draft, " 6901 ", "0", "admin").error, QString());
+        QCOMPARE(Sales::addBarcodeLine(draft, "6901", "0", "admin").error, QString());
+        QCOMPARE(Sales::addBarcodeLine(draft, "6901' or '1'='1", "0", "admin").error, QString("没有找到与该条码匹配的商品，请检查！"));
+        QCOMPARE(Sales::addBarcodeLine(draft, "", "0", "admin").error, QString("没有找到与该条码匹配的商品，请检查！"));
         const auto lines = draft.lines();
         QCOMPARE(lines.size(), 2);
         for (const auto &l : lines)

@@ -261,7 +261,7 @@ private slots:
                                           programPostingContext());
         QVERIFY2(sold.ok, qPrintable(sold.error));
         Sales::SaleHandover h;
-        QCOMPARE(Sales::copySaleIntoReturn(sold.number, "XT240315010001", session().operatorName, &h), QString());
+        QCOMPARE(Sales::copySaleIntoReturn(sold.number, "XT240315010001", session().operatorName, &h).error, QString());
         QCOMPARE(QStringList({h.saleNo, h.memberSn, h.memberName, h.warehouseName, h.handlerSn, h.remark,
                               h.due.toString(), h.refunded.toString()}).join('/'),
                  QString("%1/200001/王会员/%2/100002/备注/150/140").arg(sold.number, h.warehouseName));
@@ -269,19 +269,19 @@ private slots:
         QCOMPARE(dump("jxc_xsthsp").size(), 2);
         QCOMPARE(row("select g_sn,th_dj,th_sl,th_zje,th_dzl from jxc_xsthsp order by id limit 1"), QString("10000001/10/10/100/1"));
         // A second sale does not join a return that holds lines.
-        QCOMPARE(Sales::copySaleIntoReturn(sold.number, "XT240315010001", session().operatorName, &h), Sales::SaveReturnFirstMessage);
+        QCOMPARE(Sales::copySaleIntoReturn(sold.number, "XT240315010001", session().operatorName, &h).error, Sales::SaveReturnFirstMessage);
         QCOMPARE(dump("jxc_xsthsp").size(), 2);
 
         // One line into another return: not whole, its amount due.
         const qint64 line = scalar("select id from jxc_lsxssp where g_sn='10000002'").toLongLong();
-        QCOMPARE(Sales::copySaleLineIntoReturn(line, "XT240315010002", session().operatorName, &h), QString());
+        QCOMPARE(Sales::copySaleLineIntoReturn(line, "XT240315010002", session().operatorName, &h).error, QString());
         QVERIFY(!h.whole);
         QCOMPARE(h.due, Money::fromInt(50));
         QCOMPARE(scalar("select count(*) from jxc_xsthsp where gl_djh='XT240315010002'"), QString("1"));
 
         // Returned whole, it cannot be handed over whole again.
         dm().execSql("update jxc_lsxsd set ls_th='1'");
-        QCOMPARE(Sales::copySaleIntoReturn(sold.number, "XT240315010003", session().operatorName, &h), Sales::ReturnedWholeMessage);
+        QCOMPARE(Sales::copySaleIntoReturn(sold.number, "XT240315010003", session().operatorName, &h).error, Sales::ReturnedWholeMessage);
         QCOMPARE(scalar("select count(*) from jxc_xsthsp where gl_djh='XT240315010003'"), QString("0"));
     }
 

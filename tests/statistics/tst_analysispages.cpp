@@ -19,7 +19,7 @@ class TestAnalysisPages : public SalesFixture {
     {
         QCOMPARE(Sales::CounterLines::stage(session().operatorName, QStringLiteral("200001"), QString::fromLatin1(goods),
                                             Money::fromString(QString::fromLatin1(price)), Money::fromInt(1),
-                                            Money::fromString(QString::fromLatin1(qty))),
+                                            Money::fromString(QString::fromLatin1(qty))).error,
                  QString());
     }
 

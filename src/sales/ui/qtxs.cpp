@@ -485,9 +485,9 @@ void TF_Qtxs::saveNote()
 {
     if (!needMember(NeedMember))
         return;
-    const QString error = CounterMember::saveNote(m_memberSn, tnote->toPlainText());
-    if (!error.isEmpty()) {
-        Msg::warn(this, error);
+    const Documents::PostingOutcome saved = CounterMember::saveNote(m_memberSn, tnote->toPlainText());
+    if (!saved.ok) {
+        Msg::warn(this, saved.error);
         return;
     }
     Msg::info(this, QStringLiteral("信息更新成功！"));

@@ -420,7 +420,7 @@ void TF_Qtxs_Add::quickAdd()
     QString error;
     try {
         const Money price = Sales::counterPriceOf(goodsSn, m_memberSn, Clock::now());
-        error = Sales::CounterLines::stage(session().operatorName, m_memberSn, goodsSn, price, levelRate(), qty);
+        error = Sales::CounterLines::stage(session().operatorName, m_memberSn, goodsSn, price, levelRate(), qty).error;
     } catch (const DbError &e) {
         error = e.message();
     }
@@ -453,9 +453,10 @@ void TF_Qtxs_Add::deleteLine()
 {
     if (cxGrid1View->currentRow() < 0 || !Msg::ask(this, QStringLiteral("您确定要删除该商品信息吗！")))
         return;
-    const QString error = Sales::CounterLines::remove(session().operatorName, cxGrid1View->value(QStringLiteral("id")).toLongLong());
-    if (!error.isEmpty())
-        Msg::warn(this, error);
+    const Documents::PostingOutcome removed =
+        Sales::CounterLines::remove(session().operatorName, cxGrid1View->value(QStringLiteral("id")).toLongLong());
+    if (!removed.ok)
+        Msg::warn(this, removed.error);
     reloadLines();
 }
 
@@ -463,9 +464,9 @@ void TF_Qtxs_Add::park()
 {
     if (cxGrid1View->rowCount() == 0 || !Msg::ask(this, QStringLiteral("您确定要进行挂单操作吗！")))
         return;
-    const QString error = Sales::CounterLines::park(session().operatorName, m_memberSn, Clock::now());
-    if (!error.isEmpty()) {
-        Msg::warn(this, error);
+    const Documents::PostingOutcome parked = Sales::CounterLines::park(session().operatorName, m_memberSn, Clock::now());
+    if (!parked.ok) {
+        Msg::warn(this, parked.error);
         return;
     }
     reloadLines();

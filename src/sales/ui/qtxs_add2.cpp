@@ -82,7 +82,7 @@ bool TF_Qtxs_Modi::editRow(QWidget *parent, const QString &operatorName, qint64 
     }
     checks.stockLimit = returnMemberSn.isEmpty() ? r.stock : Money::fromRaw(INT64_MAX);
     return runSale<TF_Qtxs_Modi>(parent, r, rate, checks, [id, operatorName](const Money &p, const Money &q, const Money &rate) {
-        return Sales::CounterLines::change(operatorName, id, p, rate, q);
+        return Sales::CounterLines::change(operatorName, id, p, rate, q).error;
     });
 }
 
@@ -110,12 +110,12 @@ Documents::GoodsList::StagedRows TF_Qtxs_Add2::stagedRows() const
 
 QString TF_Qtxs_Add2::takeStagedRows()
 {
-    return Sales::CounterLines::confirmPicked(request().operatorName, m_memberSn);
+    return Sales::CounterLines::confirmPicked(request().operatorName, m_memberSn).error;
 }
 
 QString TF_Qtxs_Add2::discardStagedRows()
 {
-    return Sales::CounterLines::discardPicked(request().operatorName);
+    return Sales::CounterLines::discardPicked(request().operatorName).error;
 }
 
 void TF_Qtxs_Add2::pickGoods(const QString &goodsSn, const QilanGrid *grid)
@@ -154,7 +154,7 @@ void TF_Qtxs_Add2::pickGoods(const QString &goodsSn, const QilanGrid *grid)
         }
     }
     TF_Qtxs_Sele::open(this, r, m_rate, checks, [goodsSn, operatorName](const Money &p, const Money &q, const Money &rate) {
-        return Sales::CounterLines::stage(operatorName, QString(), goodsSn, p, rate, q);
+        return Sales::CounterLines::stage(operatorName, QString(), goodsSn, p, rate, q).error;
     });
     reloadStaged();
 }

@@ -54,9 +54,9 @@ TF_Qtxs_Jc::TF_Qtxs_Jc(QWidget *parent)
     cxGrid2View->setTickWriter([this](int sourceRow, const QString &, bool on) {
         const QueryResult &rows = m_items->result();
         const qint64 id = rows.value(sourceRow, rows.indexOf(QStringLiteral("id"))).toLongLong();
-        const QString error = Sales::CountCardUse::setTicked(m_memberSn, id, on);
-        if (!error.isEmpty()) {
-            Msg::warn(this, error);
+        const Documents::PostingOutcome ticked = Sales::CountCardUse::setTicked(m_memberSn, id, on);
+        if (!ticked.ok) {
+            Msg::warn(this, ticked.error);
             return false;
         }
         reload(id);
@@ -153,9 +153,9 @@ void TF_Qtxs_Jc::commitCount()
     if (cxGrid2View->currentRow() < 0 || !tsycs->isEnabled())
         return;
     const qint64 id = cxGrid2View->value(QStringLiteral("id")).toLongLong();
-    const QString error = Sales::CountCardUse::setCount(m_memberSn, id, tsycs->text().toLongLong());
-    if (!error.isEmpty())
-        Msg::info(this, error);
+    const Documents::PostingOutcome counted = Sales::CountCardUse::setCount(m_memberSn, id, tsycs->text().toLongLong());
+    if (!counted.ok)
+        Msg::info(this, counted.error);
     reload(id);
 }
 

@@ -110,10 +110,10 @@ bool TF_Qtxs_Jg::takeBack()
 {
     if (cxGrid1View->currentRow() < 0)
         return false;
-    const QString error =
+    const Documents::PostingOutcome taken =
         Sales::CounterLines::takeBack(m_operator, cxGrid1View->value(QStringLiteral("ls_xsrq")).toString());
-    if (!error.isEmpty()) {
-        Msg::info(this, error);
+    if (!taken.ok) {
+        Msg::info(this, taken.error);
         reloadOrders();
         return false;
     }
@@ -125,9 +125,10 @@ void TF_Qtxs_Jg::removeOrder()
 {
     if (cxGrid1View->currentRow() < 0 || !Msg::ask(this, QStringLiteral("您确定要删除当前的单据吗！")))
         return;
-    const QString error = Sales::CounterLines::removeParked(cxGrid1View->value(QStringLiteral("ls_xsrq")).toString());
-    if (!error.isEmpty())
-        Msg::warn(this, error);
+    const Documents::PostingOutcome removed =
+        Sales::CounterLines::removeParked(cxGrid1View->value(QStringLiteral("ls_xsrq")).toString());
+    if (!removed.ok)
+        Msg::warn(this, removed.error);
     reloadOrders();
 }
 

@@ -152,9 +152,9 @@ bool TF_PosPrinSet::saveSettings()
     s.copies = tfs->text();
     s.printMode = comDyfs->currentIndex();
     s.printer = comDyj->currentIndex();
-    const QString error = Sales::savePosPrintSettings(s);
-    if (!error.isEmpty()) {
-        Msg::info(this, error);
+    const Documents::PostingOutcome saved = Sales::savePosPrintSettings(s);
+    if (!saved.ok) {
+        Msg::info(this, saved.error);
         return false;
     }
     markSaved();

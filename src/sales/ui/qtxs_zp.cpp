@@ -138,9 +138,10 @@ void TF_Qtxs_ZpSele::save()
     }
     if (c.beyondStock && !Msg::ask(this, QStringLiteral("仓库中的赠品数量不足，继续兑换吗？")))
         return;
-    const QString error = Gifts::redeem(m_memberSn, m_goodsSn, quantity, session().operatorName, Clock::today());
-    if (!error.isEmpty()) {
-        Msg::info(this, error);
+    const Documents::PostingOutcome redeemed =
+        Gifts::redeem(m_memberSn, m_goodsSn, quantity, session().operatorName, Clock::today());
+    if (!redeemed.ok) {
+        Msg::info(this, redeemed.error);
         return;
     }
     accept();
@@ -164,10 +165,10 @@ bool TF_Qtxs_ZpModi::removeAsked(QWidget *parent, qint64 id)
 {
     if (id <= 0 || !Msg::ask(parent, QStringLiteral("您确定要删除该赠品信息吗！")))
         return false;
-    const QString error = Gifts::remove(id);
-    if (!error.isEmpty())
-        Msg::info(parent, error);
-    return error.isEmpty();
+    const Documents::PostingOutcome removed = Gifts::remove(id);
+    if (!removed.ok)
+        Msg::info(parent, removed.error);
+    return removed.ok;
 }
 
 void TF_Qtxs_ZpModi::FormActivate()
@@ -189,9 +190,10 @@ void TF_Qtxs_ZpModi::save()
 {
     const Money quantity = Money::fromString(tsl->text());
     const QString refusal = Gifts::checkChange(m_id, quantity).refusal;
-    const QString error = refusal.isEmpty() ? Gifts::change(m_id, quantity) : refusal;
-    if (!error.isEmpty()) {
-        Msg::info(this, error);
+    const Documents::PostingOutcome changed =
+        refusal.isEmpty() ? Gifts::change(m_id, quantity) : Documents::PostingOutcome::refused(refusal);
+    if (!changed.ok) {
+        Msg::info(this, changed.error);
         return;
     }
     accept();

@@ -139,7 +139,7 @@ void TF_Spxs::openLines(QueryModel &into) const
 
 QString TF_Spxs::addBarcode(const QString &barcode)
 {
-    return Sales::addBarcodeLine(draft(), barcode, currentSettings().params.salesPriceMode, session().operatorName);
+    return Sales::addBarcodeLine(draft(), barcode, currentSettings().params.salesPriceMode, session().operatorName).error;
 }
 
 void TF_Spxs::park()
@@ -152,17 +152,17 @@ void TF_Spxs::park()
         Msg::warn(this, e.message());
         return;
     }
-    const QString error = Sales::ParkedSale::park(number(), session().operatorName);
-    if (!error.isEmpty())
-        Msg::warn(this, error);
+    const Documents::PostingOutcome parked = Sales::ParkedSale::park(number(), session().operatorName);
+    if (!parked.ok)
+        Msg::warn(this, parked.error);
     reloadLines();
 }
 
 void TF_Spxs::restore()
 {
-    const QString error = Sales::ParkedSale::restore(number());
-    if (!error.isEmpty())
-        Msg::warn(this, error);
+    const Documents::PostingOutcome restored = Sales::ParkedSale::restore(number());
+    if (!restored.ok)
+        Msg::warn(this, restored.error);
     reloadLines();
 }
 

@@ -107,10 +107,10 @@ void TF_Spxs_Cgd_Import::copyChosen()
 {
     if (cxGridView->currentRow() < 0)
         return;
-    const QString error =
+    const Documents::PostingOutcome copied =
         Sales::copyReceiptLines(m_saleNo, cxGridView->value(QStringLiteral("j_sn")).toString(), m_operator);
-    if (!error.isEmpty()) {
-        Msg::warn(this, error);
+    if (!copied.ok) {
+        Msg::warn(this, copied.error);
         return;
     }
     accept();

@@ -132,8 +132,9 @@ void TF_Thxs_Sele::openTransfer(const Request &request)
     open(r, [this](const Money &price, const Money &quantity) {
         const Sales::TransferSaleLine line{m_transfer.goodsSn, price, transferPrice(), quantity, m_supplierSn,
                                            m_transfer.operatorName};
-        return m_transfer.staged ? Sales::stageTransferSaleLine(line)
-                                 : Sales::addTransferSaleLine(m_transfer.documentNo, line);
+        return (m_transfer.staged ? Sales::stageTransferSaleLine(line)
+                                  : Sales::addTransferSaleLine(m_transfer.documentNo, line))
+            .error;
     });
 }
 

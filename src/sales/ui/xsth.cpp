@@ -275,7 +275,7 @@ QString TF_Xsth::takeSale(const QString &saleNo)
     if (hasLines())
         return Sales::SaveReturnFirstMessage;
     Sales::SaleHandover h;
-    return applyHandover(Sales::copySaleIntoReturn(saleNo, number(), session().operatorName, &h), h);
+    return applyHandover(Sales::copySaleIntoReturn(saleNo, number(), session().operatorName, &h).error, h);
 }
 
 QString TF_Xsth::takeSaleLine(qint64 saleLineId)
@@ -283,7 +283,7 @@ QString TF_Xsth::takeSaleLine(qint64 saleLineId)
     if (!isVisible() && !m_continuing)
         startDocument();
     Sales::SaleHandover h;
-    return applyHandover(Sales::copySaleLineIntoReturn(saleLineId, number(), session().operatorName, &h), h);
+    return applyHandover(Sales::copySaleLineIntoReturn(saleLineId, number(), session().operatorName, &h).error, h);
 }
 
 void TF_Xsth::wholeReturn()

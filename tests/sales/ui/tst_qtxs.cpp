@@ -312,7 +312,7 @@ private slots:
                      "values ('10000002','',60,1,1,60,'other')");
         // A line already in the checkout stays while the picker opens and works.
         QCOMPARE(Sales::CounterLines::stage(session().operatorName, "100001", "10000002", Money::fromInt(60), Money::fromInt(1),
-                                            Money::fromInt(1)),
+                                            Money::fromInt(1)).error,
                  QString());
         QVERIFY(withPicker("100001", Money::fromString(u"0.9"), [](TF_Qtxs_Add2 *picker) {
             QCOMPARE(picker->stagedGrid->rowCount(), 0);
@@ -425,7 +425,7 @@ private slots:
         QVERIFY(withCheckout("200001", [&posted](TF_Qtxs_Add *add) {
             QCOMPARE(add->comUser->currentIndex(), -1);
             QCOMPARE(Sales::CounterLines::stage(session().operatorName, "200001", "10000002", Money::fromInt(60),
-                                                Money::fromInt(1), Money::fromInt(1)),
+                                                Money::fromInt(1), Money::fromInt(1)).error,
                      QString());
             add->reloadLines();
             QCOMPARE(boxTextDuring([&] { posted = add->checkout(); }), QString("请选择经办人！"));

@@ -35,7 +35,7 @@ QString sellAtCounter(const QString &member, const QList<QPair<QString, QString>
 {
     for (const auto &g : goods)
         if (!Sales::CounterLines::stage(session().operatorName, member, g.first, Money::fromInt(60), Money::fromInt(1),
-                                        Money::fromString(g.second))
+                                        Money::fromString(g.second)).error
                  .isEmpty())
             return {};
     Sales::CounterSale s;
@@ -305,7 +305,7 @@ private slots:
         Sales::PosPrintSettings settings;
         settings.printAfterCheckout = after;
         settings.copies = copies;
-        QCOMPARE(Sales::savePosPrintSettings(settings), QString());
+        QCOMPARE(Sales::savePosPrintSettings(settings).error, QString());
         RecordingPrintService fake;
         PrintServiceGuard guard(&fake);
         QVERIFY(whileOpen<TF_Qtxs_Add>([] { TF_Qtxs_Add::open(nullptr, "200001"); }, [](TF_Qtxs_Add *add) {

@@ -36,7 +36,7 @@ QString textOf(const Report &r)
 Sales::CounterSaleResult sellBrakePads(int sets, const Sales::CounterPayment &paid)
 {
     const QString staged = Sales::CounterLines::stage(session().operatorName, "200001", "10000002", Money::fromInt(36),
-                                                      Money::fromInt(1), Money::fromInt(sets));
+                                                      Money::fromInt(1), Money::fromInt(sets)).error;
     if (!staged.isEmpty()) {
         Sales::CounterSaleResult refused;
         refused.error = staged;
@@ -89,7 +89,7 @@ private slots:
         settings.amountInCapitals = true;
         settings.paymentKinds = true;
         settings.memberFigures = true;
-        QCOMPARE(Sales::savePosPrintSettings(settings), QString());
+        QCOMPARE(Sales::savePosPrintSettings(settings).error, QString());
         const Sales::CounterSaleResult res = sellBrakePads(3, cardAndCash());
         QVERIFY2(res.ok, qPrintable(res.error));
 
@@ -128,7 +128,7 @@ private slots:
         // neither the split nor the member's block.
         settings.paymentKinds = false;
         settings.memberFigures = false;
-        QCOMPARE(Sales::savePosPrintSettings(settings), QString());
+        QCOMPARE(Sales::savePosPrintSettings(settings).error, QString());
         const QString bare = textOf(*CounterReceipt::tillSlip(res.number, CounterReceipt::Checkout{Money::fromInt(30), res.member.points}));
         QVERIFY2(bare.contains(QStringLiteral("实收：￥108.00")), qPrintable(bare));
         for (const char *gone : {"储值卡：", "现金：", "找零：", "会员卡号：", "当前积分：", "卡内余额："})
@@ -170,7 +170,7 @@ private slots:
         Sales::PosPrintSettings settings;
         settings.paymentKinds = true;
         settings.memberFigures = true;
-        QCOMPARE(Sales::savePosPrintSettings(settings), QString());
+        QCOMPARE(Sales::savePosPrintSettings(settings).error, QString());
         const Sales::CounterSaleResult first = sellBrakePads(3, cardAndCash());
         QVERIFY2(first.ok, qPrintable(first.error));
         QVERIFY(first.member.points > Money());
@@ -230,7 +230,7 @@ private slots:
             settings.openDrawer = c.drawer;
             settings.cutPaper = c.cutPaper;
             settings.copies = QStringLiteral("2");
-            QCOMPARE(Sales::savePosPrintSettings(settings), QString());
+            QCOMPARE(Sales::savePosPrintSettings(settings).error, QString());
             fake.clear();
             CounterReceipt::printAfterCheckout(res.number, {}, nullptr);
             QVERIFY2(fake.jobs.size() == 1, c.what);
@@ -252,7 +252,7 @@ private slots:
         settings.printMode = 1;
         settings.printer = 1;
         settings.openDrawer = settings.cutPaper = true;
-        QCOMPARE(Sales::savePosPrintSettings(settings), QString());
+        QCOMPARE(Sales::savePosPrintSettings(settings).error, QString());
         fake.clear();
         CounterReceipt::reprintSlip(res.number, nullptr);
         QCOMPARE(fake.jobs.size(), 1);
