@@ -90,9 +90,8 @@ bool receiptsaveRuns(TF_Cgjh *form, sqlite3 *bare, int goods, const QStringList 
                 l.goodsSn = BigSet::goodsSn(goodsOf(run, i, goods));
                 l.price = Money::fromString(QStringLiteral("5.37"));
                 l.quantity = Money::fromInt(2);
-                const QString refused = draft.addLine(l);
-                if (!refused.isEmpty()) {
-                    std::fprintf(stderr, "line refused: %s\n", qPrintable(refused));
+                if (const Documents::PostingOutcome added = draft.addLine(l); !added) {
+                    std::fprintf(stderr, "line refused: %s\n", qPrintable(added.error));
                     return false;
                 }
             }

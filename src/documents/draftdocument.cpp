@@ -4,6 +4,7 @@
 #include "core/codes.h"
 #include "core/datamodule.h"
 #include "core/onetransaction.h"
+#include "documents/smallsave.h"
 #include "core/querymodel.h"
 #include "documents/draftrows.h"
 
@@ -99,35 +100,35 @@ Money DraftDocument::payable() const
     return payableOf(lines());
 }
 
-QString DraftDocument::addLine(const DocumentLine &line, qint64 *draftId)
+PostingOutcome DraftDocument::addLine(const DocumentLine &line)
 {
     if (line.quantity.isZero())
-        return ZeroQuantity;
+        return PostingOutcome::refused(ZeroQuantity);
     if (const QString e = lineRangeError(line.price, line.quantity, m_kind->lineDiscount ? line.discountRate
                                                                                           : Money::fromInt(1));
         !e.isEmpty())
-        return e;
+        return PostingOutcome::refused(e);
     DocumentLine l = line;
     // A sales line's amount is after its discount rate.
     l.amount = m_kind->lineDiscount ? l.price * l.discountRate * l.quantity : l.extended();
     if (l.fullAmount.isZero())
         l.fullAmount = l.amount;
-    return inOneTransaction([&] {
+    return saveInOneTransaction([&] {
         DraftRows::insert(*m_kind, m_number, l, l.operatorName);
-        if (draftId)
-            *draftId = dm().lastInsertId();
+        const QString id = QString::number(dm().lastInsertId());
         DraftRows::requireTotalInRange(*m_kind, m_number);
+        return id;
     });
 }
 
-QString DraftDocument::changeChecked(qint64 draftId, const Money &price, const Money &quantity, const Money &rate,
-                                     const std::function<void()> &also)
+PostingOutcome DraftDocument::changeChecked(qint64 draftId, const Money &price, const Money &quantity,
+                                            const Money &rate, const std::function<void()> &also)
 {
     if (quantity.isZero())
-        return ZeroQuantity;
+        return PostingOutcome::refused(ZeroQuantity);
     if (const QString e = lineRangeError(price, quantity, m_kind->lineDiscount ? rate : Money::fromInt(1)); !e.isEmpty())
-        return e;
-    return inOneTransaction([&] {
+        return PostingOutcome::refused(e);
+    return saveInOneTransaction([&] {
         DraftRows::change(*m_kind, m_number, draftId, price, quantity, rate);
         DraftRows::requireTotalInRange(*m_kind, m_number);
         if (also)
@@ -135,12 +136,12 @@ QString DraftDocument::changeChecked(qint64 draftId, const Money &price, const M
     });
 }
 
-QString DraftDocument::changeLine(qint64 draftId, const Money &price, const Money &quantity, const Money &rate)
+PostingOutcome DraftDocument::changeLine(qint64 draftId, const Money &price, const Money &quantity, const Money &rate)
 {
     return changeChecked(draftId, price, quantity, rate);
 }
 
-QString DraftDocument::changeLine(qint64 draftId, const Money &price, const Money &quantity, const QString &note)
+PostingOutcome DraftDocument::changeLine(qint64 draftId, const Money &price, const Money &quantity, const QString &note)
 {
     return changeChecked(draftId, price, quantity, Money::fromInt(1), [&] {
         if (m_kind->lineNote)
@@ -150,8 +151,8 @@ QString DraftDocument::changeLine(qint64 draftId, const Money &price, const Mone
     });
 }
 
-QString DraftDocument::changePlacedLine(qint64 draftId, const Money &price, const Money &quantity,
-                                        const QString &warehouseSn)
+PostingOutcome DraftDocument::changePlacedLine(qint64 draftId, const Money &price, const Money &quantity,
+                                               const QString &warehouseSn)
 {
     return changeChecked(draftId, price, quantity, Money::fromInt(1), [&] {
         if (m_kind->lineWarehouse)
@@ -161,14 +162,14 @@ QString DraftDocument::changePlacedLine(qint64 draftId, const Money &price, cons
     });
 }
 
-QString DraftDocument::deleteLine(qint64 draftId)
+PostingOutcome DraftDocument::deleteLine(qint64 draftId)
 {
-    return inOneTransaction([&] { DraftRows::remove(*m_kind, m_number, draftId); });
+    return saveInOneTransaction([&] { DraftRows::remove(*m_kind, m_number, draftId); });
 }
 
-QString DraftDocument::discard()
+PostingOutcome DraftDocument::discard()
 {
-    return inOneTransaction([&] { DraftRows::removeAll(*m_kind, m_number); });
+    return saveInOneTransaction([&] { DraftRows::removeAll(*m_kind, m_number); });
 }
 
 void replaceDraftLines(const DocumentKind &kind, const QString &number, const QString &shown,

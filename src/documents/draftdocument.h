@@ -13,7 +13,7 @@ class QueryModel;
 // activated and keeps its lines as draft rows under that number in the kind's
 // line table, so that they survive a closed picker or dialog. Every change is
 // written at once, each in its own transaction; a change that fails leaves
-// the rows as they were and hands back the message ("" when it went through).
+// the rows as they were and answers the refused outcome with the message.
 namespace Documents {
 
 // What activation does with draft rows already standing under the new
@@ -55,24 +55,25 @@ public:
     Money payable() const;
     // Amount = price × quantity. A quantity of 0 is refused with "数量不能为0！".
     // The line's goods, price, quantity, operator and, where the kind keeps
-    // them, warehouse, note and discount rate are written.
-    QString addLine(const DocumentLine &line, qint64 *draftId = nullptr);
+    // them, warehouse, note and discount rate are written; the outcome's
+    // number is the new line's id.
+    PostingOutcome addLine(const DocumentLine &line);
     // Kinds with a discount rate take `rate` into the amount; others ignore it.
-    QString changeLine(qint64 draftId, const Money &price, const Money &quantity, const Money &rate = Money::fromInt(1));
+    PostingOutcome changeLine(qint64 draftId, const Money &price, const Money &quantity, const Money &rate = Money::fromInt(1));
     // The line's note as well, for kinds whose lines carry one.
-    QString changeLine(qint64 draftId, const Money &price, const Money &quantity, const QString &note);
+    PostingOutcome changeLine(qint64 draftId, const Money &price, const Money &quantity, const QString &note);
     // The line's warehouse as well, for kinds whose lines carry one (split
     // products, bundle components).
-    QString changePlacedLine(qint64 draftId, const Money &price, const Money &quantity, const QString &warehouseSn);
-    QString deleteLine(qint64 draftId);
+    PostingOutcome changePlacedLine(qint64 draftId, const Money &price, const Money &quantity, const QString &warehouseSn);
+    PostingOutcome deleteLine(qint64 draftId);
     // Removes every line under the number (closing with "否").
-    QString discard();
+    PostingOutcome discard();
 
 private:
     // The checks of a changed line, then the change, the total's range and
     // what else the change writes (`also`), in one transaction.
-    QString changeChecked(qint64 draftId, const Money &price, const Money &quantity, const Money &rate,
-                          const std::function<void()> &also = {});
+    PostingOutcome changeChecked(qint64 draftId, const Money &price, const Money &quantity, const Money &rate,
+                                 const std::function<void()> &also = {});
 
     const DocumentKind *m_kind;
     QString m_number;

@@ -2,7 +2,7 @@
 #include "core/datamodule.h"
 
 #include "core/lookup.h"
-#include "core/onetransaction.h"
+#include "documents/smallsave.h"
 #include "ledger/movementbook.h"
 #include "ledger/stockbook.h"
 #include "platform/clock.h"
@@ -46,9 +46,9 @@ bool hasBusiness(const QString &goodsSn)
     }
 }
 
-QString add(const Entry &e)
+Documents::PostingOutcome add(const Entry &e)
 {
-    return inOneTransaction([&] {
+    return Documents::saveInOneTransaction([&] {
         const QString refusal = checkEntry(e);
         if (!refusal.isEmpty())
             throw Refusal(refusal);
@@ -74,9 +74,9 @@ QString add(const Entry &e)
     });
 }
 
-QString correct(const Entry &e)
+Documents::PostingOutcome correct(const Entry &e)
 {
-    return inOneTransaction([&] {
+    return Documents::saveInOneTransaction([&] {
         const QString refusal = checkEntry(e);
         if (!refusal.isEmpty())
             throw Refusal(refusal);

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/sqlparams.h"
 #include "core/money.h"
+#include "documents/postingoutcome.h"
 
 #include <QString>
 
@@ -25,13 +26,13 @@ struct Entry {
 // are final from then on.
 bool hasBusiness(const QString &goodsSn);
 
-// Puts the goods into the warehouse. "" on success, else the refusal or the
-// failure; on failure nothing is written.
-QString add(const Entry &e);
+// Puts the goods into the warehouse: done, or refused with the refusal or the
+// failure and nothing written.
+Documents::PostingOutcome add(const Entry &e);
 // Overwrites the quantity and cost of the goods' opening row in the
 // warehouse; the total stock, its average cost and the month's row move by
 // the difference to what the row held.
-QString correct(const Entry &e);
+Documents::PostingOutcome correct(const Entry &e);
 
 // The statements of the window's grids, values bound.
 // Enabled goods (the discount item left out) without stock in the warehouse;

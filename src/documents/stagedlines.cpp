@@ -2,7 +2,7 @@
 
 #include "core/linerange.h"
 #include "core/datamodule.h"
-#include "core/onetransaction.h"
+#include "documents/smallsave.h"
 #include "documents/draftrows.h"
 #include "core/readrow.h"
 
@@ -13,6 +13,14 @@ namespace Documents {
 namespace {
 
 const QString StagedZeroQuantity = QStringLiteral("数量不能为0！");
+
+// The row written by a step of a larger save, or the step's refusal thrown.
+QString written(const PostingOutcome &step)
+{
+    if (!step)
+        throw Refusal(step.error);
+    return step.number;
+}
 
 }
 
@@ -82,40 +90,40 @@ Money StagedLines::total() const
     return payableOf(lines());
 }
 
-QString StagedLines::stage(const QString &goodsSn, const Money &price, const Money &quantity, qint64 *id)
+PostingOutcome StagedLines::stage(const QString &goodsSn, const Money &price, const Money &quantity)
 {
-    return stageRated(goodsSn, price, Money::fromInt(1), quantity, id);
+    return stageRated(goodsSn, price, Money::fromInt(1), quantity);
 }
 
-QString StagedLines::stageRated(const QString &goodsSn, const Money &price, const Money &rate, const Money &quantity,
-                                qint64 *id)
+PostingOutcome StagedLines::stageRated(const QString &goodsSn, const Money &price, const Money &rate,
+                                       const Money &quantity)
 {
     if (quantity.isZero())
-        return StagedZeroQuantity;
+        return PostingOutcome::refused(StagedZeroQuantity);
     if (const QString e = lineRangeError(price, quantity, rate); !e.isEmpty())
-        return e;
-    return inOneTransaction([&] {
+        return PostingOutcome::refused(e);
+    return saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name) values (?,?,?,?,?,?)"),
                      {goodsSn, price.toVariant(), quantity.toVariant(), (price * rate * quantity).toVariant(),
                       rate.toVariant(), m_operator});
-        if (id)
-            *id = dm().lastInsertId();
+        const QString id = QString::number(dm().lastInsertId());
         requireTotalInRange(m_operator);
+        return id;
     });
 }
 
-QString StagedLines::change(qint64 id, const Money &price, const Money &quantity)
+PostingOutcome StagedLines::change(qint64 id, const Money &price, const Money &quantity)
 {
     return changeRated(id, price, Money::fromInt(1), quantity);
 }
 
-QString StagedLines::changeRated(qint64 id, const Money &price, const Money &rate, const Money &quantity)
+PostingOutcome StagedLines::changeRated(qint64 id, const Money &price, const Money &rate, const Money &quantity)
 {
     if (quantity.isZero())
-        return StagedZeroQuantity;
+        return PostingOutcome::refused(StagedZeroQuantity);
     if (const QString e = lineRangeError(price, quantity, rate); !e.isEmpty())
-        return e;
-    return inOneTransaction([&] {
+        return PostingOutcome::refused(e);
+    return saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_sl=?,ts_zje=?,ts_dzl=? where id=? and a_name=?"),
                      {price.toVariant(), quantity.toVariant(), (price * rate * quantity).toVariant(), rate.toVariant(),
                       id, m_operator});
@@ -123,16 +131,32 @@ QString StagedLines::changeRated(qint64 id, const Money &price, const Money &rat
     });
 }
 
-QString StagedLines::setNote(qint64 id, const QString &note)
+PostingOutcome StagedLines::stage(const QString &goodsSn, const Money &price, const Money &quantity,
+                                  const QString &note)
 {
-    return inOneTransaction([&] {
-        dm().execSql(QStringLiteral("update jxc_tempspxf set ts_note=? where id=? and a_name=?"), {note, id, m_operator});
+    return saveInOneTransaction([&] {
+        const QString id = written(stage(goodsSn, price, quantity));
+        writeNote(id.toLongLong(), note);
+        return id;
     });
 }
 
-QString StagedLines::remove(qint64 id)
+PostingOutcome StagedLines::change(qint64 id, const Money &price, const Money &quantity, const QString &note)
 {
-    return inOneTransaction(
+    return saveInOneTransaction([&] {
+        written(change(id, price, quantity));
+        writeNote(id, note);
+    });
+}
+
+void StagedLines::writeNote(qint64 id, const QString &note) const
+{
+    dm().execSql(QStringLiteral("update jxc_tempspxf set ts_note=? where id=? and a_name=?"), {note, id, m_operator});
+}
+
+PostingOutcome StagedLines::remove(qint64 id)
+{
+    return saveInOneTransaction(
         [&] { dm().execSql(QStringLiteral("delete from jxc_tempspxf where id=? and a_name=?"), {id, m_operator}); });
 }
 
@@ -141,15 +165,15 @@ void StagedLines::removeAllOf(const QString &operatorName)
     dm().execSql(QStringLiteral("delete from jxc_tempspxf where a_name=?"), {operatorName});
 }
 
-QString StagedLines::clear()
+PostingOutcome StagedLines::clear()
 {
-    return inOneTransaction([&] { removeAllOf(m_operator); });
+    return saveInOneTransaction([&] { removeAllOf(m_operator); });
 }
 
-QString StagedLines::takeInto(const DraftDocument &document)
+PostingOutcome StagedLines::takeInto(const DraftDocument &document)
 {
     const DocumentKind &k = document.kind();
-    return inOneTransaction([&] {
+    return saveInOneTransaction([&] {
         if (!k.hasLines())
             throw DbError(QStringLiteral("%1没有商品明细！").arg(k.caption));
         QString columns = QStringLiteral("%1,g_sn,a_name,%2").arg(k.lineNumberColumn, k.quantityColumn());

@@ -7,7 +7,8 @@
 // with a price and a quantity before they become lines of a document. Rows
 // belong to the operator who staged them; another operator's rows are never
 // shown, changed or taken. Each change is written at once in its own
-// transaction and hands back "" or the message.
+// transaction and answers done, or refused with the message and nothing
+// written.
 namespace Documents {
 
 class StagedLines {
@@ -36,22 +37,26 @@ public:
 
     // Amount = price × quantity. A quantity of 0 is refused with "数量不能为0！";
     // a price, quantity, amount or total beyond what the account set holds
-    // with OutOfRangeMessage, and nothing is written.
-    QString stage(const QString &goodsSn, const Money &price, const Money &quantity, qint64 *id = nullptr);
-    QString change(qint64 id, const Money &price, const Money &quantity);
+    // with OutOfRangeMessage, and nothing is written. A staged row's id is
+    // the outcome's number.
+    PostingOutcome stage(const QString &goodsSn, const Money &price, const Money &quantity);
+    PostingOutcome change(qint64 id, const Money &price, const Money &quantity);
     // A sales picker's rows carry a discount rate: amount = price × rate × quantity.
-    QString stageRated(const QString &goodsSn, const Money &price, const Money &rate, const Money &quantity,
-                       qint64 *id = nullptr);
-    QString changeRated(qint64 id, const Money &price, const Money &rate, const Money &quantity);
-    // Sets the row's note (the line note of kinds that keep one).
-    QString setNote(qint64 id, const QString &note);
-    QString remove(qint64 id);
-    QString clear();
+    PostingOutcome stageRated(const QString &goodsSn, const Money &price, const Money &rate, const Money &quantity);
+    PostingOutcome changeRated(qint64 id, const Money &price, const Money &rate, const Money &quantity);
+    // The same with the row's note (the line note of kinds that keep one),
+    // the row and its note in one transaction.
+    PostingOutcome stage(const QString &goodsSn, const Money &price, const Money &quantity, const QString &note);
+    PostingOutcome change(qint64 id, const Money &price, const Money &quantity, const QString &note);
+    PostingOutcome remove(qint64 id);
+    PostingOutcome clear();
     // The rows become lines of the document, in staging order, and the list
     // is emptied; one transaction.
-    QString takeInto(const DraftDocument &document);
+    PostingOutcome takeInto(const DraftDocument &document);
 
 private:
+    void writeNote(qint64 id, const QString &note) const;
+
     QString m_operator;
 };
 

@@ -2,11 +2,11 @@
 #include "core/datamodule.h"
 
 #include "core/codes.h"
-#include "core/onetransaction.h"
 #include "core/textutil.h"
 #include "documents/draftdocument.h"
 #include "documents/draftrows.h"
 #include "documents/postingframe.h"
+#include "documents/smallsave.h"
 #include "documents/wholereturn.h"
 
 namespace PurchaseReturn {
@@ -80,19 +80,19 @@ bool hasDraftLines(const QString &number)
     return d.hasLines();
 }
 
-QString changeLine(qint64 lineId, const Money &price, const Money &quantity)
+PostingOutcome changeLine(qint64 lineId, const Money &price, const Money &quantity)
 {
     if (quantity.isZero())
-        return QStringLiteral("数量不能为0！");
-    return inOneTransaction([&] { DraftRows::change(kind(), numberOfLine(lineId), lineId, price, quantity); });
+        return PostingOutcome::refused(QStringLiteral("数量不能为0！"));
+    return saveInOneTransaction([&] { DraftRows::change(kind(), numberOfLine(lineId), lineId, price, quantity); });
 }
 
-QString deleteLine(qint64 lineId)
+PostingOutcome deleteLine(qint64 lineId)
 {
-    return inOneTransaction([&] { DraftRows::remove(kind(), numberOfLine(lineId), lineId); });
+    return saveInOneTransaction([&] { DraftRows::remove(kind(), numberOfLine(lineId), lineId); });
 }
 
-QString discardDraft(const QString &number)
+PostingOutcome discardDraft(const QString &number)
 {
     DraftDocument d(Kind::PurchaseReturn);
     d.resume(number, QDate());

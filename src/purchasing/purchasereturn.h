@@ -51,10 +51,11 @@ QList<Line> draftLines(const QString &number);
 Money payableOf(const QString &number);
 bool hasDraftLines(const QString &number);
 
-// Draft-line edits of the form. Each returns "" or the error text.
-QString changeLine(qint64 lineId, const Money &price, const Money &quantity);
-QString deleteLine(qint64 lineId);
-QString discardDraft(const QString &number);
+// Draft-line edits of the form, each in one transaction: done, or refused
+// with the message and nothing written.
+Result changeLine(qint64 lineId, const Money &price, const Money &quantity);
+Result deleteLine(qint64 lineId);
+Result discardDraft(const QString &number);
 
 
 // A new number for a return dated on that day.

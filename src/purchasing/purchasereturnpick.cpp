@@ -30,34 +30,35 @@ QString quantityRefusal(const Money &stock, const Money &quantity)
     return {};
 }
 
-QString stageLine(const QString &goodsSn, const Money &price, const Money &quantity, const QString &operatorName)
+Documents::PostingOutcome stageLine(const QString &goodsSn, const Money &price, const Money &quantity,
+                                    const QString &operatorName)
 {
     try {
         const QString refusal = quantityRefusal(totalStock(goodsSn), quantity);
         if (!refusal.isEmpty())
-            return refusal;
+            return Documents::PostingOutcome::refused(refusal);
     } catch (const DbError &e) {
-        return e.message();
+        return Documents::PostingOutcome::refused(e.message());
     }
     return Documents::StagedLines(operatorName).stage(goodsSn, price, quantity);
 }
 
-QString changeStagedLine(qint64 id, const Money &price, const Money &quantity)
+Documents::PostingOutcome changeStagedLine(qint64 id, const Money &price, const Money &quantity)
 {
     return Documents::StagedLines::ofRow(id).change(id, price, quantity);
 }
 
-QString deleteStagedLine(qint64 id)
+Documents::PostingOutcome deleteStagedLine(qint64 id)
 {
     return Documents::StagedLines::ofRow(id).remove(id);
 }
 
-QString clearStaged(const QString &operatorName)
+Documents::PostingOutcome clearStaged(const QString &operatorName)
 {
     return Documents::StagedLines(operatorName).clear();
 }
 
-QString takeStaged(const QString &returnNo, const QString &operatorName)
+Documents::PostingOutcome takeStaged(const QString &returnNo, const QString &operatorName)
 {
     Documents::DraftDocument draft(Documents::Kind::PurchaseReturn);
     draft.resume(returnNo, QDate());

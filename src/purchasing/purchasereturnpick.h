@@ -1,6 +1,7 @@
 #pragma once
 #include "core/money.h"
 #include "core/settings.h"
+#include "documents/postingoutcome.h"
 
 #include <QString>
 
@@ -19,12 +20,13 @@ QString pickRefusal(const Money &totalStock, const SystemParameters &params);
 QString quantityRefusal(const Money &stock, const Money &quantity);
 
 // Adds one chosen row after the quantity check against the goods' total stock.
-QString stageLine(const QString &goodsSn, const Money &price, const Money &quantity, const QString &operatorName);
-QString changeStagedLine(qint64 id, const Money &price, const Money &quantity);
-QString deleteStagedLine(qint64 id);
-QString clearStaged(const QString &operatorName);
+Documents::PostingOutcome stageLine(const QString &goodsSn, const Money &price, const Money &quantity,
+                                    const QString &operatorName);
+Documents::PostingOutcome changeStagedLine(qint64 id, const Money &price, const Money &quantity);
+Documents::PostingOutcome deleteStagedLine(qint64 id);
+Documents::PostingOutcome clearStaged(const QString &operatorName);
 // The operator's chosen rows become lines of the return, in the order they
 // were added, and the list is emptied; one transaction.
-QString takeStaged(const QString &returnNo, const QString &operatorName);
+Documents::PostingOutcome takeStaged(const QString &returnNo, const QString &operatorName);
 
 }

@@ -1,7 +1,7 @@
 #include "purchasing/receiptdraft.h"
 
 #include "core/datamodule.h"
-#include "core/onetransaction.h"
+#include "documents/smallsave.h"
 #include "documents/draftdocument.h"
 #include "documents/stagedlines.h"
 
@@ -35,34 +35,36 @@ Money draftPayable(const QString &number)
     return receipt(number).payable();
 }
 
-QString clearDraft(const QString &number)
+PostingOutcome clearDraft(const QString &number)
 {
     return receipt(number).discard();
 }
 
-QString addDraftLine(const QString &number, const QString &goodsSn, Money price, Money quantity,
-                     const QString &operatorName, qint64 *id)
+PostingOutcome addDraftLine(const QString &number, const QString &goodsSn, Money price, Money quantity,
+                              const QString &operatorName)
 {
     DocumentLine l;
     l.goodsSn = goodsSn;
     l.price = price;
     l.quantity = quantity;
     l.operatorName = operatorName;
-    return receipt(number).addLine(l, id);
+    return receipt(number).addLine(l);
 }
 
-QString modifyDraftLine(const QString &number, qint64 id, Money price, Money quantity)
+PostingOutcome modifyDraftLine(const QString &number, qint64 id, Money price, Money quantity)
 {
     return receipt(number).changeLine(id, price, quantity);
 }
 
-QString deleteDraftLine(qint64 id)
+PostingOutcome deleteDraftLine(qint64 id)
 {
+    QString number;
     try {
-        return receipt(dm().queryScalar(QStringLiteral("select j_sn from jxc_jhsp where id=?"), {id})).deleteLine(id);
+        number = dm().queryScalar(QStringLiteral("select j_sn from jxc_jhsp where id=?"), {id});
     } catch (const DbError &e) {
-        return e.message();
+        return PostingOutcome::refused(e.message());
     }
+    return receipt(number).deleteLine(id);
 }
 
 Money proposedPurchasePrice(const QString &goodsSn, const QString &priceMode)
@@ -90,13 +92,13 @@ QString goodsByBarcode(const QString &barcode)
     }
 }
 
-QString addBarcodeLine(const QString &number, const QString &barcode, const QString &priceMode,
-                       const QString &operatorName, qint64 *id)
+PostingOutcome addBarcodeLine(const QString &number, const QString &barcode, const QString &priceMode,
+                                const QString &operatorName)
 {
     const QString goods = goodsByBarcode(barcode);
     if (goods.isEmpty())
-        return QStringLiteral("没有找到与该条码匹配的商品，请检查！");
-    return addDraftLine(number, goods, proposedPurchasePrice(goods, priceMode), Money::fromInt(1), operatorName, id);
+        return PostingOutcome::refused(QStringLiteral("没有找到与该条码匹配的商品，请检查！"));
+    return addDraftLine(number, goods, proposedPurchasePrice(goods, priceMode), Money::fromInt(1), operatorName);
 }
 
 QList<DraftLine> stagedLines(const QString &operatorName)
@@ -104,34 +106,34 @@ QList<DraftLine> stagedLines(const QString &operatorName)
     return StagedLines(operatorName).lines();
 }
 
-QString stageLine(const QString &goodsSn, Money price, Money quantity, const QString &operatorName)
+PostingOutcome stageLine(const QString &goodsSn, Money price, Money quantity, const QString &operatorName)
 {
     return StagedLines(operatorName).stage(goodsSn, price, quantity);
 }
 
-QString modifyStagedLine(qint64 id, Money price, Money quantity)
+PostingOutcome modifyStagedLine(qint64 id, Money price, Money quantity)
 {
     return StagedLines::ofRow(id).change(id, price, quantity);
 }
 
-QString deleteStagedLine(qint64 id)
+PostingOutcome deleteStagedLine(qint64 id)
 {
     return StagedLines::ofRow(id).remove(id);
 }
 
-QString clearStaged(const QString &operatorName)
+PostingOutcome clearStaged(const QString &operatorName)
 {
     return StagedLines(operatorName).clear();
 }
 
-QString copyStagedToDraft(const QString &operatorName, const QString &number)
+PostingOutcome copyStagedToDraft(const QString &operatorName, const QString &number)
 {
     return StagedLines(operatorName).takeInto(receipt(number));
 }
 
-QString addToBarcodeList(const QString &goodsSn)
+PostingOutcome addToBarcodeList(const QString &goodsSn)
 {
-    return inOneTransaction([&] {
+    return saveInOneTransaction([&] {
         if (dm().queryScalar(QStringLiteral("select g_sptm from jxc_goods where g_sn=?"), {goodsSn}).isEmpty())
             return;
         if (!dm().queryScalar(QStringLiteral("select g_sn from jxc_tm where g_sn=?"), {goodsSn}).isEmpty())

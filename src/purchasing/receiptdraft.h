@@ -1,5 +1,6 @@
 #pragma once
 #include "core/money.h"
+#include "documents/postingoutcome.h"
 #include "purchasing/receiptposting.h"
 
 #include <QDate>
@@ -9,7 +10,8 @@
 // The lines of a purchase receipt in entry: draft lines in jxc_jhsp under the
 // number the form shows, and the goods picker's scratch rows in jxc_tempspxf,
 // which belong to the operator who staged them. Every change is written at
-// once; failures come back as a message ("" when it went through). These are
+// once and answers the posting outcome (refused with the message, nothing
+// written). These are
 // the receipt's view of Documents::DraftDocument and Documents::StagedLines.
 namespace Purchasing {
 
@@ -23,12 +25,13 @@ QList<ReceiptLine> receiptLines(const QString &number);
 // Sum of the line amounts without the discount goods.
 Money draftPayable(const QString &number);
 // Removes the lines left under a number (initialisation, closing with "No").
-QString clearDraft(const QString &number);
+Documents::PostingOutcome clearDraft(const QString &number);
 // Amount = price x quantity. A quantity of 0 is refused with "数量不能为0！".
-QString addDraftLine(const QString &number, const QString &goodsSn, Money price, Money quantity,
-                     const QString &operatorName, qint64 *id = nullptr);
-QString modifyDraftLine(const QString &number, qint64 id, Money price, Money quantity);
-QString deleteDraftLine(qint64 id);
+// The new line's id is the outcome's number.
+Documents::PostingOutcome addDraftLine(const QString &number, const QString &goodsSn, Money price, Money quantity,
+                                       const QString &operatorName);
+Documents::PostingOutcome modifyDraftLine(const QString &number, qint64 id, Money price, Money quantity);
+Documents::PostingOutcome deleteDraftLine(qint64 id);
 
 // The purchase price proposed for a goods: "1" last purchase price, "2" the
 // preset purchase price, anything else the average purchase price.
@@ -37,22 +40,22 @@ Money proposedPurchasePrice(const QString &goodsSn, const QString &priceMode);
 QString goodsByBarcode(const QString &barcode);
 // One line of quantity 1 at the proposed price for the barcode's goods;
 // "没有找到与该条码匹配的商品，请检查！" when no goods carries it.
-QString addBarcodeLine(const QString &number, const QString &barcode, const QString &priceMode,
-                       const QString &operatorName, qint64 *id = nullptr);
+Documents::PostingOutcome addBarcodeLine(const QString &number, const QString &barcode, const QString &priceMode,
+                                         const QString &operatorName);
 
 // --- staged lines of the goods picker (the operator's own only) -----------
 QList<DraftLine> stagedLines(const QString &operatorName);
-QString stageLine(const QString &goodsSn, Money price, Money quantity, const QString &operatorName);
-QString modifyStagedLine(qint64 id, Money price, Money quantity);
-QString deleteStagedLine(qint64 id);
-QString clearStaged(const QString &operatorName);
+Documents::PostingOutcome stageLine(const QString &goodsSn, Money price, Money quantity, const QString &operatorName);
+Documents::PostingOutcome modifyStagedLine(qint64 id, Money price, Money quantity);
+Documents::PostingOutcome deleteStagedLine(qint64 id);
+Documents::PostingOutcome clearStaged(const QString &operatorName);
 // Copies the operator's staged rows, in staging order, under the receipt's
 // number and clears them, in one transaction.
-QString copyStagedToDraft(const QString &operatorName, const QString &number);
+Documents::PostingOutcome copyStagedToDraft(const QString &operatorName, const QString &number);
 
 // --- barcode print list ------------------------------------------------------
 // Puts the goods on the label list with one label unless it has no barcode or
 // is already listed.
-QString addToBarcodeList(const QString &goodsSn);
+Documents::PostingOutcome addToBarcodeList(const QString &goodsSn);
 
 }

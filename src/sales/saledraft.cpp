@@ -34,7 +34,7 @@ Money proposedSalePrice(const QString &goodsSn, const QString &salesPriceMode)
 }
 
 Documents::PostingOutcome addBarcodeLine(Documents::DraftDocument &sale, const QString &barcode,
-                                         const QString &salesPriceMode, const QString &operatorName, qint64 *draftId)
+                                         const QString &salesPriceMode, const QString &operatorName)
 {
     // An empty box would match every goods that has no barcode at all.
     const QString code = barcode.trimmed();
@@ -50,7 +50,7 @@ Documents::PostingOutcome addBarcodeLine(Documents::DraftDocument &sale, const Q
     }
     l.quantity = Money::fromInt(1);
     l.operatorName = operatorName;
-    return Documents::PostingOutcome::fromMessage(sale.addLine(l, draftId));
+    return sale.addLine(l);
 }
 
 }

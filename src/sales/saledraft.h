@@ -24,9 +24,9 @@ Money proposedSalePrice(const QString &goodsSn, const QString &salesPriceMode);
 
 // A scanned barcode becomes a new line of quantity 1 at the proposed price
 // (a second scan of it is a second line). An unknown or empty barcode is
-// refused with "没有找到与该条码匹配的商品，请检查！".
+// refused with "没有找到与该条码匹配的商品，请检查！". The new line's id is the
+// outcome's number.
 Documents::PostingOutcome addBarcodeLine(Documents::DraftDocument &sale, const QString &barcode,
-                                         const QString &salesPriceMode, const QString &operatorName,
-                                         qint64 *draftId = nullptr);
+                                         const QString &salesPriceMode, const QString &operatorName);
 
 }

@@ -4,6 +4,7 @@
 #include "testmain.h"
 #include "documents/draftdocument.h"
 #include "documents/stagedlines.h"
+#include "faultinject.h"
 #include "testsupport.h"
 
 #include <QtTest>
@@ -55,9 +56,10 @@ private slots:
         DocumentLine l = draftdocumentLine("10000001", "2.5", "3");
         l.warehouseSn = QStringLiteral("100001");
         l.note = QStringLiteral("破损");
-        qint64 id = 0;
-        QCOMPARE(d.addLine(l, &id), QString());
-        QCOMPARE(d.addLine(draftdocumentLine("10000001", "1", "0")), QString("数量不能为0！"));
+        const PostingOutcome added = d.addLine(l);
+        QCOMPARE(added.error, QString());
+        const qint64 id = added.number.toLongLong();
+        QCOMPARE(d.addLine(draftdocumentLine("10000001", "1", "0")).error, QString("数量不能为0！"));
         const DocumentLines lines = d.lines();
         QCOMPARE(lines.size(), 1);
         QCOMPARE(lines[0].draftId, id);
@@ -67,11 +69,11 @@ private slots:
         QCOMPARE(lines[0].warehouseSn, d.kind().lineWarehouse ? QString("100001") : QString());
         QCOMPARE(lines[0].note, d.kind().lineNote ? QString("破损") : QString());
 
-        QCOMPARE(d.changeLine(id, draftdocumentM("2"), draftdocumentM("0")), QString("数量不能为0！"));
-        QCOMPARE(d.changeLine(id, draftdocumentM("2"), draftdocumentM("4")), QString());
+        QCOMPARE(d.changeLine(id, draftdocumentM("2"), draftdocumentM("0")).error, QString("数量不能为0！"));
+        QCOMPARE(d.changeLine(id, draftdocumentM("2"), draftdocumentM("4")).error, QString());
         QCOMPARE(d.lines()[0].quantity, draftdocumentM("4"));
         QCOMPARE(d.payable(), d.kind().linePrice ? draftdocumentM("8") : Money());
-        QCOMPARE(d.deleteLine(id), QString());
+        QCOMPARE(d.deleteLine(id).error, QString());
         QVERIFY(!d.hasLines());
     }
 
@@ -117,7 +119,7 @@ private slots:
         b.resume(QStringLiteral("XS240316010001"), QDate(2024, 3, 16));
         a.addLine(draftdocumentLine("10000001", "1", "1"));
         b.addLine(draftdocumentLine("10000001", "1", "2"));
-        QCOMPARE(a.discard(), QString());
+        QCOMPARE(a.discard().error, QString());
         QVERIFY(!a.hasLines());
         QCOMPARE(b.lines().size(), 1);
     }
@@ -148,20 +150,23 @@ private slots:
         DraftDocument d(Kind::Sale);
         QVERIFY(d.activate(QDate(2024, 3, 15)).ok);
         StagedLines staged(QStringLiteral("admin"));
-        qint64 id = 0, stagedId = 0;
-        QCOMPARE(d.addLine(draftdocumentLine("10000001", first ? "300000000000" : "10", "1"), &id), QString());
-        QCOMPARE(staged.stage("10000001", first ? draftdocumentM("300000000000") : draftdocumentM("10"), draftdocumentM("1"), &stagedId), QString());
+        const PostingOutcome added = d.addLine(draftdocumentLine("10000001", first ? "300000000000" : "10", "1"));
+        const PostingOutcome stagedRow =
+            staged.stage("10000001", first ? draftdocumentM("300000000000") : draftdocumentM("10"), draftdocumentM("1"));
+        QCOMPARE(added.error, QString());
+        QCOMPARE(stagedRow.error, QString());
+        const qint64 id = added.number.toLongLong(), stagedId = stagedRow.number.toLongLong();
         const QString before = scalar("select group_concat(ls_zje) from jxc_lsxssp") + "|"
                                + scalar("select group_concat(ts_zje) from jxc_tempspxf");
         DocumentLine l = draftdocumentLine("10000001", "0", "1");
         l.price = p;
         l.quantity = q;
         l.discountRate = r;
-        QCOMPARE(d.addLine(l), OutOfRangeMessage);
-        QCOMPARE(staged.stageRated("10000001", p, r, q), OutOfRangeMessage);
+        QCOMPARE(d.addLine(l).error, OutOfRangeMessage);
+        QCOMPARE(staged.stageRated("10000001", p, r, q).error, OutOfRangeMessage);
         if (!first) {
-            QCOMPARE(d.changeLine(id, p, q, r), OutOfRangeMessage);
-            QCOMPARE(staged.changeRated(stagedId, p, r, q), OutOfRangeMessage);
+            QCOMPARE(d.changeLine(id, p, q, r).error, OutOfRangeMessage);
+            QCOMPARE(staged.changeRated(stagedId, p, r, q).error, OutOfRangeMessage);
         }
         QCOMPARE(scalar("select group_concat(ls_zje) from jxc_lsxssp") + "|"
                      + scalar("select group_concat(ts_zje) from jxc_tempspxf"),
@@ -171,32 +176,56 @@ private slots:
     void stagedRowsBelongToTheirOperatorAndBecomeLines()
     {
         StagedLines mine(QStringLiteral("admin")), theirs(QStringLiteral("other"));
-        qint64 first = 0;
-        QCOMPARE(mine.stage("10000001", draftdocumentM("2"), draftdocumentM("3"), &first), QString());
-        QCOMPARE(mine.stage("10000001", draftdocumentM("5"), draftdocumentM("1")), QString());
-        QCOMPARE(mine.stage("10000001", draftdocumentM("5"), draftdocumentM("0")), QString("数量不能为0！"));
-        QCOMPARE(theirs.stage("10000001", draftdocumentM("9"), draftdocumentM("9")), QString());
+        const PostingOutcome staged = mine.stage("10000001", draftdocumentM("2"), draftdocumentM("3"));
+        QCOMPARE(staged.error, QString());
+        const qint64 first = staged.number.toLongLong();
+        QCOMPARE(mine.stage("10000001", draftdocumentM("5"), draftdocumentM("1")).error, QString());
+        QCOMPARE(mine.stage("10000001", draftdocumentM("5"), draftdocumentM("0")).error, QString("数量不能为0！"));
+        QCOMPARE(theirs.stage("10000001", draftdocumentM("9"), draftdocumentM("9")).error, QString());
         QCOMPARE(mine.total(), draftdocumentM("11"));
 
         // Another operator's row is out of reach.
         const qint64 foreign = theirs.lines().first().draftId;
         theirs.change(foreign, draftdocumentM("9"), draftdocumentM("9"));
-        QCOMPARE(mine.change(foreign, draftdocumentM("1"), draftdocumentM("1")), QString());
-        QCOMPARE(mine.remove(foreign), QString());
+        QCOMPARE(mine.change(foreign, draftdocumentM("1"), draftdocumentM("1")).error, QString());
+        QCOMPARE(mine.remove(foreign).error, QString());
         QCOMPARE(theirs.lines().first().quantity, draftdocumentM("9"));
 
-        QCOMPARE(mine.change(first, draftdocumentM("2"), draftdocumentM("4")), QString());
+        QCOMPARE(mine.change(first, draftdocumentM("2"), draftdocumentM("4")).error, QString());
         DraftDocument d(Kind::PurchaseReceipt);
         d.activate(QDate(2024, 3, 15));
-        QCOMPARE(mine.takeInto(d), QString());
+        QCOMPARE(mine.takeInto(d).error, QString());
         const DocumentLines lines = d.lines();
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0].amount, draftdocumentM("8"));
         QCOMPARE(lines[1].price, draftdocumentM("5"));
         QVERIFY(mine.isEmpty());
         QVERIFY(!theirs.isEmpty());
-        QCOMPARE(theirs.clear(), QString());
+        QCOMPARE(theirs.clear().error, QString());
         QVERIFY(theirs.isEmpty());
+    }
+
+    // A row staged or changed with its note is written whole or not at all.
+    void aNotedRowIsWrittenWithItsNoteOrNotAtAll()
+    {
+        StagedLines rows(QStringLiteral("admin"));
+        const PostingOutcome staged = rows.stage("10000001", draftdocumentM("2"), draftdocumentM("3"), QStringLiteral("破损"));
+        QVERIFY2(staged.ok, qPrintable(staged.error));
+        const qint64 id = staged.number.toLongLong();
+        QCOMPARE(scalar("select ts_note from jxc_tempspxf where id=?", {id}), QString("破损"));
+        QCOMPARE(rows.change(id, draftdocumentM("2"), draftdocumentM("5"), QStringLiteral("过期")).error, QString());
+        QCOMPARE(rows.lines().first().quantity, draftdocumentM("5"));
+        QCOMPARE(scalar("select ts_note from jxc_tempspxf"), QString("过期"));
+        QCOMPARE(rows.stage("10000001", draftdocumentM("1"), draftdocumentM("0"), QStringLiteral("x")).error,
+                 QString("数量不能为0！"));
+
+        // The note's statement fails: neither the new row nor the change stays.
+        FailingStatement boom(dm(), "jxc_tempspxf", "update", "boom", "new.ts_note='坏'");
+        const QString rowsNow = "select group_concat(id||'/'||ts_dj||'/'||ts_sl||'/'||ts_note,';') from jxc_tempspxf";
+        const QString before = scalar(rowsNow);
+        QVERIFY(rows.stage("10000001", draftdocumentM("4"), draftdocumentM("1"), QStringLiteral("坏")).error.contains("boom"));
+        QVERIFY(rows.change(id, draftdocumentM("9"), draftdocumentM("9"), QStringLiteral("坏")).error.contains("boom"));
+        QCOMPARE(scalar(rowsNow), before);
     }
 };
 

@@ -20,7 +20,7 @@ QString run(const QString &steps, const QString &goods = QStringLiteral("1000000
     for (const QString &step : steps.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList p = step.trimmed().split(QLatin1Char(' '));
         const auto e = entry(p[1], goods, p[2], p[3]);
-        const QString r = p[0] == QLatin1String("add") ? OpeningStock::add(e) : OpeningStock::correct(e);
+        const QString r = (p[0] == QLatin1String("add") ? OpeningStock::add(e) : OpeningStock::correct(e)).error;
         if (!r.isEmpty())
             return r;
     }

@@ -188,8 +188,8 @@ private slots:
         Documents::DraftDocument doc(Documents::Kind::Split);
         QVERIFY(doc.activate(Day).ok);
         const QString oldNumber = doc.number();
-        QCOMPARE(doc.addLine(product("10000001", Main, "4", "1.5")), QString());
-        QCOMPARE(doc.addLine(product("10000003", Second, "1", "2")), QString());
+        QCOMPARE(doc.addLine(product("10000001", Main, "4", "1.5")).error, QString());
+        QCOMPARE(doc.addLine(product("10000003", Second, "1", "2")).error, QString());
         const QDate april(2024, 4, 2);
         QVERIFY(doc.renumber(april).ok);
         QVERIFY(doc.number() != oldNumber);

@@ -199,7 +199,8 @@ private slots:
         }
         case 6:
             QCOMPARE(OpeningStock::add({secondWarehouse(), QStringLiteral("30000005"), Money::fromInt(2),
-                                        Money::fromInt(300), WorkedDay::Operator}),
+                                        Money::fromInt(300), WorkedDay::Operator})
+                         .error,
                      QString());
             break;
         case 7: {

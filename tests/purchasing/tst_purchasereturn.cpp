@@ -309,7 +309,7 @@ private slots:
     {
         addReceipt("CJ261201010001", {{"10010001", "10", "3"}}, "30");
         QVERIFY(copyWholeReceipt("CJ261201010001", "CT261212010001", "admin").ok);
-        QVERIFY(discardDraft("CT261212010001").isEmpty());
+        QVERIFY(discardDraft("CT261212010001").ok);
         QVERIFY(!isReturnedWhole("CJ261201010001"));
         QVERIFY(copyWholeReceipt("CJ261201010001", "CT261212010001", "admin").ok);
     }
@@ -380,19 +380,19 @@ private slots:
             QCOMPARE(pickRefusal(purchasereturnM("0"), params), QString("库存为零不能退货！"));
 
         // The line dialog compares the exact total stock (10) with the quantity.
-        QCOMPARE(PurchaseReturn::stageLine("10010001", purchasereturnM("8"), purchasereturnM("10"), "admin"), QString());
-        QCOMPARE(PurchaseReturn::stageLine("10010001", purchasereturnM("8"), purchasereturnM("11"), "admin"), QString("库存数量小于退货数量，不能退货！"));
-        QCOMPARE(PurchaseReturn::stageLine("10010002", purchasereturnM("8"), purchasereturnM("0.0001"), "admin"), QString("库存数量小于退货数量，不能退货！"));
+        QCOMPARE(PurchaseReturn::stageLine("10010001", purchasereturnM("8"), purchasereturnM("10"), "admin").error, QString());
+        QCOMPARE(PurchaseReturn::stageLine("10010001", purchasereturnM("8"), purchasereturnM("11"), "admin").error, QString("库存数量小于退货数量，不能退货！"));
+        QCOMPARE(PurchaseReturn::stageLine("10010002", purchasereturnM("8"), purchasereturnM("0.0001"), "admin").error, QString("库存数量小于退货数量，不能退货！"));
         QCOMPARE(val("select count(*) from jxc_tempspxf"), QString("1"));
         QCOMPARE(val("select ts_zje from jxc_tempspxf"), QString("80"));
     }
 
     void stagedRowsOfTheOperatorBecomeLines()
     {
-        QVERIFY(PurchaseReturn::stageLine("10010001", purchasereturnM("8"), purchasereturnM("2"), "admin").isEmpty());
-        QVERIFY(PurchaseReturn::stageLine("10010001", purchasereturnM("9"), purchasereturnM("1"), "admin").isEmpty());
-        QVERIFY(PurchaseReturn::stageLine("10010001", purchasereturnM("7"), purchasereturnM("1"), "other").isEmpty());
-        QVERIFY(takeStaged("CT261212010001", "admin").isEmpty());
+        QVERIFY(PurchaseReturn::stageLine("10010001", purchasereturnM("8"), purchasereturnM("2"), "admin").ok);
+        QVERIFY(PurchaseReturn::stageLine("10010001", purchasereturnM("9"), purchasereturnM("1"), "admin").ok);
+        QVERIFY(PurchaseReturn::stageLine("10010001", purchasereturnM("7"), purchasereturnM("1"), "other").ok);
+        QVERIFY(takeStaged("CT261212010001", "admin").ok);
         QCOMPARE(val("select group_concat(th_zje) from (select * from jxc_thsp order by id)"), QString("16.0,9.0"));
         QCOMPARE(val("select group_concat(a_name) from jxc_tempspxf"), QString("other"));
         QCOMPARE(payableOf("CT261212010001"), purchasereturnM("25"));

@@ -21,21 +21,22 @@ private slots:
 
     void linesAreWrittenAtOnce()
     {
-        qint64 first = 0;
-        QCOMPARE(addDraftLine(No, "10000001", receiptdraftM("2.5"), receiptdraftM("3"), "admin", &first), QString());
-        QCOMPARE(addDraftLine(No, "10000002", receiptdraftM("1.333"), receiptdraftM("3"), "admin"), QString());
-        QCOMPARE(addDraftLine(No, "10000002", receiptdraftM("1"), receiptdraftM("0"), "admin"), QString("数量不能为0！"));
+        const Documents::PostingOutcome added = addDraftLine(No, "10000001", receiptdraftM("2.5"), receiptdraftM("3"), "admin");
+        QCOMPARE(added.error, QString());
+        const qint64 first = added.number.toLongLong();
+        QCOMPARE(addDraftLine(No, "10000002", receiptdraftM("1.333"), receiptdraftM("3"), "admin").error, QString());
+        QCOMPARE(addDraftLine(No, "10000002", receiptdraftM("1"), receiptdraftM("0"), "admin").error, QString("数量不能为0！"));
         QCOMPARE(Purchasing::draftLines(No).size(), 2);
         QCOMPARE(row("select jh_dj,jh_sl,jh_zje,a_name from jxc_jhsp where id=?", {first}), QString("2.5/3/7.5/admin"));
         // The amount is the product, unrounded to cents.
         QCOMPARE(draftPayable(No).toString(), QString("11.499"));
 
-        QCOMPARE(modifyDraftLine(No, first, receiptdraftM("3"), receiptdraftM("0")), QString("数量不能为0！"));
-        QCOMPARE(modifyDraftLine(No, first, receiptdraftM("3"), receiptdraftM("4")), QString());
+        QCOMPARE(modifyDraftLine(No, first, receiptdraftM("3"), receiptdraftM("0")).error, QString("数量不能为0！"));
+        QCOMPARE(modifyDraftLine(No, first, receiptdraftM("3"), receiptdraftM("4")).error, QString());
         QCOMPARE(draftPayable(No).toString(), QString("15.999"));
-        QCOMPARE(deleteDraftLine(first), QString());
+        QCOMPARE(deleteDraftLine(first).error, QString());
         QCOMPARE(Purchasing::draftLines(No).size(), 1);
-        QCOMPARE(clearDraft(No), QString());
+        QCOMPARE(clearDraft(No).error, QString());
         QVERIFY(Purchasing::draftLines(No).isEmpty());
     }
 
@@ -77,41 +78,42 @@ private slots:
         dm().execSql("update jxc_goods set g_pjjj=7.25,g_scjj=7.5 where g_sn='10000001'");
         QTEST(proposedPurchasePrice("10000001", mode).toString(), "price");
         // A scan takes the same price for one unit.
-        qint64 id = 0;
-        QCOMPARE(addBarcodeLine(No, "6901", mode, "admin", &id), QString());
+        const Documents::PostingOutcome scanned = addBarcodeLine(No, "6901", mode, "admin");
+        QCOMPARE(scanned.error, QString());
+        const qint64 id = scanned.number.toLongLong();
         QCOMPARE(row("select g_sn,jh_sl from jxc_jhsp where id=?", {id}), QString("10000001/1"));
         QTEST(scalar("select jh_zje from jxc_jhsp where id=?", {id}), "price");
     }
 
     void barcodeEntry()
     {
-        QCOMPARE(addBarcodeLine(No, "6902", "0", "admin"), QString());
-        QCOMPARE(addBarcodeLine(No, "6902", "0", "admin"), QString());
+        QCOMPARE(addBarcodeLine(No, "6902", "0", "admin").error, QString());
+        QCOMPARE(addBarcodeLine(No, "6902", "0", "admin").error, QString());
         QCOMPARE(Purchasing::draftLines(No).size(), 2); // two scans, two lines
-        QCOMPARE(addBarcodeLine(No, "6999", "0", "admin"), QString("没有找到与该条码匹配的商品，请检查！"));
+        QCOMPARE(addBarcodeLine(No, "6999", "0", "admin").error, QString("没有找到与该条码匹配的商品，请检查！"));
         // The text is a value, never SQL.
-        QCOMPARE(addBarcodeLine(No, "' or '1'='1", "0", "admin"), QString("没有找到与该条码匹配的商品，请检查！"));
+        QCOMPARE(addBarcodeLine(No, "' or '1'='1", "0", "admin").error, QString("没有找到与该条码匹配的商品，请检查！"));
         QCOMPARE(Purchasing::draftLines(No).size(), 2);
         // An empty box finds the first goods without a barcode.
-        QCOMPARE(addBarcodeLine(No, "", "0", "admin"), QString());
+        QCOMPARE(addBarcodeLine(No, "", "0", "admin").error, QString());
         QCOMPARE(Purchasing::draftLines(No).last().goodsSn, QString("10000003"));
     }
 
     void stagingBelongsToItsOperator()
     {
-        QCOMPARE(Purchasing::stageLine("10000001", receiptdraftM("2"), receiptdraftM("3"), "admin"), QString());
-        QCOMPARE(Purchasing::stageLine("10000002", receiptdraftM("5"), receiptdraftM("1"), "admin"), QString());
-        QCOMPARE(Purchasing::stageLine("10000003", receiptdraftM("1"), receiptdraftM("0"), "admin"), QString("数量不能为0！"));
-        QCOMPARE(Purchasing::stageLine("10000003", receiptdraftM("9"), receiptdraftM("9"), "other"), QString());
+        QCOMPARE(Purchasing::stageLine("10000001", receiptdraftM("2"), receiptdraftM("3"), "admin").error, QString());
+        QCOMPARE(Purchasing::stageLine("10000002", receiptdraftM("5"), receiptdraftM("1"), "admin").error, QString());
+        QCOMPARE(Purchasing::stageLine("10000003", receiptdraftM("1"), receiptdraftM("0"), "admin").error, QString("数量不能为0！"));
+        QCOMPARE(Purchasing::stageLine("10000003", receiptdraftM("9"), receiptdraftM("9"), "other").error, QString());
         QCOMPARE(stagedLines("admin").size(), 2);
         QCOMPARE(row("select ts_dj,ts_sl,ts_zje,ts_dzl from jxc_tempspxf where a_name='admin' order by id"), QString("2/3/6/1"));
 
         const qint64 first = stagedLines("admin").first().draftId;
-        QCOMPARE(modifyStagedLine(first, receiptdraftM("2.5"), receiptdraftM("4")), QString());
+        QCOMPARE(modifyStagedLine(first, receiptdraftM("2.5"), receiptdraftM("4")).error, QString());
         QCOMPARE(stagedLines("admin").first().amount.toString(), QString("10"));
 
         addDraftLine(No, "10000003", receiptdraftM("1"), receiptdraftM("1"), "admin");
-        QCOMPARE(copyStagedToDraft("admin", No), QString());
+        QCOMPARE(copyStagedToDraft("admin", No).error, QString());
         const auto lines = Purchasing::draftLines(No);
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines.at(1).goodsSn, QString("10000001")); // staging order kept
@@ -119,18 +121,18 @@ private slots:
         QVERIFY(stagedLines("admin").isEmpty());
         // The other operator's row is neither copied nor cleared.
         QCOMPARE(stagedLines("other").size(), 1);
-        QCOMPARE(Purchasing::clearStaged("admin"), QString());
+        QCOMPARE(Purchasing::clearStaged("admin").error, QString());
         QCOMPARE(stagedLines("other").size(), 1);
-        QCOMPARE(Purchasing::deleteStagedLine(stagedLines("other").first().draftId), QString());
+        QCOMPARE(Purchasing::deleteStagedLine(stagedLines("other").first().draftId).error, QString());
         QVERIFY(stagedLines("other").isEmpty());
     }
 
     void barcodeList()
     {
-        QCOMPARE(addToBarcodeList("10000001"), QString());
+        QCOMPARE(addToBarcodeList("10000001").error, QString());
         dm().execSql("update jxc_tm set tm_sl=4");
-        QCOMPARE(addToBarcodeList("10000001"), QString());
-        QCOMPARE(addToBarcodeList("10000003"), QString()); // no barcode: not listed
+        QCOMPARE(addToBarcodeList("10000001").error, QString());
+        QCOMPARE(addToBarcodeList("10000003").error, QString()); // no barcode: not listed
         QCOMPARE(row("select count(*),max(g_sn),max(tm_sl) from jxc_tm"), QString("1/10000001/4"));
     }
 };

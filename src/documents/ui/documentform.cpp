@@ -409,8 +409,8 @@ void DocumentForm::buildExtras()
         btnPrin->menu()->addAction(QStringLiteral("添加商品条码到打印清单中(&Z)"), this, [this] {
             if (!hasLines())
                 return;
-            const QString error = m_setup.barcodeList(lineGrid->value(QStringLiteral("g_sn")).toString());
-            Msg::info(this, error.isEmpty() ? QStringLiteral("商品条码添加操作执行完毕！") : error);
+            const Documents::PostingOutcome listed = m_setup.barcodeList(lineGrid->value(QStringLiteral("g_sn")).toString());
+            Msg::info(this, listed ? QStringLiteral("商品条码添加操作执行完毕！") : listed.error);
         });
     if (m_setup.inOutCaption.isEmpty())
         return;
@@ -587,9 +587,8 @@ void DocumentForm::openLines(QueryModel &into) const
 
 void DocumentForm::discardDraft()
 {
-    const QString error = m_draft.discard();
-    if (!error.isEmpty())
-        Msg::warn(this, error);
+    if (const Documents::PostingOutcome discarded = m_draft.discard(); !discarded)
+        Msg::warn(this, discarded.error);
 }
 
 void DocumentForm::showLineButtons(bool haveLines)
@@ -636,9 +635,9 @@ void DocumentForm::deleteLine()
 {
     if (!hasLines() || !Msg::ask(this, QStringLiteral("您确定要删除当前选中的商品吗！")))
         return;
-    const QString error = m_draft.deleteLine(lineGrid->value(QStringLiteral("id")).toLongLong());
-    if (!error.isEmpty())
-        Msg::warn(this, error);
+    if (const Documents::PostingOutcome deleted = m_draft.deleteLine(lineGrid->value(QStringLiteral("id")).toLongLong());
+        !deleted)
+        Msg::warn(this, deleted.error);
     reloadLines();
 }
 

@@ -118,8 +118,8 @@ public:
         bool newGoods = false;
         bool newGoodsShown = true;
         // "添加商品条码到打印清单中(&Z)" under "打印": puts the current line's
-        // goods on the barcode print list ("" or the refusal).
-        std::function<QString(const QString &goodsSn)> barcodeList;
+        // goods on the barcode print list (done, or refused with the message).
+        std::function<Documents::PostingOutcome(const QString &goodsSn)> barcodeList;
         // btnInOut after "打印": a menu item per import (answered by
         // importLines(index)), then the lines' export when captioned.
         QString inOutCaption;              // "" : no such button

@@ -442,7 +442,7 @@ QString GoodsPicker::takeStagedRows()
 {
     Documents::DraftDocument document(m_setup.kind);
     document.resume(m_request.documentNo, QDate());
-    return staged().takeInto(document);
+    return staged().takeInto(document).error;
 }
 
 bool GoodsPicker::takeStaged()
@@ -470,7 +470,7 @@ void GoodsPicker::deleteStaged()
 {
     if (stagedGrid->currentRow() < 0 || !Msg::ask(this, QStringLiteral("您确定要删除当前选中的商品吗！")))
         return;
-    reportRefusal(staged().remove(stagedGrid->value(QStringLiteral("id")).toLongLong()));
+    reportRefusal(staged().remove(stagedGrid->value(QStringLiteral("id")).toLongLong()).error);
     reloadStaged();
 }
 

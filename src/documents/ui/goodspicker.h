@@ -159,7 +159,7 @@ protected:
     // Where "确定(F5)" takes the staged rows, and what goes when the picker
     // starts afresh, deletes all or is closed with "否"; "" or the message.
     virtual QString takeStagedRows();
-    virtual QString discardStagedRows() { return staged().clear(); }
+    virtual QString discardStagedRows() { return staged().clear().error; }
 
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -187,7 +187,7 @@ void TF_Bsby::openLineDialog(qint64 lineId)
     r.price = Money::fromVariant(lineGrid->value(QStringLiteral("dj")));
     TF_Bsby_Modi::open(this, r, lineGrid->value(QStringLiteral("dnote")).toString(),
                        [this, lineId](const Money &price, const Money &quantity, const QString &note) {
-                           return draft().changeLine(lineId, price, quantity, note);
+                           return draft().changeLine(lineId, price, quantity, note).error;
                        });
 }
 

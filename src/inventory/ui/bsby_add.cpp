@@ -57,9 +57,7 @@ void TF_Bsby_Add::pickGoods(const QString &goodsSn, const QilanGrid *grid)
     r.stock = Money::fromVariant(grid->value(QStringLiteral("kc_sl")));
     TF_Bsby_Sele::open(this, entryCaption(this), r,
                        [goodsSn, rows = staged()](const Money &price, const Money &quantity, const QString &note) mutable {
-                           qint64 id = 0;
-                           const QString error = rows.stage(goodsSn, price, quantity, &id);
-                           return error.isEmpty() ? rows.setNote(id, note) : error;
+                           return rows.stage(goodsSn, price, quantity, note).error;
                        });
 }
 
@@ -69,8 +67,7 @@ void TF_Bsby_Add::editStaged(qint64 id, const QString &goodsSn, const Money &pri
     r.price = price;
     TF_Bsby_Modi::open(this, r, stagedGrid->value(QStringLiteral("ts_note")).toString(),
                        [id, rows = staged()](const Money &p, const Money &q, const QString &note) mutable {
-                           const QString error = rows.change(id, p, q);
-                           return error.isEmpty() ? rows.setNote(id, note) : error;
+                           return rows.change(id, p, q, note).error;
                        });
 }
 

@@ -577,8 +577,8 @@ void CfkbWizard::next1()
     cCk->setText(comCk->currentText());
     cSl->setText(qty.toString());
     cJe->setText(s ? amountText(qty * m_headCost) : m_headCost.toString());
-    if (const QString error = m_draft.discard(); !error.isEmpty()) {
-        Msg::warn(this, error);
+    if (const Documents::PostingOutcome discarded = m_draft.discard(); !discarded) {
+        Msg::warn(this, discarded.error);
         return;
     }
     tsp1->clear();
@@ -614,8 +614,9 @@ void CfkbWizard::deleteLine()
 {
     if (linesGrid->rowCount() == 0 || !Msg::ask(this, QStringLiteral("您确定要删除该商品信息吗！")))
         return;
-    if (const QString error = m_draft.deleteLine(linesGrid->value(QStringLiteral("id")).toLongLong()); !error.isEmpty())
-        Msg::warn(this, error);
+    if (const Documents::PostingOutcome deleted = m_draft.deleteLine(linesGrid->value(QStringLiteral("id")).toLongLong());
+        !deleted)
+        Msg::warn(this, deleted.error);
     reloadLines();
 }
 
@@ -648,10 +649,10 @@ void CfkbWizard::saveLine()
             return;
         }
     }
-    const QString error = modify ? m_draft.changePlacedLine(id, line.price, line.quantity, line.warehouseSn)
-                                 : m_draft.addLine(line);
-    if (!error.isEmpty()) {
-        Msg::warn(this, error);
+    const Documents::PostingOutcome written = modify ? m_draft.changePlacedLine(id, line.price, line.quantity, line.warehouseSn)
+                                                     : m_draft.addLine(line);
+    if (!written) {
+        Msg::warn(this, written.error);
         return;
     }
     reloadLines();

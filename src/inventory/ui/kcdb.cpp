@@ -156,7 +156,7 @@ void TF_Kcdb::openLineDialog(qint64 lineId)
                        [this, lineId](const Money &, const Money &quantity) {
                            if (const QString refused = TransferLines::quantityRefusal(quantity); !refused.isEmpty())
                                return refused;
-                           return draft().changeLine(lineId, Money(), quantity);
+                           return draft().changeLine(lineId, Money(), quantity).error;
                        });
 }
 

@@ -46,7 +46,7 @@ void TF_Kcdb_Add::pickGoods(const QString &goodsSn, const QilanGrid *grid)
     TF_Kcdb_Sele::open(this, r, [goodsSn, rows = staged()](const Money &, const Money &quantity) mutable {
         if (const QString refused = TransferLines::quantityRefusal(quantity); !refused.isEmpty())
             return refused;
-        return rows.stage(goodsSn, Money(), quantity);
+        return rows.stage(goodsSn, Money(), quantity).error;
     });
 }
 
@@ -56,7 +56,7 @@ void TF_Kcdb_Add::editStaged(qint64 id, const QString &goodsSn, const Money &, c
                        [id, rows = staged()](const Money &, const Money &q) mutable {
                            if (const QString refused = TransferLines::quantityRefusal(q); !refused.isEmpty())
                                return refused;
-                           return rows.change(id, Money(), q);
+                           return rows.change(id, Money(), q).error;
                        });
 }
 

@@ -399,9 +399,10 @@ bool TF_Qcjz_Add::saveValue()
 {
     const OpeningStock::Entry e{m_request.warehouseSn, m_request.goodsSn, Money::fromDouble(m_qty->value()),
                                 Money::fromDouble(m_cost->value()), session().operatorName};
-    const QString error = m_request.flag == QLatin1String("2") ? OpeningStock::correct(e) : OpeningStock::add(e);
-    if (!error.isEmpty()) {
-        Msg::info(this, error);
+    const Documents::PostingOutcome saved =
+        m_request.flag == QLatin1String("2") ? OpeningStock::correct(e) : OpeningStock::add(e);
+    if (!saved) {
+        Msg::info(this, saved.error);
         return false;
     }
     accept();

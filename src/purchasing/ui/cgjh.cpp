@@ -90,7 +90,7 @@ void TF_Cgjh::documentStarted()
 
 QString TF_Cgjh::addBarcode(const QString &barcode)
 {
-    return Purchasing::addBarcodeLine(number(), barcode, currentSettings().params.purchasePriceMode, session().operatorName);
+    return Purchasing::addBarcodeLine(number(), barcode, currentSettings().params.purchasePriceMode, session().operatorName).error;
 }
 
 // ------------------------------------------------------------ goods
@@ -112,7 +112,7 @@ void TF_Cgjh::addNewGoods()
         TF_Cgjh_Sele::open(over,
                            PurchaseLines::receiptLine(goodsSn, partySn(), PurchaseLines::stockOf(goodsSn, comboKey(comCk), true)),
                            [this, goodsSn](const Money &price, const Money &quantity) {
-                               return Purchasing::addDraftLine(number(), goodsSn, price, quantity, session().operatorName);
+                               return Purchasing::addDraftLine(number(), goodsSn, price, quantity, session().operatorName).error;
                            });
     });
     reloadLines();
@@ -125,7 +125,7 @@ void TF_Cgjh::openLineDialog(qint64 lineId)
                                                  Money::fromVariant(lineGrid->value(QStringLiteral("jh_dj"))),
                                                  Money::fromVariant(lineGrid->value(QStringLiteral("jh_sl"))), comboKey(comCk)),
                         [this, lineId](const Money &price, const Money &quantity) {
-                            return Purchasing::modifyDraftLine(number(), lineId, price, quantity);
+                            return Purchasing::modifyDraftLine(number(), lineId, price, quantity).error;
                         });
 }
 

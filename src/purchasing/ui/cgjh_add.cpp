@@ -31,7 +31,7 @@ void TF_Cgjh_Add::enterLine(QWidget *over, const QString &goodsSn)
     const Money stock = PurchaseLines::stockOf(goodsSn, request().warehouseSn, !chkCk->isChecked());
     TF_Cgjh_Sele::open(over, PurchaseLines::receiptLine(goodsSn, request().supplierSn, stock),
                        [goodsSn, rows = staged()](const Money &price, const Money &quantity) mutable {
-                           return rows.stage(goodsSn, price, quantity);
+                           return rows.stage(goodsSn, price, quantity).error;
                        });
 }
 
@@ -43,7 +43,7 @@ void TF_Cgjh_Add::pickGoods(const QString &goodsSn, const QilanGrid *)
 void TF_Cgjh_Add::editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity)
 {
     TF_Cgjh_Modi::open(this, PurchaseLines::draftLine(goodsSn, price, quantity, request().warehouseSn),
-                       [id, rows = staged()](const Money &p, const Money &q) mutable { return rows.change(id, p, q); });
+                       [id, rows = staged()](const Money &p, const Money &q) mutable { return rows.change(id, p, q).error; });
 }
 
 void TF_Cgjh_Add::createGoods()

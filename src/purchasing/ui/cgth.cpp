@@ -289,7 +289,7 @@ void TF_Cgth::openLineDialog(qint64 lineId)
                                                  Money::fromVariant(lineGrid->value(QStringLiteral("th_dj"))),
                                                  Money::fromVariant(lineGrid->value(QStringLiteral("th_sl")))),
                        [lineId](const Money &price, const Money &quantity) {
-                           return PurchaseReturn::changeLine(lineId, price, quantity);
+                           return PurchaseReturn::changeLine(lineId, price, quantity).error;
                        });
 }
 

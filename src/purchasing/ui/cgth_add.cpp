@@ -62,14 +62,14 @@ void TF_Cgth_Add::pickGoods(const QString &goodsSn, const QilanGrid *grid)
     }
     const LineRequest line = PurchaseLines::returnLine(goodsSn, request().supplierSn, PurchaseLines::proposedPrice(goodsSn), Money());
     TF_Cgth_Sele::open(this, line, [goodsSn, rows = staged()](const Money &price, const Money &quantity) mutable {
-        return rows.stage(goodsSn, price, quantity);
+        return rows.stage(goodsSn, price, quantity).error;
     });
 }
 
 void TF_Cgth_Add::editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity)
 {
     TF_Cgjh_Modi::open(this, PurchaseLines::returnLine(goodsSn, request().supplierSn, price, quantity),
-                       [id, rows = staged()](const Money &p, const Money &q) mutable { return rows.change(id, p, q); });
+                       [id, rows = staged()](const Money &p, const Money &q) mutable { return rows.change(id, p, q).error; });
 }
 
 TF_Cgth_Sele::TF_Cgth_Sele(QWidget *parent)

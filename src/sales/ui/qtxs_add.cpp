@@ -280,9 +280,8 @@ void TF_Qtxs_Add::FormActivate()
         rCzk->setEnabled(false);
     comNote->setEditText(QString());
     // A checkout starts empty: what an earlier one left goes.
-    const QString error = Documents::StagedLines(session().operatorName).clear();
-    if (!error.isEmpty())
-        Msg::warn(this, error);
+    if (const Documents::PostingOutcome cleared = Documents::StagedLines(session().operatorName).clear(); !cleared)
+        Msg::warn(this, cleared.error);
     reloadLines();
     tKey->setFocus();
 }
@@ -471,9 +470,8 @@ void TF_Qtxs_Add::park()
     }
     reloadLines();
     if (Msg::ask(this, QStringLiteral("挂单成功，要关闭当前窗口吗？"))) {
-        const QString cleared = Documents::StagedLines(session().operatorName).clear();
-        if (!cleared.isEmpty())
-            Msg::warn(this, cleared);
+        if (const Documents::PostingOutcome cleared = Documents::StagedLines(session().operatorName).clear(); !cleared)
+            Msg::warn(this, cleared.error);
         close();
     }
 }

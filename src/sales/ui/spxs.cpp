@@ -207,7 +207,7 @@ void TF_Spxs::addNewGoods()
                                l.quantity = quantity;
                                l.discountRate = rate;
                                l.operatorName = session().operatorName;
-                               return draft().addLine(l);
+                               return draft().addLine(l).error;
                            });
     });
     reloadLines();
@@ -242,7 +242,7 @@ void TF_Spxs::openLineDialog(qint64 lineId)
     // The stock shown is the warehouse's; negative stock is judged on the goods' total.
     TF_Spxs_Modi::open(this, r, rate, {QString(), total},
                        [this, lineId](const Money &price, const Money &quantity, const Money &rate) {
-                           return draft().changeLine(lineId, price, quantity, rate);
+                           return draft().changeLine(lineId, price, quantity, rate).error;
                        });
 }
 

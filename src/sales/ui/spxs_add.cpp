@@ -175,7 +175,7 @@ void TF_Spxs_Add::enterLine(QWidget *over, const QString &goodsSn, const Money &
     }
     TF_Spxs_Sele::open(over, line, m_rate, {request().warehouseSn, stock},
                        [goodsSn, rows = staged()](const Money &price, const Money &quantity, const Money &rate) mutable {
-                           return rows.stageRated(goodsSn, price, rate, quantity);
+                           return rows.stageRated(goodsSn, price, rate, quantity).error;
                        });
     reloadStaged();
 }
@@ -198,7 +198,7 @@ void TF_Spxs_Add::editStaged(qint64 id, const QString &goodsSn, const Money &pri
     // The shown stock is the warehouse's; negative stock is judged on the goods' total.
     TF_Spxs_Modi::open(this, r, rate, {QString(), total},
                        [id, rows = staged()](const Money &p, const Money &q, const Money &rate) mutable {
-                           return rows.changeRated(id, p, rate, q);
+                           return rows.changeRated(id, p, rate, q).error;
                        });
 }
 

@@ -345,7 +345,7 @@ void TF_Xsth::openLineDialog(qint64 lineId)
     }
     TF_Xsth_Sele::open(this, line, Money::fromVariant(lineGrid->value(QStringLiteral("th_dzl"))),
                        [this, lineId](const Money &p, const Money &q, const Money &rate) {
-                           return draft().changeLine(lineId, p, q, rate);
+                           return draft().changeLine(lineId, p, q, rate).error;
                        });
 }
 

@@ -85,7 +85,7 @@ void TF_Xsth_Add::pickGoods(const QString &goodsSn, const QilanGrid *)
     }
     TF_Xsth_Sele::open(this, line, m_rate,
                        [goodsSn, rows = staged()](const Money &price, const Money &quantity, const Money &rate) mutable {
-                           return rows.stageRated(goodsSn, price, rate, quantity);
+                           return rows.stageRated(goodsSn, price, rate, quantity).error;
                        });
     reloadStaged();
 }
@@ -102,6 +102,6 @@ void TF_Xsth_Add::editStaged(qint64 id, const QString &goodsSn, const Money &pri
         return;
     }
     TF_Xsth_Sele::open(this, line, rate, [id, rows = staged()](const Money &p, const Money &q, const Money &r) mutable {
-        return rows.changeRated(id, p, r, q);
+        return rows.changeRated(id, p, r, q).error;
     });
 }

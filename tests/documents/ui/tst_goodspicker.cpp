@@ -31,7 +31,7 @@ protected:
     void pickGoods(const QString &goodsSn, const QilanGrid *) override
     {
         picked << goodsSn;
-        QVERIFY(staged().stage(goodsSn, Money::fromInt(2), Money::fromInt(3)).isEmpty());
+        QVERIFY(staged().stage(goodsSn, Money::fromInt(2), Money::fromInt(3)).ok);
     }
     void editStaged(qint64, const QString &, const Money &, const Money &) override {}
 };

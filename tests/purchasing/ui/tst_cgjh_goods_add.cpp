@@ -124,7 +124,7 @@ private slots:
                 handedCode = code;
                 handedStock = stock;
                 TF_Cgjh_Sele::open(over, PurchaseLines::receiptLine(code, {}, Money()), [code](const Money &p, const Money &q) {
-                    return Purchasing::stageLine(code, p, q, session().operatorName);
+                    return Purchasing::stageLine(code, p, q, session().operatorName).error;
                 });
             };
         bool amountLocked = false;

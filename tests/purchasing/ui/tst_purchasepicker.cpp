@@ -152,7 +152,7 @@ private slots:
     void closingWithStagedRows()
     {
         QVERIFY(withReceiptPicker([&](TF_Cgjh_Add *picker) {
-            QVERIFY(Purchasing::stageLine("10000001", Money::fromInt(8), Money::fromInt(1), session().operatorName).isEmpty());
+            QVERIFY(Purchasing::stageLine("10000001", Money::fromInt(8), Money::fromInt(1), session().operatorName).ok);
             picker->reloadStaged();
             ModalSteps cancel;
             cancel.answer(QMessageBox::Cancel).start();
@@ -235,7 +235,7 @@ private slots:
         editSettings().params.returnOnlySupplied = false;
         const GoodsPickerRequest request{QStringLiteral("CT240315010001"), {}, QStringLiteral("100002"), session().operatorName};
         QVERIFY(whileOpen<TF_Cgth_Add>([&] { TF_Cgth_Add::open(nullptr, request); }, [&](TF_Cgth_Add *picker) {
-            QVERIFY(PurchaseReturn::stageLine("10000002", Money::fromInt(50), Money::fromInt(2), session().operatorName).isEmpty());
+            QVERIFY(PurchaseReturn::stageLine("10000002", Money::fromInt(50), Money::fromInt(2), session().operatorName).ok);
             picker->reloadStaged();
             ModalSteps m;
             m.then("TF_Cgjh_Modi", [](QWidget *w) {

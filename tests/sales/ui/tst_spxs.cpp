@@ -373,7 +373,8 @@ private slots:
             steps.then("TF_Spxs_Add", [](QWidget *w) {
                      auto *picker = qobject_cast<TF_Spxs_Add *>(w);
                      QCOMPARE(picker->staged().stageRated("10000001", Money::fromInt(10), Money::fromString(u"0.5"),
-                                                          Money::fromInt(3)),
+                                                          Money::fromInt(3))
+                                  .error,
                               QString());
                      picker->reloadStaged();
                      picker->close();
