@@ -1,7 +1,8 @@
 // The business analysis on a shop-sized account set (see bigset.h): the big
 // set's receipts (1,000,000 lines and movement rows at scale 1) with as many
 // headers again of the other kinds. Times the period summary for one month
-// and for all time, for all warehouses and for one.
+// and for all time, for all warehouses and for one, and all time for one
+// warehouse again with a change before each run, when the stock is valued anew.
 // Run: build/bench/bench_businessanalysis   (QILAN_BIGSET_SCALE=0.1 for a tenth;
 // QILAN_BENCH_SHOTS=<folder> also saves the window's three tabs)
 #include "benchmain.h"
@@ -25,11 +26,15 @@ constexpr int businessanalysisKRuns = 7;
 
 double businessanalysisSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
-void time(const char *label, const BusinessAnalysis::Period &p, const QString &ck)
+// With afterAChange, each run follows a write, as a search after a posting
+// does: the stock figures of the last run are not kept then.
+void time(const char *label, const BusinessAnalysis::Period &p, const QString &ck, bool afterAChange = false)
 {
     std::vector<double> ms;
     QElapsedTimer t;
     for (int run = 0; run < businessanalysisKRuns; ++run) {
+        if (afterAChange)
+            dm().execSql(QStringLiteral("insert into temp.businessanalysis_changes values(1)"));
         t.restart();
         const BusinessAnalysis::Summary s = BusinessAnalysis::summary(p, ck);
         ms.push_back(businessanalysisSince(t));
@@ -59,6 +64,8 @@ QILAN_BENCH_MAIN(bench_businessanalysis)
     time("  summary, one month, one warehouse ", month, QStringLiteral("100001"));
     time("  summary, all time, all warehouses ", all, BusinessAnalysis::AllWarehouses);
     time("  summary, all time, one warehouse  ", all, QStringLiteral("100001"));
+    dm().execSql(QStringLiteral("create temp table businessanalysis_changes(x)"));
+    time("  the same, each after a change     ", all, QStringLiteral("100001"), true);
 
     // The stock valuation as one join of the stock rows to the goods, the way
     // the summary read it before: the same load's yardstick for the figures above.

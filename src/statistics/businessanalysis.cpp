@@ -352,6 +352,13 @@ Period Period::of(const QDate &from, const QDate &to)
 
 Summary summary(const Period &period, const QString &warehouse, bool withStock)
 {
+    // The stock is valued beside the rest, on a connection of its own where
+    // it can be: its figures are not kept from an earlier reading after a
+    // change, and on a shop-sized set reading them after the rest took a
+    // third as long again.
+    StockValuation valuation;
+    if (withStock)
+        valuation.start(warehouse);
     Summary s;
     s.purchases = documentBlock(kPurchases, period, warehouse);
     s.purchaseReturns = documentBlock(kPurchaseReturns, period, warehouse);
@@ -360,10 +367,15 @@ Summary summary(const Period &period, const QString &warehouse, bool withStock)
     transfers(period, warehouse, s);
     s.losses = documentBlock(kLosses, period, warehouse);
     s.overflows = documentBlock(kOverflows, period, warehouse);
-    if (withStock)
-        stock(warehouse, s);
     payments(period, warehouse, s);
     profit(period, warehouse, s);
+    if (withStock) {
+        valuation.wait();
+        if (!valuation.error().isEmpty())
+            throw DbError(valuation.error());
+        s.stockQuantity = valuation.quantity();
+        s.stockValue = valuation.value();
+    }
     return s;
 }
 
