@@ -7,6 +7,7 @@
 
 #include <QScopeGuard>
 #include <QStringList>
+#include <QThread>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -672,16 +673,43 @@ bool totalsCover(const QStringList &kinds, const QDate &from, const QDate &to)
     return true;
 }
 
+// A stretch of the code order: from `from` on (from the first code when
+// empty) up to but not including `to` (to the last code when empty), in the
+// code column's collation, so that every row of one code lies in one
+// stretch. A long list read in code order is read in stretches at once.
+struct CodeRange {
+    std::string from, to;
+
+    // The range's ends as conditions on g_sn ("g_sn>=?", "g_sn<?").
+    QStringList conditions(Params &params) const
+    {
+        QStringList out;
+        if (!from.empty()) {
+            out << QStringLiteral("g_sn>=?");
+            params << QString::fromStdString(from);
+        }
+        if (!to.empty()) {
+            out << QStringLiteral("g_sn<?");
+            params << QString::fromStdString(to);
+        }
+        return out;
+    }
+};
+
 // The kept rows (goods, warehouse) of one warehouse or of all, read straight
 // through: a goods' rows of several warehouses are added up here, whole
 // numbers of ten-thousandths, exactly as a grouped sum would.
-QString keptRows(const QString &columns, const SalesRanking::Criteria &c, Params &params)
+QString keptRows(const QString &columns, const SalesRanking::Criteria &c, Params &params, const CodeRange &range = {})
 {
     QString sql = QStringLiteral("select g_sn,") + columns + QStringLiteral(" from jxc_spljhz");
+    QStringList where;
     if (!allWarehouses(c.warehouse)) {
-        sql += QStringLiteral(" where ck_sn=?");
+        where << QStringLiteral("ck_sn=?");
         params << c.warehouse;
     }
+    where << range.conditions(params);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
     return sql;
 }
 
@@ -865,10 +893,11 @@ Figures keptOfCode(Rows &totals, std::string_view code, Counted counted)
 // up: calls each(code, figures) per code. False when a row counted holds a
 // figure the totals cannot keep: the whole list then decides how it reads.
 template<class Figures, class Counted, class Each>
-bool keptInCodeOrder(const QString &columns, const SalesRanking::Criteria &c, Counted counted, Each each)
+bool keptInCodeOrder(const QString &columns, const SalesRanking::Criteria &c, Counted counted, Each each,
+                     const CodeRange &range = {})
 {
     Params params;
-    const QString sql = keptRows(columns, c, params) + QStringLiteral(" order by g_sn");
+    const QString sql = keptRows(columns, c, params, range) + QStringLiteral(" order by g_sn");
     const int odd = int(std::tuple_size_v<decltype(Figures::t)>) + 1;
     std::string code;
     bool open = false;
@@ -912,7 +941,7 @@ bool sideCounted(const Rows &r) { return r.whole(1) + r.whole(4) != 0; }
 
 // The first n rows of keptBasic(c) (c without a key) and whether they are
 // all of it; nullopt where that would not read the totals.
-std::optional<std::pair<QueryResult, bool>> keptBasicFirst(const SalesRanking::Criteria &c, int n)
+std::optional<std::pair<QueryResult, bool>> keptBasicFirst(const SalesRanking::Criteria &c, int n, int)
 {
     std::string codes;
     std::vector<Ranked> order;
@@ -954,78 +983,135 @@ std::optional<std::pair<QueryResult, bool>> keptBasicFirst(const SalesRanking::C
     return std::pair{std::move(out), next == order.size()};
 }
 
-// The first n rows of keptSlowMovers(c) and whether they are all of it;
-// nullopt where that would not read the totals.
-std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(const SalesRanking::Criteria &c, int n)
+// The stretches of code order a list of about `rows` goods is read in at
+// once: one per core the program may use, each of at least about 20,000
+// goods, `parts` of them when that is asked for. Their ends are codes of
+// goods spread evenly over the goods table, so each stretch holds about as
+// many goods.
+std::vector<CodeRange> codeRanges(qint64 rows, int parts)
 {
-    // The goods in code order with their stock, read from the goods' code
-    // index alone (it holds the stock) on a connection of its own while the
-    // totals are read in code order on another; the two are then met in one
-    // pass, with no sort.
-    struct Stock {
-        quint32 code, bytes;
-        qint64 id;
-        Value stock;
-    };
-    const QString file = dm().databasePath();
-    std::string codes;
-    std::vector<Stock> stocks;
-    std::exception_ptr goodsFailed;
-    std::thread goodsReader([&codes, &stocks, &goodsFailed, &file] {
+    if (parts <= 0)
+        parts = int(std::clamp<qint64>(std::min<qint64>(QThread::idealThreadCount(), rows / 20000), 1, 8));
+    std::vector<CodeRange> out(1);
+    if (parts < 2)
+        return out;
+    const qint64 first = listScalar(QStringLiteral("select min(rowid) from jxc_goods"));
+    const qint64 last = listScalar(QStringLiteral("select max(rowid) from jxc_goods"));
+    std::vector<std::string> samples;
+    const int count = parts * 16;
+    Rows at(QStringLiteral("select g_sn from jxc_goods where rowid>=? order by rowid limit 1"), {qint64(0)});
+    for (int i = 0; i < count; ++i) {
+        at.again(first + (last - first) * i / count);
+        // A NULL or empty code is no end: nothing comes before it.
+        if (at.next() && !at.text(0).empty())
+            samples.emplace_back(at.text(0));
+    }
+    std::sort(samples.begin(), samples.end(), [](const std::string &a, const std::string &b) { return compareCodes(a, b) < 0; });
+    for (int k = 1; k < parts && !samples.empty(); ++k) {
+        const std::string &end = samples[samples.size() * size_t(k) / size_t(parts)];
+        if (out.size() > 1 && compareCodes(end, out.back().from) <= 0)
+            continue; // as far as the last stretch goes: few codes
+        out.back().to = end;
+        out.push_back({end, {}});
+    }
+    return out;
+}
+
+// The slow movers of one stretch of code order: every goods listed with its
+// rate before rounding and its place among the stretch's totals codes.
+// Read on a connection of its own: the goods in code order with their stock
+// from the goods' code index alone (it holds the stock), then the totals in
+// code order, each code met with its goods as it comes, with no sort.
+struct SlowMoverStretch {
+    std::vector<Ranked> order;
+    quint32 codes = 0; // the totals codes read
+    bool plain = true; // false: a figure the totals cannot keep
+    std::exception_ptr failed;
+
+    void read(const QString &file, const SalesRanking::Criteria &c, const CodeRange &range, size_t goodsRows)
+    {
         try {
             const WorkerConnection own(file, nullptr);
-            const size_t goodsRows =
-                size_t(std::max<qint64>(0, listScalar(QStringLiteral("select max(rowid) from jxc_goods"))));
+            struct Stock {
+                quint32 code, bytes;
+                qint64 id;
+                Value stock;
+            };
+            std::string codes;
+            std::vector<Stock> stocks;
             stocks.reserve(goodsRows);
             codes.reserve(goodsRows * 10);
-            for (Rows goods(QStringLiteral("select g_sn,id,g_kc from jxc_goods where g_jy=0 and g_sn<>'00000000' "
-                                           "order by g_sn"),
-                            {});
+            Params params;
+            QStringList where{QStringLiteral("g_jy=0"), QStringLiteral("g_sn<>'00000000'")};
+            where << range.conditions(params);
+            for (Rows goods(QStringLiteral("select g_sn,id,g_kc from jxc_goods where ") + where.join(QStringLiteral(" and "))
+                                + QStringLiteral(" order by g_sn"),
+                            params);
                  goods.next();) {
                 const std::string_view code = goods.text(0);
                 stocks.push_back({quint32(codes.size()), quint32(code.size()), goods.whole(1), goods.number(2)});
                 codes.append(code);
             }
+            const auto codeOf = [&codes](const Stock &s) { return std::string_view(codes).substr(s.code, s.bytes); };
+            order.reserve(stocks.size());
+            auto next = stocks.cbegin();
+            plain = keptInCodeOrder<KeptSides>(
+                KeptSideColumns, c, sideCounted,
+                [&](std::string_view code, const KeptSides &f) {
+                    const quint32 rank = this->codes++;
+                    for (; next != stocks.cend(); ++next) {
+                        const int cmp = compareCodes(codeOf(*next), code);
+                        if (cmp > 0)
+                            break;
+                        if (cmp == 0)
+                            order.emplace_back(unroundedRate(f[1], plus(f[0], next->stock)), rank, next->id);
+                    }
+                },
+                range);
         } catch (...) {
-            goodsFailed = std::current_exception();
+            failed = std::current_exception();
         }
-    });
-    auto goodsRead = qScopeGuard([&goodsReader] { goodsReader.join(); });
+    }
+};
+
+// The first n rows of keptSlowMovers(c) and whether they are all of it;
+// nullopt where that would not read the totals. The goods are read in
+// `parts` stretches of code order at once (0: as codeRanges chooses).
+std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(const SalesRanking::Criteria &c, int n, int parts)
+{
+    const QString file = dm().databasePath();
     const WorkerConnection own(file, nullptr);
-    // The totals of each code in code order, met with the goods below.
-    struct Totals {
-        quint32 code, bytes;
-        KeptSides figures;
-    };
-    std::string totalCodes;
-    std::vector<Totals> byCode;
-    const size_t keptRows = size_t(std::max<qint64>(0, listScalar(QStringLiteral("select max(rowid) from jxc_spljhz"))));
-    byCode.reserve(keptRows);
-    totalCodes.reserve(keptRows * 10);
-    const bool plain = keptInCodeOrder<KeptSides>(KeptSideColumns, c, sideCounted, [&](std::string_view code, const KeptSides &f) {
-        byCode.push_back({quint32(totalCodes.size()), quint32(code.size()), f});
-        totalCodes.append(code);
-    });
-    goodsReader.join();
-    goodsRead.dismiss();
-    if (goodsFailed)
-        std::rethrow_exception(goodsFailed);
-    if (!plain)
-        return std::nullopt;
-    const auto codeOf = [&codes](const Stock &s) { return std::string_view(codes).substr(s.code, s.bytes); };
+    const qint64 goodsRows = std::max<qint64>(0, listScalar(QStringLiteral("select max(rowid) from jxc_goods")));
+    const std::vector<CodeRange> ranges = codeRanges(goodsRows, parts);
+    std::vector<SlowMoverStretch> stretches(ranges.size());
+    // Room for a third more than a stretch's share of the goods.
+    const size_t share = size_t(goodsRows) / ranges.size() * 4 / 3 + 16;
+    {
+        std::vector<std::thread> readers;
+        auto joined = qScopeGuard([&readers] {
+            for (std::thread &t : readers)
+                t.join();
+        });
+        for (size_t i = 1; i < ranges.size(); ++i)
+            readers.emplace_back([&, i] { stretches[i].read(file, c, ranges[i], share); });
+        stretches[0].read(file, c, ranges[0], share);
+    }
     std::vector<Ranked> order;
-    order.reserve(stocks.size());
-    auto next = stocks.cbegin();
-    for (const Totals &t : byCode) {
-        const std::string_view code = std::string_view(totalCodes).substr(t.code, t.bytes);
-        const quint32 rank = quint32(order.size());
-        for (; next != stocks.cend(); ++next) {
-            const int cmp = compareCodes(codeOf(*next), code);
-            if (cmp > 0)
-                break;
-            if (cmp == 0)
-                order.emplace_back(unroundedRate(t.figures[1], plus(t.figures[0], next->stock)), rank, next->id);
+    quint32 rankOffset = 0;
+    for (SlowMoverStretch &s : stretches) {
+        if (s.failed)
+            std::rethrow_exception(s.failed);
+        if (!s.plain)
+            return std::nullopt;
+        if (order.empty()) {
+            order.swap(s.order);
+        } else {
+            for (Ranked &r : s.order)
+                r.rank += rankOffset;
+            order.insert(order.end(), s.order.cbegin(), s.order.cend());
+            s.order = {};
         }
+        rankOffset += s.codes;
     }
     const size_t listed = order.size();
     orderSlowest(order, size_t(n));
@@ -1094,11 +1180,12 @@ QueryResult readList(Path path, const GoodsList &list, const SalesRanking::Crite
     return FastQuery::readOn(listConnection(), s.sql, s.params);
 }
 
-using FirstOf = std::optional<std::pair<QueryResult, bool>> (*)(const SalesRanking::Criteria &, int);
+using FirstOf = std::optional<std::pair<QueryResult, bool>> (*)(const SalesRanking::Criteria &, int n, int parts);
 
 // The list's first rows at once where it reads the kept totals and may be
 // long (all time, no key), its rest read on a worker; else the whole list.
-SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const SalesRanking::Criteria &c, int n)
+SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const SalesRanking::Criteria &c, int n,
+                                    int parts = 0)
 {
     const Path path = choose(list, c);
     const QString file = dm().databasePath();
@@ -1107,7 +1194,7 @@ SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const 
         && file != QLatin1String(":memory:")) {
         std::optional<std::pair<QueryResult, bool>> rows;
         try {
-            rows = first(c, n);
+            rows = first(c, n, parts);
         } catch (const NotPlain &) {
             // A code that is no text: the whole list decides how it reads.
         }
@@ -1251,7 +1338,12 @@ SalesRanking::Path pathOf(const SalesRanking::Criteria &c)
 
 SalesRanking::FirstRows firstOf(const SalesRanking::Criteria &c, int n)
 {
-    return firstRowsOf(slowMoverList(), keptSlowMoversFirst, c, n);
+    return firstOf(c, n, 0);
+}
+
+SalesRanking::FirstRows firstOf(const SalesRanking::Criteria &c, int n, int parts)
+{
+    return firstRowsOf(slowMoverList(), keptSlowMoversFirst, c, n, parts);
 }
 
 }

@@ -92,7 +92,11 @@ QueryResult read(const SalesRanking::Criteria &c, SalesRanking::Path path = Sale
 SalesRanking::Path pathOf(const SalesRanking::Criteria &c);
 // The first n rows of read(c), or all of them, as SalesRanking::firstOfBasic
 // gives the basic ranking's: the first rows of a list from the kept totals
-// take every goods' stock, the names of the rows shown only.
+// take every goods' stock, the names of the rows shown only. Those read the
+// goods in stretches of code order at once, each on a thread and a
+// connection of its own, as many as the list's size and the machine's cores
+// suit; or in `parts` stretches.
 SalesRanking::FirstRows firstOf(const SalesRanking::Criteria &c, int n = FirstScreenRows);
+SalesRanking::FirstRows firstOf(const SalesRanking::Criteria &c, int n, int parts);
 
 }

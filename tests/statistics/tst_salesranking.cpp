@@ -330,7 +330,12 @@ private slots:
         if (inTransaction)
             tx = std::make_unique<Transaction>();
         check(firstOfBasic(criteria, n), cells(readBasic(criteria)), "basic");
-        check(SlowMovers::firstOf(criteria, n), cells(SlowMovers::read(criteria)), "slow movers");
+        // Read in stretches of code order, split at codes of goods (the
+        // fixture's codes in two letter cases among them), the slow movers
+        // rank alike however many there are.
+        const QStringList slow = cells(SlowMovers::read(criteria));
+        for (int parts : {0, 1, 2, 3, 5})
+            check(SlowMovers::firstOf(criteria, n, parts), slow, "slow movers");
     }
 
     // Rates that round alike rank by code, whichever is smaller unrounded:
@@ -351,7 +356,8 @@ private slots:
         QVERIFY(t1 > 0);
         QVERIFY(whole.value(t1 + 1).startsWith(QStringLiteral("QString:T2|")));
         for (int n = 1; n < whole.size(); ++n)
-            QCOMPARE(cells(SlowMovers::firstOf(all, n).rows), whole.mid(0, n + 1));
+            for (int parts : {1, 4})
+                QCOMPARE(cells(SlowMovers::firstOf(all, n, parts).rows), whole.mid(0, n + 1));
     }
 
     // The totals stand for a period only while no line of the list's kinds
