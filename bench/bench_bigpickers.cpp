@@ -375,7 +375,8 @@ void timePicker(sqlite3 *bare, const char *what, const QString &name, const QStr
         [](Picker *p) { return Lister{p, p->tkey, p->goodsGrid}; });
 }
 
-const QString kPickerHead = QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_cgpl,");
+const QString kPickerHead =
+    QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.g_sptm,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_cgpl,");
 // The statements as the pickers run them; a run of the previous program is
 // compared with its own statements (the same without ",a.id" and the cross join).
 const QString kByWarehouse = QStringLiteral(

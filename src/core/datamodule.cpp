@@ -25,11 +25,20 @@ namespace {
 // came back as fresh pages faulted in one by one: deleting a million sale
 // lines through the summaries' triggers spent most of its time there. Freed
 // memory up to 64 MB now stays with the program for the next allocation.
+// Setting that also fixes glibc's threshold for mapping a block of its own at
+// 128 KB (by default it rises as such blocks are freed): every block of a long
+// list's rows and search texts was mapped when allocated and unmapped when
+// freed, so each opening of a goods picker faulted tens of megabytes in afresh,
+// which cost more than reading its rows. Blocks up to 32 MB (glibc's own upper
+// bound for that rise) come from the heap and are reused.
 void keepFreedMemory()
 {
 #ifdef __GLIBC__
     static std::once_flag once;
-    std::call_once(once, [] { mallopt(M_TRIM_THRESHOLD, 64 << 20); });
+    std::call_once(once, [] {
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    });
 #endif
 }
 TF_DataModule *g_instance = nullptr;
