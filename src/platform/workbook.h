@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <vector>
 
 // Excel workbooks: the imports read one sheet as a table of texts, the exports
 // write `.xlsx`. Both sides live here so that what the program writes it can
@@ -92,6 +93,33 @@ struct WorkbookSheet {
     QList<QVariantList> rows;
 };
 
+// Rows made ready for a WorkbookStream on the thread that reads them: each
+// cell already the number, boolean or UTF-8 text addRow would write, the
+// texts in one buffer. A long export reads its rows on the GUI thread and
+// writes the file on a worker, which then only writes.
+class WorkbookRows {
+public:
+    // A cell as addRow writes it.
+    void add(const QVariant &value);
+    // A text cell; an empty text leaves the cell empty.
+    void addText(const QString &text);
+    void endRow();
+    qsizetype rowCount() const { return qsizetype(m_rowEnds.size()); }
+
+private:
+    friend class WorkbookStream;
+    enum class Kind : quint8 { Empty, Number, Boolean, Text };
+    struct Cell {
+        double number = 0;
+        quint32 text = 0; // offset of the NUL-ended text in m_texts
+        Kind kind = Kind::Empty;
+        bool on = false;
+    };
+    std::vector<Cell> m_cells;
+    std::vector<size_t> m_rowEnds; // where each row's cells end in m_cells
+    QByteArray m_texts;
+};
+
 // Streams a workbook row by row, so that exporting a large grid needs no copy
 // of it in memory. Rows must be added in order within a sheet.
 class WorkbookStream {
@@ -107,6 +135,8 @@ public:
     bool addSheet(const QString &name, const QStringList &headers, QString *error = nullptr);
     // Appends one row to the current sheet.
     void addRow(const QVariantList &cells);
+    // Appends the rows, in their order.
+    void addRows(const WorkbookRows &rows);
     // Writes the file; false with a message when it could not be written.
     bool close(QString *error = nullptr);
 

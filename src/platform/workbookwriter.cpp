@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <QStringEncoder>
 #include <cmath>
 #include <xlsxwriter.h>
 
@@ -79,33 +80,89 @@ bool WorkbookStream::addSheet(const QString &name, const QStringList &headers, Q
     return true;
 }
 
-void WorkbookStream::addRow(const QVariantList &cells)
+void WorkbookRows::add(const QVariant &v)
 {
-    if (!d->sheet) return;
-    if (d->row >= kMaxRows) {
-        d->overflow = true;
+    Cell cell;
+    if (v.isNull()) {
+    } else if (v.typeId() == QMetaType::Bool) {
+        cell.kind = Kind::Boolean;
+        cell.on = v.toBool();
+    } else if (WorkbookWriter::isNumber(v)) {
+        // Beyond 2^53 a double no longer holds every integer: keep the digits
+        // as text. Asked of the integer itself, as 2^53 + 1 becomes 2^53 as a double.
+        constexpr qint64 exact = qint64(1) << 53;
+        const qint64 n = v.toLongLong();
+        const bool beyond = v.typeId() == QMetaType::ULongLong ? v.toULongLong() > quint64(exact)
+                                                                : v.typeId() == QMetaType::LongLong && (n > exact || n < -exact);
+        if (beyond) {
+            addText(v.toString());
+            return;
+        }
+        const double x = v.toDouble();
+        if (std::isfinite(x)) {
+            cell.kind = Kind::Number;
+            cell.number = x;
+        }
+    } else {
+        addText(v.toString());
         return;
     }
-    for (int c = 0; c < cells.size(); ++c) {
-        const QVariant &v = cells.at(c);
-        const lxw_col_t col = lxw_col_t(c);
-        if (v.isNull()) continue;
-        if (v.typeId() == QMetaType::Bool) {
-            worksheet_write_boolean(d->sheet, d->row, col, v.toBool(), nullptr);
-        } else if (WorkbookWriter::isNumber(v)) {
-            const double x = v.toDouble();
-            // Beyond 2^53 a double no longer holds every integer: keep the digits as text.
-            if ((v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::ULongLong) && std::fabs(x) > 9007199254740992.0)
-                worksheet_write_string(d->sheet, d->row, col, v.toString().toUtf8().constData(), nullptr);
-            else if (std::isfinite(x))
-                worksheet_write_number(d->sheet, d->row, col, x, nullptr);
-        } else {
-            const QString text = v.toString();
-            if (!text.isEmpty())
-                worksheet_write_string(d->sheet, d->row, col, text.left(kMaxCellText).toUtf8().constData(), nullptr);
-        }
+    m_cells.push_back(cell);
+}
+
+void WorkbookRows::addText(const QString &text)
+{
+    Cell cell;
+    if (!text.isEmpty()) {
+        // Straight into the buffer, NUL-ended for the library.
+        const QStringView cut = QStringView(text).left(kMaxCellText);
+        QStringEncoder utf8(QStringEncoder::Utf8);
+        const qsizetype at = m_texts.size();
+        m_texts.resize(at + utf8.requiredSpace(cut.size()) + 1);
+        char *end = utf8.appendToBuffer(m_texts.data() + at, cut);
+        *end = '\0';
+        m_texts.resize(end + 1 - m_texts.constData());
+        cell.kind = Kind::Text;
+        cell.text = quint32(at);
     }
-    ++d->row;
+    m_cells.push_back(cell);
+}
+
+void WorkbookRows::endRow() { m_rowEnds.push_back(m_cells.size()); }
+
+void WorkbookStream::addRow(const QVariantList &cells)
+{
+    WorkbookRows row;
+    for (const QVariant &v : cells)
+        row.add(v);
+    row.endRow();
+    addRows(row);
+}
+
+void WorkbookStream::addRows(const WorkbookRows &rows)
+{
+    if (!d->sheet) return;
+    size_t begin = 0;
+    for (const size_t end : rows.m_rowEnds) {
+        if (d->row >= kMaxRows) {
+            d->overflow = true;
+            return;
+        }
+        for (size_t i = begin; i < end; ++i) {
+            const WorkbookRows::Cell &cell = rows.m_cells[i];
+            const lxw_col_t col = lxw_col_t(i - begin);
+            switch (cell.kind) {
+            case WorkbookRows::Kind::Empty: break;
+            case WorkbookRows::Kind::Number: worksheet_write_number(d->sheet, d->row, col, cell.number, nullptr); break;
+            case WorkbookRows::Kind::Boolean: worksheet_write_boolean(d->sheet, d->row, col, cell.on, nullptr); break;
+            case WorkbookRows::Kind::Text:
+                worksheet_write_string(d->sheet, d->row, col, rows.m_texts.constData() + cell.text, nullptr);
+                break;
+            }
+        }
+        begin = end;
+        ++d->row;
+    }
 }
 
 bool WorkbookStream::close(QString *error)

@@ -17,19 +17,23 @@
 
 namespace {
 
-using ExportRows = std::vector<QVariantList>;
-
-// Row r's cells as the export writes them.
-QVariantList exportCells(const QAbstractItemModel &model, const QList<int> &columns, int r)
+// Rows [from, to) as the export writes them: a cell whose value is a number
+// as that number, any other as the text shown, made ready for the writer.
+WorkbookRows exportRows(const QAbstractItemModel &model, const QList<int> &columns, int from, int to)
 {
-    QVariantList cells;
-    cells.reserve(columns.size());
-    for (int c : columns) {
-        const QModelIndex idx = model.index(r, c);
-        const QVariant edit = model.data(idx, Qt::EditRole);
-        cells << (WorkbookWriter::isNumber(edit) ? edit : QVariant(model.data(idx, Qt::DisplayRole).toString()));
+    WorkbookRows rows;
+    for (int r = from; r < to; ++r) {
+        for (int c : columns) {
+            const QModelIndex idx = model.index(r, c);
+            const QVariant edit = model.data(idx, Qt::EditRole);
+            if (WorkbookWriter::isNumber(edit))
+                rows.add(edit);
+            else
+                rows.addText(model.data(idx, Qt::DisplayRole).toString());
+        }
+        rows.endRow();
     }
-    return cells;
+    return rows;
 }
 
 // From this many rows on, a window's export runs as a long job.
@@ -44,7 +48,7 @@ constexpr size_t kSlicesQueued = 8;
 struct ExportQueue {
     QMutex lock;
     QWaitCondition ready;
-    std::deque<ExportRows> slices;
+    std::deque<WorkbookRows> slices;
     bool last = false;  // every row has been queued
     bool stop = false;  // the writer has ended
 };
@@ -69,11 +73,9 @@ bool writeAsLongJob(const QAbstractItemModel &model, const QList<int> &columns, 
             if (queue->slices.size() >= kSlicesQueued)
                 return;
         }
-        ExportRows slice;
         const int end = qMin(rows, next + kSliceRows);
-        slice.reserve(size_t(end - next));
-        for (; next < end; ++next)
-            slice.push_back(exportCells(model, columns, next));
+        WorkbookRows slice = exportRows(model, columns, next, end);
+        next = end;
         QMutexLocker hold(&queue->lock);
         queue->slices.push_back(std::move(slice));
         queue->last = next >= rows;
@@ -96,7 +98,7 @@ bool writeAsLongJob(const QAbstractItemModel &model, const QList<int> &columns, 
                 return why;
             int written = 0;
             while (true) {
-                ExportRows slice;
+                WorkbookRows slice;
                 {
                     QMutexLocker hold(&queue->lock);
                     while (queue->slices.empty() && !queue->last && !job.cancelled())
@@ -108,9 +110,8 @@ bool writeAsLongJob(const QAbstractItemModel &model, const QList<int> &columns, 
                     slice = std::move(queue->slices.front());
                     queue->slices.pop_front();
                 }
-                for (const QVariantList &cells : slice)
-                    out.addRow(cells);
-                written += int(slice.size());
+                out.addRows(slice);
+                written += int(slice.rowCount());
                 job.progressIn(0, 800, written, rows);
             }
             // Writing the file out cannot stop half-way without losing it.
@@ -146,8 +147,8 @@ bool toXlsx(const QAbstractItemModel &model, const QList<int> &columns, const QS
     WorkbookStream out;
     if (!out.open(path, error)) return false;
     if (!out.addSheet(WorkbookWriter::safeSheetName(WorkbookReader::sheetNameFor(path)), headers, error)) return false;
-    for (int r = 0; r < rows; ++r)
-        out.addRow(exportCells(model, columns, r));
+    for (int r = 0; r < rows; r += kSliceRows)
+        out.addRows(exportRows(model, columns, r, qMin(rows, r + kSliceRows)));
     return out.close(error);
 }
 

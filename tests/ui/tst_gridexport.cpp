@@ -34,6 +34,41 @@ QStandardItemModel *gridexportGoodsModel(QObject *parent)
     return m;
 }
 
+// A list long enough to be written on a worker behind the progress window,
+// its cells worked out from the row: a code with leading zeros, a price, a
+// quantity, a number beyond what a double holds exactly, a flag and a cell
+// with no text.
+class GridexportLongList : public QAbstractTableModel {
+public:
+    static constexpr int kRows = 6001;
+    int rowCount(const QModelIndex & = {}) const override { return kRows; }
+    int columnCount(const QModelIndex & = {}) const override { return 6; }
+    QVariant headerData(int section, Qt::Orientation, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(QStringLiteral("列%1").arg(section)) : QVariant();
+    }
+    QVariant data(const QModelIndex &i, int role) const override
+    {
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return {};
+        const int r = i.row();
+        switch (i.column()) {
+        case 0: return QStringLiteral("%1").arg(r, 8, 10, QLatin1Char('0'));
+        case 1: return 0.25 + r;
+        case 2: return r;
+        case 3: return qlonglong(9007199254740993LL) + r;
+        case 4: return r % 2 == 1;
+        default: return QString();
+        }
+    }
+    static QStringList expected(int r)
+    {
+        return {QStringLiteral("%1").arg(r, 8, 10, QLatin1Char('0')), plainNumberText(0.25 + r), QString::number(r),
+                QString::number(9007199254740993LL + r), r % 2 ? QStringLiteral("true") : QStringLiteral("false"),
+                QString()};
+    }
+};
+
 }
 
 class TestGridExport : public QObject {
@@ -41,6 +76,7 @@ class TestGridExport : public QObject {
 private slots:
     void exportsWhatTheViewShows();
     void exportsChosenColumnsOfAModel();
+    void longListWrittenOnAWorker();
 };
 
 void TestGridExport::exportsWhatTheViewShows()
@@ -92,6 +128,22 @@ void TestGridExport::exportsChosenColumnsOfAModel()
     // An unwritable place gives a message instead of a silent failure.
     QVERIFY(!GridExport::toXlsx(*model, dir.filePath(QStringLiteral("没有/这个/目录.xlsx")), &error));
     QVERIFY(!error.isEmpty());
+}
+
+void TestGridExport::longListWrittenOnAWorker()
+{
+    QTemporaryDir dir;
+    GridexportLongList model;
+    const QString path = dir.filePath(QStringLiteral("长列表.xlsx"));
+    QString error;
+    QVERIFY2(GridExport::toXlsx(model, path, &error), qPrintable(error));
+    WorkbookTable t;
+    QVERIFY2(WorkbookReader::read(path, &t, &error), qPrintable(error));
+    QCOMPARE(t.headers.size(), 6);
+    QCOMPARE(t.rows.size(), GridexportLongList::kRows);
+    // Both sides of each slice the window hands over, and the last row.
+    for (int r : {0, 1, 1999, 2000, 2001, 3999, 4000, GridexportLongList::kRows - 1})
+        QCOMPARE(t.rows.at(r), GridexportLongList::expected(r));
 }
 
 QILAN_TEST_MAIN(TestGridExport)
