@@ -26,16 +26,15 @@ namespace {
 
 double importRun(const char *what, Import::Session &s, const QString &path)
 {
-    QString error;
     QElapsedTimer t;
     t.start();
-    if (!s.openWorkbook(path, &error)) {
-        std::printf("%s: %s\n", what, qPrintable(error));
+    if (const Documents::PostingOutcome opened = s.openWorkbook(path); !opened.ok) {
+        std::printf("%s: %s\n", what, qPrintable(opened.error));
         return 0;
     }
     const qint64 read = t.restart();
-    if (!s.stage(true, &error)) {
-        std::printf("%s: %s\n", what, qPrintable(error));
+    if (const Documents::PostingOutcome staged = s.stage(true); !staged.ok) {
+        std::printf("%s: %s\n", what, qPrintable(staged.error));
         return 0;
     }
     const qint64 staged = t.restart();
@@ -197,10 +196,9 @@ QILAN_BENCH_MAIN(bench_import)
                                                      {"会员姓名", "会员密码", "性别", "出生日期", "加入日期"}, members}});
     Import::Session m(Import::Target::Members);
     Members::MemberImport mi(m);
-    QString error;
     QElapsedTimer t;
     t.start();
-    m.openWorkbook(memberPath, &error);
+    m.openWorkbook(memberPath);
     mi.stage(true, true);
     const qint64 staged = t.restart();
     const Import::Session::Outcome out = mi.importRows({QStringLiteral("100002"), QStringLiteral("100002"), true, false},
@@ -209,7 +207,7 @@ QILAN_BENCH_MAIN(bench_import)
     const double memberRate = imported > 0 ? out.summary.imported * 1000.0 / imported : 0.0;
     std::printf("members with PINs: %d imported (%s), read and stage %lld ms, import %lld ms (%.0f rows/s, %d hashing threads) "
                 "| goods %.0f rows/s\n",
-                out.summary.imported, out.ok ? "ok" : qPrintable(out.message), staged, imported, memberRate,
+                out.summary.imported, out.ok ? "ok" : qPrintable(out.error), staged, imported, memberRate,
                 QThread::idealThreadCount(), goodsRate);
 
     Import::Session c(Import::Target::Customers);

@@ -486,17 +486,11 @@ void lwGoodsImport(int rows)
         worst = qMax(worst, blocked);
         return s;
     };
-    readS = step([&](LongJob::Context &c) {
-        QString e;
-        return session.openWorkbook(path, &e, &c) ? QString() : e;
-    });
-    stageS = step([&](LongJob::Context &c) {
-        QString e;
-        return session.stage(true, &e, &c) ? QString() : e;
-    });
+    readS = step([&](LongJob::Context &c) { return session.openWorkbook(path, &c).error; });
+    stageS = step([&](LongJob::Context &c) { return session.stage(true, &c).error; });
     importS = step([&](LongJob::Context &c) {
         out = session.importRows(&c);
-        return out.ok ? QString() : out.message;
+        return out.ok ? QString() : out.error;
     });
     std::printf("goods import of %d rows x 11 columns: %.2f s (read %.2f, stage %.2f, import %.2f; %d imported), "
                 "window blocked %.2f s at the most\n",
@@ -560,8 +554,7 @@ void lwShots()
     o = TF_LongJobDialog::run(nullptr, QStringLiteral("商品信息导入"), [&](LongJob::Context &job) {
         job.stage(QStringLiteral("正在读取Excel文件，请稍候……"));
         job.openAccountSet(db);
-        QString e;
-        return session.openWorkbook(path, &e, &job) ? QString() : e;
+        return session.openWorkbook(path, &job).error;
     });
     std::printf("shots: import's reading %s; pictures in %s\n", o.ok() ? "ok" : qPrintable(o.message), qPrintable(dir));
 }

@@ -110,7 +110,7 @@ QILAN_BENCH_MAIN(bench_memberhistory)
     Members::MemberImport import(session);
     QElapsedTimer t;
     t.start();
-    if (!session.openWorkbook(path, &error) || !import.stage(true, true).ok)
+    if (!session.openWorkbook(path).ok || !import.stage(true, true).ok)
         return 1;
     const auto out = import.importRows({"100001", "100002", true, false}, QDate(2024, 3, 15));
     std::fprintf(stdout, "read, stage and import 10,000 rows: %.0f ms (%d imported)\n", t.nsecsElapsed() / 1e6,

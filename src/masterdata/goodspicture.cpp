@@ -8,6 +8,8 @@
 
 namespace GoodsPicture {
 
+using Documents::PostingOutcome;
+
 bool isSafeCode(const QString &code)
 {
     if (code.isEmpty() || code.size() > 64)
@@ -31,38 +33,45 @@ bool exists(const QString &code)
     return !p.isEmpty() && QFile::exists(p);
 }
 
-QString prepareTarget(const QString &code, QString *error)
-{
-    const QString p = path(code);
-    if (p.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("商品编号不能作为照片文件名，请修改商品编号！");
-        return QString();
-    }
-    if (!QDir().mkpath(AppPaths::pictureDir())) {
-        if (error)
-            *error = QStringLiteral("照片文件夹无法建立！");
-        return QString();
-    }
-    return p;
-}
+namespace {
 
-Documents::PostingOutcome copyJpeg(const QString &source, const QString &code)
+// Puts the file `write` makes in place of the goods' picture, the picture
+// folder made when missing. The file is written beside the picture first, so
+// a failed write keeps the old picture.
+template <class Write>
+PostingOutcome replacePicture(const QString &code, Write &&write)
 {
-    QString error;
-    const QString target = prepareTarget(code, &error);
+    const QString target = path(code);
     if (target.isEmpty())
-        return Documents::PostingOutcome::refused(error);
-    if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
-        return Documents::PostingOutcome::done(code);
-    // Written beside the target first, so a failed copy keeps the old picture.
+        return PostingOutcome::refused(QStringLiteral("商品编号不能作为照片文件名，请修改商品编号！"));
+    if (!QDir().mkpath(AppPaths::pictureDir()))
+        return PostingOutcome::refused(QStringLiteral("照片文件夹无法建立！"));
     const QString temp = target + QStringLiteral(".part");
     QFile::remove(temp);
-    if (!QFile::copy(source, temp) || (QFile::exists(target) && !QFile::remove(target)) || !QFile::rename(temp, target)) {
+    if (!write(temp) || (QFile::exists(target) && !QFile::remove(target)) || !QFile::rename(temp, target)) {
         QFile::remove(temp);
-        return Documents::PostingOutcome::refused(QStringLiteral("照片保存失败！"));
+        return PostingOutcome::refused(QStringLiteral("照片保存失败！"));
     }
-    return Documents::PostingOutcome::done(code);
+    return PostingOutcome::done(code);
+}
+
+} // namespace
+
+PostingOutcome copyJpeg(const QString &source, const QString &code)
+{
+    // The picture itself chosen again: nothing to copy.
+    const QString same = QFileInfo(source).canonicalFilePath();
+    if (!same.isEmpty() && same == QFileInfo(path(code)).canonicalFilePath())
+        return PostingOutcome::done(code);
+    return replacePicture(code, [&](const QString &temp) { return QFile::copy(source, temp); });
+}
+
+PostingOutcome writeJpeg(const QByteArray &jpeg, const QString &code)
+{
+    return replacePicture(code, [&](const QString &temp) {
+        QFile f(temp);
+        return !jpeg.isEmpty() && f.open(QIODevice::WriteOnly) && f.write(jpeg) == jpeg.size() && f.flush();
+    });
 }
 
 bool remove(const QString &code)

@@ -1,6 +1,7 @@
 #pragma once
 #include "documents/postingoutcome.h"
 
+#include <QByteArray>
 #include <QString>
 
 // The one picture of a goods: picture/<code>.jpg beside the program. The file
@@ -13,12 +14,12 @@ bool isSafeCode(const QString &code);
 // The picture file of the code; "" when the code is not safe.
 QString path(const QString &code);
 bool exists(const QString &code);
-// The file to write, with the picture folder made when missing; "" and the
-// reason in *error when that cannot be.
-QString prepareTarget(const QString &code, QString *error);
 // Copies a JPEG source over the goods' picture: done with the code, or
 // refused with the message and the old picture kept.
 Documents::PostingOutcome copyJpeg(const QString &source, const QString &code);
+// The same with the JPEG's bytes (a picture of another kind converted by
+// the window); no bytes are refused with "照片保存失败！".
+Documents::PostingOutcome writeJpeg(const QByteArray &jpeg, const QString &code);
 // Deletes the picture; a missing file is no failure.
 bool remove(const QString &code);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/money.h"
+#include "documents/postingoutcome.h"
 
 #include <QString>
 
@@ -9,9 +10,10 @@ class QueryModel;
 // time the list is opened for the goods.
 namespace GoodsPrice {
 
-// Makes the five rows when the goods has none; "" or the failure's message.
-QString ensureNamedPrices(const QString &goodsCode);
-QString update(qint64 id, const QString &name, Money price);
+// Makes the five rows when the goods has none. Each write is one
+// transaction and answers the outcome.
+Documents::PostingOutcome ensureNamedPrices(const QString &goodsCode);
+Documents::PostingOutcome update(qint64 id, const QString &name, Money price);
 // Opens the named prices of a goods, in the order made.
 void openList(QueryModel &into, const QString &goodsCode);
 

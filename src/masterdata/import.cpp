@@ -1,6 +1,7 @@
 #include "masterdata/import.h"
 
 #include "core/onetransaction.h"
+#include "documents/smallsave.h"
 
 #include "core/codes.h"
 #include "core/datamodule.h"
@@ -15,6 +16,9 @@
 #include <functional>
 
 namespace Import {
+
+using Documents::PostingOutcome;
+using Documents::saveInOneTransaction;
 
 namespace {
 
@@ -103,39 +107,40 @@ Session::Session(Target target)
 {
 }
 
-bool Session::clearMapping(QString *error)
+PostingOutcome Session::clearMapping()
 {
     m_hasWorkbook = false;
     m_sheet = WorkbookTable();
     m_staged.clear();
-    return runInOneTransaction([] { dm().execSql(QStringLiteral("delete from jxc_importchk")); }, error);
+    return saveInOneTransaction([] { dm().execSql(QStringLiteral("delete from jxc_importchk")); });
 }
 
-bool Session::openWorkbook(const QString &path, QString *error, LongJob::Context *job)
+PostingOutcome Session::openWorkbook(const QString &path, LongJob::Context *job)
 {
     WorkbookTable sheet;
     const auto progress = [job](qint64 done, qint64 total) {
         if (job)
             job->progress(done, total);
     };
-    if (!WorkbookReader::read(path, &sheet, error, progress))
-        return false;
+    QString unread;
+    if (!WorkbookReader::read(path, &sheet, &unread, progress))
+        return PostingOutcome::refused(unread);
     const QString table = targetTable(m_target);
-    const bool ok = runInOneTransaction([&] {
+    const PostingOutcome mapped = saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("delete from jxc_importchk"));
         for (const QString &header : sheet.headers) {
             const QString field = importFieldId(header, table);
             dm().execSql(QStringLiteral("insert into jxc_importchk (i_fieldid,i_excelfield,i_sele,i_image) values (?,?,?,0)"),
                          {field, header, field.isEmpty() ? 0 : 1});
         }
-    }, error);
-    if (!ok)
-        return false;
+    });
+    if (!mapped.ok)
+        return mapped;
     dm().connectExcel(path);
     m_sheet = sheet;
     m_hasWorkbook = true;
     m_staged.clear();
-    return true;
+    return mapped;
 }
 
 QList<CatalogueEntry> Session::catalogue() const
@@ -161,28 +166,28 @@ QList<MappingRow> Session::mapping() const
     return out;
 }
 
-bool Session::setMappingTaken(qint64 id, bool taken, QString *error)
+PostingOutcome Session::setMappingTaken(qint64 id, bool taken)
 {
-    return runInOneTransaction([&] {
+    return saveInOneTransaction([&] {
         if (taken)
             dm().execSql(QStringLiteral("update jxc_importchk set i_sele=1 where id=?"), {id});
         else
             dm().execSql(QStringLiteral("update jxc_importchk set i_sele=0,i_fieldid='' where id=?"), {id});
-    }, error);
+    });
 }
 
-bool Session::setMappingField(qint64 id, const QString &fieldId, QString *error)
+PostingOutcome Session::setMappingField(qint64 id, const QString &fieldId)
 {
-    return runInOneTransaction([&] {
+    return saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("update jxc_importchk set i_fieldid=? where id=?"), {fieldId, id});
-    }, error);
+    });
 }
 
-bool Session::stage(bool tickAll, QString *error, LongJob::Context *job)
+PostingOutcome Session::stage(bool tickAll, LongJob::Context *job)
 {
     QList<StagedRow> staged;
     const bool goods = m_target == Target::Goods;
-    const bool ok = runInOneTransaction([&] {
+    const PostingOutcome done = saveInOneTransaction([&] {
         if (goods) {
             if (const QString refusal = goodsClassRefusal(m_class.cid); !refusal.isEmpty())
                 throw Refusal(refusal);
@@ -213,21 +218,21 @@ bool Session::stage(bool tickAll, QString *error, LongJob::Context *job)
                          {key, tickAll ? 1 : 0, int(Staged)});
             staged.append({dm().lastInsertId(), row});
         }
-    }, error);
-    m_staged = ok ? staged : QList<StagedRow>();
-    return ok;
+    });
+    m_staged = done.ok ? staged : QList<StagedRow>();
+    return done;
 }
 
-bool Session::setAllTicked(bool on, QString *error)
+PostingOutcome Session::setAllTicked(bool on)
 {
-    return runInOneTransaction([&] { dm().execSql(QStringLiteral("update jxc_importdata set id_sele=?"), {on ? 1 : 0}); }, error);
+    return saveInOneTransaction([&] { dm().execSql(QStringLiteral("update jxc_importdata set id_sele=?"), {on ? 1 : 0}); });
 }
 
-bool Session::setRowTicked(qint64 id, bool on, QString *error)
+PostingOutcome Session::setRowTicked(qint64 id, bool on)
 {
-    return runInOneTransaction([&] {
+    return saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("update jxc_importdata set id_sele=? where id=?"), {on ? 1 : 0, id});
-    }, error);
+    });
 }
 
 bool Session::anyTicked() const
@@ -242,7 +247,7 @@ Session::Outcome Session::importRows(LongJob::Context *job)
 {
     Outcome out;
     if (m_staged.isEmpty()) {
-        out.message = emptyDataMessage();
+        out.error = emptyDataMessage();
         return out;
     }
     Summary summary;
@@ -290,13 +295,13 @@ Session::Outcome Session::importRows(LongJob::Context *job)
                         {int(refusal.isEmpty() ? Imported : Refused),
                          refusal.isEmpty() ? QStringLiteral("导入成功") : refusal, staged.id});
         }
-    }, &out.message);
+    }, &out.error);
     if (out.ok)
         out.summary = summary;
     else if (job && job->cancelled())
-        out.message = Rows::cancelledMessage();
+        out.error = Rows::cancelledMessage();
     else
-        out.message = QStringLiteral("导入时出错，本次导入的数据已全部撤销！\r\n\r\n") + out.message;
+        out.error = QStringLiteral("导入时出错，本次导入的数据已全部撤销！\r\n\r\n") + out.error;
     dm().closeExcel();
     return out;
 }

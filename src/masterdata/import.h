@@ -1,5 +1,6 @@
 #pragma once
 #include "core/longjob.h"
+#include "documents/postingoutcome.h"
 #include "platform/workbook.h"
 
 #include <QList>
@@ -60,7 +61,8 @@ QString emptyDataMessage(); // "模板中没有数据，不能进行导入操作
 void openStaged(QueryModel &into);
 
 // The state of one import under way: the workbook read, the staged rows and
-// the goods import's options. Every database failure comes back as a message.
+// the goods import's options. Each step answers the outcome: a database
+// failure or a refusal comes back as its message, with nothing written.
 class Session {
 public:
     explicit Session(Target target);
@@ -75,35 +77,34 @@ public:
 
     // --- mapping ---------------------------------------------------------
     // Empties the mapping and forgets the workbook.
-    bool clearMapping(QString *error);
+    Documents::PostingOutcome clearMapping();
     // Reads the workbook's sheet and lists its columns in the mapping, each
     // ticked and mapped when the catalogue knows its header. On a file that
     // is not a workbook the mapping is left as it was. On a job, its bar
     // follows the reading.
-    bool openWorkbook(const QString &path, QString *error, LongJob::Context *job = nullptr);
+    Documents::PostingOutcome openWorkbook(const QString &path, LongJob::Context *job = nullptr);
     bool hasWorkbook() const { return m_hasWorkbook; }
     int columnCount() const { return m_sheet.headers.size(); }
     const WorkbookTable &sheet() const { return m_sheet; }
     QList<CatalogueEntry> catalogue() const;
     QList<MappingRow> mapping() const;
     // Unticking also unmaps the column.
-    bool setMappingTaken(qint64 id, bool taken, QString *error);
-    bool setMappingField(qint64 id, const QString &fieldId, QString *error);
+    Documents::PostingOutcome setMappingTaken(qint64 id, bool taken);
+    Documents::PostingOutcome setMappingField(qint64 id, const QString &fieldId);
 
     // --- staged rows -----------------------------------------------------
     // Lists the workbook rows that carry a name (goods: a name and a code) in
     // jxc_importdata, all ticked or all unticked.
     // On a long job's worker (`job`), the rows go on the bar and a cancel
     // leaves the staged list as it was.
-    bool stage(bool tickAll, QString *error, LongJob::Context *job = nullptr);
+    Documents::PostingOutcome stage(bool tickAll, LongJob::Context *job = nullptr);
     int stagedCount() const { return m_staged.size(); }
-    bool setAllTicked(bool on, QString *error);
-    bool setRowTicked(qint64 id, bool on, QString *error);
+    Documents::PostingOutcome setAllTicked(bool on);
+    Documents::PostingOutcome setRowTicked(qint64 id, bool on);
     bool anyTicked() const;
 
-    struct Outcome {
-        bool ok = false;
-        QString message; // why nothing was imported
+    // ok with the summary, or why nothing was imported in `error`.
+    struct Outcome : Documents::PostingOutcome {
         Summary summary;
     };
     // Imports the ticked staged rows; rows imported by an earlier run are

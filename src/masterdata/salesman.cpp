@@ -2,7 +2,7 @@
 #include "core/datamodule.h"
 
 #include "core/querymodel.h"
-#include "core/onetransaction.h"
+#include "documents/smallsave.h"
 #include "core/textutil.h"
 #include "documents/spreadvoucher.h"
 
@@ -156,38 +156,38 @@ QString totalText(const Money &amount)
     return amount.rounded(2).toString();
 }
 
-QString saveNote(const QString &employeeSn, const QString &note)
+Documents::PostingOutcome saveNote(const QString &employeeSn, const QString &note)
 {
-    return inOneTransaction([&] {
+    return Documents::saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("update jxc_user set u_note=? where u_sn=?"), {note.trimmed(), employeeSn});
     });
 }
 
-QString addLog(const QString &employeeSn, const QDate &date, const QString &text)
+Documents::PostingOutcome addLog(const QString &employeeSn, const QDate &date, const QString &text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
-        return LogTextRequired;
-    return inOneTransaction([&] {
+        return Documents::PostingOutcome::refused(LogTextRequired);
+    return Documents::saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("insert into jxc_ywyrz (rz_rq,rz_note,u_sn) values (?,?,?)"),
                      {date.toString(QStringLiteral("yyyy-MM-dd")), sanitizeInputText(t), employeeSn});
     });
 }
 
-QString modifyLog(qint64 id, const QDate &date, const QString &text)
+Documents::PostingOutcome modifyLog(qint64 id, const QDate &date, const QString &text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
-        return LogTextRequired;
-    return inOneTransaction([&] {
+        return Documents::PostingOutcome::refused(LogTextRequired);
+    return Documents::saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("update jxc_ywyrz set rz_rq=?,rz_note=? where id=?"),
                      {date.toString(QStringLiteral("yyyy-MM-dd")), sanitizeInputText(t), id});
     });
 }
 
-QString deleteLog(qint64 id)
+Documents::PostingOutcome deleteLog(qint64 id)
 {
-    return inOneTransaction([&] { dm().execSql(QStringLiteral("delete from jxc_ywyrz where id=?"), {id}); });
+    return Documents::saveInOneTransaction([&] { dm().execSql(QStringLiteral("delete from jxc_ywyrz where id=?"), {id}); });
 }
 
 QString logSql(const QString &employeeSn, Params *params)

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/sqlparams.h"
 #include "core/money.h"
+#include "documents/postingoutcome.h"
 
 #include <QDate>
 #include <QMap>
@@ -45,11 +46,12 @@ Totals totals(const QString &employeeSn, const Period &period = {});
 // A total as the view shows it: at most two decimals, no grouping, "0" for zero.
 QString totalText(const Money &amount);
 
-// Note and log. Each returns "" or the refusal/failure; nothing half-written.
-QString saveNote(const QString &employeeSn, const QString &note);
-QString addLog(const QString &employeeSn, const QDate &date, const QString &text);
-QString modifyLog(qint64 id, const QDate &date, const QString &text);
-QString deleteLog(qint64 id);
+// Note and log. Each is one transaction and answers the outcome: done, or
+// the refusal or failure with nothing written.
+Documents::PostingOutcome saveNote(const QString &employeeSn, const QString &note);
+Documents::PostingOutcome addLog(const QString &employeeSn, const QDate &date, const QString &text);
+Documents::PostingOutcome modifyLog(qint64 id, const QDate &date, const QString &text);
+Documents::PostingOutcome deleteLog(qint64 id);
 QString logSql(const QString &employeeSn, Params *params);
 void openLog(QueryModel &into, const QString &employeeSn);
 

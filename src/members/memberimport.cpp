@@ -183,7 +183,7 @@ Import::Session::Outcome MemberImport::importRows(const Options &options, const 
 {
     Import::Session::Outcome out;
     if (m_staged.isEmpty()) {
-        out.message = Import::emptyDataMessage();
+        out.error = Import::emptyDataMessage();
         return out;
     }
     Import::Summary summary;
@@ -238,13 +238,13 @@ Import::Session::Outcome MemberImport::importRows(const Options &options, const 
             dm().execSql(QStringLiteral("update jxc_importdata set id_image=?,id_status=? where id=?"),
                          {icon, !refusal.isEmpty() ? refusal : note.isEmpty() ? QStringLiteral("导入成功") : note, staged.id});
         }
-    }, &out.message);
+    }, &out.error);
     if (out.ok)
         out.summary = summary;
     else if (job && job->cancelled())
-        out.message = Import::Rows::cancelledMessage();
+        out.error = Import::Rows::cancelledMessage();
     else
-        out.message = QStringLiteral("导入时出错，本次导入的数据已全部撤销！\r\n\r\n") + out.message;
+        out.error = QStringLiteral("导入时出错，本次导入的数据已全部撤销！\r\n\r\n") + out.error;
     return out;
 }
 

@@ -248,14 +248,14 @@ private slots:
 
     void namedPricesMadeOnce()
     {
-        QCOMPARE(GoodsPrice::ensureNamedPrices("30000001"), QString());
-        QCOMPARE(GoodsPrice::ensureNamedPrices("30000001"), QString());
+        QCOMPARE(GoodsPrice::ensureNamedPrices("30000001").error, QString());
+        QCOMPARE(GoodsPrice::ensureNamedPrices("30000001").error, QString());
         QCOMPARE(scalar("select group_concat(gp_name||'='||gp_price,',') from (select * from jxc_goodsprice order by id)"),
                  QString("售价1=0.0,售价2=0.0,售价3=0.0,售价4=0.0,售价5=0.0"));
         const qint64 id = scalar("select id from jxc_goodsprice where gp_name='售价2'").toLongLong();
-        QCOMPARE(GoodsPrice::update(id, " 批发价 ", Money::fromString(u"88.8")), QString());
+        QCOMPARE(GoodsPrice::update(id, " 批发价 ", Money::fromString(u"88.8")).error, QString());
         QCOMPARE(scalar("select gp_price from jxc_goodsprice where gp_name='批发价'"), QString("88.8"));
-        QCOMPARE(GoodsPrice::ensureNamedPrices("30000002"), QString());
+        QCOMPARE(GoodsPrice::ensureNamedPrices("30000002").error, QString());
         QCOMPARE(scalar("select count(*) from jxc_goodsprice"), QString("10"));
     }
 
@@ -297,6 +297,32 @@ private slots:
         QVERIFY(GoodsPicture::remove("30000001"));
         QVERIFY(!GoodsPicture::exists("30000001"));
         QVERIFY(GoodsPicture::remove("30000001")); // nothing to delete is fine
+    }
+
+    // A converted picture's bytes replace the picture; none, or a source
+    // that is not there, is refused and the picture kept.
+    void pictureReplacedOnlyByWhatWasWritten()
+    {
+        const auto stored = [] {
+            QFile f(GoodsPicture::path("30000002"));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QVERIFY(GoodsPicture::writeJpeg("\xFF\xD8" "first", "30000002").ok);
+        QCOMPARE(stored(), QByteArray("\xFF\xD8" "first"));
+        const Documents::PostingOutcome none = GoodsPicture::writeJpeg(QByteArray(), "30000002");
+        QVERIFY(!none.ok);
+        QCOMPARE(none.error, QStringLiteral("照片保存失败！"));
+        QCOMPARE(stored(), QByteArray("\xFF\xD8" "first"));
+        QVERIFY(!QFile::exists(GoodsPicture::path("30000002") + ".part"));
+        // A goods without a picture: a missing source is not the picture itself.
+        const QString gone = QDir(m_set->home()).filePath("gone.jpg");
+        for (const char *code : {"30000002", "30000003"}) {
+            const Documents::PostingOutcome missing = GoodsPicture::copyJpeg(gone, code);
+            QVERIFY2(!missing.ok, code);
+            QCOMPARE(missing.error, QStringLiteral("照片保存失败！"));
+        }
+        QCOMPARE(stored(), QByteArray("\xFF\xD8" "first"));
+        QVERIFY(!GoodsPicture::exists("30000003"));
     }
 };
 

@@ -80,16 +80,17 @@ private slots:
         s.setGoodsClass(cls);
         s.setAutoNumber(true);
         s.setUniqueNames(true);
-        QString error;
-        QVERIFY2(s.openWorkbook(path, &error), qPrintable(error));
+        const Documents::PostingOutcome opened = s.openWorkbook(path);
+        QVERIFY2(opened.ok, qPrintable(opened.error));
         const QString first = Goods::nextCode(cls.cid);
-        QVERIFY2(s.stage(true, &error), qPrintable(error));
+        const Documents::PostingOutcome staged = s.stage(true);
+        QVERIFY2(staged.ok, qPrintable(staged.error));
         QCOMPARE(s.stagedCount(), 7); // the blank row is not listed
 
         QCOMPARE(scalar("select id_exceldata from jxc_importdata order by id limit 1"), QLatin1Char('[') + first + QStringLiteral("]机油滤清器"));
 
         const Session::Outcome out = s.importRows();
-        QVERIFY2(out.ok, qPrintable(out.message));
+        QVERIFY2(out.ok, qPrintable(out.error));
         QCOMPARE(out.summary.total, 7);
         QCOMPARE(out.summary.imported, 3);
         QCOMPARE(out.summary.failed(), 4);
@@ -137,8 +138,7 @@ private slots:
         s.setGoodsClass(cls);
         s.setAutoNumber(false);
         s.setUniqueNames(false);
-        QString error;
-        QVERIFY(s.openWorkbook(path, &error));
+        QVERIFY(s.openWorkbook(path).ok);
         // An unknown header is listed unticked and unmapped.
         const QList<Import::MappingRow> mapping = s.mapping();
         QCOMPARE(mapping.size(), 5);
@@ -147,11 +147,11 @@ private slots:
         QVERIFY(mapping.at(4).fieldId.isEmpty());
         QCOMPARE(mapping.at(1).fieldId, QStringLiteral("g_name"));
         // The sale price column is unticked: it is no longer mapped.
-        QVERIFY(s.setMappingTaken(mapping.at(3).id, false, &error));
+        QVERIFY(s.setMappingTaken(mapping.at(3).id, false).ok);
 
-        QVERIFY(s.stage(true, &error));
+        QVERIFY(s.stage(true).ok);
         QCOMPARE(s.stagedCount(), 5); // the row without a code is not listed
-        QVERIFY(s.setRowTicked(stagedIds().last(), false, &error));
+        QVERIFY(s.setRowTicked(stagedIds().last(), false).ok);
 
         const Session::Outcome out = s.importRows();
         QVERIFY(out.ok);
@@ -170,17 +170,18 @@ private slots:
     {
         const QString path = workbook(QStringLiteral("商品"), kGoodsHeaders, {{"", "机油", "", "桶"}});
         Session s(Target::Goods);
-        QString error;
-        QVERIFY(s.openWorkbook(path, &error));
+        QVERIFY(s.openWorkbook(path).ok);
         s.setGoodsClass({1, QString(), QStringLiteral("所有类别")});
-        QVERIFY(!s.stage(true, &error));
-        QCOMPARE(error, QStringLiteral("请选择要导入的商品类别！"));
+        const Documents::PostingOutcome underRoot = s.stage(true);
+        QVERIFY(!underRoot.ok);
+        QCOMPARE(underRoot.error, QStringLiteral("请选择要导入的商品类别！"));
 
         const Import::GoodsClassChoice parent = leafClass();
         GoodsClass::create(parent.cid, QStringLiteral("机滤"));
         s.setGoodsClass(parent);
-        QVERIFY(!s.stage(true, &error));
-        QCOMPARE(error, QStringLiteral("只能向没有下级类别的商品类别导入商品！"));
+        const Documents::PostingOutcome underParent = s.stage(true);
+        QVERIFY(!underParent.ok);
+        QCOMPARE(underParent.error, QStringLiteral("只能向没有下级类别的商品类别导入商品！"));
     }
 
     void partners_data()
@@ -212,16 +213,16 @@ private slots:
         const QString path = workbook(word + "资料", customers ? kCustomerHeaders : kSupplierHeaders, rows);
 
         Session s(customers ? Target::Customers : Target::Suppliers);
-        QString error;
-        QVERIFY2(s.openWorkbook(path, &error), qPrintable(error));
-        QVERIFY(s.stage(true, &error));
+        const Documents::PostingOutcome opened = s.openWorkbook(path);
+        QVERIFY2(opened.ok, qPrintable(opened.error));
+        QVERIFY(s.stage(true).ok);
         QCOMPARE(s.stagedCount(), 10);
         const QList<qint64> ids = stagedIds();
-        QVERIFY(s.setRowTicked(ids.at(8), false, &error));
-        QVERIFY(s.setRowTicked(ids.at(9), false, &error));
+        QVERIFY(s.setRowTicked(ids.at(8), false).ok);
+        QVERIFY(s.setRowTicked(ids.at(9), false).ok);
 
         const Session::Outcome out = s.importRows();
-        QVERIFY2(out.ok, qPrintable(out.message));
+        QVERIFY2(out.ok, qPrintable(out.error));
         QCOMPARE(out.summary.text(), QStringLiteral("导入完毕\r\n\r\n共10条记录\r\n\r\n成功导入5条\r\n\r\n失败3条\r\n\r\n取消导入2条"));
         QCOMPARE(statuses().mid(2, 3), (QStringList{"3 导入失败," + word + "名称不能为空!", "3 导入失败," + word + "已经存在!",
                                                     "3 导入失败," + word + "已经存在!"}));
@@ -249,19 +250,17 @@ private slots:
     // for its later rows.
     void namesOnFileCompareWithoutCase()
     {
-        QString error;
         Session first(Target::Customers);
-        QVERIFY(first.openWorkbook(workbook("客户", kCustomerHeaders, {{"ABC汽配", "", "", "VIP", "Zone1"}}), &error));
-        QVERIFY(first.stage(true, &error));
+        QVERIFY(first.openWorkbook(workbook("客户", kCustomerHeaders, {{"ABC汽配", "", "", "VIP", "Zone1"}})).ok);
+        QVERIFY(first.stage(true).ok);
         QVERIFY(first.importRows().ok);
 
         Session s(Target::Customers);
         QVERIFY(s.openWorkbook(workbook("客户二", kCustomerHeaders,
-                                        {{"abc汽配"}, {"Def汽配", "", "", "vip", "ZONE1"}, {"DEF汽配"}}),
-                               &error));
-        QVERIFY(s.stage(true, &error));
+                                        {{"abc汽配"}, {"Def汽配", "", "", "vip", "ZONE1"}, {"DEF汽配"}})).ok);
+        QVERIFY(s.stage(true).ok);
         const Session::Outcome out = s.importRows();
-        QVERIFY2(out.ok, qPrintable(out.message));
+        QVERIFY2(out.ok, qPrintable(out.error));
         QCOMPARE(statuses(), (QStringList{"3 导入失败,客户已经存在!", "2 导入成功", "3 导入失败,客户已经存在!"}));
         QCOMPARE(scalar("select count(*) from jxc_khtype where kt_name in ('VIP','vip')"), QStringLiteral("1"));
         QCOMPARE(scalar("select count(*) from jxc_zone where z_name in ('Zone1','ZONE1')"), QStringLiteral("1"));
@@ -292,15 +291,14 @@ private slots:
         }
         const QString goodsBefore = scalar("select count(*) from jxc_goods");
         const QString customersBefore = scalar("select count(*) from jxc_khxx");
-        QString error;
-        QVERIFY(s.openWorkbook(path, &error));
-        QVERIFY(s.stage(true, &error));
+        QVERIFY(s.openWorkbook(path).ok);
+        QVERIFY(s.stage(true).ok);
         FailingStatement boom(m_set->dm(), table, "insert", "boom", when);
 
         const Session::Outcome out = s.importRows();
         QVERIFY(!out.ok);
-        QVERIFY2(out.message.startsWith(QStringLiteral("导入时出错，本次导入的数据已全部撤销！")), qPrintable(out.message));
-        QVERIFY(out.message.contains("boom"));
+        QVERIFY2(out.error.startsWith(QStringLiteral("导入时出错，本次导入的数据已全部撤销！")), qPrintable(out.error));
+        QVERIFY(out.error.contains("boom"));
         QCOMPARE(scalar("select count(*) from jxc_goods"), goodsBefore);
         QCOMPARE(scalar("select count(*) from jxc_khxx"), customersBefore);
         QCOMPARE(scalar("select count(*) from jxc_ggxh where gg_name='新规格'"), QStringLiteral("0"));
@@ -313,8 +311,7 @@ private slots:
     void refusedFiles()
     {
         Session s(Target::Suppliers);
-        QString error;
-        QVERIFY(s.openWorkbook(workbook("供货商", kSupplierHeaders, {{"甲"}}), &error));
+        QVERIFY(s.openWorkbook(workbook("供货商", kSupplierHeaders, {{"甲"}})).ok);
         QCOMPARE(s.mapping().size(), kSupplierHeaders.size());
 
         // Not a workbook at all.
@@ -323,24 +320,25 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("名称,联系人\n甲,乙\n");
         f.close();
-        QVERIFY(!s.openWorkbook(fake, &error));
-        QCOMPARE(error, QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！"));
+        const Documents::PostingOutcome notWorkbook = s.openWorkbook(fake);
+        QVERIFY(!notWorkbook.ok);
+        QCOMPARE(notWorkbook.error, QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！"));
         // A workbook whose sheet is not named like the file.
         const QString renamed = m_set->home() + QStringLiteral("/供货商3.xlsx");
         QVERIFY(QFile::copy(m_set->home() + QStringLiteral("/供货商.xlsx"), renamed));
-        error.clear();
-        QVERIFY(!s.openWorkbook(renamed, &error));
-        QCOMPARE(error, QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！"));
+        const Documents::PostingOutcome otherSheet = s.openWorkbook(renamed);
+        QVERIFY(!otherSheet.ok);
+        QCOMPARE(otherSheet.error, QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！"));
         // The mapping of the workbook read before is left as it was.
         QCOMPARE(s.mapping().size(), kSupplierHeaders.size());
 
         // Nothing staged: nothing to import.
         Session empty(Target::Customers);
-        QVERIFY(empty.openWorkbook(workbook("客户", kCustomerHeaders, {}), &error));
-        QVERIFY(empty.stage(true, &error));
+        QVERIFY(empty.openWorkbook(workbook("客户", kCustomerHeaders, {})).ok);
+        QVERIFY(empty.stage(true).ok);
         const Session::Outcome out = empty.importRows();
         QVERIFY(!out.ok);
-        QCOMPARE(out.message, QStringLiteral("模板中没有数据，不能进行导入操作！"));
+        QCOMPARE(out.error, QStringLiteral("模板中没有数据，不能进行导入操作！"));
     }
 
     void overlongAndMalformedCellsRefuseOnlyTheirRow()
@@ -348,9 +346,8 @@ private slots:
         const QString path = workbook("客户", kCustomerHeaders,
                                       {{"甲", QString(40, QLatin1Char('x'))}, {"乙", "", "", QString(33, QChar(0x578B))}, {"丙"}});
         Session s(Target::Customers);
-        QString error;
-        QVERIFY(s.openWorkbook(path, &error));
-        QVERIFY(s.stage(true, &error));
+        QVERIFY(s.openWorkbook(path).ok);
+        QVERIFY(s.stage(true).ok);
         const Session::Outcome out = s.importRows();
         QVERIFY(out.ok);
         QCOMPARE(statuses(), (QStringList{"3 导入失败,联系人不能超过32个字符!", "3 导入失败,客户类型不能超过32个字符!", "2 导入成功"}));

@@ -128,23 +128,23 @@ private slots:
 
     void noteAndLog()
     {
-        QCOMPARE(Salesman::saveNote("200001", "  新备注  "), QString());
+        QCOMPARE(Salesman::saveNote("200001", "  新备注  ").error, QString());
         QCOMPARE(scalar("select u_note from jxc_user where u_sn='200001'"), QString("新备注"));
 
-        QCOMPARE(Salesman::addLog("200001", QDate(2024, 3, 2), "   "), QString("日志内容必须填写！"));
+        QCOMPARE(Salesman::addLog("200001", QDate(2024, 3, 2), "   ").error, QString("日志内容必须填写！"));
         QCOMPARE(scalar("select count(*) from jxc_ywyrz"), QString("0"));
-        QCOMPARE(Salesman::addLog("200001", QDate(2024, 3, 2), " 拜访'顺达' "), QString());
+        QCOMPARE(Salesman::addLog("200001", QDate(2024, 3, 2), " 拜访'顺达' ").error, QString());
         const QString id = scalar("select id from jxc_ywyrz");
         QCOMPARE(scalar("select rz_rq||'|'||u_sn from jxc_ywyrz"), QString("2024-03-02|200001"));
         QVERIFY(!scalar("select rz_note from jxc_ywyrz").contains('\''));
         QVERIFY(scalar("select rz_note from jxc_ywyrz").contains("顺达"));
 
-        QCOMPARE(Salesman::modifyLog(id.toLongLong(), QDate(2024, 3, 5), ""), QString("日志内容必须填写！"));
-        QCOMPARE(Salesman::modifyLog(id.toLongLong(), QDate(2024, 3, 5), "回访"), QString());
+        QCOMPARE(Salesman::modifyLog(id.toLongLong(), QDate(2024, 3, 5), "").error, QString("日志内容必须填写！"));
+        QCOMPARE(Salesman::modifyLog(id.toLongLong(), QDate(2024, 3, 5), "回访").error, QString());
         Params p;
         QCOMPARE(column(Salesman::logSql("200001", &p), p, "rz_note"), QStringList{"回访"});
         QCOMPARE(column(Salesman::logSql("200002", &p), p, "rz_note"), QStringList());
-        QCOMPARE(Salesman::deleteLog(id.toLongLong()), QString());
+        QCOMPARE(Salesman::deleteLog(id.toLongLong()).error, QString());
         QCOMPARE(scalar("select count(*) from jxc_ywyrz"), QString("0"));
     }
 };

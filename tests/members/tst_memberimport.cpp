@@ -23,7 +23,8 @@ class TestMemberImport : public MemberFixture {
         const QString path = m_dir.filePath("会员信息.xlsx");
         QString error;
         QVERIFY2(WorkbookWriter::write(path, {WorkbookSheet{"会员信息", headers, rows}}, &error), qPrintable(error));
-        QVERIFY2(m_session->openWorkbook(path, &error), qPrintable(error));
+        const Documents::PostingOutcome opened = m_session->openWorkbook(path);
+        QVERIFY2(opened.ok, qPrintable(opened.error));
     }
     Import::Session::Outcome run(bool autoNumber = true, bool uniqueNames = false)
     {
@@ -76,7 +77,7 @@ private slots:
         stage();
         QCOMPARE(staged(), QString("[HY100001]张一:1:,[HY100002]:1:,[HY100004]王二:1:,[HY100005]李三:1:"));
         const auto out = run();
-        QVERIFY2(out.ok, qPrintable(out.message));
+        QVERIFY2(out.ok, qPrintable(out.error));
         QCOMPARE(out.summary.text(), QString("导入完毕\r\n\r\n共4条记录\r\n\r\n成功导入3条\r\n\r\n失败1条\r\n\r\n取消导入0条"));
         QCOMPARE(rows("select hy_bh,hy_name,hy_sex,hy_sr,hy_jrrq,hy_jf,hy_dqrq,hl_sn from jxc_hyxx where hy_bh like 'HY%' order by hy_bh"),
                  QString("HY100001:张一:女:1990-01-02:2023-05-06:12:2100-12-31:100002,"
@@ -98,7 +99,7 @@ private slots:
         stage(false);
         dm().execSql("update jxc_importdata set id_sele=0 where id_exceldata in ('[K3]会员3','[K5]会员5','[K7]会员7')");
         const auto out = run(false);
-        QVERIFY2(out.ok, qPrintable(out.message));
+        QVERIFY2(out.ok, qPrintable(out.error));
         QCOMPARE(out.summary.total, 10);
         QCOMPARE(out.summary.imported, 5);
         QCOMPARE(out.summary.failed(), 2);
@@ -126,7 +127,7 @@ private slots:
         QCOMPARE(m_import->stagedCount(), 0);
         const auto out = run(false);
         QVERIFY(!out.ok);
-        QCOMPARE(out.message, QString("模板中没有数据，不能进行导入操作！"));
+        QCOMPARE(out.error, QString("模板中没有数据，不能进行导入操作！"));
     }
 
     // A failing statement undoes the whole run, results included.
@@ -138,7 +139,7 @@ private slots:
         FailingStatement fail(dm(), "jxc_hyxx", "insert", "boom", "new.hy_name='乙'");
         const auto out = run();
         QVERIFY(!out.ok);
-        QVERIFY(out.message.startsWith("导入时出错，本次导入的数据已全部撤销！"));
+        QVERIFY(out.error.startsWith("导入时出错，本次导入的数据已全部撤销！"));
         QCOMPARE(rows("select * from jxc_hyxx order by hy_sn"), before);
         QCOMPARE(staged(), QString("[HY100001]甲:1:,[HY100002]乙:1:"));
     }
@@ -150,7 +151,7 @@ private slots:
         sheet({"会员姓名", "会员密码"}, {{"张一", "123456"}, {"王二", ""}});
         stage();
         const auto out = run();
-        QVERIFY2(out.ok, qPrintable(out.message));
+        QVERIFY2(out.ok, qPrintable(out.error));
         const QString stored = scalar("select hy_mm from jxc_hyxx where hy_name='张一'");
         QVERIFY2(stored.startsWith("$argon2id$") && stored.contains(QString("m=%1,t=%2,").arg(Password::PinMemoryBytes / 1024).arg(Password::PinPasses)),
                  qPrintable(stored));
@@ -173,7 +174,7 @@ private slots:
         LongJob job([&](LongJob::Context &c) {
             c.openAccountSet(path);
             const auto out = m_import->importRows({"100002", "100002", true, false}, QDate(2024, 3, 15), &c);
-            return out.ok ? QString() : out.message;
+            return out.ok ? QString() : out.error;
         });
         QVERIFY(job.start());
         job.cancel();

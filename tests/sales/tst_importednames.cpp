@@ -65,9 +65,10 @@ private slots:
         s.setGoodsClass({node.cid, node.sn, node.name});
         s.setAutoNumber(false);
         s.setUniqueNames(false);
-        QString error;
-        QVERIFY2(s.openWorkbook(path, &error), qPrintable(error));
-        QVERIFY2(s.stage(true, &error), qPrintable(error));
+        const Documents::PostingOutcome opened = s.openWorkbook(path);
+        QVERIFY2(opened.ok, qPrintable(opened.error));
+        const Documents::PostingOutcome staged = s.stage(true);
+        QVERIFY2(staged.ok, qPrintable(staged.error));
         const Import::Session::Outcome out = s.importRows();
         QVERIFY(out.ok);
         QCOMPARE(out.summary.imported, ImportednamesGoods.size());

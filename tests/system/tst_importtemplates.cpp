@@ -84,8 +84,7 @@ class TestImportTemplates : public QObject {
     bool openMapped(Import::Session &s, const QString &name)
     {
         const QString path = filled(name);
-        QString error;
-        if (path.isEmpty() || !s.openWorkbook(path, &error))
+        if (path.isEmpty() || !s.openWorkbook(path).ok)
             return false;
         for (const Import::MappingRow &m : s.mapping())
             if (m.fieldId.isEmpty() || !m.taken) {
@@ -105,13 +104,13 @@ private slots:
 
     // What staging every row and importing them comes to: the number of
     // rows imported, or why nothing was.
-    static QString imported(const std::function<bool(QString *)> &stage, const std::function<Import::Session::Outcome()> &run)
+    static QString imported(const std::function<Documents::PostingOutcome()> &stage,
+                            const std::function<Import::Session::Outcome()> &run)
     {
-        QString error;
-        if (!stage(&error))
-            return error;
+        if (const Documents::PostingOutcome staged = stage(); !staged.ok)
+            return staged.error;
         const Import::Session::Outcome out = run();
-        return out.ok ? QString::number(out.summary.imported) : out.message;
+        return out.ok ? QString::number(out.summary.imported) : out.error;
     }
 
     void masterData_data()
@@ -146,7 +145,7 @@ private slots:
             s.setGoodsClass({node.cid, node.sn, node.name});
             s.setAutoNumber(false);
         }
-        QCOMPARE(imported([&](QString *e) { return s.stage(true, e); }, [&] { return s.importRows(); }), QString("2"));
+        QCOMPARE(imported([&] { return s.stage(true); }, [&] { return s.importRows(); }), QString("2"));
         QTEST(scalar(sql), "stored");
     }
 
@@ -155,12 +154,7 @@ private slots:
         Import::Session s(Import::Target::Members);
         QVERIFY(openMapped(s, "会员信息模板"));
         Members::MemberImport m(s);
-        QCOMPARE(imported(
-                     [&](QString *e) {
-                         const Documents::PostingOutcome staged = m.stage(false, true);
-                         *e = staged.error;
-                         return staged.ok;
-                     },
+        QCOMPARE(imported([&] { return m.stage(false, true); },
                           [&] { return m.importRows({"100001", "100001", false, false}, QDate(2024, 3, 15)); }),
                  QString("2"));
         QCOMPARE(scalar("select group_concat(hy_bh||'/'||hy_name||'/'||hy_sex||'/'||hy_mobile,',') "

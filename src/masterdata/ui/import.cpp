@@ -104,10 +104,10 @@ ImportWizard::ImportWizard(Import::Target target, const Texts &texts, QWidget *p
     cxGrid4->setSourceModel(m_staged);
     cxGrid4->view()->setItemDelegateForColumn(1, new StatusDelegate(cxGrid4));
     cxGrid4->setTickWriter([this](int sourceRow, const QString &, bool on) {
-        QString error;
         const qint64 id = cxGrid4->model()->sourceValue(sourceRow, QStringLiteral("id")).toLongLong();
-        if (!m_session.setRowTicked(id, on, &error)) {
-            Msg::info(this, error);
+        const Documents::PostingOutcome ticked = m_session.setRowTicked(id, on);
+        if (!ticked.ok) {
+            Msg::info(this, ticked.error);
             return false;
         }
         updateImportButton();
@@ -136,9 +136,9 @@ ImportWizard::ImportWizard(Import::Target target, const Texts &texts, QWidget *p
     connect(btnPrev3, &QPushButton::clicked, this, [this] { m_pages->setCurrentWidget(m_fieldPage); });
     connect(btnImport, &QPushButton::clicked, this, &ImportWizard::btnImportClick);
     connect(chkAll, &QCheckBox::clicked, this, [this](bool on) {
-        QString error;
-        if (!m_session.setAllTicked(on, &error))
-            Msg::info(this, error);
+        const Documents::PostingOutcome ticked = m_session.setAllTicked(on);
+        if (!ticked.ok)
+            Msg::info(this, ticked.error);
         reopenData();
         updateImportButton();
     });
@@ -146,9 +146,9 @@ ImportWizard::ImportWizard(Import::Target target, const Texts &texts, QWidget *p
         if (item->column() != 0)
             return;
         const bool taken = item->checkState() == Qt::Checked;
-        QString error;
-        if (!m_session.setMappingTaken(item->data(Qt::UserRole).toLongLong(), taken, &error)) {
-            Msg::info(this, error);
+        const Documents::PostingOutcome set = m_session.setMappingTaken(item->data(Qt::UserRole).toLongLong(), taken);
+        if (!set.ok) {
+            Msg::info(this, set.error);
             return;
         }
         auto *combo = qobject_cast<QComboBox *>(cxGrid3->cellWidget(item->row(), 3));
@@ -219,9 +219,9 @@ void ImportWizard::FormClose()
 
 void ImportWizard::enterFieldPage()
 {
-    QString error;
-    if (!m_session.clearMapping(&error))
-        Msg::info(this, error);
+    const Documents::PostingOutcome cleared = m_session.clearMapping();
+    if (!cleared.ok)
+        Msg::info(this, cleared.error);
     m_fieldGroup->setTitle(m_texts.fieldCaption);
     fillMapping();
     btnNext2->setEnabled(false);
@@ -243,28 +243,28 @@ void ImportWizard::btnOpenClick()
         openWorkbook(path);
 }
 
-bool ImportWizard::runLong(const std::function<QString(LongJob::Context &)> &work, QString *error)
+Documents::PostingOutcome ImportWizard::runLong(const std::function<Documents::PostingOutcome(LongJob::Context &)> &work)
 {
     const QString set = AccountSet::openPath();
     const LongJob::Outcome outcome = TF_LongJobDialog::run(this, windowTitle(), [&](LongJob::Context &job) {
         job.openAccountSet(set);
-        return work(job);
+        const Documents::PostingOutcome done = work(job);
+        return done.ok ? QString() : done.error;
     });
-    *error = outcome.cancelled ? Import::Rows::cancelledMessage() : outcome.message;
-    return outcome.ok();
+    if (outcome.ok())
+        return Documents::PostingOutcome::done(QString());
+    return Documents::PostingOutcome::refused(outcome.cancelled ? Import::Rows::cancelledMessage() : outcome.message);
 }
 
 bool ImportWizard::openWorkbook(const QString &path)
 {
-    QString error;
-    const bool read = runLong([&](LongJob::Context &job) {
+    const Documents::PostingOutcome read = runLong([&](LongJob::Context &job) {
         job.stage(QStringLiteral("正在读取Excel文件，请稍候……"));
         job.setCancellable(false);
-        QString why;
-        return m_session.openWorkbook(path, &why, &job) ? QString() : why;
-    }, &error);
-    if (!read) {
-        Msg::info(this, error);
+        return m_session.openWorkbook(path, &job);
+    });
+    if (!read.ok) {
+        Msg::info(this, read.error);
         return false;
     }
     m_fieldGroup->setTitle(QStringLiteral("请选择要导入的字段（共%1个字段）").arg(m_session.columnCount()));
@@ -299,9 +299,9 @@ void ImportWizard::fillMapping()
         combo->setEnabled(m.taken);
         const qint64 id = m.id;
         connect(combo, &QComboBox::currentIndexChanged, this, [this, combo, id] {
-            QString error;
-            if (!m_session.setMappingField(id, combo->currentData().toString(), &error))
-                Msg::info(this, error);
+            const Documents::PostingOutcome set = m_session.setMappingField(id, combo->currentData().toString());
+            if (!set.ok)
+                Msg::info(this, set.error);
         });
         cxGrid3->setCellWidget(r, 3, combo);
     }
@@ -321,15 +321,13 @@ void ImportWizard::updateImportButton()
 void ImportWizard::setcxGrid4Value()
 {
     applyOptions();
-    QString error;
     const bool tickAll = chkAll->isChecked();
-    const bool staged = runLong([&](LongJob::Context &job) {
+    const Documents::PostingOutcome staged = runLong([&](LongJob::Context &job) {
         job.stage(QStringLiteral("正在读取数据，请稍候……"));
-        QString why;
-        return stageRows(tickAll, &why, &job) ? QString() : why;
-    }, &error);
-    if (!staged) {
-        Msg::info(this, error);
+        return stageRows(tickAll, &job);
+    });
+    if (!staged.ok) {
+        Msg::info(this, staged.error);
         return;
     }
     m_dataGroup->setTitle(QStringLiteral("选择要导入的 %1资料（共%2条记录）").arg(m_texts.dataWord).arg(stagedRows()));
@@ -348,18 +346,18 @@ void ImportWizard::btnImportClick()
     // The list lets go of its rows while the run writes and may roll back.
     m_staged->close();
     Import::Session::Outcome out;
-    QString error;
-    if (!runLong([&](LongJob::Context &job) {
-            job.stage(QStringLiteral("正在导入数据，请稍候……"));
-            out = importStaged(&job);
-            return QString();
-        }, &error)) {
+    const Documents::PostingOutcome ran = runLong([&](LongJob::Context &job) {
+        job.stage(QStringLiteral("正在导入数据，请稍候……"));
+        out = importStaged(&job);
+        return Documents::PostingOutcome::done(QString());
+    });
+    if (!ran.ok) {
         out.ok = false;
-        out.message = error;
+        out.error = ran.error;
     }
     reopenData();
     updateImportButton();
-    Msg::info(this, out.ok ? out.summary.text() : out.message);
+    Msg::info(this, out.ok ? out.summary.text() : out.error);
     if (out.ok && m_closeAfterImport)
         close();
 }

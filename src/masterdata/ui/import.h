@@ -62,13 +62,13 @@ protected:
     // widget (applyOptions has run first on the GUI thread). A wizard whose
     // rows the session does not know (members) does them itself on the
     // session's mapping.
-    virtual bool stageRows(bool tickAll, QString *error, LongJob::Context *job) { return m_session.stage(tickAll, error, job); }
+    virtual Documents::PostingOutcome stageRows(bool tickAll, LongJob::Context *job) { return m_session.stage(tickAll, job); }
     virtual int stagedRows() const { return m_session.stagedCount(); }
     virtual Import::Session::Outcome importStaged(LongJob::Context *job) { return m_session.importRows(job); }
     // Runs `work` as a long job behind the progress window, reaching the open
-    // set on the worker's own connection. False with the message (a cancel's
-    // too) in *error.
-    bool runLong(const std::function<QString(LongJob::Context &)> &work, QString *error);
+    // set on the worker's own connection. Refused with the message of what
+    // `work` answered, or of the job's failure or cancel.
+    Documents::PostingOutcome runLong(const std::function<Documents::PostingOutcome(LongJob::Context &)> &work);
 
     // Empties the mapping and shows the field page.
     void enterFieldPage();

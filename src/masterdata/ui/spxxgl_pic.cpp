@@ -5,6 +5,7 @@
 #include "ui/filedialogs.h"
 #include "ui/messages.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -93,11 +94,16 @@ void TF_Spxxgl_Pic::savePicture()
             ok = copied.ok;
             error = copied.error;
         } else if (ext == QLatin1String("bmp") || ext == QLatin1String("gif")) {
-            const QString target = GoodsPicture::prepareTarget(goodsCode, &error);
-            QImage img(m_chosen);
-            ok = !target.isEmpty() && !img.isNull() && img.save(target, "JPG");
-            if (!ok && error.isEmpty())
-                error = QStringLiteral("照片保存失败！");
+            // Converted here; a picture that does not convert leaves no bytes,
+            // which the save refuses.
+            QByteArray jpeg;
+            QBuffer buffer(&jpeg);
+            const QImage img(m_chosen);
+            if (img.isNull() || !buffer.open(QIODevice::WriteOnly) || !img.save(&buffer, "JPG"))
+                jpeg.clear();
+            const Documents::PostingOutcome written = GoodsPicture::writeJpeg(jpeg, goodsCode);
+            ok = written.ok;
+            error = written.error;
         }
         if (!ok) {
             Msg::info(this, error);

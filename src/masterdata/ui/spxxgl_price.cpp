@@ -67,9 +67,9 @@ bool TF_Spxxgl_Price_Modi::open(QWidget *parent, qint64 id, const QString &name,
 
 void TF_Spxxgl_Price::FormActivate()
 {
-    const QString message = GoodsPrice::ensureNamedPrices(goodsCode);
-    if (!message.isEmpty())
-        Msg::info(this, message);
+    const Documents::PostingOutcome made = GoodsPrice::ensureNamedPrices(goodsCode);
+    if (!made.ok)
+        Msg::info(this, made.error);
     runReported(this, [&] { GoodsPrice::openList(*m_prices, goodsCode); });
 }
 
@@ -134,9 +134,10 @@ void TF_Spxxgl_Price_Modi::setRow(qint64 id, const QString &name, const QString 
 
 void TF_Spxxgl_Price_Modi::confirm()
 {
-    const QString message = GoodsPrice::update(m_id, tname->text(), Money::fromString(tprice->text().trimmed()));
-    if (!message.isEmpty()) {
-        Msg::info(this, message);
+    const Documents::PostingOutcome updated =
+        GoodsPrice::update(m_id, tname->text(), Money::fromString(tprice->text().trimmed()));
+    if (!updated.ok) {
+        Msg::info(this, updated.error);
         return;
     }
     accept();

@@ -344,9 +344,9 @@ void TF_Ywygl::btnSaveClick()
 {
     if (m_employee.isEmpty())
         return;
-    const QString error = Salesman::saveNote(m_employee, m_note->toPlainText());
-    if (!error.isEmpty()) {
-        Msg::info(this, error);
+    const Documents::PostingOutcome saved = Salesman::saveNote(m_employee, m_note->toPlainText());
+    if (!saved.ok) {
+        Msg::info(this, saved.error);
         return;
     }
     reopenUsers();
@@ -373,9 +373,9 @@ void TF_Ywygl::deleteLog()
 {
     if (m_log->rowCount() == 0 || !Msg::ask(this, QStringLiteral("您确定要删除该日志信息吗！")))
         return;
-    const QString error = Salesman::deleteLog(m_log->value(QStringLiteral("id")).toLongLong());
-    if (!error.isEmpty())
-        Msg::info(this, error);
+    const Documents::PostingOutcome deleted = Salesman::deleteLog(m_log->value(QStringLiteral("id")).toLongLong());
+    if (!deleted.ok)
+        Msg::info(this, deleted.error);
     runLog();
 }
 
@@ -439,10 +439,10 @@ void YwyrzDialog::FormActivate()
 
 bool YwyrzDialog::saveValue()
 {
-    const QString error = m_modify ? Salesman::modifyLog(logId, m_date->date(), m_text->toPlainText())
-                                   : Salesman::addLog(employeeSn, m_date->date(), m_text->toPlainText());
-    if (!error.isEmpty()) {
-        Msg::info(this, error);
+    const Documents::PostingOutcome saved = m_modify ? Salesman::modifyLog(logId, m_date->date(), m_text->toPlainText())
+                                                     : Salesman::addLog(employeeSn, m_date->date(), m_text->toPlainText());
+    if (!saved.ok) {
+        Msg::info(this, saved.error);
         return false;
     }
     accept();

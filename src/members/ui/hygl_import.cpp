@@ -84,14 +84,11 @@ void TF_Hygl_Import::applyOptions()
     m_today = Clock::today();
 }
 
-bool TF_Hygl_Import::stageRows(bool tickAll, QString *error, LongJob::Context *job)
+Documents::PostingOutcome TF_Hygl_Import::stageRows(bool tickAll, LongJob::Context *job)
 {
-    *error = m_import.checkStage(m_options.autoNumber);
-    if (!error->isEmpty())
-        return false;
-    const Documents::PostingOutcome staged = m_import.stage(m_options.autoNumber, tickAll, job);
-    *error = staged.error;
-    return staged.ok;
+    if (const QString refusal = m_import.checkStage(m_options.autoNumber); !refusal.isEmpty())
+        return Documents::PostingOutcome::refused(refusal);
+    return m_import.stage(m_options.autoNumber, tickAll, job);
 }
 
 Import::Session::Outcome TF_Hygl_Import::importStaged(LongJob::Context *job)

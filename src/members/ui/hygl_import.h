@@ -21,7 +21,7 @@ public:
 protected:
     QWidget *firstPage() const override { return RzPanel3; }
     void applyOptions() override;
-    bool stageRows(bool tickAll, QString *error, LongJob::Context *job) override;
+    Documents::PostingOutcome stageRows(bool tickAll, LongJob::Context *job) override;
     int stagedRows() const override { return m_import.stagedCount(); }
     Import::Session::Outcome importStaged(LongJob::Context *job) override;
 
