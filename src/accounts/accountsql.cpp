@@ -1,5 +1,6 @@
 #include "accounts/accountsql.h"
 
+#include "core/querymodel.h"
 #include "core/textutil.h"
 
 namespace AccountSql {
@@ -36,6 +37,13 @@ QString periodAndKey(const QString &dateColumn, const QDate &from, const QDate &
 {
     params << day(from) << dayEnd(to);
     return QStringLiteral(" where %1>=? and %1<=?").arg(dateColumn) + anyLike(fields, key, params);
+}
+
+void openBuilt(QueryModel &into, const std::function<QString(QVariantList &)> &build)
+{
+    QVariantList p;
+    const QString sql = build(p);
+    into.open(sql, p);
 }
 
 }

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
+
+class QueryModel;
 
 // Pieces every statement of the supplier accounts shares: how a typed key
 // becomes a search key, how a period becomes the compared texts, and the
@@ -26,6 +29,10 @@ QString anyLike(const QStringList &fields, const QString &key, QVariantList &par
 // carries, so each source is read through its date index.
 QString periodAndKey(const QString &dateColumn, const QDate &from, const QDate &to, const QStringList &fields,
                      const QString &key, QVariantList &params);
+
+// Opens `into` on the statement `build` returns, with the values it binds
+// into its list.
+void openBuilt(QueryModel &into, const std::function<QString(QVariantList &)> &build);
 
 // A voucher spread in full over the documents it paid: its row shows no
 // amounts and a note of where it went (documents/spreadvoucher.h).

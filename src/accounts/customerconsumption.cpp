@@ -72,9 +72,7 @@ QString groupsSql(const Filter &f, QVariantList &p)
 
 void openGroups(QueryModel &into, const Filter &f)
 {
-    QVariantList p;
-    const QString sql = groupsSql(f, p);
-    into.open(sql, p);
+    AccountSql::openBuilt(into, [&](QVariantList &p) { return groupsSql(f, p); });
 }
 
 QString groupCustomersSql(Grouping g, const QString &caption, const QDate &from, const QDate &to, QVariantList &p)
@@ -89,9 +87,7 @@ QString groupCustomersSql(Grouping g, const QString &caption, const QDate &from,
 
 void openGroupCustomers(QueryModel &into, Grouping g, const QString &caption, const QDate &from, const QDate &to)
 {
-    QVariantList p;
-    const QString sql = groupCustomersSql(g, caption, from, to, p);
-    into.open(sql, p);
+    AccountSql::openBuilt(into, [&](QVariantList &p) { return groupCustomersSql(g, caption, from, to, p); });
 }
 
 QDate lostCutoff(int days, const QDate &today)
@@ -130,9 +126,7 @@ QString lostSql(int days, const QDate &today, QVariantList &p)
 
 void openLost(QueryModel &into, int days, const QDate &today)
 {
-    QVariantList p;
-    const QString sql = lostSql(days, today, p);
-    into.open(sql, p);
+    AccountSql::openBuilt(into, [&](QVariantList &p) { return lostSql(days, today, p); });
 }
 
 QString lostLinesSql(const QString &customerSn, int days, const QDate &today, QVariantList &p)
@@ -145,9 +139,7 @@ QString lostLinesSql(const QString &customerSn, int days, const QDate &today, QV
 
 void openLostLines(QueryModel &into, const QString &customerSn, int days, const QDate &today)
 {
-    QVariantList p;
-    const QString sql = lostLinesSql(customerSn, days, today, p);
-    into.open(sql, p);
+    AccountSql::openBuilt(into, [&](QVariantList &p) { return lostLinesSql(customerSn, days, today, p); });
 }
 
 }

@@ -51,9 +51,7 @@ QString partyArm(const QString &dateColumn, const Filter &f, QVariantList &p, co
 
 void open(QueryModel &into, QString (*build)(const Filter &, QVariantList &), const Filter &f)
 {
-    QVariantList p;
-    const QString sql = build(f, p);
-    into.open(sql, p);
+    AccountSql::openBuilt(into, [&](QVariantList &p) { return build(f, p); });
 }
 
 } // namespace
@@ -360,9 +358,7 @@ QString goodsSummarySql(GoodsSide side, const Filter &f, QVariantList &p)
 
 void openGoodsSummary(QueryModel &into, GoodsSide side, const Filter &f)
 {
-    QVariantList p;
-    const QString sql = goodsSummarySql(side, f, p);
-    into.open(sql, p);
+    AccountSql::openBuilt(into, [&](QVariantList &p) { return goodsSummarySql(side, f, p); });
 }
 
 QString goodsLinesSql(GoodsSide side, const QString &goodsSn, const Filter &f, QVariantList &p)
@@ -385,9 +381,7 @@ QString goodsLinesSql(GoodsSide side, const QString &goodsSn, const Filter &f, Q
 
 void openGoodsLines(QueryModel &into, GoodsSide side, const QString &goodsSn, const Filter &f)
 {
-    QVariantList p;
-    const QString sql = goodsLinesSql(side, goodsSn, f, p);
-    into.open(sql, p);
+    AccountSql::openBuilt(into, [&](QVariantList &p) { return goodsLinesSql(side, goodsSn, f, p); });
 }
 
 QString flowSql(GoodsSide side, const Filter &f, QVariantList &p)
@@ -410,9 +404,7 @@ QString flowSql(GoodsSide side, const Filter &f, QVariantList &p)
 
 void openFlow(QueryModel &into, GoodsSide side, const Filter &f)
 {
-    QVariantList p;
-    const QString sql = flowSql(side, f, p);
-    into.open(sql, p);
+    AccountSql::openBuilt(into, [&](QVariantList &p) { return flowSql(side, f, p); });
 }
 
 QString monthlySql(const Filter &f, QVariantList &p)
@@ -428,9 +420,7 @@ QString monthlySql(const Filter &f, QVariantList &p)
 
 void openMonthly(QueryModel &into, const Filter &f)
 {
-    QVariantList p;
-    const QString sql = monthlySql(f, p);
-    into.open(sql, p);
+    AccountSql::openBuilt(into, [&](QVariantList &p) { return monthlySql(f, p); });
 }
 
 }

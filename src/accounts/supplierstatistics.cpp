@@ -112,9 +112,7 @@ QString accountsSql(const Filter &f, QVariantList &p)
 
 void openAccounts(QueryModel &into, const Filter &f)
 {
-    QVariantList p;
-    const QString sql = accountsSql(f, p);
-    into.open(sql, p);
+    AccountSql::openBuilt(into, [&](QVariantList &p) { return accountsSql(f, p); });
 }
 
 void openPayments(QueryModel &into, const Filter &f)

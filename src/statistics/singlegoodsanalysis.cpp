@@ -30,6 +30,32 @@ void prefixRange(const QString &prefix, Params &params)
     params << prefix << next;
 }
 
+// The sums of `quantity` and `amount` over the year's rows, then over the
+// month's and the day's (their ranges bound into params): the six columns
+// netOf reads.
+QString periodSums(const Periods &p, const QString &quantity, const QString &amount, Params &params)
+{
+    QString sums = QStringLiteral("coalesce(sum(%1),0),coalesce(sum(%2),0)").arg(quantity, amount);
+    for (int i = 1; i < 3; ++i) {
+        for (const QString &column : {quantity, amount}) {
+            sums += QStringLiteral(",coalesce(sum(case when rq>=? and rq<? then %1 end),0)").arg(column);
+            prefixRange(p.text[i], params);
+        }
+    }
+    return sums;
+}
+
+// The six figures of the statement's one row, each read by `read`.
+Net netOf(QSqlQuery &q, const std::function<Money(const QVariant &)> &read)
+{
+    Net n;
+    Money *cells[3] = {n.year, n.month, n.day};
+    if (q.next())
+        for (int i = 0; i < 6; ++i)
+            cells[i / 2][i % 2] = read(q.value(i));
+    return n;
+}
+
 // Sale lines, and return lines (stored positive) negated, whose header date
 // lies in a range bound as two values, narrowed by `scope` on the line `x`.
 QString linesOf(const QString &scope)
@@ -48,16 +74,8 @@ QString linesOf(const QString &scope)
 // goods index of the lines.
 Net narrowNet(const Periods &p, const QString &scope, const Params &scopeParams)
 {
-    Net n;
-    Money *cells[3] = {n.year, n.month, n.day};
     Params params;
-    QString sums = QStringLiteral("coalesce(sum(sl),0),coalesce(sum(je),0)");
-    for (int i = 1; i < 3; ++i) {
-        for (const char *col : {"sl", "je"}) {
-            sums += QStringLiteral(",coalesce(sum(case when rq>=? and rq<? then %1 end),0)").arg(QLatin1String(col));
-            prefixRange(p.text[i], params);
-        }
-    }
+    const QString sums = periodSums(p, QStringLiteral("sl"), QStringLiteral("je"), params);
     for (int side = 0; side < 2; ++side) {
         prefixRange(p.text[0], params);
         params += scopeParams;
@@ -65,10 +83,7 @@ Net narrowNet(const Periods &p, const QString &scope, const Params &scopeParams)
     QSqlQuery q = dm().openSelect(QStringLiteral("select ") + sums + QStringLiteral(" from (") + linesOf(scope)
                                       + QLatin1Char(')'),
                                   params);
-    if (q.next())
-        for (int i = 0; i < 6; ++i)
-            cells[i / 2][i % 2] = Money::fromVariant(q.value(i));
-    return n;
+    return netOf(q, &Money::fromVariant);
 }
 
 // Net sales of all goods (`cls` false) or of the classes matching
@@ -76,17 +91,8 @@ Net narrowNet(const Periods &p, const QString &scope, const Params &scopeParams)
 // hundred rows per class.
 Net summedNet(const Periods &p, bool cls, const QString &pattern)
 {
-    Net n;
-    Money *cells[3] = {n.year, n.month, n.day};
     Params params;
-    QString sums = QStringLiteral("coalesce(sum(xs_sl-th_sl),0),coalesce(sum(xs_zje-th_zje),0)");
-    for (int i = 1; i < 3; ++i) {
-        for (const char *col : {"sl", "zje"}) {
-            sums += QStringLiteral(",coalesce(sum(case when rq>=? and rq<? then xs_%1-th_%1 end),0)")
-                        .arg(QLatin1String(col));
-            prefixRange(p.text[i], params);
-        }
-    }
+    const QString sums = periodSums(p, QStringLiteral("xs_sl-th_sl"), QStringLiteral("xs_zje-th_zje"), params);
     params << (cls ? 1 : 0) << (cls ? pattern : QString(QLatin1String("")));
     prefixRange(p.text[0], params);
     QSqlQuery q = dm().openSelect(QStringLiteral("select ") + sums
@@ -94,10 +100,7 @@ Net summedNet(const Periods &p, bool cls, const QString &pattern)
                                       + (cls ? QStringLiteral("like ?") : QStringLiteral("=?"))
                                       + QStringLiteral(" and rq>=? and rq<?"),
                                   params);
-    if (q.next())
-        for (int i = 0; i < 6; ++i)
-            cells[i / 2][i % 2] = Money::fromRaw(q.value(i).toLongLong());
-    return n;
+    return netOf(q, [](const QVariant &v) { return Money::fromRaw(v.toLongLong()); });
 }
 
 // Net sales of all goods, of the class (its sub-classes too) and of the

@@ -1,5 +1,7 @@
 #pragma once
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <initializer_list>
 #include <type_traits>
 
 // Gives a widget built in code its component name, so tests and style sheets
@@ -16,4 +18,14 @@ template <class W> W *named(W *w, const char *name)
 inline QPushButton *namedButton(QWidget *parent, const char *caption, const char *name)
 {
     return named(new QPushButton(QString::fromUtf8(caption), parent), name);
+}
+
+// Buttons in a row, pushed to its right end (a dialog's OK and Exit).
+inline QHBoxLayout *buttonsAtRight(std::initializer_list<QPushButton *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton *b : buttons)
+        row->addWidget(b);
+    return row;
 }

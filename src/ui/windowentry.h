@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <optional>
+#include <type_traits>
 #include <utility>
 
 class QWidget;
@@ -63,6 +65,18 @@ template <class T> void run(QWidget *parent)
 {
     Opening<T> w(parent);
     w.run();
+}
+
+// The whole opening of a window that answers a value: build, run, and what
+// `read` takes from the window (a member or a function of it) when it closed
+// accepted; nothing when it did not.
+template <class T, class Read>
+auto answer(QWidget *parent, Read read) -> std::optional<std::decay_t<std::invoke_result_t<Read, T &>>>
+{
+    Opening<T> w(parent);
+    if (!w.run())
+        return std::nullopt;
+    return std::invoke(read, *w.window());
 }
 
 }

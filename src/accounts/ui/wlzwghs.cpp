@@ -102,12 +102,24 @@ TF_WlzwGhs::TF_WlzwGhs(QWidget *parent, const Openers::SupplierAccounts &request
     connect(RzPanel_Ghs1, &SupplierPickPanel::chosen, this, &TF_WlzwGhs::supplierChosen);
 }
 
-TF_WlzwGhs::QueryRow TF_WlzwGhs::queryRow(QWidget *page, const char *box, const char *pick, const char *from,
-                                          const char *to, const char *menu, const char *searchName,
-                                          std::function<void()> run, SupplierPickPanel *panel)
+QHBoxLayout *TF_WlzwGhs::queryRow(QWidget *page, const PartyQueryRow::Names &names, std::function<void()> run,
+                                  QLineEdit *&box, QDateEdit *&from, QDateEdit *&to)
 {
-    return PartyQueryRow(page, QStringLiteral("供货商："), {box, pick, from, to, menu, searchName}, PopupMenu_Date, panel,
-                         run, [this](QLineEdit *edit) { typedInto(edit); });
+    const PartyQueryRow row(page, QStringLiteral("供货商："), names, PopupMenu_Date, RzPanel_Ghs1, run,
+                            [this](QLineEdit *edit) { typedInto(edit); });
+    box = row.box;
+    from = row.from;
+    to = row.to;
+    return row.layout;
+}
+
+QWidget *TF_WlzwGhs::laidOut(QWidget *page, QHBoxLayout *row, QWidget *body, QHBoxLayout *buttons)
+{
+    auto *v = new QVBoxLayout(page);
+    v->addLayout(row);
+    v->addWidget(body, 1);
+    v->addLayout(buttons);
+    return page;
 }
 
 QPushButton *TF_WlzwGhs::pageButton(QWidget *page, const char *name, const QString &caption, std::function<void()> onClick)
@@ -145,15 +157,15 @@ QWidget *TF_WlzwGhs::buildDocumentsPage()
     return page;
 }
 
-QStackedWidget *TF_WlzwGhs::twoViewPage(QWidget *page, QueryRow &row, const TwoViewNames &n, QRadioButton *&summary,
+QStackedWidget *TF_WlzwGhs::twoViewPage(QWidget *page, QHBoxLayout *row, const TwoViewNames &n, QRadioButton *&summary,
                                         QRadioButton *&flow, const QList<QWidget *> &views, std::function<void()> run,
                                         std::function<void()> keyword, std::function<void()> print)
 {
     summary = radio(page, n.summary, QStringLiteral("汇总表"));
     flow = radio(page, n.flow, QStringLiteral("流水表"));
     summary->setChecked(true);
-    row.layout->addWidget(summary);
-    row.layout->addWidget(flow);
+    row->addWidget(summary);
+    row->addWidget(flow);
     auto *stack = new QStackedWidget(page);
     for (QWidget *w : views)
         stack->addWidget(w);
@@ -163,10 +175,7 @@ QStackedWidget *TF_WlzwGhs::twoViewPage(QWidget *page, QueryRow &row, const TwoV
     buttons->addWidget(pageButton(page, n.exportName, QStringLiteral("导出"), [this] { exportGrid(visibleGrid()); }));
     buttons->addStretch(1);
     buttons->addWidget(pageButton(page, n.exit, QStringLiteral("退出"), [this] { close(); }));
-    auto *v = new QVBoxLayout(page);
-    v->addLayout(row.layout);
-    v->addWidget(stack, 1);
-    v->addLayout(buttons);
+    laidOut(page, row, stack, buttons);
     QRadioButton *first = summary;
     for (QRadioButton *r : {summary, flow})
         connect(r, &QRadioButton::clicked, this, [stack, first, run] {
@@ -179,11 +188,8 @@ QStackedWidget *TF_WlzwGhs::twoViewPage(QWidget *page, QueryRow &row, const TwoV
 QWidget *TF_WlzwGhs::buildSupplyPage()
 {
     auto *page = named(new QWidget, "cxTab2");
-    QueryRow row = queryRow(page, "tghsname1", "btnGhsSele1", "tdate11", "tdate12", "btnMenu1", "btnSearch11",
-                            [this] { btnSearch11Click(); }, RzPanel_Ghs1);
-    tghsname1 = row.box;
-    tdate11 = row.from;
-    tdate12 = row.to;
+    QHBoxLayout *row = queryRow(page, {"tghsname1", "btnGhsSele1", "tdate11", "tdate12", "btnMenu1", "btnSearch11"}, [this] { btnSearch11Click(); },
+                                tghsname1, tdate11, tdate12);
     cxGrid21 = partyGrid(page, "cxGrid21");
     cxGrid22 = partyGrid(page, "cxGrid22");
     page2Grids = twoViewPage(
@@ -209,11 +215,8 @@ QWidget *TF_WlzwGhs::buildSupplyPage()
 QWidget *TF_WlzwGhs::buildSalesPage()
 {
     auto *page = named(new QWidget, "cxTab3");
-    QueryRow row = queryRow(page, "tGhsName3", "btnGhsSele3", "tdate31", "tdate32", "btnMenu3", "btnSearch3",
-                            [this] { btnSearch3Click(); }, RzPanel_Ghs1);
-    tGhsName3 = row.box;
-    tdate31 = row.from;
-    tdate32 = row.to;
+    QHBoxLayout *row = queryRow(page, {"tGhsName3", "btnGhsSele3", "tdate31", "tdate32", "btnMenu3", "btnSearch3"}, [this] { btnSearch3Click(); },
+                                tGhsName3, tdate31, tdate32);
     cxGrid31 = partyGrid(page, "cxGrid31");
     cxGrid32 = partyGrid(page, "cxGrid32");
     QList<QWidget *> panels;
@@ -253,11 +256,8 @@ QWidget *TF_WlzwGhs::buildSalesPage()
 QWidget *TF_WlzwGhs::buildAccountsPage()
 {
     auto *page = named(new QWidget, "cxTab4");
-    QueryRow row = queryRow(page, "tGhsName42", "btnGhsSele4", "tdate43", "tdate44", "btnMenu4", "btnSearch4",
-                            [this] { btnSearch4Click(); }, RzPanel_Ghs1);
-    tGhsName42 = row.box;
-    tdate43 = row.from;
-    tdate44 = row.to;
+    QHBoxLayout *row = queryRow(page, {"tGhsName42", "btnGhsSele4", "tdate43", "tdate44", "btnMenu4", "btnSearch4"}, [this] { btnSearch4Click(); },
+                                tGhsName42, tdate43, tdate44);
     chkQk = named(new QCheckBox(QStringLiteral("只显示我方存在欠款的供货商账务"), page), "chkQk");
     cxGrid41 = partyGrid(page, "cxGrid41");
     auto *panel = named(new QWidget(page), "RzPanel_Zwb");
@@ -285,10 +285,7 @@ QWidget *TF_WlzwGhs::buildAccountsPage()
     }));
     buttons->addWidget(pageButton(page, "btn_Export4", QStringLiteral("导出"), [this] { exportGrid(cxGrid41); }));
     buttons->addWidget(pageButton(page, "btn_Exit4", QStringLiteral("退出"), [this] { close(); }));
-    auto *v = new QVBoxLayout(page);
-    v->addLayout(row.layout);
-    v->addWidget(panel, 1);
-    v->addLayout(buttons);
+    laidOut(page, row, panel, buttons);
     connect(chkQk, &QCheckBox::clicked, this, [this](bool on) {
         if (!on) {
             cxGrid41->clearFilter();
@@ -304,11 +301,8 @@ QWidget *TF_WlzwGhs::buildAccountsPage()
 QWidget *TF_WlzwGhs::buildPaymentsPage()
 {
     auto *page = named(new QWidget, "cxTab5");
-    QueryRow row = queryRow(page, "tGhsName4", "btnGhsSele5", "tdate41", "tdate42", "btnMenu5", "btnCx4",
-                            [this] { btnCx4Click(); }, RzPanel_Ghs1);
-    tGhsName4 = row.box;
-    tdate41 = row.from;
-    tdate42 = row.to;
+    QHBoxLayout *row = queryRow(page, {"tGhsName4", "btnGhsSele5", "tdate41", "tdate42", "btnMenu5", "btnCx4"}, [this] { btnCx4Click(); },
+                                tGhsName4, tdate41, tdate42);
     cxGrid4 = partyGrid(page, "cxGrid4");
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -322,11 +316,7 @@ QWidget *TF_WlzwGhs::buildPaymentsPage()
     }));
     buttons->addWidget(pageButton(page, "btnExport5", QStringLiteral("导出"), [this] { exportGrid(cxGrid4); }));
     buttons->addWidget(pageButton(page, "btnExit5", QStringLiteral("退出"), [this] { close(); }));
-    auto *v = new QVBoxLayout(page);
-    v->addLayout(row.layout);
-    v->addWidget(cxGrid4, 1);
-    v->addLayout(buttons);
-    return page;
+    return laidOut(page, row, cxGrid4, buttons);
 }
 
 void TF_WlzwGhs::buildGrids()

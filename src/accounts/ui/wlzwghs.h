@@ -74,15 +74,18 @@ protected:
     void confirm() override;
 
 private:
-    using QueryRow = PartyQueryRow;
-    QueryRow queryRow(QWidget *page, const char *box, const char *pick, const char *from, const char *to, const char *menu,
-                      const char *searchName, std::function<void()> run, SupplierPickPanel *panel);
+    // A statistics page's query row; its party box and period go into the
+    // window's fields named.
+    QHBoxLayout *queryRow(QWidget *page, const PartyQueryRow::Names &names, std::function<void()> run, QLineEdit *&box,
+                          QDateEdit *&from, QDateEdit *&to);
+    // The page's query row above its body and its buttons under it.
+    static QWidget *laidOut(QWidget *page, QHBoxLayout *row, QWidget *body, QHBoxLayout *buttons);
     struct TwoViewNames {
         const char *summary, *flow, *keyword, *print, *exportName, *exit;
     };
     // A page with a summary and a flow view (supply, goods sales): its radio
     // buttons choose the view shown and search again.
-    QStackedWidget *twoViewPage(QWidget *page, QueryRow &row, const TwoViewNames &names, QRadioButton *&summary,
+    QStackedWidget *twoViewPage(QWidget *page, QHBoxLayout *row, const TwoViewNames &names, QRadioButton *&summary,
                                 QRadioButton *&flow, const QList<QWidget *> &views, std::function<void()> run,
                                 std::function<void()> keyword, std::function<void()> print);
     QWidget *buildDocumentsPage();

@@ -1,6 +1,7 @@
 #include "accounts/ui/wlzwkh_consume.h"
 
 #include "accounts/accountsql.h"
+#include "accounts/ui/customerqueryrow.h"
 #include "accounts/ui/emptylist.h"
 #include "accounts/ui/wlzwkh_cx.h"
 #include "core/lookup.h"
@@ -98,34 +99,23 @@ CustomerGoodsPage::CustomerGoodsPage(Side side, QWidget *parent)
     const bool sales = side == Side::Sales;
     setObjectName(QString::fromLatin1(n.page));
 
-    tKhName = named(new QLineEdit(this), n.key);
-    tKhName->setMaxLength(64);
+    const CustomerQueryRow query(this, {n.key, n.pick, n.from, n.to, n.menu, n.search}, [this] { search(); },
+                                 [this](QLineEdit *box, bool typed) { emit pickAsked(box, typed); });
+    tKhName = query.box;
     tKhName->setPlaceholderText(QStringLiteral("回车键开始查询"));
     tKhName->setToolTip(QStringLiteral("回车键开始查询"));
     tKhName->setMinimumWidth(150);
-    TypingFilter::install(tKhName);
-    btnKhSele = named(new QToolButton(this), n.pick);
-    btnKhSele->setText(QStringLiteral("..."));
-    const PeriodPickers period = buildPeriodPickers(this, n.from, n.to, n.menu, [this] { search(); });
-    tdateFrom = period.from;
-    tdateTo = period.to;
-    btnMenu = period.menu;
+    btnKhSele = query.pickButton;
+    tdateFrom = query.period.from;
+    tdateTo = query.period.to;
+    btnMenu = query.period.menu;
     if (sales)
         addPeriodPresets();
-    btnSearch = consumeButton(this, n.search, QStringLiteral("查询(F2)"));
+    btnSearch = query.searchButton;
     rHzb = named(new QRadioButton(QStringLiteral("汇总表"), this), n.summary);
     rLsb = named(new QRadioButton(QStringLiteral("流水表"), this), n.flow);
     rHzb->setChecked(true);
-    auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("客户："), this));
-    row->addWidget(tKhName, 1);
-    row->addWidget(btnKhSele);
-    row->addWidget(new QLabel(QStringLiteral("日期："), this));
-    row->addWidget(tdateFrom);
-    row->addWidget(new QLabel(QStringLiteral("至"), this));
-    row->addWidget(tdateTo);
-    row->addWidget(btnMenu);
-    row->addWidget(btnSearch);
+    QHBoxLayout *row = query.layout;
     row->addSpacing(8);
     row->addWidget(rHzb);
     row->addWidget(rLsb);
@@ -161,10 +151,6 @@ CustomerGoodsPage::CustomerGoodsPage(Side side, QWidget *parent)
     v->addWidget(m_views, 1);
     v->addLayout(buttons);
 
-    connect(btnSearch, &QPushButton::clicked, this, &CustomerGoodsPage::search);
-    connect(tKhName, &QLineEdit::returnPressed, this, &CustomerGoodsPage::search);
-    connect(tKhName, &QLineEdit::textEdited, this, [this] { emit pickAsked(tKhName, true); });
-    connect(btnKhSele, &QToolButton::clicked, this, [this] { emit pickAsked(tKhName, false); });
     connect(rHzb, &QRadioButton::clicked, this, [this] { setView(Summary); });
     connect(rLsb, &QRadioButton::clicked, this, [this] { setView(Flow); });
     if (rTjt)

@@ -1,5 +1,6 @@
 #include "accounts/ui/wlzwkh_stats.h"
 
+#include "accounts/ui/customerqueryrow.h"
 #include "accounts/ui/emptylist.h"
 
 #include "accounts/customerstatistics.h"
@@ -55,29 +56,19 @@ CustomerStatsPage::CustomerStatsPage(Kind kind, QWidget *parent)
 {
     const int n = tabNumber(kind);
     setObjectName(QString::fromLatin1(nameOf("cxTab", n)));
-    tKhName = named(new QLineEdit(this), nameOf("tKhName", n).constData());
-    tKhName->setMaxLength(64);
+    const CustomerQueryRow query(this,
+                                 {nameOf("tKhName", n).constData(), nameOf("btnKhSele", n).constData(),
+                                  nameOf("tdate", n, "1").constData(), nameOf("tdate", n, "2").constData(),
+                                  nameOf("btnMenu", n).constData(), nameOf("btnSearch", n).constData()},
+                                 [this] { search(); }, [this](QLineEdit *box, bool typed) { emit pickAsked(box, typed); });
+    tKhName = query.box;
     tKhName->setPlaceholderText(QStringLiteral("空白为全部客户，回车键开始查询"));
     tKhName->setMinimumWidth(160);
-    TypingFilter::install(tKhName);
-    btnKhSele = named(new QToolButton(this), nameOf("btnKhSele", n).constData());
-    btnKhSele->setText(QStringLiteral("..."));
-    const PeriodPickers period = buildPeriodPickers(this, nameOf("tdate", n, "1").constData(),
-                                                    nameOf("tdate", n, "2").constData(),
-                                                    nameOf("btnMenu", n).constData(), [this] { search(); });
-    tdateFrom = period.from;
-    tdateTo = period.to;
-    btnSearch = statsButton(this, nameOf("btnSearch", n), QStringLiteral("查询(F2)"));
-    auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("客户："), this));
-    row->addWidget(tKhName, 1);
-    row->addWidget(btnKhSele);
-    row->addWidget(new QLabel(QStringLiteral("日期："), this));
-    row->addWidget(tdateFrom);
-    row->addWidget(new QLabel(QStringLiteral("至"), this));
-    row->addWidget(tdateTo);
-    row->addWidget(period.menu);
-    row->addWidget(btnSearch);
+    btnKhSele = query.pickButton;
+    tdateFrom = query.period.from;
+    tdateTo = query.period.to;
+    btnSearch = query.searchButton;
+    QHBoxLayout *row = query.layout;
 
     grid = named(new QilanGrid(this), nameOf("cxGrid", n, n == 4 ? "1" : "").constData());
     grid->view()->horizontalHeader()->setStretchLastSection(true);
@@ -124,10 +115,6 @@ CustomerStatsPage::CustomerStatsPage(Kind kind, QWidget *parent)
     v->addWidget(grid, 1);
     v->addLayout(buttons);
 
-    connect(btnSearch, &QPushButton::clicked, this, &CustomerStatsPage::search);
-    connect(tKhName, &QLineEdit::returnPressed, this, &CustomerStatsPage::search);
-    connect(tKhName, &QLineEdit::textEdited, this, [this] { emit pickAsked(tKhName, true); });
-    connect(btnKhSele, &QToolButton::clicked, this, [this] { emit pickAsked(tKhName, false); });
     connect(btnPrin, &QPushButton::clicked, this, &CustomerStatsPage::print);
     connect(btnExport, &QPushButton::clicked, this, &CustomerStatsPage::exportGrid);
 }

@@ -25,11 +25,8 @@ QueryModel *ownModel(QilanGrid *grid)
     return model;
 }
 
-bool open(QWidget *window, QueryModel *model, const std::function<void()> &open)
+bool openFirstScreen(QWidget *window, QueryModel *model, const std::function<void()> &open)
 {
-    // The old rows go first: holding them while the new ones are read would
-    // double what a long list costs.
-    model->setResult(QueryResult());
     try {
         open();
         return true;
@@ -38,6 +35,14 @@ bool open(QWidget *window, QueryModel *model, const std::function<void()> &open)
         Msg::warn(window, e.message());
         return false;
     }
+}
+
+bool open(QWidget *window, QueryModel *model, const std::function<void()> &open)
+{
+    // The old rows go first: holding them while the new ones are read would
+    // double what a long list costs.
+    model->setResult(QueryResult());
+    return openFirstScreen(window, model, open);
 }
 
 bool fill(QWidget *window, QueryModel *model, const std::function<QueryResult()> &read)
@@ -49,18 +54,6 @@ bool fill(QWidget *window, QueryModel *model, const std::function<QueryResult()>
         model->setResult(read());
         return true;
     } catch (const DbError &e) {
-        Msg::warn(window, e.message());
-        return false;
-    }
-}
-
-bool openFirstScreen(QWidget *window, QueryModel *model, const std::function<void()> &open)
-{
-    try {
-        open();
-        return true;
-    } catch (const DbError &e) {
-        model->setResult(QueryResult());
         Msg::warn(window, e.message());
         return false;
     }

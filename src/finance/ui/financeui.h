@@ -1,5 +1,8 @@
 #pragma once
 #include "core/money.h"
+#include "ui/qilanform.h"
+#include "ui/unsavedchanges.h"
+#include "ui/windowentry.h"
 
 #include <QString>
 #include <functional>
@@ -12,9 +15,15 @@ class QDoubleSpinBox;
 class QMenu;
 class QWidget;
 class QDate;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QilanGrid;
+class QueryModel;
 
 // What the money windows share: the amount box, the employee lists, the
-// period menu and the printed voucher.
+// period menu and the printed voucher; their headers name the window kit's
+// pieces and the widgets declared here.
 namespace FinanceUi {
 
 // The amount box: "￥" and two decimals, at most ten characters.

@@ -1,18 +1,5 @@
 #pragma once
 #include "finance/ui/financeui.h"
-#include "ui/qilanform.h"
-#include "ui/unsavedchanges.h"
-#include "ui/windowentry.h"
-
-class QComboBox;
-class QDateEdit;
-class QDoubleSpinBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QToolButton;
-class QilanGrid;
-class QueryModel;
 
 // An expense or an other income: type, amount, handler, account and note.
 class OtherEntryDialog : public QilanForm, public UnsavedChanges {

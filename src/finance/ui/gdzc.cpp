@@ -32,19 +32,6 @@
 
 namespace FA = Finance::FixedAssets;
 
-namespace {
-
-QHBoxLayout *okExit(QPushButton *ok, QPushButton *exit)
-{
-    auto *l = new QHBoxLayout;
-    l->addStretch();
-    l->addWidget(ok);
-    l->addWidget(exit);
-    return l;
-}
-
-}
-
 AssetMovementDialog::AssetMovementDialog(bool increase, QWidget *parent)
     : QilanForm(parent), m_increase(increase)
 {
@@ -63,7 +50,7 @@ AssetMovementDialog::AssetMovementDialog(bool increase, QWidget *parent)
     form->addRow(QStringLiteral("附加说明："), tnote);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(okExit(btnOK, btnExit));
+    layout->addLayout(buttonsAtRight({btnOK, btnExit}));
     connect(btnOK, &QPushButton::clicked, this, &AssetMovementDialog::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     watchEdits(this);
@@ -98,7 +85,7 @@ TF_Gdzc_Qc::TF_Gdzc_Qc(QWidget *parent)
     form->addRow(QStringLiteral("期初金额："), tfyje);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(okExit(btnOK, btnExit));
+    layout->addLayout(buttonsAtRight({btnOK, btnExit}));
     connect(btnOK, &QPushButton::clicked, this, &TF_Gdzc_Qc::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     watchEdits(this);

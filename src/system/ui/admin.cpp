@@ -67,13 +67,9 @@ AdminEntryDialog::AdminEntryDialog(const QString &caption, QWidget *parent)
     form->addRow(QStringLiteral("验证密码："), tpwd1);
     form->addRow(QStringLiteral("抹零金额："), tzreoje);
     layout->addWidget(group);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
     btnOK = named(new QPushButton(QStringLiteral("确定(F5)"), this), "btnOK");
     btnCancel = named(new QPushButton(QStringLiteral("取消(Esc)"), this), "btnCancel");
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonsAtRight({btnOK, btnCancel}));
     setMinimumWidth(340);
     connect(btnOK, &QPushButton::clicked, this, &AdminEntryDialog::saveValue);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -111,10 +107,7 @@ TF_Admin_Add::TF_Admin_Add(QWidget *parent)
 
 std::optional<QString> TF_Admin_Add::open(QWidget *parent)
 {
-    Windows::Opening<TF_Admin_Add> w(parent);
-    if (!w.run())
-        return std::nullopt;
-    return w->m_saved;
+    return Windows::answer<TF_Admin_Add>(parent, &TF_Admin_Add::m_saved);
 }
 
 void TF_Admin_Add::FormActivate()

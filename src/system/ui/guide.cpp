@@ -52,11 +52,22 @@ QVBoxLayout *stepArea(QWidget *owner, QWidget **area, const QString &stepNote)
     return v;
 }
 
-QRadioButton *radio(QWidget *parent, QButtonGroup *group, const char *name, const QString &caption)
+struct Choice {
+    QRadioButton **button;
+    const char *name;
+    QString caption;
+};
+
+// A step's choices, one group, one under another, the step empty below them.
+void addChoices(QWidget *step, QVBoxLayout *v, std::initializer_list<Choice> choices)
 {
-    auto *r = named(new QRadioButton(caption, parent), name);
-    group->addButton(r);
-    return r;
+    auto *group = new QButtonGroup(step);
+    for (const Choice &c : choices) {
+        *c.button = named(new QRadioButton(c.caption, step), c.name);
+        group->addButton(*c.button);
+        v->addWidget(*c.button);
+    }
+    v->addStretch();
 }
 }
 
@@ -172,12 +183,9 @@ QWidget *TF_Guide::page1()
 {
     QWidget *w;
     QVBoxLayout *v = stepArea(this, &w, QStringLiteral("注：第一步，选择使用方式"));
-    auto *group = new QButtonGroup(w);
-    rData = radio(w, group, "rData", QStringLiteral("我要使用软件自带的数据来熟悉它的功能"));
-    rUse = radio(w, group, "rUse", QStringLiteral("我要正式使用本系统，并进行系统初始化"));
-    v->addWidget(rData);
-    v->addWidget(rUse);
-    v->addStretch();
+    addChoices(w, v,
+               {{&rData, "rData", QStringLiteral("我要使用软件自带的数据来熟悉它的功能")},
+                {&rUse, "rUse", QStringLiteral("我要正式使用本系统，并进行系统初始化")}});
     connect(rData, &QRadioButton::clicked, this, [this] { btnOK1->setText(QStringLiteral("确定")); });
     connect(rUse, &QRadioButton::clicked, this, [this] { btnOK1->setText(QStringLiteral("下一步")); });
     return w;
@@ -224,14 +232,12 @@ QWidget *TF_Guide::page3()
     linkRow->addWidget(new QLabel(QStringLiteral("操作。"), w));
     linkRow->addStretch();
     v->addLayout(linkRow);
-    auto *group = new QButtonGroup(w);
-    rClear1 = radio(w, group, "rClear1", QStringLiteral("我要清除所有数据，然后重新录入。仅保留admin用户，且密码设置为空。"));
-    rClear2 = radio(w, group, "rClear2", QStringLiteral("我准备保留商品基本信息(不包括库存信息)和操作员信息，其它的都清除。"));
-    rClear3 = radio(w, group, "rClear3", QStringLiteral("我需要保留供货商、客户、操作员、员工、仓库信息和会员信息，其它的都清除。"));
-    rClear4 = radio(w, group, "rClear4", QStringLiteral("跳出该步骤，不清除任何数据。"));
-    for (QRadioButton *r : {rClear1, rClear2, rClear3, rClear4})
-        v->addWidget(r);
-    v->addStretch();
+    addChoices(w, v,
+               {{&rClear1, "rClear1", QStringLiteral("我要清除所有数据，然后重新录入。仅保留admin用户，且密码设置为空。")},
+                {&rClear2, "rClear2", QStringLiteral("我准备保留商品基本信息(不包括库存信息)和操作员信息，其它的都清除。")},
+                {&rClear3, "rClear3",
+                 QStringLiteral("我需要保留供货商、客户、操作员、员工、仓库信息和会员信息，其它的都清除。")},
+                {&rClear4, "rClear4", QStringLiteral("跳出该步骤，不清除任何数据。")}});
     connect(btnUrl, &QPushButton::clicked, this, [this] { TF_Backup2::open(this); });
     return w;
 }
@@ -256,12 +262,9 @@ QWidget *TF_Guide::page5()
 {
     QWidget *w;
     QVBoxLayout *v = stepArea(this, &w, QString());
-    auto *group = new QButtonGroup(w);
-    rSele51 = radio(w, group, "rSele51", QStringLiteral("我已经有商品存货，对这些商品建立期初库存。"));
-    rSele52 = radio(w, group, "rSele52", QStringLiteral("我有新的采购业务，进行商品采购开单操作。"));
-    v->addWidget(rSele51);
-    v->addWidget(rSele52);
-    v->addStretch();
+    addChoices(w, v,
+               {{&rSele51, "rSele51", QStringLiteral("我已经有商品存货，对这些商品建立期初库存。")},
+                {&rSele52, "rSele52", QStringLiteral("我有新的采购业务，进行商品采购开单操作。")}});
     return w;
 }
 

@@ -51,13 +51,9 @@ RoleEntryDialog::RoleEntryDialog(const QString &caption, QWidget *parent)
     g->addWidget(chkSele);
     layout->addWidget(group, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
     btnOK = named(new QPushButton(QStringLiteral("确定(F5)"), this), "btnOK");
     btnCancel = named(new QPushButton(QStringLiteral("取消(Esc)"), this), "btnCancel");
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonsAtRight({btnOK, btnCancel}));
 
     connect(btnOK, &QPushButton::clicked, this, &RoleEntryDialog::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -123,10 +119,7 @@ TF_Role_Add::TF_Role_Add(QWidget *parent)
 
 std::optional<QString> TF_Role_Add::open(QWidget *parent)
 {
-    Windows::Opening<TF_Role_Add> w(parent);
-    if (!w.run())
-        return std::nullopt;
-    return w->m_saved;
+    return Windows::answer<TF_Role_Add>(parent, &TF_Role_Add::m_saved);
 }
 
 void TF_Role_Add::FormActivate()

@@ -28,15 +28,6 @@ QLabel *note(QWidget *parent, const QStringList &paragraphs)
     return noteLabel(parent, paragraphs.join(QLatin1Char('\n')));
 }
 
-QHBoxLayout *buttonRow(QPushButton *ok, QPushButton *exit)
-{
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(exit);
-    return row;
-}
-
 } // namespace
 
 TF_Sjql::TF_Sjql(QWidget *parent)
@@ -63,7 +54,7 @@ TF_Sjql::TF_Sjql(QWidget *parent)
                                                     "根据自己的实际情况，选择上面不同的操作方式。")}),
                      1);
     p1->addLayout(note1);
-    p1->addLayout(buttonRow(btnOk, exit1));
+    p1->addLayout(buttonsAtRight({btnOk, exit1}));
 
     // Page 2: the clean-up options.
     RzPanel2 = named(new QFrame(this), "RzPanel2");
@@ -100,7 +91,7 @@ TF_Sjql::TF_Sjql(QWidget *parent)
                                      QStringLiteral("4：如果选择“删除指定时间的营业信息”系统会只清除营业记录，不影响库存。")}),
                      1);
     p2->addLayout(note2);
-    p2->addLayout(buttonRow(btnOK2, exit2));
+    p2->addLayout(buttonsAtRight({btnOK2, exit2}));
 
     // The two pages keep their own choice.
     auto *choice1 = new QButtonGroup(this);

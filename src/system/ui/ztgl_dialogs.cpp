@@ -32,14 +32,6 @@ QLineEdit *textBox(QWidget *parent, const char *name)
     return e;
 }
 
-QHBoxLayout *dialogButtonRow(QPushButton *ok, QPushButton *close)
-{
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(close);
-    return row;
-}
 }
 
 // ---- add and modify ---------------------------------------------------------
@@ -67,7 +59,7 @@ ZtEditForm::ZtEditForm(QWidget *parent)
     form->addRow(QString(), flags);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(dialogButtonRow(btnOK, btnCancel));
+    layout->addLayout(buttonsAtRight({btnOK, btnCancel}));
 
     connect(btnOK, &QPushButton::clicked, this, [this] { saveValue(); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -90,10 +82,7 @@ TF_Ztgl_Add::TF_Ztgl_Add(QWidget *parent)
 
 std::optional<QString> TF_Ztgl_Add::open(QWidget *parent)
 {
-    Windows::Opening<TF_Ztgl_Add> w(parent);
-    if (!w.run())
-        return std::nullopt;
-    return w->m_added;
+    return Windows::answer<TF_Ztgl_Add>(parent, &TF_Ztgl_Add::m_added);
 }
 
 void TF_Ztgl_Add::FormActivate()
@@ -192,7 +181,7 @@ ZtFileForm::ZtFileForm(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(info);
     layout->addLayout(form);
-    layout->addLayout(dialogButtonRow(btnOK, btnExit));
+    layout->addLayout(buttonsAtRight({btnOK, btnExit}));
 
     connect(btnBack, &QPushButton::clicked, this, [this] { btnBackClick(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
