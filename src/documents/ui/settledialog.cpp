@@ -1,5 +1,6 @@
 #include "documents/ui/settledialog.h"
 #include "platform/figures.h"
+#include "ui/named.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,10 +34,7 @@ SettleDialog::SettleDialog(const Setup &setup, QWidget *parent)
         b->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &SettleDialog::confirm);
     connect(cancelButton, &QPushButton::clicked, this, &SettleDialog::cancel);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancelButton);
+    auto *buttons = buttonsAtRight({ok, cancelButton});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons);

@@ -277,10 +277,7 @@ TF_Kcbj_Modi::TF_Kcbj_Modi(QWidget *parent, const QString &goodsSn)
     form->addRow(QStringLiteral("新库存下限："), tsl);
     btnOK = namedButton(this, "确定(F5)", "btnOK");
     btnExit = namedButton(this, "退出(Esc)", "btnExit");
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnExit);
+    auto *buttons = buttonsAtRight({btnOK, btnExit});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);

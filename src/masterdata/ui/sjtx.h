@@ -6,7 +6,6 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTabWidget;
 class QToolButton;
 class ListPanel;

@@ -41,10 +41,7 @@ TF_Djcx::TF_Djcx(QWidget *parent)
     panelRow->addWidget(note, 0, Qt::AlignTop);
     panelRow->addWidget(noteText, 1);
     // The action row stands at the bottom right, as in every list window.
-    auto *actions = new QHBoxLayout;
-    actions->addStretch();
-    actions->addWidget(btnChakan2);
-    actions->addWidget(btnExit3);
+    auto *actions = buttonsAtRight({btnChakan2, btnExit3});
 
     m_key = named(new QLineEdit(this), "tname");
     m_key->setPlaceholderText(QStringLiteral("回车键开始查询"));

@@ -139,10 +139,7 @@ BackupFormBase::BackupFormBase(QWidget *parent)
 
     btnOK = named(new QPushButton(QStringLiteral("确定(F5)"), this), "btnOK");
     btnExit = named(new QPushButton(QStringLiteral("退出(Esc)"), this), "btnExit");
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnExit);
+    auto *buttons = buttonsAtRight({btnOK, btnExit});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(cxPage);
     layout->addWidget(RzPanel_Msg);

@@ -90,12 +90,7 @@ TF_ViewLog::TF_ViewLog(QWidget *parent)
     cxGrid1->setFooter({{"log_time", GridFooter::Count, QStringLiteral("记录数：")}});
     cxGrid1->setSourceModel(m_log);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnPrint);
-    buttons->addWidget(btnExport);
-    buttons->addWidget(btn_Dele);
-    buttons->addWidget(btnExit);
+    auto *buttons = buttonsAtRight({btnPrint, btnExport, btn_Dele, btnExit});
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(period);

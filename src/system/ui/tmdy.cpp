@@ -251,10 +251,7 @@ TF_Tmdy_Modi::TF_Tmdy_Modi(QWidget *parent) : QilanForm(parent)
     form->addWidget(m_gsn, 1);
     form->addWidget(new QLabel(QStringLiteral("数量："), this));
     form->addWidget(m_copies);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnExit);
+    auto *buttons = buttonsAtRight({btnOK, btnExit});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);

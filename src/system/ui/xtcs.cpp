@@ -33,6 +33,32 @@ QSpinBox *digitBox(QWidget *parent, const char *name)
     box->setRange(0, 9);
     return box;
 }
+
+// A tick of "采购、销售设置" and the parameter it shows: a flag, or one that
+// may be unset (shown unticked).
+struct Tick {
+    const char *name;
+    const char *caption;
+    bool SystemParameters::*flag;
+    std::optional<bool> SystemParameters::*maybe = nullptr;
+    bool hidden = false; // kept as it is, not shown
+};
+
+const Tick Ticks[] = {
+    {"chkXgdj", "销售时允许修改销售单价", &SystemParameters::allowPriceEdit},
+    {"chkKc", "库存为零时允许采购退货、销售", nullptr, &SystemParameters::allowZeroStock},
+    {"chkYsdh", "采购进货或销售时有原始单号", &SystemParameters::originalDocNo},
+    {"chkSpbh", "增加商品基本信息时商品自动编号", &SystemParameters::autoGoodsCode},
+    {"chkCt", "采购退货时只能退该供货商供应的商品", &SystemParameters::returnOnlySupplied},
+    {"chkXt", "销售退货时只能退向该客户销售过的商品", &SystemParameters::returnOnlySold},
+    {"chkPosdj", "POS前端允许修改单价和折扣", &SystemParameters::posPriceEdit},
+    {"chkTjcyjf", "特价商品参与积分", &SystemParameters::specialPricePoints, nullptr, true},
+    {"chkXjyh", "启用现金银行功能", nullptr, &SystemParameters::cashBank},
+    {"chkPoshooktoday", "POS前端仅保存当天挂单信息", &SystemParameters::posHoldTodayOnly},
+    {"chkBarcode", "使用标准条码商品库增加商品", &SystemParameters::stdBarcodeLib},
+    {"chkZerocost", "商品成本价为零时允许销售", &SystemParameters::zeroCostSale},
+    {"chkBarunique", "商品条码允许重复", &SystemParameters::barcodeDuplicates},
+};
 }
 
 TF_Xtcs::TF_Xtcs(QWidget *parent)
@@ -73,21 +99,13 @@ TF_Xtcs::TF_Xtcs(QWidget *parent)
     priceRow->addStretch();
     grid->addLayout(priceRow);
 
-    m_checkParent = group;
-    chkXgdj = addCheck("chkXgdj", QStringLiteral("销售时允许修改销售单价"));
-    chkKc = addCheck("chkKc", QStringLiteral("库存为零时允许采购退货、销售"));
-    chkYsdh = addCheck("chkYsdh", QStringLiteral("采购进货或销售时有原始单号"));
-    chkSpbh = addCheck("chkSpbh", QStringLiteral("增加商品基本信息时商品自动编号"));
-    chkCt = addCheck("chkCt", QStringLiteral("采购退货时只能退该供货商供应的商品"));
-    chkXt = addCheck("chkXt", QStringLiteral("销售退货时只能退向该客户销售过的商品"));
-    chkPosdj = addCheck("chkPosdj", QStringLiteral("POS前端允许修改单价和折扣"));
-    chkTjcyjf = addCheck("chkTjcyjf", QStringLiteral("特价商品参与积分"));
-    chkTjcyjf->setVisible(false);
-    chkXjyh = addCheck("chkXjyh", QStringLiteral("启用现金银行功能"));
-    chkPoshooktoday = addCheck("chkPoshooktoday", QStringLiteral("POS前端仅保存当天挂单信息"));
-    chkBarcode = addCheck("chkBarcode", QStringLiteral("使用标准条码商品库增加商品"));
-    chkZerocost = addCheck("chkZerocost", QStringLiteral("商品成本价为零时允许销售"));
-    chkBarunique = addCheck("chkBarunique", QStringLiteral("商品条码允许重复"));
+    for (const Tick &t : Ticks) {
+        auto *box = xtcsNamed(new QCheckBox(QString::fromUtf8(t.caption), group), t.name);
+        if (t.hidden)
+            box->setVisible(false);
+        grid->addWidget(box);
+        m_ticks << box;
+    }
 
     auto *digits = new QHBoxLayout;
     tPosfkws = digitBox(group, "tPosfkws");
@@ -114,13 +132,6 @@ TF_Xtcs::TF_Xtcs(QWidget *parent)
     watchEdits(this);
 }
 
-QCheckBox *TF_Xtcs::addCheck(const char *name, const QString &caption)
-{
-    auto *box = xtcsNamed(new QCheckBox(caption, m_checkParent), name);
-    m_checkParent->layout()->addWidget(box);
-    return box;
-}
-
 void TF_Xtcs::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -141,19 +152,10 @@ void TF_Xtcs::FormActivate()
     ttele->setText(s.company.tel);
     taddress->setText(s.company.address);
     comCgdj->setCurrentIndex(qBound(0, p.purchasePriceMode.toInt(), 2));
-    chkXgdj->setChecked(p.allowPriceEdit);
-    chkKc->setChecked(p.allowZeroStock.value_or(false));
-    chkYsdh->setChecked(p.originalDocNo);
-    chkSpbh->setChecked(p.autoGoodsCode);
-    chkCt->setChecked(p.returnOnlySupplied);
-    chkXt->setChecked(p.returnOnlySold);
-    chkPosdj->setChecked(p.posPriceEdit);
-    chkTjcyjf->setChecked(p.specialPricePoints);
-    chkXjyh->setChecked(p.cashBank.value_or(false));
-    chkPoshooktoday->setChecked(p.posHoldTodayOnly);
-    chkBarcode->setChecked(p.stdBarcodeLib);
-    chkZerocost->setChecked(p.zeroCostSale);
-    chkBarunique->setChecked(p.barcodeDuplicates);
+    for (int i = 0; i < m_ticks.size(); ++i) {
+        const Tick &t = Ticks[i];
+        m_ticks.at(i)->setChecked(t.flag ? p.*t.flag : (p.*t.maybe).value_or(false));
+    }
     tPosfkws->setValue(p.posPayDecimals);
     tXsws->setValue(p.systemDecimals);
     markSaved();
@@ -168,19 +170,14 @@ bool TF_Xtcs::saveValue()
     c.address = taddress->text();
     SystemParameters p;
     p.purchasePriceMode = QString::number(qMax(0, comCgdj->currentIndex()));
-    p.allowPriceEdit = chkXgdj->isChecked();
-    p.allowZeroStock = chkKc->isChecked();
-    p.originalDocNo = chkYsdh->isChecked();
-    p.autoGoodsCode = chkSpbh->isChecked();
-    p.returnOnlySupplied = chkCt->isChecked();
-    p.returnOnlySold = chkXt->isChecked();
-    p.posPriceEdit = chkPosdj->isChecked();
-    p.specialPricePoints = chkTjcyjf->isChecked();
-    p.cashBank = chkXjyh->isChecked();
-    p.posHoldTodayOnly = chkPoshooktoday->isChecked();
-    p.stdBarcodeLib = chkBarcode->isChecked();
-    p.zeroCostSale = chkZerocost->isChecked();
-    p.barcodeDuplicates = chkBarunique->isChecked();
+    for (int i = 0; i < m_ticks.size(); ++i) {
+        const Tick &t = Ticks[i];
+        const bool on = m_ticks.at(i)->isChecked();
+        if (t.flag)
+            p.*t.flag = on;
+        else
+            p.*t.maybe = on;
+    }
     p.posPayDecimals = tPosfkws->value();
     p.systemDecimals = tXsws->value();
     QString error;

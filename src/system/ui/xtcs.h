@@ -3,6 +3,7 @@
 #include "ui/windowentry.h"
 
 #include <QDialog>
+#include <QList>
 
 class QCheckBox;
 class QComboBox;
@@ -29,30 +30,16 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QCheckBox *addCheck(const char *name, const QString &caption);
-
     QTabWidget *m_pages = nullptr;
     QLineEdit *tname = nullptr;
     QLineEdit *tjc = nullptr;
     QLineEdit *ttele = nullptr;
     QLineEdit *taddress = nullptr;
     QComboBox *comCgdj = nullptr;
-    QCheckBox *chkXgdj = nullptr;
-    QCheckBox *chkKc = nullptr;
-    QCheckBox *chkYsdh = nullptr;
-    QCheckBox *chkSpbh = nullptr;
-    QCheckBox *chkCt = nullptr;
-    QCheckBox *chkXt = nullptr;
-    QCheckBox *chkPosdj = nullptr;
-    QCheckBox *chkTjcyjf = nullptr;
-    QCheckBox *chkXjyh = nullptr;
-    QCheckBox *chkPoshooktoday = nullptr;
-    QCheckBox *chkBarcode = nullptr;
-    QCheckBox *chkZerocost = nullptr;
-    QCheckBox *chkBarunique = nullptr;
+    // The ticks of "采购、销售设置", in the order of their table in the source.
+    QList<QCheckBox *> m_ticks;
     QSpinBox *tPosfkws = nullptr;
     QSpinBox *tXsws = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
-    QWidget *m_checkParent = nullptr;
 };
