@@ -149,12 +149,20 @@ Statement receipts(const Criteria &c)
     return s;
 }
 
-GoodsStatistics::SalesCriteria lineCriteria(const Criteria &c)
+// The salesman's lines of the period.
+GoodsStatistics::SalesCriteria salesmanCriteria(const Criteria &c)
 {
     GoodsStatistics::SalesCriteria g;
     g.from = c.from;
     g.to = c.to;
     g.employee = c.salesman;
+    return g;
+}
+
+// The same narrowed by the filter dialog's customer, warehouse and kind.
+GoodsStatistics::SalesCriteria lineCriteria(const Criteria &c)
+{
+    GoodsStatistics::SalesCriteria g = salesmanCriteria(c);
     g.party = c.customer;
     g.filterWarehouse = c.warehouse;
     g.kind = c.kind;
@@ -190,10 +198,7 @@ Statement documentLines(const QString &number)
 
 Statement goods(const Criteria &c)
 {
-    GoodsStatistics::SalesCriteria g;
-    g.from = c.from;
-    g.to = c.to;
-    g.employee = c.salesman;
+    const GoodsStatistics::SalesCriteria g = salesmanCriteria(c);
     Statement s;
     s.sql = QStringLiteral("select g.g_sn,g.g_name,g.dw_name,g.gg_name,g.color_name,g.g_sccs,g.g_bz,g.g_kc,"
                            "s.sl,s.zje,s.lr from (select a.g_sn,sum(a.gl_sl) as sl,sum(a.gl_zje) as zje,"
