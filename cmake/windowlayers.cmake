@@ -38,8 +38,9 @@ endforeach()
 # a window kept for the run or looks one up by a name string
 # (`Forms::instance`, `get`, `form`, `showModal`, `destroyAll` are gone and
 # stay gone), and a window is built with `Windows::run<T>`/
-# `Windows::Opening<T>` only beside T itself: in the file that declares T or
-# defines its members (its own entry), or in a helper templated on T. The
+# `Windows::answer<T>`/`Windows::Opening<T>` only beside T itself: in the
+# file that declares T or defines its members (its own entry), or in a
+# helper templated on T. The
 # catalogue of every window (ui/formregistry.h) is read only by the tests
 # that walk every window; the tests and benchmarks open windows through their
 # entries, never by a name string, and wipe no registry.
@@ -58,7 +59,7 @@ foreach(dir ${_window_dirs})
         list(APPEND _found "${_rel}: ${CMAKE_MATCH_0}")
       endif()
     endforeach()
-    string(REGEX MATCHALL "Windows::(run|Opening)<[A-Za-z_][A-Za-z0-9_]*>" _builds "${_text}")
+    string(REGEX MATCHALL "Windows::(run|answer|Opening)<[A-Za-z_][A-Za-z0-9_]*>" _builds "${_text}")
     list(REMOVE_DUPLICATES _builds)
     foreach(b ${_builds})
       string(REGEX REPLACE ".*<([A-Za-z0-9_]+)>" "\\1" _class "${b}")
