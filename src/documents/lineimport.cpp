@@ -4,6 +4,7 @@
 #include "core/datamodule.h"
 #include "core/querymodel.h"
 #include "documents/documentline.h"
+#include "documents/smallsave.h"
 #include "documents/stagedlines.h"
 #include "platform/workbook.h"
 
@@ -128,17 +129,12 @@ Examined stageWorkbook(const QString &path, const QString &operatorName, const Q
     return stageTable(table, operatorName, columns, examine, failedFrom);
 }
 
-QString copyStaged(const QString &sql, const QVariantList &params, const QString &operatorName)
+PostingOutcome copyStaged(const QString &sql, const QVariantList &params, const QString &operatorName)
 {
-    try {
-        Transaction tx;
+    return saveInOneTransaction([&] {
         dm().execSql(sql, params);
         StagedLines::removeAllOf(operatorName);
-        tx.commit();
-        return QString();
-    } catch (const DbError &e) {
-        return e.message();
-    }
+    });
 }
 
 QString summary(int total, int failures)

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/money.h"
+#include "documents/postingoutcome.h"
 
 #include <QString>
 #include <QList>
@@ -102,9 +103,9 @@ Examined stageWorkbook(const QString &path, const QString &operatorName, const Q
                        const Examine &examine, int failedFrom);
 
 // Runs the copying statement (an insert … select from jxc_tempspxf with its
-// bound values) and clears the operator's scratch rows, in one transaction.
-// The database's message on failure, "" on success.
-QString copyStaged(const QString &sql, const QVariantList &params, const QString &operatorName);
+// bound values) and clears the operator's scratch rows, in one transaction:
+// done, or refused with the database's message and nothing written.
+PostingOutcome copyStaged(const QString &sql, const QVariantList &params, const QString &operatorName);
 
 // The closing message of an import.
 QString summary(int total, int failures);

@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/lookup.h"
 #include "documents/postingframe.h"
+#include "documents/smallsave.h"
 
 namespace Inventory {
 
@@ -73,10 +74,9 @@ bool heldEnabledGoods(const QString &warehouseSn, const QString &goodsSn)
     }
 }
 
-QString stagePreview(const PreviewHead &head, const QList<StockLine> &lines)
+PostingOutcome stagePreview(const PreviewHead &head, const QList<StockLine> &lines)
 {
-    try {
-        Transaction tx;
+    return saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("delete from jxc_cfsptmp"));
         auto put = [](const QString &goods, bool out, const Money &qty, const Money &amount, const Money &stock) {
             const QString name = dm().queryScalar(QStringLiteral("select g_name from jxc_goods where g_sn=?"), {goods});
@@ -90,11 +90,7 @@ QString stagePreview(const PreviewHead &head, const QList<StockLine> &lines)
         for (const StockLine &l : lines)
             put(l.goodsSn, !head.out, l.quantity, l.extended(),
                 Money::fromString(stockInWarehouse(l.warehouseSn, l.goodsSn)));
-        tx.commit();
-        return {};
-    } catch (const DbError &e) {
-        return e.message();
-    }
+    });
 }
 
 PostingResult postSplit(const Split &s, const PostingContext &context)

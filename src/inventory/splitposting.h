@@ -42,8 +42,9 @@ struct PreviewHead {
     bool out = true; // a split takes the header goods out, a bundle puts it in
 };
 // Replaces the preview rows of jxc_cfsptmp with the header's and the lines'
-// (stock before and after), in one transaction; "" or the database's message.
-QString stagePreview(const PreviewHead &head, const QList<StockLine> &lines);
+// (stock before and after), in one transaction: done, or refused with the
+// database's message and the earlier preview left as it was.
+Documents::PostingOutcome stagePreview(const PreviewHead &head, const QList<StockLine> &lines);
 
 // Posts the split. Its products replace the draft lines under the shown
 // number; when that number was taken meanwhile the next free number of the

@@ -86,7 +86,7 @@ Examined stageWorkbook(const QString &path, const QString &operatorName)
     return LineImport::stageWorkbook(path, operatorName, columns(), examineRow, LineImport::Refused);
 }
 
-QString copyToTransfer(const QString &number, const QString &operatorName)
+Documents::PostingOutcome copyToTransfer(const QString &number, const QString &operatorName)
 {
     return LineImport::copyStaged(QStringLiteral("insert into jxc_dbsp (gl_djh,db_sl,g_sn,a_name) "
                                                  "select ?,ts_sl,g_sn,? from jxc_tempspxf "

@@ -28,8 +28,8 @@ Examined stageWorkbook(const QString &path, const QString &operatorName);
 
 // Copies the operator's rows of status 0 and 1, in sheet order, under the
 // transfer number as draft lines and clears the operator's scratch rows, in
-// one transaction. The database's message on failure, "" on success.
-QString copyToTransfer(const QString &number, const QString &operatorName);
+// one transaction: done, or refused with the database's message.
+Documents::PostingOutcome copyToTransfer(const QString &number, const QString &operatorName);
 
 // The blank template shipped beside the program.
 QString templatePath();

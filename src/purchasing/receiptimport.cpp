@@ -89,7 +89,7 @@ Examined stageWorkbook(const QString &path, const QString &operatorName)
     return LineImport::stageWorkbook(path, operatorName, LineImport::pricedLineColumns(), examineRow, NameMismatch);
 }
 
-QString copyToReceipt(const QString &number, const QString &operatorName)
+Documents::PostingOutcome copyToReceipt(const QString &number, const QString &operatorName)
 {
     return LineImport::copyStaged(QStringLiteral("insert into jxc_jhsp (j_sn,jh_dj,jh_sl,jh_zje,g_sn,a_name) "
                                                  "select ?,ts_dj,ts_sl,ts_zje,g_sn,? from jxc_tempspxf "

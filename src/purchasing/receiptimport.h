@@ -38,8 +38,8 @@ Examined stageTable(const WorkbookTable &table, const QString &operatorName);
 
 // Copies the operator's importable rows, in sheet order, under the receipt
 // number as draft lines and clears the operator's scratch rows, in one
-// transaction. The database's message on failure, "" on success.
-QString copyToReceipt(const QString &number, const QString &operatorName);
+// transaction: done, or refused with the database's message.
+Documents::PostingOutcome copyToReceipt(const QString &number, const QString &operatorName);
 
 // The closing message of an import.
 QString summary(int total, int failures);

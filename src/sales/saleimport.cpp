@@ -89,10 +89,10 @@ Examined stageWorkbook(const QString &path, const QString &operatorName)
 
 Documents::PostingOutcome copyToSale(const QString &number, const QString &operatorName)
 {
-    return Documents::PostingOutcome::fromMessage(LineImport::copyStaged(QStringLiteral("insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,g_sn,a_name) "
+    return LineImport::copyStaged(QStringLiteral("insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,g_sn,a_name) "
                                                  "select ?,ts_dj,ts_sl,ts_zje,1,ts_zje,g_sn,a_name from jxc_tempspxf "
                                                  "where ts_dzl=? and a_name=? order by id"),
-                                  {number, int(LineImport::Importable), operatorName}, operatorName));
+                                  {number, int(LineImport::Importable), operatorName}, operatorName);
 }
 
 QString templatePath()

@@ -208,6 +208,21 @@ private slots:
         QCOMPARE(row("select js_sl,js_zje from jxc_kcjs where js_rq='2024-04' and ck_sn=?", {Second}), QString("1/2"));
     }
 
+    // The preview before saving replaces the earlier one whole, or leaves it.
+    void previewIsReplacedWholeOrNotAtAll()
+    {
+        Inventory::PreviewHead head{QStringLiteral("10000002"), Money::fromInt(2), Money::fromInt(10), Money::fromInt(10), true};
+        const QList<SplitProduct> products = {product("10000001", Main, "4", "2.5")};
+        const auto first = Inventory::stagePreview(head, products);
+        QVERIFY2(first.ok, qPrintable(first.error));
+        QCOMPARE(row("select tmp_cksl,tmp_currkc,tmp_kc from jxc_cfsptmp where g_sn='10000002'"), QString("2/10/8"));
+        const QStringList before = dump("jxc_cfsptmp");
+        FailingStatement boom(dm(), "jxc_cfsptmp", "insert", "boom", "new.g_sn='10000001'");
+        head.quantity = Money::fromInt(3);
+        QVERIFY(Inventory::stagePreview(head, products).error.contains("boom"));
+        QCOMPARE(dump("jxc_cfsptmp"), before);
+    }
+
     void failureLeavesNothing_data()
     {
         failureRows({{"jxc_cfsp", "delete"}, {"jxc_cfsp", "insert"}, {"jxc_cfd", "insert"}, {"jxc_kcjs", "insert"},

@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(Documents::LineImport::summary(e.total, e.failures),
                  QString("导入完毕\n\n共4条记录\n\n成功导入2条\n\n失败2条"));
 
-        QCOMPARE(TransferImport::copyToTransfer("DB240315010001", "admin"), QString());
+        QCOMPARE(TransferImport::copyToTransfer("DB240315010001", "admin").error, QString());
         QStringList lines;
         QSqlQuery q = dm().openSelect("select gl_djh,g_sn,db_sl,a_name from jxc_dbsp order by id");
         while (q.next())
@@ -148,7 +148,7 @@ private slots:
     void failedCopyLeavesAll()
     {
         FailingStatement fail(dm(), "jxc_tempspxf", "delete");
-        QVERIFY(!TransferImport::copyToTransfer("DB240315010001", "admin").isEmpty());
+        QVERIFY(!TransferImport::copyToTransfer("DB240315010001", "admin").error.isEmpty());
         QCOMPARE(scalar("select count(*) from jxc_dbsp"), QString("0"));
         QCOMPARE(staged(), QStringList{"10000002/9/0/"});
     }

@@ -118,7 +118,7 @@ private slots:
                                "99999998/1/2/2/2/商品不存在",
                            }));
 
-        QCOMPARE(ReceiptImport::copyToReceipt("CJ240315010001", "admin"), QString());
+        QCOMPARE(ReceiptImport::copyToReceipt("CJ240315010001", "admin").error, QString());
         QSqlQuery q = dm().openSelect("select j_sn,g_sn,jh_dj,jh_sl,jh_zje,a_name from jxc_jhsp order by id");
         QStringList lines;
         while (q.next())

@@ -181,9 +181,8 @@ void LineImportDialog::importRows()
         Msg::info(this, QStringLiteral("模板中没有数据，不能进行导入操作！"));
         return;
     }
-    const QString error = m_setup.copy(m_number, m_operator);
-    if (!error.isEmpty()) {
-        Msg::warn(this, error);
+    if (const Documents::PostingOutcome copied = m_setup.copy(m_number, m_operator); !copied) {
+        Msg::warn(this, copied.error);
         return;
     }
     Msg::info(this, Documents::LineImport::summary(totalRows, failedRows));

@@ -27,10 +27,10 @@ public:
         QString help;                // the operating instructions of step one
         QList<GridColumn> columns;   // step two's columns after the status sign
         // The kind's service: the workbook at a path staged as the
-        // operator's rows; the rows that may go copied under the number (""
-        // or the message); the template's path.
+        // operator's rows; the rows that may go copied under the number
+        // (done, or refused with the message); the template's path.
         std::function<Documents::LineImport::Examined(const QString &path, const QString &operatorName)> stage;
-        std::function<QString(const QString &number, const QString &operatorName)> copy;
+        std::function<Documents::PostingOutcome(const QString &number, const QString &operatorName)> copy;
         std::function<QString()> templatePath;
     };
     // The setup of goods lines from the template: the instructions name the

@@ -674,8 +674,8 @@ void CfkbWizard::next2()
     head.amount = m_headQty * m_headCost;
     head.stock = m_headStock;
     head.out = m_mode == Split;
-    if (const QString error = Inventory::stagePreview(head, lines); !error.isEmpty()) {
-        Msg::warn(this, error);
+    if (const Documents::PostingOutcome staged = Inventory::stagePreview(head, lines); !staged) {
+        Msg::warn(this, staged.error);
         return;
     }
     showStep(3);

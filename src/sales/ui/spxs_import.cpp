@@ -10,9 +10,7 @@ LineImportDialog::Setup importSetup()
         QStringLiteral("TF_Spxs_Import"), QStringLiteral("销售单数据导入"),
         QStringLiteral("要销售的商品：商品编号、商品名称、单价和数量"), QStringLiteral("销售单"), true);
     s.stage = &SaleImport::stageWorkbook;
-    s.copy = [](const QString &number, const QString &operatorName) {
-        return SaleImport::copyToSale(number, operatorName).error;
-    };
+    s.copy = &SaleImport::copyToSale;
     s.templatePath = &SaleImport::templatePath;
     return s;
 }
