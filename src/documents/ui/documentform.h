@@ -127,6 +127,17 @@ public:
         QStringList imports;
         QString exportCaption;
         bool inOutShown = false;
+
+        // The setup of a kind under its window's objectName and title, every
+        // other field as above.
+        static Setup of(Documents::Kind kind, const QString &objectName, const QString &title)
+        {
+            Setup s;
+            s.kind = kind;
+            s.objectName = objectName;
+            s.title = title;
+            return s;
+        }
     };
 
     DocumentForm(const Setup &setup, QWidget *parent = nullptr);

@@ -1,7 +1,5 @@
 #include "inventory/ui/bsby_add.h"
 
-#include "core/dberror.h"
-#include "core/lookup.h"
 #include "core/textutil.h"
 #include "inventory/lossoverflowqueries.h"
 #include "ui/inputfilter.h"
@@ -19,16 +17,7 @@ namespace BsbyLines {
 
 LineRequest request(const QString &goodsSn, const QString &warehouseSn, const Money &quantity)
 {
-    LineRequest r;
-    r.goodsSn = goodsSn;
-    r.quantity = quantity;
-    try {
-        r.price = Money::fromString(Inventory::LossOverflowQueries::referencePrice(goodsSn));
-        r.stock = Money::fromString(stockInWarehouse(warehouseSn, goodsSn));
-    } catch (const DbError &) {
-        // Shown figures only; the line is entered all the same.
-    }
-    return r;
+    return StockDocUi::lineRequest(goodsSn, warehouseSn, quantity, &Inventory::LossOverflowQueries::referencePrice);
 }
 
 }

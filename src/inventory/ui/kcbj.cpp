@@ -8,7 +8,6 @@
 #include "ui/inputfilter.h"
 #include "ui/named.h"
 
-#include "core/datemenu.h"
 #include "core/dberror.h"
 #include "core/fieldtext.h"
 #include "core/querymodel.h"
@@ -33,17 +32,6 @@
 
 namespace SA = Inventory::StockAlarm;
 
-namespace {
-QDateEdit *picker(QWidget *parent, const char *name)
-{
-    auto *d = named(new QDateEdit(parent), name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return d;
-}
-
-}
-
 TF_Kcbj::TF_Kcbj(QWidget *parent)
     : QilanForm(parent)
     , m_alarm(new QueryModel(this))
@@ -61,16 +49,11 @@ TF_Kcbj::TF_Kcbj(QWidget *parent)
     btn_Prin = namedButton(this, "打印", "btn_Prin");
     btn_Export = namedButton(this, "导出", "btn_Export");
     btn_Exit = namedButton(this, "退出", "btn_Exit");
-    tdate1 = picker(this, "tdate1");
-    tdate2 = picker(this, "tdate2");
-    btnMenu = named(new QToolButton(this), "btnMenu");
+    const PeriodPickers dates = buildPeriodPickers(this, "tdate1", "tdate2", "btnMenu", [this] { btnSearch1Click(); });
+    tdate1 = dates.from;
+    tdate2 = dates.to;
+    btnMenu = dates.menu;
     btnMenu->setArrowType(Qt::DownArrow);
-    btnMenu->setPopupMode(QToolButton::InstantPopup);
-    btnMenu->setMenu(buildDateMenu(btnMenu, [this](const QDate &from, const QDate &to) {
-        tdate1->setDate(from);
-        tdate2->setDate(to);
-        btnSearch1Click();
-    }));
     btnSearch1 = namedButton(this, "查询", "btnSearch1");
     khmsg = named(new QLabel(QStringLiteral("进货销售明细："), this), "khmsg");
 
@@ -115,11 +98,7 @@ TF_Kcbj::TF_Kcbj(QWidget *parent)
     buttons->addWidget(btn_Exit);
     auto *period = new QHBoxLayout;
     period->addWidget(khmsg, 1);
-    period->addWidget(new QLabel(QStringLiteral("查询日期"), this));
-    period->addWidget(tdate1);
-    period->addWidget(new QLabel(QStringLiteral("至"), this));
-    period->addWidget(tdate2);
-    period->addWidget(btnMenu);
+    dates.addTo(period, this, QStringLiteral("查询日期"));
     period->addWidget(btnSearch1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -157,9 +136,7 @@ void TF_Kcbj::FormActivate()
     m_activating = true;
     fillWarehouseChoice(comCk, this);
     tkey->clear();
-    const auto p = DateMenu::range(DateMenu::Item::ThisMonth, Clock::today());
-    tdate1->setDate(p.first);
-    tdate2->setDate(p.second);
+    setThisMonth(tdate1, tdate2);
     btnCxClick();
     m_activating = false;
 }

@@ -1,7 +1,5 @@
 #include "inventory/ui/kcdb_add.h"
 
-#include "core/dberror.h"
-#include "core/lookup.h"
 #include "inventory/ui/stockdocui.h"
 #include "ui/grid.h"
 
@@ -13,15 +11,7 @@ namespace TransferLines {
 
 LineRequest request(const QString &goodsSn, const QString &warehouseSn, const Money &quantity)
 {
-    LineRequest r;
-    r.goodsSn = goodsSn;
-    r.quantity = quantity;
-    try {
-        r.stock = Money::fromString(stockInWarehouse(warehouseSn, goodsSn));
-    } catch (const DbError &) {
-        // The figure is only shown; the line is entered all the same.
-    }
-    return r;
+    return StockDocUi::lineRequest(goodsSn, warehouseSn, quantity);
 }
 
 QString quantityRefusal(const Money &quantity)

@@ -5,9 +5,7 @@
 #include "inventory/ui/kcpdui.h"
 #include "inventory/ui/kcwarehouse.h"
 
-#include "core/datemenu.h"
 #include "core/querymodel.h"
-#include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "ui/datemenuui.h"
 #include "inventory/ui/kcpd_pd.h"
@@ -40,13 +38,6 @@ QDateEdit *dayBox(QWidget *parent, const char *name)
     d->setCalendarPopup(true);
     d->setDisplayFormat(DisplayFormat::DayFormat);
     return d;
-}
-
-void thisMonth(QDateEdit *from, QDateEdit *to)
-{
-    const auto p = DateMenu::range(DateMenu::Item::ThisMonth, Clock::today());
-    from->setDate(p.first);
-    to->setDate(p.second);
 }
 
 QHBoxLayout *row(const QList<QWidget *> &widgets, bool stretchFirst = false)
@@ -105,7 +96,7 @@ TF_Kcpd_Cx::Filter TF_Kcpd_Cx::open(QWidget *parent)
 
 void TF_Kcpd_Cx::FormActivate()
 {
-    thisMonth(tdate1, tdate2);
+    setThisMonth(tdate1, tdate2);
     fillWarehouseChoice(comCk, this);
     CountUi::fillOperators(comUser);
     // Filled after the first layout, which shared the row out by stretch
@@ -132,7 +123,7 @@ TF_Kcpd::TF_Kcpd(QWidget *parent)
             return;
         fillWarehouseChoice(comCk, this);
         CountUi::fillOperators(comUser);
-        thisMonth(tdate1, tdate2);
+        setThisMonth(tdate1, tdate2);
         btnSearch1Click();
     });
 }
@@ -234,16 +225,11 @@ QWidget *TF_Kcpd::buildListPage()
 QWidget *TF_Kcpd::buildHistoryPage()
 {
     auto *page = named(new QWidget(cxPage), "cxTab2");
-    tdate1 = dayBox(page, "tdate1");
-    tdate2 = dayBox(page, "tdate2");
-    btnMenu7 = named(new QToolButton(page), "btnMenu7");
+    const PeriodPickers dates = buildPeriodPickers(page, "tdate1", "tdate2", "btnMenu7", [this] { btnSearch1Click(); });
+    tdate1 = dates.from;
+    tdate2 = dates.to;
+    btnMenu7 = dates.menu;
     btnMenu7->setArrowType(Qt::DownArrow);
-    btnMenu7->setPopupMode(QToolButton::InstantPopup);
-    btnMenu7->setMenu(buildDateMenu(btnMenu7, [this](const QDate &from, const QDate &to) {
-        tdate1->setDate(from);
-        tdate2->setDate(to);
-        btnSearch1Click();
-    }));
     comCk = named(new QComboBox(page), "comCk");
     comUser = named(new QComboBox(page), "comUser");
     btnSearch1 = namedButton(page, "查询", "btnSearch1");
@@ -271,11 +257,7 @@ QWidget *TF_Kcpd::buildHistoryPage()
     cxGrid3View->setSourceModel(m_history);
     GoodsGrids::stretch(cxGrid3View, QStringLiteral("g_name"));
     auto *filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(QStringLiteral("查询日期"), page));
-    filters->addWidget(tdate1);
-    filters->addWidget(new QLabel(QStringLiteral("至"), page));
-    filters->addWidget(tdate2);
-    filters->addWidget(btnMenu7);
+    dates.addTo(filters, page, QStringLiteral("查询日期"));
     filters->addWidget(new QLabel(QStringLiteral("仓库名称"), page));
     filters->addWidget(comCk);
     filters->addWidget(new QLabel(QStringLiteral("操作员"), page));

@@ -1,5 +1,6 @@
 #include "inventory/ui/stockdocui.h"
 
+#include "core/dberror.h"
 #include "platform/clock.h"
 #include "documents/choices.h"
 #include "ui/grid.h"
@@ -24,12 +25,9 @@ namespace StockDocUi {
 
 DocumentForm::Setup formSetup(Documents::Kind kind, const QString &objectName, const QString &title)
 {
-    DocumentForm::Setup s;
-    s.kind = kind;
+    auto s = DocumentForm::Setup::of(kind, objectName, title);
     // Lines left under the first free number by an unfinished document come back with it.
     s.leftovers = Documents::Leftovers::Keep;
-    s.objectName = objectName;
-    s.title = title;
     s.numberName = QStringLiteral("gldjh");
     s.partyField = false;
     s.totals = false;
@@ -63,6 +61,21 @@ GoodsPicker::Setup pickerSetup(Documents::Kind kind, const QString &objectName, 
     s.warehouseOnly = true;
     s.prices = false;
     return s;
+}
+
+LineRequest lineRequest(const QString &goodsSn, const QString &warehouseSn, const Money &quantity,
+                        const std::function<QString(const QString &goodsSn)> &price)
+{
+    LineRequest r;
+    r.goodsSn = goodsSn;
+    r.quantity = quantity;
+    try {
+        if (price)
+            r.price = Money::fromString(price(goodsSn));
+        r.stock = Money::fromString(stockInWarehouse(warehouseSn, goodsSn));
+    } catch (const DbError &) {
+    }
+    return r;
 }
 
 QTabWidget *addQueryPage(DocumentForm *form, const QString &entryCaption, const QString &queryCaption,

@@ -5,6 +5,7 @@
 #include "core/lookup.h"
 #include "documents/ui/documentform.h"
 #include "documents/ui/goodspicker.h"
+#include "documents/ui/linedialog.h"
 
 #include <functional>
 
@@ -23,6 +24,11 @@ namespace StockDocUi {
 DocumentForm::Setup formSetup(Documents::Kind kind, const QString &objectName, const QString &title);
 // A picker of the goods held in the document's warehouse, with that stock.
 GoodsPicker::Setup pickerSetup(Documents::Kind kind, const QString &objectName, const QString &caption);
+// The line dialog's request for a goods: its stock in the warehouse and,
+// when `price` is given, the price it reads. A figure that cannot be read
+// stays 0: it is only shown, and the line is entered all the same.
+LineRequest lineRequest(const QString &goodsSn, const QString &warehouseSn, const Money &quantity,
+                        const std::function<QString(const QString &goodsSn)> &price = {});
 
 
 // Moves the form's entry page into the page control `cxPage` beside a query

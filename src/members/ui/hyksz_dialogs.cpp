@@ -27,23 +27,6 @@ using namespace Members::CardSettings;
 
 namespace {
 
-// The entries of the level and card type dialogs: an added one answers its
-// code, a modified one whether it saved.
-template <class Add> std::optional<QString> addedSn(QWidget *parent)
-{
-    Windows::Opening<Add> w(parent);
-    if (!w.run())
-        return std::nullopt;
-    return w->savedSn();
-}
-
-template <class Modi> bool modified(QWidget *parent, const QString &sn)
-{
-    Windows::Opening<Modi> w(parent);
-    w->edit(sn);
-    return w.run();
-}
-
 QLineEdit *wholeNumberEdit(QWidget *parent, const char *name, int maxLength)
 {
     auto *e = named(new QLineEdit(parent), name);
@@ -69,13 +52,19 @@ QHBoxLayout *saveExitRow(QDialog *form, QPushButton **save, QPushButton **exit)
     return GoodsGrids::buttonRow({*save, *exit});
 }
 
-// A refusal or failure to the operator; true when there was none.
-bool passed(QWidget *parent, const Documents::PostingOutcome &outcome)
+// A saved entry closes the dialog, an added one handing its code to
+// `addedSn`; a refusal or failure is shown and the dialog stays. True when
+// it was saved.
+bool closeSaved(QDialog *dialog, const Documents::PostingOutcome &outcome, QString *addedSn = nullptr)
 {
-    if (outcome.ok)
-        return true;
-    Msg::info(parent, outcome.error);
-    return false;
+    if (!outcome.ok) {
+        Msg::info(dialog, outcome.error);
+        return false;
+    }
+    if (addedSn)
+        *addedSn = outcome.number;
+    dialog->accept();
+    return true;
 }
 
 } // namespace
@@ -113,16 +102,6 @@ TF_Hyfl_Add::TF_Hyfl_Add(QWidget *parent, bool modify) : QilanForm(parent), m_mo
     watchEdits(this);
 }
 
-std::optional<QString> TF_Hyfl_Add::open(QWidget *parent)
-{
-    return addedSn<TF_Hyfl_Add>(parent);
-}
-
-bool TF_Hyfl_Modi::open(QWidget *parent, const QString &sn)
-{
-    return modified<TF_Hyfl_Modi>(parent, sn);
-}
-
 void TF_Hyfl_Add::FormActivate()
 {
     Level l;
@@ -149,13 +128,7 @@ bool TF_Hyfl_Add::save()
         return false;
     }
     Level l{m_sn, tname->text(), priceOf(tzk), priceOf(tjfxx), priceOf(tjfsx), chkPfsp->isChecked()};
-    const Documents::PostingOutcome saved = m_modify ? updateLevel(l) : addLevel(l);
-    if (!passed(this, saved))
-        return false;
-    if (!m_modify)
-        m_sn = saved.number;
-    accept();
-    return true;
+    return closeSaved(this, m_modify ? updateLevel(l) : addLevel(l), m_modify ? nullptr : &m_sn);
 }
 
 TF_Hyyh_Add::TF_Hyyh_Add(QWidget *parent, bool modify) : QilanForm(parent), m_modify(modify)
@@ -205,16 +178,6 @@ void TF_Hyyh_Add::showKind(int kind, bool resetNumbers)
     }
 }
 
-std::optional<QString> TF_Hyyh_Add::open(QWidget *parent)
-{
-    return addedSn<TF_Hyyh_Add>(parent);
-}
-
-bool TF_Hyyh_Modi::open(QWidget *parent, const QString &sn)
-{
-    return modified<TF_Hyyh_Modi>(parent, sn);
-}
-
 void TF_Hyyh_Add::FormActivate()
 {
     CardType t;
@@ -235,13 +198,7 @@ void TF_Hyyh_Add::FormActivate()
 bool TF_Hyyh_Add::save()
 {
     const CardType t{m_sn, tname->text(), CardKind(comZl->currentIndex()), priceOf(tyh1), priceOf(tyh2), priceOf(tyh3)};
-    const Documents::PostingOutcome saved = m_modify ? updateCardType(t) : addCardType(t);
-    if (!passed(this, saved))
-        return false;
-    if (!m_modify)
-        m_sn = saved.number;
-    accept();
-    return true;
+    return closeSaved(this, m_modify ? updateCardType(t) : addCardType(t), m_modify ? nullptr : &m_sn);
 }
 
 GoodsMarkDialog::GoodsMarkDialog(QWidget *parent, bool gift, bool modify)
@@ -338,8 +295,5 @@ bool GoodsMarkDialog::save()
     const bool wholeClass = chkClass->isEnabled() && chkClass->isChecked();
     const Documents::PostingOutcome result = m_gift ? GoodsMarks::markGift(goods, points, comCk->currentData().toString(), wholeClass)
                                   : GoodsMarks::markSpecial(goods, points, wholeClass);
-    if (!passed(this, result))
-        return false;
-    accept();
-    return true;
+    return closeSaved(this, result);
 }

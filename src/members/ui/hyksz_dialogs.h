@@ -13,13 +13,31 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+// The entries of the level and card type dialogs: an added one answers its
+// code (nothing when none was saved), a modified one whether it saved.
+namespace CardSettingEntries {
+template <class Add> std::optional<QString> added(QWidget *parent)
+{
+    Windows::Opening<Add> w(parent);
+    if (!w.run())
+        return std::nullopt;
+    return w->savedSn();
+}
+template <class Modi> bool modified(QWidget *parent, const QString &sn)
+{
+    Windows::Opening<Modi> w(parent);
+    w->edit(sn);
+    return w.run();
+}
+}
+
 // "增加会员等级" / "修改会员等级". The modify dialog is opened on a level.
 class TF_Hyfl_Add : public QilanForm, public UnsavedChanges {
     Q_OBJECT
 public:
     explicit TF_Hyfl_Add(QWidget *parent = nullptr, bool modify = false);
     // The code of the level saved, or nothing.
-    static std::optional<QString> open(QWidget *parent);
+    static std::optional<QString> open(QWidget *parent) { return CardSettingEntries::added<TF_Hyfl_Add>(parent); }
     void FormActivate() override;
     bool save();
     QString savedSn() const { return m_sn; }
@@ -39,7 +57,7 @@ class TF_Hyfl_Modi : public TF_Hyfl_Add {
 public:
     explicit TF_Hyfl_Modi(QWidget *parent = nullptr) : TF_Hyfl_Add(parent, true) {}
     // True when the level was saved.
-    static bool open(QWidget *parent, const QString &sn);
+    static bool open(QWidget *parent, const QString &sn) { return CardSettingEntries::modified<TF_Hyfl_Modi>(parent, sn); }
     void edit(const QString &sn) { m_sn = sn; }
 };
 
@@ -49,7 +67,7 @@ class TF_Hyyh_Add : public QilanForm, public UnsavedChanges {
 public:
     explicit TF_Hyyh_Add(QWidget *parent = nullptr, bool modify = false);
     // The code of the card type saved, or nothing.
-    static std::optional<QString> open(QWidget *parent);
+    static std::optional<QString> open(QWidget *parent) { return CardSettingEntries::added<TF_Hyyh_Add>(parent); }
     void FormActivate() override;
     bool save();
     QString savedSn() const { return m_sn; }
@@ -71,7 +89,7 @@ class TF_Hyyh_Modi : public TF_Hyyh_Add {
 public:
     explicit TF_Hyyh_Modi(QWidget *parent = nullptr) : TF_Hyyh_Add(parent, true) {}
     // True when the card type was saved.
-    static bool open(QWidget *parent, const QString &sn);
+    static bool open(QWidget *parent, const QString &sn) { return CardSettingEntries::modified<TF_Hyyh_Modi>(parent, sn); }
     void edit(const QString &sn) { m_sn = sn; }
 };
 

@@ -45,10 +45,7 @@ namespace {
 
 DocumentForm::Setup receiptSetup()
 {
-    DocumentForm::Setup s;
-    s.kind = Documents::Kind::PurchaseReceipt;
-    s.objectName = QStringLiteral("TF_Cgjh");
-    s.title = QStringLiteral("采购进货");
+    auto s = DocumentForm::Setup::of(Documents::Kind::PurchaseReceipt, QStringLiteral("TF_Cgjh"), QStringLiteral("采购进货"));
     s.recentParties = true;
     s.chooserName = QStringLiteral("ghsPanel");
     s.linesName = QStringLiteral("cxGridView");

@@ -7,7 +7,6 @@
 #include "documents/ui/linecolumns.h"
 #include "documents/ui/programcontext.h"
 #include "core/lookup.h"
-#include "core/params.h"
 #include "core/textutil.h"
 #include "ui/combofill.h"
 #include "masterdata/ui/partnerui.h"
@@ -46,11 +45,8 @@ namespace {
 
 DocumentForm::Setup returnSetup()
 {
-    DocumentForm::Setup s;
-    s.kind = Documents::Kind::PurchaseReturn;
+    auto s = DocumentForm::Setup::of(Documents::Kind::PurchaseReturn, QStringLiteral("TF_Cgth"), QStringLiteral("采购退货"));
     s.leftovers = Documents::Leftovers::Keep;
-    s.objectName = QStringLiteral("TF_Cgth");
-    s.title = QStringLiteral("采购退货");
     s.chooserName = QStringLiteral("RzPanelGhs");
     s.payableCaption = QStringLiteral("应收金额：");
     s.paidCaption = QStringLiteral("实收金额：");
@@ -400,11 +396,7 @@ void TF_Cgth::pickRemark()
 
 Report TF_Cgth::returnReport(const QString &number)
 {
-    Report report(QStringLiteral("cgth"));
-    QueryModel lines;
-    PurchaseLookups::openReturnPrintLines(lines, number);
-    report.setDataset(ReportDataset::fromModel(lines));
-    PurchaseQueryUi::setVariables(report, companyReportVariables());
+    Report report = PurchaseQueryUi::companyReport(QStringLiteral("cgth"), &PurchaseLookups::openReturnPrintLines, number);
     report.setVariable(QStringLiteral("gl_djh"), number);
     return report;
 }

@@ -4,6 +4,7 @@
 #include "purchasing/ui/purchaseui.h"
 
 #include "core/lookup.h"
+#include "core/params.h"
 #include "core/querymodel.h"
 #include "documents/choices.h"
 #include "ui/combofill.h"
@@ -308,6 +309,17 @@ void setVariables(Report &report, const QMap<QString, QString> &values)
 {
     for (auto it = values.begin(); it != values.end(); ++it)
         report.setVariable(it.key(), it.value());
+}
+
+Report companyReport(const QString &templateName, void (*openLines)(QueryModel &, const QString &),
+                     const QString &number)
+{
+    Report report(templateName);
+    QueryModel lines;
+    openLines(lines, number);
+    report.setDataset(ReportDataset::fromModel(lines));
+    setVariables(report, companyReportVariables());
+    return report;
 }
 
 }

@@ -59,4 +59,8 @@ void setupSupplierGrid(QilanGrid *grid);
 // Opens the supplier modify dialog on the code; true when it was saved.
 bool modifySupplier(QWidget *parent, const QString &supplierSn);
 void setVariables(Report &report, const QMap<QString, QString> &values);
+// The template `templateName` with the lines of the document `number` that
+// `openLines` reads and the company's variables. Throws DbError.
+Report companyReport(const QString &templateName, void (*openLines)(QueryModel &, const QString &),
+                     const QString &number);
 }

@@ -1,7 +1,6 @@
 #include "purchasing/ui/zdth.h"
 
 #include "core/session.h"
-#include "core/params.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/clock.h"
 #include "ui/grid.h"
@@ -124,11 +123,7 @@ void TF_Cgth_Zdth::FormClose()
 
 Report TF_Cgth_Zdth::receiptReport(const QString &number)
 {
-    Report report(QStringLiteral("cgjh"));
-    QueryModel lines;
-    PurchaseLookups::openReceiptPrintLines(lines, number);
-    report.setDataset(ReportDataset::fromModel(lines));
-    PurchaseQueryUi::setVariables(report, companyReportVariables());
+    Report report = PurchaseQueryUi::companyReport(QStringLiteral("cgjh"), &PurchaseLookups::openReceiptPrintLines, number);
     PurchaseQueryUi::setVariables(report, PurchaseQuery::documentVariables(Kind::Receipts, number));
     report.setVariable(QStringLiteral("j_sn"), number);
     report.setVariable(QStringLiteral("a_name"), PurchaseLookups::receiptOperator(number));

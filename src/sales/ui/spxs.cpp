@@ -49,12 +49,9 @@ namespace {
 
 DocumentForm::Setup saleSetup()
 {
-    DocumentForm::Setup s;
-    s.kind = Documents::Kind::Sale;
+    auto s = DocumentForm::Setup::of(Documents::Kind::Sale, QStringLiteral("TF_Spxs"), QStringLiteral("商品销售"));
     // Lines left under a number no saved sale carries come back with it.
     s.leftovers = Documents::Leftovers::Keep;
-    s.objectName = QStringLiteral("TF_Spxs");
-    s.title = QStringLiteral("商品销售");
     s.party = PartyChooser::Kind::Member;
     s.chooserName = QStringLiteral("RzPanelKh");
     s.numberName = QStringLiteral("gldjh");

@@ -46,12 +46,9 @@ namespace {
 
 DocumentForm::Setup returnSetup()
 {
-    DocumentForm::Setup s;
-    s.kind = Documents::Kind::SaleReturn;
+    auto s = DocumentForm::Setup::of(Documents::Kind::SaleReturn, QStringLiteral("TF_Xsth"), QStringLiteral("顾客退货"));
     // Lines of a return never saved come back under the same number.
     s.leftovers = Documents::Leftovers::Keep;
-    s.objectName = QStringLiteral("TF_Xsth");
-    s.title = QStringLiteral("顾客退货");
     s.party = PartyChooser::Kind::Member;
     s.chooserName = QStringLiteral("RzPanelKh");
     s.numberName = QStringLiteral("gldjh");
