@@ -217,9 +217,10 @@ LongJob::Work runJob(Mode mode, const QDate &from, const QDate &to)
     };
 }
 
-QString run(Mode mode, const QDate &from, const QDate &to)
+Documents::PostingOutcome run(Mode mode, const QDate &from, const QDate &to)
 {
-    return LongJob::runAndWait(runJob(mode, from, to)).message;
+    const LongJob::Outcome o = LongJob::runAndWait(runJob(mode, from, to));
+    return o.ok() ? Documents::PostingOutcome::done(QString()) : Documents::PostingOutcome::refused(o.message);
 }
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/longjob.h"
+#include "documents/postingoutcome.h"
 #include "system/backup.h"
 
 #include <QDate>
@@ -38,8 +39,9 @@ Backup::Job prepareBackup(const QString &folder = QString());
 // are used by Mode::Period only. The work returns "" or the message to
 // show; a cancel or a failure before the commit leaves nothing changed.
 LongJob::Work runJob(Mode mode, const QDate &from = QDate(), const QDate &to = QDate());
-// The same, run to its end before returning (no window).
-QString run(Mode mode, const QDate &from = QDate(), const QDate &to = QDate());
+// The same, run to its end before returning (no window): the refused
+// outcome carries the message the work returned.
+Documents::PostingOutcome run(Mode mode, const QDate &from = QDate(), const QDate &to = QDate());
 
 // The period deletion alone (within the caller's transaction), telling
 // `progress` (tables done, tables) after each table; the rows deleted.

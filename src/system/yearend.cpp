@@ -152,9 +152,10 @@ LongJob::Work closeYearJob(int year)
     };
 }
 
-QString closeYear(int year)
+Documents::PostingOutcome closeYear(int year)
 {
-    return LongJob::runAndWait(closeYearJob(year)).message;
+    const LongJob::Outcome o = LongJob::runAndWait(closeYearJob(year));
+    return o.ok() ? Documents::PostingOutcome::done(QString()) : Documents::PostingOutcome::refused(o.message);
 }
 
 }

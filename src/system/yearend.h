@@ -1,5 +1,6 @@
 #pragma once
 #include "core/longjob.h"
+#include "documents/postingoutcome.h"
 
 #include <QString>
 
@@ -22,7 +23,8 @@ void openClosedYears(QueryModel &into);
 // already closed, a database error); a cancel or a failure before the
 // commit leaves nothing changed.
 LongJob::Work closeYearJob(int year);
-// The same, run to its end before returning (no window).
-QString closeYear(int year);
+// The same, run to its end before returning (no window): the refused
+// outcome carries the message the work returned.
+Documents::PostingOutcome closeYear(int year);
 
 }

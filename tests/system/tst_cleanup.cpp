@@ -25,7 +25,7 @@ private slots:
         const QStringList kcsp = dump("jxc_kcsp");
         const QString lwje = scalar("select ghs_lwje from jxc_ghsxx where ghs_sn='100002'");
         const int goods = count("jxc_goods");
-        QCOMPARE(Cleanup::run(Mode::KeepBasics), QString());
+        QCOMPARE(Cleanup::run(Mode::KeepBasics).error, QString());
         for (const char *t : {"jxc_jhd", "jxc_jhsp", "jxc_lsxsd", "jxc_lsxssp", "jxc_thd", "jxc_kcdbd", "jxc_bsd",
                               "jxc_goodslist", "jxc_kcjs", "jxc_xjyh", "jxc_tempyyfx", "jxc_tempspbd", "jxc_log"})
             QVERIFY2(count(t) == 0, t);
@@ -42,7 +42,7 @@ private slots:
         dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (2.5,8,0,'10000001','100002')");
         dm().execSql("update jxc_goods set g_kc=0 where g_sn in ('10000001','10000002')");
         dm().execSql("update jxc_goods set g_kc=7 where g_sn='10000003'"); // no stock row: keeps its figure
-        QCOMPARE(Cleanup::run(Mode::KeepBasicsOpeningStock), QString());
+        QCOMPARE(Cleanup::run(Mode::KeepBasicsOpeningStock).error, QString());
         QCOMPARE(scalar("select g_kc from jxc_goods where g_sn='10000001'"), QString("17.5"));
         QCOMPARE(scalar("select g_kc from jxc_goods where g_sn='10000002'"), QString("2"));
         QCOMPARE(scalar("select g_kc from jxc_goods where g_sn='10000003'"), QString("7"));
@@ -53,7 +53,7 @@ private slots:
     void deleteAllLeavesTheDefaultRows()
     {
         dm().execSql("update jxc_admin set a_pwd=? where a_name='admin'", {Credentials::toStored("secret")});
-        QCOMPARE(Cleanup::run(Mode::DeleteAll), QString());
+        QCOMPARE(Cleanup::run(Mode::DeleteAll).error, QString());
         for (const Schema::Table &t : Schema::tables())
             QVERIFY2(count(t.name) == t.rows.size(), qPrintable(t.name));
         QVERIFY(Credentials::check("admin", ""));
@@ -85,7 +85,7 @@ private slots:
         QFETCH(QDate, to);
         const QStringList kcsp = dump("jxc_kcsp"), goods = dump("jxc_goods"), suppliers = dump("jxc_ghsxx"),
                           accounts = dump("jxc_yhzh");
-        QCOMPARE(Cleanup::run(Mode::Period, from, to), QString());
+        QCOMPARE(Cleanup::run(Mode::Period, from, to).error, QString());
 
         QStringList receipts, months;
         for (QSqlQuery q = dm().openSelect("select j_sn from jxc_jhd order by j_sn"); q.next();)
@@ -111,7 +111,7 @@ private slots:
     void periodBackwardsIsRefused()
     {
         const auto before = snapshot();
-        QCOMPARE(Cleanup::run(Mode::Period, QDate(2024, 1, 2), QDate(2024, 1, 1)), QString("开始日期不能大于结束日期！"));
+        QCOMPARE(Cleanup::run(Mode::Period, QDate(2024, 1, 2), QDate(2024, 1, 1)).error, QString("开始日期不能大于结束日期！"));
         QCOMPARE(snapshot(), before);
     }
 
@@ -131,7 +131,7 @@ private slots:
         QFETCH(QString, table);
         FailingStatement boom(dm(), table, event);
         const auto before = snapshot();
-        const QString error = Cleanup::run(Mode(mode), QDate(2023, 1, 1), QDate(2024, 12, 31));
+        const QString error = Cleanup::run(Mode(mode), QDate(2023, 1, 1), QDate(2024, 12, 31)).error;
         QVERIFY2(error.contains("boom"), qPrintable(error));
         QCOMPARE(snapshot(), before);
     }
@@ -141,7 +141,7 @@ private slots:
         editSession().operatorRole = QStringLiteral("100002");
         const auto before = snapshot();
         for (Mode m : {Mode::KeepBasics, Mode::KeepBasicsOpeningStock, Mode::DeleteAll, Mode::Period})
-            QCOMPARE(Cleanup::run(m, QDate(2023, 1, 1), QDate(2024, 12, 31)), QString("只有系统管理员才能使用此功能！"));
+            QCOMPARE(Cleanup::run(m, QDate(2023, 1, 1), QDate(2024, 12, 31)).error, QString("只有系统管理员才能使用此功能！"));
         QCOMPARE(snapshot(), before);
     }
 

@@ -20,7 +20,7 @@ private slots:
     {
         const QStringList kcsp = dump("jxc_kcsp"), goods = dump("jxc_goods"), suppliers = dump("jxc_ghsxx");
         const int months = count("jxc_kcjs"), days = count("jxc_tempyyfx"), cash = count("jxc_xjyh");
-        QCOMPARE(YearEnd::closeYear(2023), QString());
+        QCOMPARE(YearEnd::closeYear(2023).error, QString());
 
         QCOMPARE(row("select nj_year,nj_jsrq from jxc_nj"), QString("2023/2024-12-31"));
         QCOMPARE(row("select nj_cgds,nj_cgje,nj_cgsl,nj_cgthds,nj_cgthje,nj_cgthsl from jxc_nj"), QString("1/180/12/1/8/1"));
@@ -51,16 +51,16 @@ private slots:
 
     void yearClosedOnceOnly()
     {
-        QCOMPARE(YearEnd::closeYear(2024), QString());
+        QCOMPARE(YearEnd::closeYear(2024).error, QString());
         const auto before = snapshot();
-        QCOMPARE(YearEnd::closeYear(2024), QString("2024年已经结算过了，不能重复结算！"));
+        QCOMPARE(YearEnd::closeYear(2024).error, QString("2024年已经结算过了，不能重复结算！"));
         QCOMPARE(snapshot(), before);
     }
 
     void yearWithoutDocumentsClosesWithZeros()
     {
         const auto before = snapshot();
-        QCOMPARE(YearEnd::closeYear(2020), QString());
+        QCOMPARE(YearEnd::closeYear(2020).error, QString());
         QCOMPARE(row("select nj_year,nj_cgds,nj_cgje,nj_xssl,nj_byje from jxc_nj"), QString("2020/0/0/0/0"));
         auto after = snapshot();
         after.remove("jxc_nj");
@@ -82,7 +82,7 @@ private slots:
         QFETCH(QString, table);
         FailingStatement boom(dm(), table, event);
         const auto before = snapshot();
-        const QString error = YearEnd::closeYear(2023);
+        const QString error = YearEnd::closeYear(2023).error;
         QVERIFY2(error.contains("boom"), qPrintable(error));
         QCOMPARE(snapshot(), before);
     }
@@ -91,7 +91,7 @@ private slots:
     {
         editSession().operatorRole = QStringLiteral("100002");
         const auto before = snapshot();
-        QCOMPARE(YearEnd::closeYear(2023), QString("只有系统管理员才能使用此功能！"));
+        QCOMPARE(YearEnd::closeYear(2023).error, QString("只有系统管理员才能使用此功能！"));
         QCOMPARE(snapshot(), before);
     }
 
@@ -128,7 +128,7 @@ private slots:
         QVERIFY(dm().checkpoint(true));
         const qint64 before = QFileInfo(dm().databasePath()).size();
         QVERIFY(before > 2 << 20);
-        QCOMPARE(YearEnd::closeYear(2023), QString());
+        QCOMPARE(YearEnd::closeYear(2023).error, QString());
         QVERIFY(dm().checkpoint(true));
         const qint64 after = QFileInfo(dm().databasePath()).size();
         QVERIFY2(after < before / 4, qPrintable(QString("%1 -> %2").arg(before).arg(after)));
