@@ -74,10 +74,12 @@ PostingOutcome writeJpeg(const QByteArray &jpeg, const QString &code)
     });
 }
 
-bool remove(const QString &code)
+Documents::PostingOutcome remove(const QString &code)
 {
     const QString p = path(code);
-    return p.isEmpty() || !QFile::exists(p) || QFile::remove(p);
+    if (p.isEmpty() || !QFile::exists(p) || QFile::remove(p))
+        return Documents::PostingOutcome::done(code);
+    return Documents::PostingOutcome::refused(QString());
 }
 
 } // namespace GoodsPicture

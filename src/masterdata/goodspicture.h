@@ -20,7 +20,8 @@ Documents::PostingOutcome copyJpeg(const QString &source, const QString &code);
 // The same with the JPEG's bytes (a picture of another kind converted by
 // the window); no bytes are refused with "照片保存失败！".
 Documents::PostingOutcome writeJpeg(const QByteArray &jpeg, const QString &code);
-// Deletes the picture; a missing file is no failure.
-bool remove(const QString &code);
+// Deletes the picture: done with the code (a missing file is no failure),
+// or refused with nothing to show when the file stays.
+Documents::PostingOutcome remove(const QString &code);
 
 } // namespace GoodsPicture

@@ -58,21 +58,22 @@ QByteArray toGb18030(const QString &text, bool *ok)
 
 }
 
-QString write(const QString &chosen, Group group, double points, const QDate &today, int *count)
+Documents::PostingOutcome write(const QString &chosen, Group group, double points, const QDate &today, int *count)
 {
+    using Documents::PostingOutcome;
     const QStringList rows = lines(group, points, today);
     if (count)
         *count = int(rows.size());
     if (rows.isEmpty())
-        return QString();
+        return PostingOutcome::done(QString());
     bool ok = false;
     const QByteArray bytes = toGb18030(rows.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n"), &ok);
     if (!ok)
-        return QStringLiteral("导出失败：文字无法转换！");
+        return PostingOutcome::refused(QStringLiteral("导出失败：文字无法转换！"));
     QSaveFile f(fileName(chosen));
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        return QStringLiteral("导出失败：") + f.errorString();
-    return QString();
+        return PostingOutcome::refused(QStringLiteral("导出失败：") + f.errorString());
+    return PostingOutcome::done(QString());
 }
 
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "documents/postingoutcome.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -13,7 +15,8 @@ enum class Group { All, PointsAtLeast, NoPoints, BirthdayToday };
 QString fileName(const QString &chosen);
 // The lines (card, name, mobile separated by spaces) of the group.
 QStringList lines(Group group, double points, const QDate &today);
-// Writes the file; "" or the message. No member: nothing is written.
-QString write(const QString &chosen, Group group, double points, const QDate &today, int *count = nullptr);
+// Writes the file: done, or refused with the message. No member: nothing
+// is written, and that is done.
+Documents::PostingOutcome write(const QString &chosen, Group group, double points, const QDate &today, int *count = nullptr);
 
 }

@@ -28,6 +28,7 @@ ClearResult clearAll()
         r.removed = dm().execSql(QStringLiteral("delete from jxc_log"));
         tx.commit();
         r.outcome = Cleared::Done;
+        r.ok = true;
     } catch (const DbError &e) {
         r.removed = 0;
         r.error = e.message();

@@ -1,4 +1,6 @@
 #pragma once
+#include "documents/postingoutcome.h"
+
 #include <QDate>
 #include <QString>
 
@@ -12,10 +14,11 @@ namespace OperationLog {
 void search(QueryModel &into, const QDate &from, const QDate &to, const QString &key);
 
 enum class Cleared { Done, NoRight, Failed };
-struct ClearResult {
+// The posting outcome (ok once cleared; the fault in `error` when Failed),
+// with how it ended and the rows removed.
+struct ClearResult : Documents::PostingOutcome {
     Cleared outcome = Cleared::Failed;
     int removed = 0;
-    QString error; // when Failed
 };
 // Empties the whole log (not only the rows on show) for an operator holding
 // the clear-log right, in one transaction. The clearing itself is the one

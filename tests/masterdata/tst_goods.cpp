@@ -294,9 +294,9 @@ private slots:
         const Documents::PostingOutcome evil = GoodsPicture::copyJpeg(src, "../evil");
         QVERIFY(!evil.ok);
         QVERIFY(!evil.error.isEmpty());
-        QVERIFY(GoodsPicture::remove("30000001"));
+        QVERIFY(GoodsPicture::remove("30000001").ok);
         QVERIFY(!GoodsPicture::exists("30000001"));
-        QVERIFY(GoodsPicture::remove("30000001")); // nothing to delete is fine
+        QVERIFY(GoodsPicture::remove("30000001").ok); // nothing to delete is fine
     }
 
     // A converted picture's bytes replace the picture; none, or a source

@@ -454,7 +454,7 @@ private slots:
         QTemporaryDir dir;
         const double points = QString(QTest::currentDataTag()).startsWith("nobody") ? 11 : 10;
         int count = -1;
-        QCOMPARE(MobileExport::write(dir.filePath(chosen), MobileExport::Group(group), points, QDate(2024, 3, 15), &count), QString());
+        QCOMPARE(MobileExport::write(dir.filePath(chosen), MobileExport::Group(group), points, QDate(2024, 3, 15), &count).error, QString());
         QCOMPARE(count, lines.isEmpty() ? 0 : int(lines.split(',').size()));
         if (written.isEmpty()) {
             QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
@@ -477,7 +477,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString blocked = dir.filePath("no/such/folder/m");
-        QVERIFY(!MobileExport::write(blocked, MobileExport::Group::All, 0, QDate(2024, 3, 15)).isEmpty());
+        QVERIFY(!MobileExport::write(blocked, MobileExport::Group::All, 0, QDate(2024, 3, 15)).error.isEmpty());
     }
 };
 

@@ -238,7 +238,7 @@ bool TF_Hygl_Mobile::save()
                         : rWjf->isChecked() ? Group::NoPoints
                         : rSr->isChecked()  ? Group::BirthdayToday
                                             : Group::All;
-    const QString error = Members::MobileExport::write(chosen, group, tjf->value(), Clock::today());
+    const QString error = Members::MobileExport::write(chosen, group, tjf->value(), Clock::today()).error;
     if (!error.isEmpty()) {
         Msg::info(this, error);
         return false;
