@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/querymodel.h"
 #include "documents/documentline.h"
+#include "inventory/stockdocqueries.h"
 #include "core/readrow.h"
 
 #include <QSqlQuery>
@@ -70,24 +71,19 @@ void openDocuments(QueryModel &into, bool bundles, const QDate &from, const QDat
 {
     const Names n = namesOf(bundles);
     const QString like = QLatin1Char('%') + text.trimmed() + QLatin1Char('%');
-    QVariantList params{from.toString(QStringLiteral("yyyy-MM-dd")), to.toString(QStringLiteral("yyyy-MM-dd")), like,
-                        like, like};
-    QString where;
-    if (!f.warehouseSn.isEmpty()) {
-        where += QStringLiteral(" and a.ck_sn=?");
-        params << f.warehouseSn;
-    }
-    if (!f.handlerSn.isEmpty()) {
-        where += QStringLiteral(" and a.u_sn=?");
-        params << f.handlerSn;
-    }
-    into.open(QStringLiteral("select a.*,b.g_name,b.g_jm,c.ck_name,b.dw_name,b.gg_name,b.color_name,"
-                             "round(a.%2*a.%3,4) as zje,d.u_name from %1 a join jxc_goods b on a.g_sn=b.g_sn "
-                             "left join jxc_ckxx c on a.ck_sn=c.ck_sn left join jxc_user d on a.u_sn=d.u_sn "
-                             "where a.%4>=? and a.%4<=? and (b.g_name like ? or b.g_jm like ? or b.g_sn like ?)%5 "
-                             "order by a.id desc")
-                  .arg(n.header, n.cost, n.qty, n.date, where),
-              params);
+    StockDocQueries::openNarrowed(
+        into,
+        QStringLiteral("select a.*,b.g_name,b.g_jm,c.ck_name,b.dw_name,b.gg_name,b.color_name,"
+                       "round(a.%2*a.%3,4) as zje,d.u_name from %1 a join jxc_goods b on a.g_sn=b.g_sn "
+                       "left join jxc_ckxx c on a.ck_sn=c.ck_sn left join jxc_user d on a.u_sn=d.u_sn "
+                       "where a.%4>=? and a.%4<=? and (b.g_name like ? or b.g_jm like ? or b.g_sn like ?)%5 "
+                       "order by a.id desc")
+            .arg(n.header, n.cost, n.qty, n.date),
+        StockDocQueries::period(from, to) << like << like << like, QStringLiteral("a"),
+        [&f](const QString &alias, QVariantList &params) {
+            return StockDocQueries::equalTo(
+                alias, {{QStringLiteral("ck_sn"), f.warehouseSn}, {QStringLiteral("u_sn"), f.handlerSn}}, params);
+        });
 }
 
 void openPreview(QueryModel &into)
