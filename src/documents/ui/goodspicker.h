@@ -186,3 +186,23 @@ private:
     bool m_taken = false;
     bool m_loadingClasses = false;
 };
+
+// The entry of a kind's picker `Window` (built on `Base`), written once:
+//
+//     class TF_Cgjh_Add : public GoodsPickerEntry<TF_Cgjh_Add> { Q_OBJECT … };
+//
+// open(parent, request, how...) runs the picker for one document, set up
+// for this opening by the window's `prepare(how...)` when anything is given;
+// true when the goods went into the document.
+template <class Window, class Base = GoodsPicker> class GoodsPickerEntry : public Base {
+public:
+    using Base::Base;
+    using GoodsPicker::open;
+    template <class... How> static bool open(QWidget *parent, const GoodsPickerRequest &request, const How &...how)
+    {
+        if constexpr (sizeof...(How) == 0)
+            return GoodsPicker::run<Window>(parent, request);
+        else
+            return GoodsPicker::run<Window>(parent, request, [&](Window &w) { w.prepare(how...); });
+    }
+};

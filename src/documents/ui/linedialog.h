@@ -129,3 +129,19 @@ private:
     QueryModel *m_historyRows = nullptr;
     QueryModel *m_quoteRows = nullptr;
 };
+
+// The entry of a kind's line dialog `Window` (built on `Base`), written once:
+//
+//     class TF_Cgjh_Modi : public LineDialogEntry<TF_Cgjh_Modi> { Q_OBJECT … };
+//
+// open(parent, request, save) runs it for one line; true when the save
+// wrote the line.
+template <class Window, class Base = LineDialog> class LineDialogEntry : public Base {
+public:
+    using Base::Base;
+    using LineDialog::open;
+    static bool open(QWidget *parent, const LineRequest &request, LineDialog::SaveFn save)
+    {
+        return LineDialog::run<Window>(parent, request, std::move(save));
+    }
+};

@@ -88,3 +88,19 @@ private:
     QString m_operator;
     QueryModel *m_rows;
 };
+
+// The entry of a kind's import `Window`, written once:
+//
+//     class TF_Cgjh_Import : public LineImportEntry<TF_Cgjh_Import> { Q_OBJECT … };
+//
+// open(parent, number, operatorName) imports into the document `number` in
+// entry through the operator's rows.
+template <class Window> class LineImportEntry : public LineImportDialog {
+public:
+    using LineImportDialog::LineImportDialog;
+    using LineImportDialog::open;
+    static void open(QWidget *parent, const QString &number, const QString &operatorName)
+    {
+        openInto<Window>(parent, number, operatorName);
+    }
+};

@@ -176,8 +176,8 @@ void TF_Bsby::pickHandler()
 
 void TF_Bsby::openPicker()
 {
-    TF_Bsby_Add::open(this, text(kind()).kind, QStringLiteral("增加商品(商品%1)").arg(text(kind()).word),
-                      {number(), comboKey(comCk), QString(), session().operatorName});
+    TF_Bsby_Add::open(this, {number(), comboKey(comCk), QString(), session().operatorName}, text(kind()).kind,
+                      QStringLiteral("增加商品(商品%1)").arg(text(kind()).word));
 }
 
 void TF_Bsby::openLineDialog(qint64 lineId)

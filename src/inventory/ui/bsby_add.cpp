@@ -34,8 +34,8 @@ QString entryCaption(const QWidget *picker)
 }
 
 TF_Bsby_Add::TF_Bsby_Add(QWidget *parent)
-    : GoodsPicker(StockDocUi::pickerSetup(Documents::Kind::Loss, QStringLiteral("TF_Bsby_Add"),
-                                          QStringLiteral("增加商品(商品报损)")),
+    : GoodsPickerEntry(StockDocUi::pickerSetup(Documents::Kind::Loss, QStringLiteral("TF_Bsby_Add"),
+                                               QStringLiteral("增加商品(商品报损)")),
                   parent)
 {
 }

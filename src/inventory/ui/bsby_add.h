@@ -16,18 +16,13 @@ LineRequest request(const QString &goodsSn, const QString &warehouseSn, const Mo
 // "增加商品(商品报损)" / "增加商品(商品报溢)": the goods held in the document's
 // warehouse; each is staged with its quantity and note, "确定(F5)" copies the
 // operator's staged rows into the document.
-class TF_Bsby_Add : public GoodsPicker {
+// Opened for one loss or overflow: open(parent, request, kind, caption).
+class TF_Bsby_Add : public GoodsPickerEntry<TF_Bsby_Add> {
     Q_OBJECT
 public:
     explicit TF_Bsby_Add(QWidget *parent = nullptr);
-    // The picker for one loss or overflow (`kind`, shown in `caption`); true
-    // when the goods went into it.
-    using GoodsPicker::open;
-    static bool open(QWidget *parent, Documents::Kind kind, const QString &caption, const GoodsPickerRequest &request)
-    {
-        return GoodsPicker::run<TF_Bsby_Add>(parent, request,
-                                             [&](TF_Bsby_Add &picker) { picker.setKind(kind, caption); });
-    }
+    // The kind the rows go to, shown in `caption`.
+    void prepare(Documents::Kind kind, const QString &caption) { setKind(kind, caption); }
 
 protected:
     void pickGoods(const QString &goodsSn, const QilanGrid *grid) override;

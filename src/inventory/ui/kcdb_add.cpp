@@ -22,8 +22,8 @@ QString quantityRefusal(const Money &quantity)
 }
 
 TF_Kcdb_Add::TF_Kcdb_Add(QWidget *parent)
-    : GoodsPicker(StockDocUi::pickerSetup(Documents::Kind::Transfer, QStringLiteral("TF_Kcdb_Add"),
-                                          QStringLiteral("增加商品(库存调拨)")),
+    : GoodsPickerEntry(StockDocUi::pickerSetup(Documents::Kind::Transfer, QStringLiteral("TF_Kcdb_Add"),
+                                               QStringLiteral("增加商品(库存调拨)")),
                   parent)
 {
 }
@@ -60,11 +60,11 @@ TransferLineDialog::TransferLineDialog(const QString &objectName, const QString 
 }
 
 TF_Kcdb_Sele::TF_Kcdb_Sele(QWidget *parent)
-    : TransferLineDialog(QStringLiteral("TF_Kcdb_Sele"), QStringLiteral("商品信息(库存调拨)"), parent)
+    : LineDialogEntry(QStringLiteral("TF_Kcdb_Sele"), QStringLiteral("商品信息(库存调拨)"), parent)
 {
 }
 
 TF_Kcdb_Modi::TF_Kcdb_Modi(QWidget *parent)
-    : TransferLineDialog(QStringLiteral("TF_Kcdb_Modi"), QStringLiteral("商品信息"), parent)
+    : LineDialogEntry(QStringLiteral("TF_Kcdb_Modi"), QStringLiteral("商品信息"), parent)
 {
 }

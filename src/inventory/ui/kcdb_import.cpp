@@ -23,7 +23,7 @@ LineImportDialog::Setup importSetup()
 } // namespace
 
 TF_Kcdb_Import::TF_Kcdb_Import(QWidget *parent)
-    : LineImportDialog(importSetup(), parent)
+    : LineImportEntry(importSetup(), parent)
 {
     grpStep1->setObjectName(QStringLiteral("RzPanel3"));
     grpStep2->setObjectName(QStringLiteral("RzPanel4"));

@@ -21,7 +21,7 @@ GoodsPicker::Setup setup()
 }
 
 TF_Cgjh_Add::TF_Cgjh_Add(QWidget *parent)
-    : GoodsPicker(setup(), parent)
+    : GoodsPickerEntry(setup(), parent)
 {
 }
 

@@ -4,16 +4,10 @@
 // "增加商品(采购进货)": goods for the purchase receipt in entry. Each goods
 // is staged through "商品信息(采购进货)"; "确定(F5)" copies the operator's
 // staged rows under the receipt's number.
-class TF_Cgjh_Add : public GoodsPicker {
+class TF_Cgjh_Add : public GoodsPickerEntry<TF_Cgjh_Add> {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Add(QWidget *parent = nullptr);
-    // The picker for one receipt; true when the goods went into it.
-    using GoodsPicker::open;
-    static bool open(QWidget *parent, const GoodsPickerRequest &request)
-    {
-        return GoodsPicker::run<TF_Cgjh_Add>(parent, request);
-    }
 
 protected:
     void pickGoods(const QString &goodsSn, const QilanGrid *grid) override;

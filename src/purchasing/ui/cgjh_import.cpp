@@ -18,6 +18,6 @@ LineImportDialog::Setup importSetup()
 } // namespace
 
 TF_Cgjh_Import::TF_Cgjh_Import(QWidget *parent)
-    : LineImportDialog(importSetup(), parent)
+    : LineImportEntry(importSetup(), parent)
 {
 }

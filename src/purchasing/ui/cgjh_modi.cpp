@@ -2,11 +2,11 @@
 
 
 TF_Cgjh_Modi::TF_Cgjh_Modi(QWidget *parent)
-    : LineDialog({QStringLiteral("TF_Cgjh_Modi"), QStringLiteral("商品信息")}, parent)
+    : LineDialogEntry({QStringLiteral("TF_Cgjh_Modi"), QStringLiteral("商品信息")}, parent)
 {
 }
 
 TF_Cgjh_Modi2::TF_Cgjh_Modi2(QWidget *parent)
-    : LineDialog({QStringLiteral("TF_Cgjh_Modi2"), QStringLiteral("商品信息")}, parent)
+    : LineDialogEntry({QStringLiteral("TF_Cgjh_Modi2"), QStringLiteral("商品信息")}, parent)
 {
 }

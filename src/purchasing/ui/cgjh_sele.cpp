@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 TF_Cgjh_Sele::TF_Cgjh_Sele(QWidget *parent)
-    : PurchaseLineDialog({QStringLiteral("TF_Cgjh_Sele"), QStringLiteral("商品信息(采购进货)"), QStringLiteral("参考进价："), true},
-                         parent)
+    : LineDialogEntry({QStringLiteral("TF_Cgjh_Sele"), QStringLiteral("商品信息(采购进货)"), QStringLiteral("参考进价："), true},
+                      parent)
 {
 }
 

@@ -6,16 +6,10 @@ class QLineEdit;
 // "商品信息(采购进货)": one purchase line with the goods' purchase history
 // and the receipt supplier's quotes. What "确定(F5)" writes is the opener's:
 // a receipt line, a staged picker row, or nothing for a quote only shown.
-class TF_Cgjh_Sele : public PurchaseLineDialog {
+class TF_Cgjh_Sele : public LineDialogEntry<TF_Cgjh_Sele, PurchaseLineDialog> {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Sele(QWidget *parent = nullptr);
-    // True when the line was written (a save given).
-    using LineDialog::open;
-    static bool open(QWidget *parent, const LineRequest &request, SaveFn save)
-    {
-        return LineDialog::run<TF_Cgjh_Sele>(parent, request, std::move(save));
-    }
 };
 
 // "选择单据": finds a receipt number in the purchase history of the line

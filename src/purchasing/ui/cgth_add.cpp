@@ -34,7 +34,7 @@ GoodsPicker::Setup returnPickerSetup()
 }
 
 TF_Cgth_Add::TF_Cgth_Add(QWidget *parent)
-    : GoodsPicker(returnPickerSetup(), parent)
+    : GoodsPickerEntry(returnPickerSetup(), parent)
 {
     btnAddSel->setObjectName(QStringLiteral("btnSele"));
     for (QilanGrid *g : {goodsGrid, classGoodsGrid})
@@ -73,7 +73,7 @@ void TF_Cgth_Add::editStaged(qint64 id, const QString &goodsSn, const Money &pri
 }
 
 TF_Cgth_Sele::TF_Cgth_Sele(QWidget *parent)
-    : PurchaseLineDialog({QStringLiteral("TF_Cgth_Sele"), QStringLiteral("商品信息(采购退货)"), QStringLiteral("退货单价：")},
-                         parent)
+    : LineDialogEntry({QStringLiteral("TF_Cgth_Sele"), QStringLiteral("商品信息(采购退货)"), QStringLiteral("退货单价：")},
+                      parent)
 {
 }

@@ -40,7 +40,7 @@ GoodsPicker::Setup setup(const QString &objectName, const QString &caption, cons
 }
 
 TF_Qtxs_Sele::TF_Qtxs_Sele(QWidget *parent)
-    : SaleLineDialog(QStringLiteral("TF_Qtxs_Sele"), Caption, parent, true)
+    : SaleLineEntry(QStringLiteral("TF_Qtxs_Sele"), Caption, parent, true)
 {
 }
 
@@ -93,7 +93,7 @@ TF_Qtxs_Add2::TF_Qtxs_Add2(QWidget *parent)
 
 TF_Qtxs_Add2::TF_Qtxs_Add2(const QString &objectName, const QString &caption, const QString &listCaption,
                            QWidget *parent)
-    : GoodsPicker(setup(objectName, caption, listCaption), parent)
+    : GoodsPickerEntry(setup(objectName, caption, listCaption), parent)
 {
 }
 

@@ -4,17 +4,10 @@
 
 // "商品信息(商品销售)": a counter line at the counter price of the member,
 // with the three questions of a sale line.
-class TF_Qtxs_Sele : public SaleLineDialog {
+class TF_Qtxs_Sele : public SaleLineEntry<TF_Qtxs_Sele> {
     Q_OBJECT
 public:
     explicit TF_Qtxs_Sele(QWidget *parent = nullptr);
-    // Stages one goods; true when it was written.
-    using LineDialog::open;
-    static bool open(QWidget *parent, const LineRequest &request, const Money &rate, const Checks &checks,
-                     SaleSaveFn save)
-    {
-        return runSale<TF_Qtxs_Sele>(parent, request, rate, checks, std::move(save));
-    }
 };
 
 // The same caption for changing a line; the price can always be changed here.
@@ -34,19 +27,13 @@ public:
 
 // "添加商品(商品销售)": goods for the checkout, each staged at the member's
 // counter price and the level's rate; "确定(F5)" hands them to the checkout.
-class TF_Qtxs_Add2 : public GoodsPicker {
+// Opened for the checkout of a member: open(parent, request, memberSn, rate).
+class TF_Qtxs_Add2 : public GoodsPickerEntry<TF_Qtxs_Add2> {
     Q_OBJECT
 public:
     explicit TF_Qtxs_Add2(QWidget *parent = nullptr);
-    // The picker for the checkout of that member, each goods proposed at
-    // `rate`; true when the goods went into the checkout.
-    using GoodsPicker::open;
-    static bool open(QWidget *parent, const GoodsPickerRequest &request, const QString &memberSn, const Money &rate)
-    {
-        return run<TF_Qtxs_Add2>(parent, request, [&](TF_Qtxs_Add2 &w) { w.setMember(memberSn, rate); });
-    }
     // The member the goods are rung up for and the rate proposed for each.
-    void setMember(const QString &memberSn, const Money &rate)
+    void prepare(const QString &memberSn, const Money &rate)
     {
         m_memberSn = memberSn;
         m_rate = rate;

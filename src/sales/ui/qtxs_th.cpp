@@ -92,8 +92,9 @@ bool TF_Qtxs_Th::checkout()
 }
 
 TF_Qtxs_Th_Add::TF_Qtxs_Th_Add(QWidget *parent)
-    : TF_Qtxs_Add2(QStringLiteral("TF_Qtxs_Th_Add"), QStringLiteral("前台销售退货(增加商品)"),
-                   QStringLiteral("查询商品列表"), parent)
+    : GoodsPickerEntry<TF_Qtxs_Th_Add, TF_Qtxs_Add2>(QStringLiteral("TF_Qtxs_Th_Add"),
+                                                     QStringLiteral("前台销售退货(增加商品)"),
+                                                     QStringLiteral("查询商品列表"), parent)
 {
     m_returning = true;
 }

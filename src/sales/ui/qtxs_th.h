@@ -26,16 +26,11 @@ protected:
 // "前台销售退货(增加商品)": goods the member bought at the counter, with a
 // stock row in the return's warehouse, staged at the member's counter price
 // and level rate; "确定(F5)" hands them to the return.
-class TF_Qtxs_Th_Add : public TF_Qtxs_Add2 {
+// Opened for that member's return: open(parent, request, memberSn, rate).
+class TF_Qtxs_Th_Add : public GoodsPickerEntry<TF_Qtxs_Th_Add, TF_Qtxs_Add2> {
     Q_OBJECT
 public:
     explicit TF_Qtxs_Th_Add(QWidget *parent = nullptr);
-    // The picker for that member's return; true when the goods went into it.
-    using GoodsPicker::open;
-    static bool open(QWidget *parent, const GoodsPickerRequest &request, const QString &memberSn, const Money &rate)
-    {
-        return run<TF_Qtxs_Th_Add>(parent, request, [&](TF_Qtxs_Th_Add &w) { w.setMember(memberSn, rate); });
-    }
 
 protected:
     void narrowList(Documents::GoodsList::Query &query) const override;

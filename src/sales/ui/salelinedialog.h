@@ -77,3 +77,17 @@ private:
     Money m_rate;
     Checks m_checks;
 };
+
+// The entry of a sale line dialog `Window`, written once:
+// open(parent, request, rate, checks, save) runs it for one line at the rate
+// proposed, with the checks made; true when the save wrote it.
+template <class Window> class SaleLineEntry : public SaleLineDialog {
+public:
+    using SaleLineDialog::SaleLineDialog;
+    using LineDialog::open;
+    static bool open(QWidget *parent, const LineRequest &request, const Money &rate, const Checks &checks,
+                     SaleSaveFn save)
+    {
+        return runSale<Window>(parent, request, rate, checks, std::move(save));
+    }
+};

@@ -45,7 +45,7 @@ GoodsPicker::Setup saleLineSetup()
 }
 
 TF_Spxs_Add::TF_Spxs_Add(QWidget *parent)
-    : GoodsPicker(saleLineSetup(), parent)
+    : GoodsPickerEntry(saleLineSetup(), parent)
 {
     // The warehouse box is worked from the goods lists' menu.
     chkCk->hide();

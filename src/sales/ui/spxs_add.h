@@ -7,19 +7,13 @@
 class QCheckBox;
 class QRadioButton;
 
-class TF_Spxs_Add : public GoodsPicker {
+// Opened for one sale with the member's class discount: open(parent, request, rate).
+class TF_Spxs_Add : public GoodsPickerEntry<TF_Spxs_Add> {
     Q_OBJECT
 public:
     explicit TF_Spxs_Add(QWidget *parent = nullptr);
-    // The picker for one sale, each goods proposed at the member's class
-    // discount `rate`; true when the goods went into the sale.
-    using GoodsPicker::open;
-    static bool open(QWidget *parent, const GoodsPickerRequest &request, const Money &rate)
-    {
-        return run<TF_Spxs_Add>(parent, request, [&](TF_Spxs_Add &w) { w.setMemberRate(rate); });
-    }
     // The rate proposed for each goods: the chosen member's class discount.
-    void setMemberRate(const Money &rate) { m_rate = rate; }
+    void prepare(const Money &rate) { m_rate = rate; }
 
     void FormActivate() override;
     // "拆分(&Y)" and "捆绑(&Z)": the split/bundle window for the goods of the

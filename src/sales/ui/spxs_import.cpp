@@ -18,6 +18,6 @@ LineImportDialog::Setup importSetup()
 } // namespace
 
 TF_Spxs_Import::TF_Spxs_Import(QWidget *parent)
-    : LineImportDialog(importSetup(), parent)
+    : LineImportEntry(importSetup(), parent)
 {
 }

@@ -39,7 +39,7 @@ GoodsPicker::Setup returnLineSetup()
 }
 
 TF_Xsth_Add::TF_Xsth_Add(QWidget *parent)
-    : GoodsPicker(returnLineSetup(), parent)
+    : GoodsPickerEntry(returnLineSetup(), parent)
 {
     btnAddSel->setObjectName(QStringLiteral("btnSele"));
     tkey->setPlaceholderText(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));

@@ -6,19 +6,13 @@
 // stock row in the return's warehouse. Each is staged through
 // "商品信息(显示退货)" at the member's discount; "确定(F5)" takes the
 // operator's staged rows into the return.
-class TF_Xsth_Add : public GoodsPicker {
+// Opened for one return with the member's class discount: open(parent, request, rate).
+class TF_Xsth_Add : public GoodsPickerEntry<TF_Xsth_Add> {
     Q_OBJECT
 public:
     explicit TF_Xsth_Add(QWidget *parent = nullptr);
-    // The picker for one return, each goods proposed at the member's class
-    // discount `rate`; true when the goods went into the return.
-    using GoodsPicker::open;
-    static bool open(QWidget *parent, const GoodsPickerRequest &request, const Money &rate)
-    {
-        return run<TF_Xsth_Add>(parent, request, [&](TF_Xsth_Add &w) { w.setMemberRate(rate); });
-    }
     // The rate proposed for each goods: the return's member's class discount.
-    void setMemberRate(const Money &rate) { m_rate = rate; }
+    void prepare(const Money &rate) { m_rate = rate; }
 
 protected:
     void narrowList(Documents::GoodsList::Query &query) const override;
