@@ -318,6 +318,12 @@ void Report::setVariable(const QString &name, const QString &value)
     m_varNames.insert(name.toLower(), name);
 }
 
+void Report::setVariables(const QMap<QString, QString> &values)
+{
+    for (auto it = values.begin(); it != values.end(); ++it)
+        setVariable(it.key(), it.value());
+}
+
 QString Report::variable(const QString &name) const
 {
     return m_vars.value(name.toLower());

@@ -96,6 +96,8 @@ public:
     void clearVariables() { m_vars.clear(); }
     // Values are plain text, shown as typed.
     void setVariable(const QString &name, const QString &value);
+    // Each value of the map by its name, as setVariable sets one.
+    void setVariables(const QMap<QString, QString> &values);
     QString variable(const QString &name) const;
     QStringList variableNames() const;
 

@@ -11,6 +11,7 @@
 #include "platform/displayformat.h"
 #include "ui/desktop.h"
 #include "masterdata/ui/ghsgl.h"
+#include "ui/fieldgrid.h"
 #include "ui/grid.h"
 #include "ui/inputfilter.h"
 #include "ui/messages.h"
@@ -80,28 +81,17 @@ TF_GhsZhgl::TF_GhsZhgl(QWidget *parent)
         top->addWidget(b);
 
     auto *info = new QGroupBox(QStringLiteral("供货商信息"), this);
-    ghs_name = redLabel(info, "ghs_name");
-    ghs_lxr = redLabel(info, "ghs_lxr");
-    ghs_tele = redLabel(info, "ghs_tele");
+    auto *g = new QGridLayout(info);
+    addValues(g, info, redLabel,
+              {{&ghs_name, "ghs_name", "供货商名称："}, {&ghs_lxr, "ghs_lxr", "联系人："}, {&ghs_tele, "ghs_tele", "联系电话："}},
+              3);
     ghs_address = redLabel(info, "ghs_address");
-    wfyf = redLabel(info, "wfyf");
-    wfsf = redLabel(info, "wfsf");
+    g->addWidget(new QLabel(QStringLiteral("供货商地址："), info), 1, 0);
+    g->addWidget(ghs_address, 1, 1, 1, 5);
+    addValues(g, info, redLabel, {{&wfyf, "wfyf", "我方应付："}, {&wfsf, "wfsf", "我方实付："}}, 2, 2);
     chae = named(new QLabel(info), "chae");
     wfyz = redLabel(info, "wfyz");
     btnGhszw2 = named(new QPushButton(QStringLiteral("查看账务情况"), info), "btnGhszw2");
-    auto *g = new QGridLayout(info);
-    g->addWidget(new QLabel(QStringLiteral("供货商名称："), info), 0, 0);
-    g->addWidget(ghs_name, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("联系人："), info), 0, 2);
-    g->addWidget(ghs_lxr, 0, 3);
-    g->addWidget(new QLabel(QStringLiteral("联系电话："), info), 0, 4);
-    g->addWidget(ghs_tele, 0, 5);
-    g->addWidget(new QLabel(QStringLiteral("供货商地址："), info), 1, 0);
-    g->addWidget(ghs_address, 1, 1, 1, 5);
-    g->addWidget(new QLabel(QStringLiteral("我方应付："), info), 2, 0);
-    g->addWidget(wfyf, 2, 1);
-    g->addWidget(new QLabel(QStringLiteral("我方实付："), info), 2, 2);
-    g->addWidget(wfsf, 2, 3);
     g->addWidget(chae, 2, 4);
     g->addWidget(wfyz, 2, 5);
     g->addWidget(btnGhszw2, 2, 6);

@@ -81,18 +81,16 @@ void previewVoucher(QWidget *parent, const VoucherText &v)
 {
     Report report;
     report.setTemplate(QString::fromUtf8(VoucherLayout), QStringLiteral("voucher"));
-    report.setVariable(QStringLiteral("bTitle"), v.title);
-    report.setVariable(QStringLiteral("aname"), v.operatorName);
-    report.setVariable(QStringLiteral("uname"), v.handlerName);
-    report.setVariable(QStringLiteral("fymc"), v.item);
-    report.setVariable(QStringLiteral("fkfs"), v.account);
-    report.setVariable(QStringLiteral("pnote"), v.note.trimmed());
     const Money positive = v.amount < Money() ? -v.amount : v.amount;
-    report.setVariable(QStringLiteral("sf"), amountInCapitals(positive.toString()));
-    report.setVariable(QStringLiteral("printDate"), Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
-    const QMap<QString, QString> digits = voucherDigits(positive);
-    for (auto it = digits.begin(); it != digits.end(); ++it)
-        report.setVariable(it.key(), it.value());
+    report.setVariables({{QStringLiteral("bTitle"), v.title},
+                         {QStringLiteral("aname"), v.operatorName},
+                         {QStringLiteral("uname"), v.handlerName},
+                         {QStringLiteral("fymc"), v.item},
+                         {QStringLiteral("fkfs"), v.account},
+                         {QStringLiteral("pnote"), v.note.trimmed()},
+                         {QStringLiteral("sf"), amountInCapitals(positive.toString())},
+                         {QStringLiteral("printDate"), Clock::today().toString(QStringLiteral("yyyy-MM-dd"))}});
+    report.setVariables(voucherDigits(positive));
     printService().preview(report, parent);
 }
 

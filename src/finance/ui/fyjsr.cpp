@@ -64,10 +64,7 @@ OtherEntryDialog::OtherEntryDialog(bool income, QWidget *parent)
     form->addRow(QStringLiteral("经办人："), comUser);
     form->addRow(income ? QStringLiteral("收入账户：") : QStringLiteral("付款账户："), comYhzh);
     form->addRow(QStringLiteral("备注："), tnote);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {btnOK, btnPrin, btnExit})
-        buttons->addWidget(b);
+    auto *buttons = buttonsAtRight({btnOK, btnPrin, btnExit});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
@@ -195,10 +192,7 @@ TF_Fyjsr::TF_Fyjsr(QWidget *parent)
     btn_Prin->setMenu(printMenu);
 
     // The action row at the bottom right, as in every list window.
-    auto *tools = new QHBoxLayout;
-    tools->addStretch();
-    for (QPushButton *b : {btn_Zjfy, btn_Zjsr, btn_Prin, btn_Exit})
-        tools->addWidget(b);
+    auto *tools = buttonsAtRight({btn_Zjfy, btn_Zjsr, btn_Prin, btn_Exit});
     auto *filters = new QHBoxLayout;
     FinanceUi::addPeriod(filters, m_period);
     filters->addWidget(new QLabel(QStringLiteral("项目类型："), this));

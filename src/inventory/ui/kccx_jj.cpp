@@ -1,5 +1,6 @@
 #include "inventory/ui/kccx_jj.h"
 
+#include "ui/fieldgrid.h"
 #include "ui/named.h"
 #include "inventory/avgcost.h"
 #include "masterdata/ui/partnerui.h"
@@ -18,11 +19,6 @@
 namespace {
 constexpr int CostLength = 5;
 
-QLabel *valueLabel(QWidget *parent, const char *name)
-{
-    return named(new QLabel(parent), name);
-}
-
 // The value and its unit on one form row.
 QHBoxLayout *withUnit(QWidget *value)
 {
@@ -38,20 +34,16 @@ TF_Kccx_Jj::TF_Kccx_Jj(QWidget *parent, const Request &request)
 {
     setWindowTitle(QStringLiteral("修改当前库存均价"));
     auto *group = new QGroupBox(QStringLiteral("库存商品信息"), this);
-    gsn = valueLabel(group, "gsn");
-    gname = valueLabel(group, "gname");
-    gkc = valueLabel(group, "gkc");
-    gbz = valueLabel(group, "gbz");
-    RSN = valueLabel(this, "RSN");
+    gbz = plainValueLabel(group, "gbz");
+    RSN = plainValueLabel(this, "RSN");
     RSN->hide();
     txjj = named(new QLineEdit(group), "txjj");
     txjj->setMaxLength(CostLength);
     txjj->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*(\\.\\d{0,2})?")), txjj));
     auto *form = new QFormLayout(group);
-    form->addRow(QStringLiteral("商品编号："), gsn);
-    form->addRow(QStringLiteral("商品名称："), gname);
-    form->addRow(QStringLiteral("仓库名称："), gkc);
+    addValueRows(form, group, plainValueLabel,
+                 {{&gsn, "gsn", "商品编号："}, {&gname, "gname", "商品名称："}, {&gkc, "gkc", "仓库名称："}});
     form->addRow(QStringLiteral("当前均价："), withUnit(gbz));
     form->addRow(QStringLiteral("新均价："), withUnit(txjj));
 

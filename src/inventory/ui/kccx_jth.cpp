@@ -218,10 +218,7 @@ TF_Kccx_Sele::TF_Kccx_Sele(QWidget *parent, const QString &tag, const QString &g
     form->addRow(lblSl, tsl);
     btnOK = namedButton(this, "确定(F5)", "btnOK");
     btnCancel = namedButton(this, "退出(Esc)", "btnCancel");
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    auto *buttons = buttonsAtRight({btnOK, btnCancel});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(new QLabel(QStringLiteral("(数量只作为一个进货或退货的参考，不修改实际库存)"), this));

@@ -65,10 +65,7 @@ CountPanel::CountPanel(QWidget *parent, const QStringList &captions, const char 
     grid->addWidget(tpdsl, row++, 1);
     ok = named(new QPushButton(QStringLiteral("确定"), this), okName);
     exit = named(new QPushButton(QStringLiteral("退出"), this), exitName);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(exit);
+    auto *buttons = buttonsAtRight({ok, exit});
     grid->addLayout(buttons, row, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     connect(tpdsl, &QLineEdit::returnPressed, ok, &QPushButton::click);
@@ -142,11 +139,11 @@ void previewSheet(QWidget *parent, const SheetHeader &sheet, bool corrected)
 {
     Report report;
     report.setTemplate(QString::fromUtf8(SheetLayout), QStringLiteral("库存盘点单"));
-    report.setVariable(QStringLiteral("jhDate"), sheet.date);
-    report.setVariable(QStringLiteral("aName"), sheet.operatorName);
-    report.setVariable(QStringLiteral("ckName"), sheet.warehouse);
-    report.setVariable(QStringLiteral("dNote"), sheet.note);
-    report.setVariable(QStringLiteral("djh"), sheet.number);
+    report.setVariables({{QStringLiteral("jhDate"), sheet.date},
+                         {QStringLiteral("aName"), sheet.operatorName},
+                         {QStringLiteral("ckName"), sheet.warehouse},
+                         {QStringLiteral("dNote"), sheet.note},
+                         {QStringLiteral("djh"), sheet.number}});
     const bool read = runReported(parent, [&] {
         QueryModel lines;
         Inventory::StockCount::openSheetPrint(lines, sheet.number, corrected);

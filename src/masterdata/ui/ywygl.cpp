@@ -10,6 +10,7 @@
 #include "masterdata/ui/user.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
+#include "ui/fieldgrid.h"
 #include "ui/grid.h"
 #include "ui/listform.h"
 #include "ui/messages.h"
@@ -21,7 +22,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -86,31 +86,17 @@ TF_Ywygl::TF_Ywygl(QWidget *parent)
     top->addWidget(btnExit);
 
     auto *header = new QGroupBox(QStringLiteral("供货商信息"), this);
-    m_name = valueLabel(header, "u_name");
-    m_duty = valueLabel(header, "u_duty");
-    m_tele = valueLabel(header, "u_tele");
-    m_address = valueLabel(header, "u_address");
-    m_cgje = valueLabel(header, "cgje");
-    m_wfyf = valueLabel(header, "wfyf");
-    m_xsje = valueLabel(header, "xsje");
-    m_khyf = valueLabel(header, "khyf");
-    auto *h = new QGridLayout(header);
-    const QList<QPair<QString, QLabel *>> cells = {
-        {QStringLiteral("员工姓名："), m_name}, {QStringLiteral("员工职务："), m_duty},
-        {QStringLiteral("联系电话："), m_tele}, {QStringLiteral("联系地址："), m_address},
-        {QStringLiteral("采购金额(已扣优惠)："), m_cgje}, {QStringLiteral("我方已付："), m_wfyf},
-        {QStringLiteral("销售金额："), m_xsje}, {QStringLiteral("客户已付："), m_khyf}};
-    // What the two business totals count, on the caption and the figure alike.
-    const QHash<QLabel *, QString> tips = {
-        {m_cgje, QStringLiteral("经办的进货单应付金额，已扣采购退货和优惠")},
-        {m_xsje, QStringLiteral("经办的销售单应收金额（含计次消费），已扣销售退货")}};
-    for (int i = 0; i < cells.size(); ++i) {
-        auto *caption = new QLabel(cells[i].first, header);
-        caption->setToolTip(tips.value(cells[i].second));
-        cells[i].second->setToolTip(tips.value(cells[i].second));
-        h->addWidget(caption, i / 4, (i % 4) * 2);
-        h->addWidget(cells[i].second, i / 4, (i % 4) * 2 + 1);
-    }
+    // The two business totals say what they count, on the caption and the figure alike.
+    addValues(new QGridLayout(header), header, valueLabel,
+              {{&m_name, "u_name", "员工姓名："},
+               {&m_duty, "u_duty", "员工职务："},
+               {&m_tele, "u_tele", "联系电话："},
+               {&m_address, "u_address", "联系地址："},
+               {&m_cgje, "cgje", "采购金额(已扣优惠)：", "经办的进货单应付金额，已扣采购退货和优惠"},
+               {&m_wfyf, "wfyf", "我方已付："},
+               {&m_xsje, "xsje", "销售金额：", "经办的销售单应收金额（含计次消费），已扣销售退货"},
+               {&m_khyf, "khyf", "客户已付："}},
+              4);
 
     m_users = new QilanGrid(this);
     m_users->setObjectName(QStringLiteral("cxGridUser"));

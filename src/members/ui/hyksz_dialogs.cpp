@@ -5,6 +5,7 @@
 #include "core/fieldtext.h"
 #include "documents/choices.h"
 #include "documents/ui/goodsgrids.h"
+#include "ui/fieldgrid.h"
 #include "ui/priceedit.h"
 #include "members/goodsmarks.h"
 #include "ui/messages.h"
@@ -206,20 +207,15 @@ GoodsMarkDialog::GoodsMarkDialog(QWidget *parent, bool gift, bool modify)
 {
     setWindowTitle(gift ? QStringLiteral("赠品设置") : QStringLiteral("特殊商品积分"));
     auto *info = new QGroupBox(QStringLiteral("商品信息"), this);
-    auto *grid = new QFormLayout(info);
-    auto label = [&](const char *name, const QString &caption) {
-        auto *l = named(new QLabel(info), name);
-        grid->addRow(caption, l);
-        return l;
-    };
-    gsn = label("gsn", QStringLiteral("商品编号："));
-    gname = label("gname", QStringLiteral("商品名称："));
-    ggname = label("ggname", QStringLiteral("规格型号："));
-    dwname = label("dwname", QStringLiteral("单位："));
-    gsccs = label("gsccs", QStringLiteral("生产厂商："));
-    colorname = label("colorname", QStringLiteral("颜色："));
-    gkc = label("gkc", QStringLiteral("当前库存："));
-    gbz = label("gbz", QStringLiteral("备注："));
+    addValueRows(new QFormLayout(info), info, plainValueLabel,
+                 {{&gsn, "gsn", "商品编号："},
+                  {&gname, "gname", "商品名称："},
+                  {&ggname, "ggname", "规格型号："},
+                  {&dwname, "dwname", "单位："},
+                  {&gsccs, "gsccs", "生产厂商："},
+                  {&colorname, "colorname", "颜色："},
+                  {&gkc, "gkc", "当前库存："},
+                  {&gbz, "gbz", "备注："}});
 
     tjf = wholeNumberEdit(this, "tjf", 5);
     auto *points = new QHBoxLayout;

@@ -25,14 +25,7 @@ QLabel *valueLabel(QWidget *parent, const char *name)
 QGroupBox *cardPanel(QWidget *parent, const QString &title, std::initializer_list<CardValue> values, int perRow)
 {
     auto *box = new QGroupBox(title, parent);
-    auto *grid = new QGridLayout(box);
-    int i = 0;
-    for (const CardValue &v : values) {
-        *v.label = valueLabel(box, v.name);
-        grid->addWidget(new QLabel(QString::fromUtf8(v.caption), box), i / perRow, i % perRow * 2);
-        grid->addWidget(*v.label, i / perRow, i % perRow * 2 + 1);
-        ++i;
-    }
+    addValues(new QGridLayout(box), box, valueLabel, values, perRow);
     return box;
 }
 

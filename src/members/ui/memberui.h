@@ -1,6 +1,7 @@
 #pragma once
 #include "core/settings.h"
 #include "members/storedvalue.h"
+#include "ui/fieldgrid.h"
 
 #include <initializer_list>
 
@@ -22,11 +23,7 @@ inline Members::TopUpPoints programTopUpPoints()
 // A read-only value label of a card panel, named after its column.
 QLabel *valueLabel(QWidget *parent, const char *name);
 // One value of a card panel: the label made for it, its name and caption.
-struct CardValue {
-    QLabel **label;
-    const char *name;
-    const char *caption;
-};
+using CardValue = CaptionedValue;
 // A card panel: the values as value labels under their captions, `perRow`
 // to a row, in order.
 QGroupBox *cardPanel(QWidget *parent, const QString &title, std::initializer_list<CardValue> values, int perRow = 2);

@@ -300,10 +300,7 @@ void TF_Qtxs::buildPickPanel()
     GoodsGrids::stretch(cxGrid4View, QStringLiteral("hy_address"));
     btnOK4 = namedButton(RzPanel_Hy, "确定(F5)", "btnOK4");
     btnExit4 = namedButton(RzPanel_Hy, "取消(Esc)", "btnExit4");
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK4);
-    buttons->addWidget(btnExit4);
+    auto *buttons = buttonsAtRight({btnOK4, btnExit4});
     auto *layout = new QVBoxLayout(RzPanel_Hy);
     layout->addWidget(cxGrid4View, 1);
     layout->addLayout(buttons);

@@ -19,6 +19,7 @@
 #include "ui/inputfilter.h"
 #include "ui/messages.h"
 #include "ui/moneybox.h"
+#include "ui/fieldgrid.h"
 #include "ui/named.h"
 #include "ui/printservice.h"
 #include "sales/counterlines.h"
@@ -72,22 +73,17 @@ TF_Qtxs_Add::TF_Qtxs_Add(QWidget *parent)
 
 void TF_Qtxs_Add::buildLayout()
 {
-    hy_bh = valueLabel(this, "hy_bh");
-    hy_name = valueLabel(this, "hy_name");
-    hh_name = valueLabel(this, "hh_name");
-    hl_name = valueLabel(this, "hl_name");
-    hy_jf = valueLabel(this, "hy_jf");
-    hy_zje = valueLabel(this, "hy_zje");
-    hy_zhje = valueLabel(this, "hy_zhje");
-    hl_zk = valueLabel(this, "hl_zk");
     auto *member = new QGridLayout;
-    const QList<QPair<const char *, QLabel *>> fields = {
-        {"会员卡号：", hy_bh},  {"会员姓名：", hy_name}, {"优惠方式：", hh_name}, {"会员等级：", hl_name},
-        {"会员积分：", hy_jf},  {"累计消费：", hy_zje},  {"卡内金额：", hy_zhje}, {"会员折扣：", hl_zk}};
-    for (int i = 0; i < fields.size(); ++i) {
-        member->addWidget(new QLabel(QString::fromUtf8(fields[i].first), this), i / 4, (i % 4) * 2, Qt::AlignRight);
-        member->addWidget(fields[i].second, i / 4, (i % 4) * 2 + 1);
-    }
+    addValues(member, this, valueLabel,
+              {{&hy_bh, "hy_bh", "会员卡号："},
+               {&hy_name, "hy_name", "会员姓名："},
+               {&hh_name, "hh_name", "优惠方式："},
+               {&hl_name, "hl_name", "会员等级："},
+               {&hy_jf, "hy_jf", "会员积分："},
+               {&hy_zje, "hy_zje", "累计消费："},
+               {&hy_zhje, "hy_zhje", "卡内金额："},
+               {&hl_zk, "hl_zk", "会员折扣："}},
+              4, 0, Qt::AlignRight);
 
     tKey = named(new QLineEdit(this), "tKey");
     tKey->setPlaceholderText(QStringLiteral("商品编号、名称或简码"));

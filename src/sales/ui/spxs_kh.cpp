@@ -5,6 +5,7 @@
 #include "documents/ui/goodsgrids.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/figures.h"
+#include "ui/fieldgrid.h"
 #include "ui/windowentry.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
@@ -38,24 +39,16 @@ TF_Spxs_Kh::TF_Spxs_Kh(QWidget *parent)
     setWindowTitle(QStringLiteral("往来单位管理"));
 
     auto *basic = new QGroupBox(QStringLiteral("基本信息"), this);
-    lname = value(basic, "lname");
-    lxr = value(basic, "lxr");
-    tele = value(basic, "tele");
-    address = value(basic, "address");
-    note = value(basic, "note");
-    yfje = value(basic, "yfje");
-    sfje = value(basic, "sfje");
-    wfje = value(basic, "wfje");
     auto *left = new QFormLayout;
-    left->addRow(QStringLiteral("单位名称："), lname);
-    left->addRow(QStringLiteral("联  系  人："), lxr);
-    left->addRow(QStringLiteral("联系电话："), tele);
-    left->addRow(QStringLiteral("联系地址："), address);
-    left->addRow(QStringLiteral("备        注："), note);
+    addValueRows(left, basic, value,
+                 {{&lname, "lname", "单位名称："},
+                  {&lxr, "lxr", "联  系  人："},
+                  {&tele, "tele", "联系电话："},
+                  {&address, "address", "联系地址："},
+                  {&note, "note", "备        注："}});
     auto *right = new QFormLayout;
-    right->addRow(QStringLiteral("应  付  款："), yfje);
-    right->addRow(QStringLiteral("实  付  款："), sfje);
-    right->addRow(QStringLiteral("欠款："), wfje);
+    addValueRows(right, basic, value,
+                 {{&yfje, "yfje", "应  付  款："}, {&sfje, "sfje", "实  付  款："}, {&wfje, "wfje", "欠款："}});
     auto *basicLayout = new QHBoxLayout(basic);
     basicLayout->addLayout(left, 2);
     basicLayout->addLayout(right, 1);

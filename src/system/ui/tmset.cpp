@@ -139,10 +139,7 @@ TF_Tmset::TF_Tmset(QWidget *parent) : QilanForm(parent)
     groups->addWidget(titleGroup, 0, 1);
     groups->addWidget(codeGroup, 1, 0);
     groups->addWidget(footGroup, 1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {btnSave, btnDefault, btnTest, btnExit})
-        buttons->addWidget(b);
+    auto *buttons = buttonsAtRight({btnSave, btnDefault, btnTest, btnExit});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(groups);
     layout->addLayout(buttons);
