@@ -69,6 +69,17 @@ void openRecentPurchases(QueryModel &into)
         "where +gl_flag='cj' order by id desc limit 100) group by g_sn order by count(*) desc"));
 }
 
+void openQuotes(QueryModel &into, QuoteParty party, const QString &goodsSn, const QString &partySn)
+{
+    const bool supplier = party == QuoteParty::Supplier;
+    into.open(QStringLiteral("select a.g_jj,a.g_sj,b.%1_bjrq,b.%1_bj,b.%1_note,c.u_name from jxc_goods a,%2 b,"
+                             "jxc_user c where a.g_sn=b.g_sn and b.u_sn=c.u_sn and b.g_sn=? and b.%3=? order by b.id")
+                  .arg(supplier ? QStringLiteral("gb") : QStringLiteral("kb"),
+                       supplier ? QStringLiteral("jxc_ghsbj") : QStringLiteral("jxc_khbj"),
+                       supplier ? QStringLiteral("ghs_sn") : QStringLiteral("kh_sn")),
+              {goodsSn, partySn});
+}
+
 void openStaged(QueryModel &into, const QString &operatorName, StagedRows rows)
 {
     const QString condition = rows == StagedRows::WithoutMember ? QStringLiteral(" and coalesce(a.hy_sn,'')=''") : QString();

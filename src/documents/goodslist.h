@@ -45,6 +45,12 @@ void open(QueryModel &into, const Query &query);
 // g_sn, name, jm, dwname, ggname, colorname, kdrq, dj, sl, cgpl.
 void openRecentPurchases(QueryModel &into);
 
+// Whose price quotes a list reads: a supplier's (jxc_ghsbj, columns gb_*)
+// or a customer's (jxc_khbj, columns kb_*).
+enum class QuoteParty { Supplier, Customer };
+// A goods' quotes to one party, in entry order: g_jj, g_sj, the quote's
+// date, price and note (<p>_bjrq, <p>_bj, <p>_note) and who quoted (u_name).
+void openQuotes(QueryModel &into, QuoteParty party, const QString &goodsSn, const QString &partySn);
 // Which of the operator's staged rows a picker lists: all, or only those
 // that carry no member (the counter checkout's own lines, which share the
 // scratch table, carry the member's code).

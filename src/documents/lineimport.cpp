@@ -35,6 +35,29 @@ const QList<Column> &pricedLineColumns()
     return list;
 }
 
+PricedTexts readPriced(const Row &cells, Staged *row)
+{
+    row->code = cells.text(CodeColumn);
+    return {cells.text(NameColumn), cells.text(PriceColumn), cells.text(QuantityColumn)};
+}
+
+std::optional<QString> goodsName(const QString &code)
+{
+    QSqlQuery q = dm().openSelect(QStringLiteral("select g_name from jxc_goods where g_sn=? limit 1"), {code});
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
+void finishPriced(Staged *row, const Money &price, const Money &quantity, int status, const QString &note)
+{
+    if (!row->price.isNull() && !row->quantity.isNull())
+        row->amount = (price * quantity).toVariant();
+    row->status = status;
+    row->note = note;
+    refuseDiscountGoods(row);
+}
+
 QString locateColumns(const QStringList &headers, const QList<Column> &columns, QList<int> *positions)
 {
     positions->clear();

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 struct WorkbookTable;
 class QueryModel;
@@ -74,6 +75,22 @@ private:
     const QList<int> &m_positions;
     int m_index;
 };
+
+// The texts of a row of the priced columns; the row's code goes into the
+// staged row itself.
+struct PricedTexts {
+    QString name, price, quantity;
+};
+PricedTexts readPriced(const Row &cells, Staged *row);
+
+// The name of the goods with the code; nullopt when no goods has it.
+// Throws DbError.
+std::optional<QString> goodsName(const QString &code);
+
+// Finishes an examined priced row: its amount is price × quantity where both
+// were given, its status and note the kind's check of it, the discount goods
+// refused whatever the check says.
+void finishPriced(Staged *row, const Money &price, const Money &quantity, int status, const QString &note);
 
 // Examines one row into *out; a text refuses the whole file.
 using Examine = std::function<QString(const Row &row, Staged *out)>;

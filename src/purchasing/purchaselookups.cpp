@@ -3,6 +3,8 @@
 #include "core/datamodule.h"
 #include "core/querymodel.h"
 #include "core/schema.h"
+#include "documents/documentkind.h"
+#include "documents/goodslist.h"
 
 namespace PurchaseLookups {
 
@@ -22,23 +24,32 @@ void openReceiptHistory(QueryModel &into, const QString &goodsSn)
 
 void openQuotesOfGoods(QueryModel &into, const QString &goodsSn, const QString &supplierSn)
 {
-    into.open(QStringLiteral("select a.g_jj,a.g_sj,b.gb_bjrq,b.gb_bj,b.gb_note,c.u_name from jxc_goods a,jxc_ghsbj b,"
-                             "jxc_user c where a.g_sn=b.g_sn and b.u_sn=c.u_sn and b.g_sn=? and b.ghs_sn=? order by b.id"),
-              {goodsSn, supplierSn});
+    Documents::GoodsList::openQuotes(into, Documents::GoodsList::QuoteParty::Supplier, goodsSn, supplierSn);
+}
+
+namespace {
+
+// The lines of a saved document of the kind with the goods' names and
+// barcode, in entry order.
+void openPrintLinesOf(QueryModel &into, Documents::Kind kind, const QString &number)
+{
+    const Documents::DocumentKind &k = Documents::documentKind(kind);
+    into.open(QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm from %1 a,jxc_goods b "
+                             "where a.g_sn=b.g_sn and a.%2=? order by a.id")
+                  .arg(k.lineTable, k.lineNumberColumn),
+              {number});
+}
+
 }
 
 void openReceiptPrintLines(QueryModel &into, const QString &number)
 {
-    into.open(QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm from jxc_jhsp a,jxc_goods b "
-                             "where a.g_sn=b.g_sn and a.j_sn=? order by a.id"),
-              {number});
+    openPrintLinesOf(into, Documents::Kind::PurchaseReceipt, number);
 }
 
 void openReturnPrintLines(QueryModel &into, const QString &number)
 {
-    into.open(QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm from jxc_thsp a,"
-                             "jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by a.id"),
-              {number});
+    openPrintLinesOf(into, Documents::Kind::PurchaseReturn, number);
 }
 
 QString receiptOperator(const QString &number)

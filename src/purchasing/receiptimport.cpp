@@ -1,6 +1,5 @@
 #include "purchasing/receiptimport.h"
 
-#include "core/datamodule.h"
 #include "core/money.h"
 #include "core/textutil.h"
 #include "platform/apppaths.h"
@@ -13,11 +12,6 @@ namespace ReceiptImport {
 namespace LineImport = Documents::LineImport;
 
 namespace {
-
-using LineImport::CodeColumn;
-using LineImport::NameColumn;
-using LineImport::PriceColumn;
-using LineImport::QuantityColumn;
 
 // An empty cell gives NULL; text that is no number gives the refusal.
 QString readNumber(const QString &text, int sheetRow, const QString &caption, QVariant *value, Money *money)
@@ -56,24 +50,16 @@ namespace {
 
 QString examineRow(const LineImport::Row &cells, LineImport::Staged *row)
 {
-    row->code = cells.text(CodeColumn);
-    const QString name = cells.text(NameColumn);
-    const QString priceText = cells.text(PriceColumn);
-    const QString quantityText = cells.text(QuantityColumn);
+    const LineImport::PricedTexts t = LineImport::readPriced(cells, row);
     Money price, quantity;
-    QString error = readNumber(priceText, cells.sheetRow(), QStringLiteral("单价"), &row->price, &price);
+    QString error = readNumber(t.price, cells.sheetRow(), QStringLiteral("单价"), &row->price, &price);
     if (error.isEmpty())
-        error = readNumber(quantityText, cells.sheetRow(), QStringLiteral("数量"), &row->quantity, &quantity);
+        error = readNumber(t.quantity, cells.sheetRow(), QStringLiteral("数量"), &row->quantity, &quantity);
     if (!error.isEmpty())
         return error;
-    if (!row->price.isNull() && !row->quantity.isNull())
-        row->amount = (quantity * price).toVariant();
-    QSqlQuery q = dm().openSelect(QStringLiteral("select g_name from jxc_goods where g_sn=? limit 1"), {row->code});
-    const bool exists = q.next();
-    const Check c = checkRow(name, exists, exists ? q.value(0).toString() : QString(), quantityText);
-    row->status = c.status;
-    row->note = c.note;
-    LineImport::refuseDiscountGoods(row);
+    const std::optional<QString> goods = LineImport::goodsName(row->code);
+    const Check c = checkRow(t.name, goods.has_value(), goods.value_or(QString()), t.quantity);
+    LineImport::finishPriced(row, price, quantity, c.status, c.note);
     return {};
 }
 

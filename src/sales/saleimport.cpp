@@ -1,6 +1,5 @@
 #include "sales/saleimport.h"
 
-#include "core/datamodule.h"
 #include "core/textutil.h"
 #include "core/money.h"
 #include "platform/apppaths.h"
@@ -13,11 +12,6 @@ namespace SaleImport {
 namespace LineImport = Documents::LineImport;
 
 namespace {
-
-using LineImport::CodeColumn;
-using LineImport::NameColumn;
-using LineImport::PriceColumn;
-using LineImport::QuantityColumn;
 
 // NULL for an empty cell or a text that is no number (its row is refused).
 QVariant number(const QString &text, Money *value)
@@ -42,21 +36,13 @@ void checkAmount(Check &c, const QString &text, const QString &caption)
 
 QString examineRow(const LineImport::Row &cells, LineImport::Staged *row)
 {
-    row->code = cells.text(CodeColumn);
-    const QString name = cells.text(NameColumn);
-    const QString priceText = cells.text(PriceColumn);
-    const QString quantityText = cells.text(QuantityColumn);
+    const LineImport::PricedTexts t = LineImport::readPriced(cells, row);
     Money price, quantity;
-    row->price = number(priceText, &price);
-    row->quantity = number(quantityText, &quantity);
-    if (!row->price.isNull() && !row->quantity.isNull())
-        row->amount = (price * quantity).toVariant();
-    QSqlQuery goods = dm().openSelect(QStringLiteral("select g_name from jxc_goods where g_sn=? limit 1"), {row->code});
-    const bool exists = goods.next();
-    const Check c = checkRow(name, exists, exists ? goods.value(0).toString() : QString(), priceText, quantityText);
-    row->status = c.status;
-    row->note = c.note;
-    LineImport::refuseDiscountGoods(row);
+    row->price = number(t.price, &price);
+    row->quantity = number(t.quantity, &quantity);
+    const std::optional<QString> goods = LineImport::goodsName(row->code);
+    const Check c = checkRow(t.name, goods.has_value(), goods.value_or(QString()), t.price, t.quantity);
+    LineImport::finishPriced(row, price, quantity, c.status, c.note);
     return QString();
 }
 

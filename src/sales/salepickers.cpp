@@ -2,6 +2,7 @@
 
 #include "core/querymodel.h"
 #include "documents/documentline.h"
+#include "documents/goodslist.h"
 
 namespace Sales::Pickers {
 
@@ -14,9 +15,7 @@ void openSaleHistory(QueryModel &into, const QString &goodsSn)
 
 void openCustomerQuotes(QueryModel &into, const QString &goodsSn, const QString &customerSn)
 {
-    into.open(QStringLiteral("select a.g_jj,a.g_sj,b.kb_bjrq,b.kb_bj,b.kb_note,c.u_name from jxc_goods a,jxc_khbj b,jxc_user c "
-                             "where a.g_sn=b.g_sn and b.u_sn=c.u_sn and b.g_sn=? and b.kh_sn=? order by b.id"),
-              {goodsSn, customerSn});
+    Documents::GoodsList::openQuotes(into, Documents::GoodsList::QuoteParty::Customer, goodsSn, customerSn);
 }
 
 void openRecentGoods(QueryModel &into, bool sold, const QString &warehouseSn)

@@ -128,20 +128,59 @@ Statement perDay(const Where &w, const QString &from)
                        QStringLiteral(" group by substr(b.ls_xsrq,1,10) order by day"));
 }
 
+// A sale's or a sales return's tables and columns: its header and line
+// tables, its column stem, date and party column, and whether the key looks
+// at the member's card number too.
+struct Kind {
+    QString header, lines, p, date, party;
+    bool withCard;
+};
+const Kind Sale{QStringLiteral("jxc_lsxsd"), QStringLiteral("jxc_lsxssp"), QStringLiteral("ls"),
+                QStringLiteral("ls_xsrq"), QStringLiteral("hy_sn"), true};
+const Kind Return{QStringLiteral("jxc_xsthd"), QStringLiteral("jxc_xsthsp"), QStringLiteral("th"),
+                  QStringLiteral("th_xsrq"), QStringLiteral("kh_sn"), false};
+
+// The conditions of a list of the kind's documents on their header `h`.
+Where headerWhere(const Filter &f, const QString &h, const Kind &k)
+{
+    return headerWhere(f, h, k.date, k.party, k.withCard);
+}
+
+// The kind's documents the filter finds, newest first: `columns` of the
+// header `a`, its party among the members `b`, its warehouse `c` and
+// employee `d`.
+Statement headerList(const Filter &f, const Kind &k, const QString &columns)
+{
+    return headerWhere(f, QStringLiteral("a"), k)
+        .statement(QStringLiteral("select %1 from %2 a left join jxc_hyxx b on a.%3=b.hy_sn "
+                                  "left join jxc_ckxx c on a.ck_sn=c.ck_sn left join jxc_user d on a.u_sn=d.u_sn "
+                                  "where 1=1")
+                       .arg(columns, k.header, k.party),
+                   QStringLiteral(" order by a.id desc"));
+}
+
+// Per goods the quantity and amount of the documents the filter finds: the
+// period's documents first (by their date index), then their lines.
+Statement goodsSummary(const Filter &f, const Kind &k)
+{
+    return headerWhere(f, QStringLiteral("a"), k)
+        .statement(QStringLiteral("select g.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,s.sl,s.zje "
+                                  "from jxc_goods g,(select c.g_sn,sum(c.%1_sl) as sl,sum(c.%1_zje) as zje "
+                                  "from %2 c where c.gl_djh in (select a.gl_djh from %3 a where 1=1")
+                       .arg(k.p, k.lines, k.header),
+                   QStringLiteral(") group by c.g_sn) s where g.g_sn=s.g_sn order by g.id"));
+}
+
 }
 
 QString endOfDay(const QDate &d) { return day(d) + QStringLiteral(" 23:59:59"); }
 
 Statement documents(const Filter &f)
 {
-    return headerWhere(f, QStringLiteral("a"), QStringLiteral("ls_xsrq"), QStringLiteral("hy_sn"), true)
-        .statement(QStringLiteral("select a.gl_djh,a.ls_xsrq,a.kh_sn,a.hy_sn,a.ck_sn,a.ls_yfje,a.ls_sfje,a.ls_yhje,"
-                                  "a.ls_yfje-a.ls_sfje as wfje,a.gl_djh2,a.a_name,a.ls_note,coalesce(a.ls_th,0) as ls_th,"
-                                  "a.ls_zt,b.hy_name,b.hy_bh,b.hy_jm,c.ck_name,d.u_name,'商品销售' as gtype "
-                                  "from jxc_lsxsd a left join jxc_hyxx b on a.hy_sn=b.hy_sn "
-                                  "left join jxc_ckxx c on a.ck_sn=c.ck_sn left join jxc_user d on a.u_sn=d.u_sn "
-                                  "where 1=1"),
-                   QStringLiteral(" order by a.id desc"));
+    return headerList(f, Sale,
+                      QStringLiteral("a.gl_djh,a.ls_xsrq,a.kh_sn,a.hy_sn,a.ck_sn,a.ls_yfje,a.ls_sfje,a.ls_yhje,"
+                                     "a.ls_yfje-a.ls_sfje as wfje,a.gl_djh2,a.a_name,a.ls_note,coalesce(a.ls_th,0) as ls_th,"
+                                     "a.ls_zt,b.hy_name,b.hy_bh,b.hy_jm,c.ck_name,d.u_name,'商品销售' as gtype"));
 }
 
 Statement documentLines(const QString &number)
@@ -154,12 +193,7 @@ Statement documentLines(const QString &number)
 
 Statement summary(const Filter &f)
 {
-    // The period's documents first (by their date index), then their lines.
-    return headerWhere(f, QStringLiteral("a"), QStringLiteral("ls_xsrq"), QStringLiteral("hy_sn"), true)
-        .statement(QStringLiteral("select g.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,s.sl,s.zje "
-                                  "from jxc_goods g,(select c.g_sn,sum(c.ls_sl) as sl,sum(c.ls_zje) as zje "
-                                  "from jxc_lsxssp c where c.gl_djh in (select a.gl_djh from jxc_lsxsd a where 1=1"),
-                   QStringLiteral(") group by c.g_sn) s where g.g_sn=s.g_sn order by g.id"));
+    return goodsSummary(f, Sale);
 }
 
 Statement goodsLines(const QString &goodsSn, const Filter &f)
@@ -185,7 +219,7 @@ Statement detail(const Filter &f)
 Statement chart(const Filter &f)
 {
     // The period's documents first, by their date index, then their lines.
-    return perDay(headerWhere(f, QStringLiteral("b"), QStringLiteral("ls_xsrq"), QStringLiteral("hy_sn"), true),
+    return perDay(headerWhere(f, QStringLiteral("b"), Sale),
                   QStringLiteral("jxc_lsxsd b cross join jxc_lsxssp a on a.gl_djh=b.gl_djh "
                                  "join jxc_goods c on a.g_sn=c.g_sn"));
 }
@@ -202,13 +236,10 @@ Statement goodsChart(const QString &goodsSn, const Filter &f)
 
 Statement returnDocuments(const Filter &f)
 {
-    return headerWhere(f, QStringLiteral("a"), QStringLiteral("th_xsrq"), QStringLiteral("kh_sn"), false)
-        .statement(QStringLiteral("select a.gl_djh,a.th_xsrq,a.hy_sn,a.th_note,a.a_name,b.hy_bh,b.hy_name,c.ck_name,d.u_name,"
-                                  "-1*a.th_yfje as yfje,-1*a.th_sfje as sfje,(-1*a.th_yfje)-(-1*a.th_sfje) as wfje,"
-                                  "0 as yhje,'销售退货' as gtype from jxc_xsthd a "
-                                  "left join jxc_hyxx b on a.kh_sn=b.hy_sn left join jxc_ckxx c on a.ck_sn=c.ck_sn "
-                                  "left join jxc_user d on a.u_sn=d.u_sn where 1=1"),
-                   QStringLiteral(" order by a.id desc"));
+    return headerList(f, Return,
+                      QStringLiteral("a.gl_djh,a.th_xsrq,a.hy_sn,a.th_note,a.a_name,b.hy_bh,b.hy_name,c.ck_name,d.u_name,"
+                                     "-1*a.th_yfje as yfje,-1*a.th_sfje as sfje,(-1*a.th_yfje)-(-1*a.th_sfje) as wfje,"
+                                     "0 as yhje,'销售退货' as gtype"));
 }
 
 Statement returnLines(const QString &number)
@@ -220,11 +251,7 @@ Statement returnLines(const QString &number)
 
 Statement returnSummary(const Filter &f)
 {
-    return headerWhere(f, QStringLiteral("a"), QStringLiteral("th_xsrq"), QStringLiteral("kh_sn"), false)
-        .statement(QStringLiteral("select g.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,s.sl,s.zje "
-                                  "from jxc_goods g,(select c.g_sn,sum(c.th_sl) as sl,sum(c.th_zje) as zje "
-                                  "from jxc_xsthsp c where c.gl_djh in (select a.gl_djh from jxc_xsthd a where 1=1"),
-                   QStringLiteral(") group by c.g_sn) s where g.g_sn=s.g_sn order by g.id"));
+    return goodsSummary(f, Return);
 }
 
 Statement returnGoodsMoves(const QString &goodsSn)
