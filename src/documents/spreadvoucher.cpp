@@ -49,4 +49,14 @@ QString voucherNote(const SpreadVoucher &v)
         .arg(spreadInFull(v), v.verb, amount, where, note, v.alias, v.stem);
 }
 
+QString returnedMoney(const SpreadVoucher &v)
+{
+    return unlessSpread(v, QStringLiteral("case when %1.%2_fkje<0 then -%1.%2_fkje else 0 end").arg(v.alias, v.stem));
+}
+
+QString paidMoney(const SpreadVoucher &v)
+{
+    return unlessSpread(v, QStringLiteral("case when %1.%2_fkje>0 then %1.%2_fkje else 0 end").arg(v.alias, v.stem));
+}
+
 }

@@ -28,5 +28,10 @@ QString spreadInFull(const SpreadVoucher &v);
 QString unlessSpread(const SpreadVoucher &v, const QString &value);
 // The row's note.
 QString voucherNote(const SpreadVoucher &v);
+// The voucher's signed amount (<stem>_fkje) as a list's two money columns,
+// each empty when spread in full: money that came back, as payable, and
+// money paid out, as paid.
+QString returnedMoney(const SpreadVoucher &v);
+QString paidMoney(const SpreadVoucher &v);
 
 }

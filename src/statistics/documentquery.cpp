@@ -18,7 +18,6 @@ namespace {
 QString voucherSelect(const Documents::SpreadVoucher &v, const char *table, const QString &partyJoin,
                       const QString &partyName, int sort)
 {
-    const QString signedAmount = QStringLiteral("a.%1_fkje").arg(v.stem);
     return QStringLiteral("select a.%1_sn as djh,a.%1_fkrq as rq,%6 as yfje,%7 as sfje,"
                           "a.%1_fkfs as zflx,%8 as dnote,a.a_name,coalesce(%3,'') as ghskh,"
                           "coalesce(c.u_name,'') as u_name,'------' as ck_name,'------' as djh2,%4 as dsort "
@@ -26,9 +25,7 @@ QString voucherSelect(const Documents::SpreadVoucher &v, const char *table, cons
         .arg(v.stem, partyJoin, partyName)
         .arg(sort)
         .arg(QLatin1String(table),
-             Documents::unlessSpread(v, QStringLiteral("case when %1<0 then -%1 else 0 end").arg(signedAmount)),
-             Documents::unlessSpread(v, QStringLiteral("case when %1>0 then %1 else 0 end").arg(signedAmount)),
-             Documents::voucherNote(v));
+             Documents::returnedMoney(v), Documents::paidMoney(v), Documents::voucherNote(v));
 }
 
 QString stockSelect(const char *header, const char *date, const char *note, const char *caption, const char *warehouse,

@@ -1,5 +1,6 @@
 #include "statistics/salesmanstats.h"
 
+#include "documents/documentkind.h"
 #include "documents/spreadvoucher.h"
 
 #include <functional>
@@ -22,6 +23,18 @@ QString period(const QString &column, const QDate &from, const QDate &to, Params
 {
     params << from.toString(Day) << GoodsStatistics::dayEnd(to);
     return QStringLiteral("%1>=? and %1<=?").arg(column);
+}
+
+// A voucher branch of a document list over the period of its date: `head`
+// with %1 the money that came back (yfje), %2 the money paid (sfje) and %3
+// the note, then `tail`.
+Statement voucherBranch(const Documents::SpreadVoucher &v, const QString &head, const QString &tail, const QDate &from,
+                        const QDate &to)
+{
+    Statement s;
+    s.sql = head.arg(Documents::returnedMoney(v), Documents::paidMoney(v), Documents::voucherNote(v)) + tail;
+    s.sql += period(QStringLiteral("%1.%2_fkrq").arg(v.alias, v.stem), from, to, s.params);
+    return s;
 }
 
 // Adds " and column=?" for a value that is present.
@@ -62,18 +75,15 @@ Statement linesOf(const QString &table, const QString &key, const QString &prefi
     return s;
 }
 
-// Where the lines of the documents numbered with a prefix lie.
-struct LineTable {
-    const char *prefix, *table, *key, *columnPrefix;
-};
-
-// The goods lines of a document, from the line table its number's prefix
-// names; empty sql for any other number.
-Statement linesByPrefix(const QString &number, std::initializer_list<LineTable> tables)
+// The goods lines of a document, from the line table of the kind whose
+// number prefix it has; empty sql for any other number.
+Statement linesByPrefix(const QString &number, std::initializer_list<Documents::Kind> kinds)
 {
-    for (const LineTable &t : tables)
-        if (number.startsWith(QLatin1String(t.prefix), Qt::CaseInsensitive))
-            return linesOf(QLatin1String(t.table), QLatin1String(t.key), QLatin1String(t.columnPrefix), number);
+    for (const Documents::Kind kind : kinds) {
+        const Documents::DocumentKind &k = Documents::documentKind(kind);
+        if (number.startsWith(k.prefix, Qt::CaseInsensitive))
+            return linesOf(k.lineTable, k.lineNumberColumn, k.linePrefix + QLatin1Char('_'), number);
+    }
     return {};
 }
 
@@ -130,23 +140,18 @@ Statement journalDocuments(const Criteria &c, const QString &flag, const QString
 
 Statement receipts(const Criteria &c)
 {
-    Statement s;
     // A voucher naming a member (hy_sn) is that member's, else the customer's
     // of its code; one whose party is in neither table is not listed.
     // One spread in full over sales shows no money, its note saying where it went.
-    const Documents::SpreadVoucher v = Documents::SpreadVoucher::customerReceipt(QStringLiteral("a"));
-    s.sql = QStringLiteral("select a.kf_sn as djh,a.kh_sn as khsn,coalesce(h.hy_name,b.kh_name) as khname,a.kf_fkrq as rq,"
-                           "%1 as yfje,%2 as sfje,0 as lr,0 as lrl,"
-                           "a.kf_fkfs as fktype,c.u_name as uname,%3 as dnote,a.a_name as aname,"
-                           "'' as ckname from jxc_khfk a ")
-                .arg(Documents::unlessSpread(v, QStringLiteral("case when a.kf_fkje<0 then -a.kf_fkje else 0 end")),
-                     Documents::unlessSpread(v, QStringLiteral("case when a.kf_fkje>0 then a.kf_fkje else 0 end")),
-                     Documents::voucherNote(v))
-            + QStringLiteral("left join jxc_khxx b on coalesce(a.hy_sn,'')='' and a.kh_sn=b.kh_sn "
-                             "left join jxc_hyxx h on a.hy_sn=h.hy_sn "
-                             "join jxc_user c on a.u_sn=c.u_sn where coalesce(b.kh_sn,h.hy_sn) is not null and ");
-    s.sql += period(QStringLiteral("a.kf_fkrq"), c.from, c.to, s.params);
-    return s;
+    return voucherBranch(Documents::SpreadVoucher::customerReceipt(QStringLiteral("a")),
+                         QStringLiteral("select a.kf_sn as djh,a.kh_sn as khsn,coalesce(h.hy_name,b.kh_name) as khname,"
+                                        "a.kf_fkrq as rq,%1 as yfje,%2 as sfje,0 as lr,0 as lrl,"
+                                        "a.kf_fkfs as fktype,c.u_name as uname,%3 as dnote,a.a_name as aname,"
+                                        "'' as ckname from jxc_khfk a "),
+                         QStringLiteral("left join jxc_khxx b on coalesce(a.hy_sn,'')='' and a.kh_sn=b.kh_sn "
+                                        "left join jxc_hyxx h on a.hy_sn=h.hy_sn "
+                                        "join jxc_user c on a.u_sn=c.u_sn where coalesce(b.kh_sn,h.hy_sn) is not null and "),
+                         c.from, c.to);
 }
 
 // The salesman's lines of the period.
@@ -193,7 +198,7 @@ Statement documents(const Criteria &c)
 
 Statement documentLines(const QString &number)
 {
-    return linesByPrefix(number, {{"XS", "jxc_lsxssp", "gl_djh", "ls_"}, {"XT", "jxc_xsthsp", "gl_djh", "th_"}});
+    return linesByPrefix(number, {Documents::Kind::Sale, Documents::Kind::SaleReturn});
 }
 
 Statement goods(const Criteria &c)
@@ -303,19 +308,15 @@ Statement header(const Criteria &c, const QString &table, const QString &number,
 
 Statement payments(const Criteria &c)
 {
-    Statement s;
     // One spread in full over receipts is listed too, with no money and a
     // note saying where it went.
     const Documents::SpreadVoucher v = Documents::SpreadVoucher::supplierPayment(QStringLiteral("a"));
-    s.sql = QStringLiteral("select a.gf_sn as djh,a.ghs_sn,'' as ck_sn,a.gf_fkrq as rq,%1 as yfje,%2 as sfje,"
-                           "a.gf_fkfs as zflx,a.u_sn,%3 as dnote,a.a_name,b.ghs_name,b.ghs_jm,c.u_name,'' as ck_name "
-                           "from jxc_ghsfk a join jxc_ghsxx b on a.ghs_sn=b.ghs_sn join jxc_user c on a.u_sn=c.u_sn "
-                           "where (a.gf_fkje<>0 or %4) and ")
-                .arg(Documents::unlessSpread(v, QStringLiteral("case when a.gf_fkje<0 then -a.gf_fkje else 0 end")),
-                     Documents::unlessSpread(v, QStringLiteral("case when a.gf_fkje>0 then a.gf_fkje else 0 end")),
-                     Documents::voucherNote(v), Documents::spreadInFull(v));
-    s.sql += period(QStringLiteral("a.gf_fkrq"), c.from, c.to, s.params);
-    return s;
+    return voucherBranch(v,
+                         QStringLiteral("select a.gf_sn as djh,a.ghs_sn,'' as ck_sn,a.gf_fkrq as rq,%1 as yfje,%2 as sfje,"
+                                        "a.gf_fkfs as zflx,a.u_sn,%3 as dnote,a.a_name,b.ghs_name,b.ghs_jm,c.u_name,"
+                                        "'' as ck_name from jxc_ghsfk a join jxc_ghsxx b on a.ghs_sn=b.ghs_sn "
+                                        "join jxc_user c on a.u_sn=c.u_sn where (a.gf_fkje<>0 or "),
+                         Documents::spreadInFull(v) + QStringLiteral(") and "), c.from, c.to);
 }
 
 // The lines of the period that carry a document number, with the filters.
@@ -356,7 +357,7 @@ Statement documents(const Criteria &c)
 
 Statement documentLines(const QString &number)
 {
-    return linesByPrefix(number, {{"CJ", "jxc_jhsp", "j_sn", "jh_"}, {"CT", "jxc_thsp", "gl_djh", "th_"}});
+    return linesByPrefix(number, {Documents::Kind::PurchaseReceipt, Documents::Kind::PurchaseReturn});
 }
 
 Statement lines(const Criteria &c)
