@@ -49,6 +49,18 @@ QString partyArm(const QString &dateColumn, const Filter &f, QVariantList &p, co
     return sql.arg(kPartyName, kPartyJm, partyJoin(QStringLiteral("a")), kPartyKnown) + armPeriod(dateColumn, f, p);
 }
 
+// A union arm over the party's sales or returns (`header` dated `date`)
+// with their operator `c` and warehouse `d`: `columns`, where %1 and %2 are
+// the party's name and mnemonic, of the rows meeting `condition`.
+QString documentArm(const QString &header, const QString &date, const QString &columns, const QString &condition,
+                    const Filter &f, QVariantList &p)
+{
+    return partyArm(QStringLiteral("a.") + date, f, p,
+                    QStringLiteral(" union all select ") + columns + QStringLiteral(" from ") + header
+                        + QStringLiteral(" a join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn%3 where ")
+                        + condition + QStringLiteral("%4"));
+}
+
 void open(QueryModel &into, QString (*build)(const Filter &, QVariantList &), const Filter &f)
 {
     AccountSql::openBuilt(into, [&](QVariantList &p) { return build(f, p); });
@@ -233,15 +245,14 @@ QString receiptsSql(const Filter &f, QVariantList &p)
                             AccountSql::unlessSpread(v, QStringLiteral("coalesce(a.kf_fkje,0)")),
                             AccountSql::unlessSpread(v, QStringLiteral("0")), AccountSql::voucherNote(v));
     arms += armPeriod(QStringLiteral("a.kf_fkrq"), f, p);
-    arms += partyArm(QStringLiteral("a.ls_xsrq"), f, p, QStringLiteral(
-        " union all select a.gl_djh,a.ls_xsrq,case when a.ls_note='商品换货：' then '销售换货' else '商品销售' end,"
-        "a.ls_sfje,a.ls_yfje,a.ls_note,a.kh_sn,a.a_name,%1,%2,c.u_name,d.ck_name from jxc_lsxsd a "
-        "join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn%3 "
-        "where coalesce(a.ls_sfje,0)<>0%4"));
-    arms += partyArm(QStringLiteral("a.th_xsrq"), f, p, QStringLiteral(
-        " union all select a.gl_djh,a.th_xsrq,'顾客退货',a.th_sfje,a.th_yfje,a.th_note,a.kh_sn,a.a_name,%1,"
-        "%2,c.u_name,d.ck_name from jxc_xsthd a "
-        "join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn%3 where coalesce(a.th_sfje,0)<>0%4"));
+    arms += documentArm(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_xsrq"),
+                        QStringLiteral("a.gl_djh,a.ls_xsrq,case when a.ls_note='商品换货：' then '销售换货' else '商品销售' end,"
+                                       "a.ls_sfje,a.ls_yfje,a.ls_note,a.kh_sn,a.a_name,%1,%2,c.u_name,d.ck_name"),
+                        QStringLiteral("coalesce(a.ls_sfje,0)<>0"), f, p);
+    arms += documentArm(QStringLiteral("jxc_xsthd"), QStringLiteral("th_xsrq"),
+                        QStringLiteral("a.gl_djh,a.th_xsrq,'顾客退货',a.th_sfje,a.th_yfje,a.th_note,a.kh_sn,a.a_name,%1,"
+                                       "%2,c.u_name,d.ck_name"),
+                        QStringLiteral("coalesce(a.th_sfje,0)<>0"), f, p);
     return wrapUnion(arms, f, p);
 }
 
@@ -258,17 +269,17 @@ QString eventsSql(const Filter &f, QVariantList &p)
         "coalesce(a.kf_je,0) as sfje,0 as yhje,0 as wfje,a.kf_note as dnote,a.a_name,a.kh_sn,%1 as kh_name,%2 as kh_jm,"
         "c.u_name,'' as ck_name from jxc_khfk a join jxc_user c on a.u_sn=c.u_sn%3 "
         "where (coalesce(a.kf_je,0)<>0 or a.kf_fkfs='期初应收')%4"));
-    arms += partyArm(QStringLiteral("a.ls_xsrq"), f, p, QStringLiteral(
-        " union all select a.gl_djh,a.ls_xsrq,'商品销售',round(coalesce(a.ls_yfje,0)+coalesce(a.ls_yhje,0),4),"
-        "coalesce(a.ls_sfje,0),coalesce(a.ls_yhje,0),case when a.ls_zt='qtxs' then 0 else "
-        "round(coalesce(a.ls_yfje,0)-coalesce(a.ls_sfje,0),4) end,a.ls_note,"
-        "a.a_name,a.kh_sn,%1,%2,c.u_name,d.ck_name from jxc_lsxsd a "
-        "join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn%3 where 1=1%4"));
-    arms += partyArm(QStringLiteral("a.th_xsrq"), f, p, QStringLiteral(
-        " union all select a.gl_djh,a.th_xsrq,'销售退货',coalesce(a.th_yfje,0),coalesce(a.th_sfje,0),0,"
-        "round(coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0),4),a.th_note,a.a_name,a.kh_sn,%1,%2,c.u_name,"
-        "d.ck_name from jxc_xsthd a join jxc_user c on a.u_sn=c.u_sn "
-        "join jxc_ckxx d on a.ck_sn=d.ck_sn%3 where 1=1%4"));
+    arms += documentArm(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_xsrq"),
+                        QStringLiteral("a.gl_djh,a.ls_xsrq,'商品销售',round(coalesce(a.ls_yfje,0)+coalesce(a.ls_yhje,0),4),"
+                                       "coalesce(a.ls_sfje,0),coalesce(a.ls_yhje,0),case when a.ls_zt='qtxs' then 0 else "
+                                       "round(coalesce(a.ls_yfje,0)-coalesce(a.ls_sfje,0),4) end,a.ls_note,"
+                                       "a.a_name,a.kh_sn,%1,%2,c.u_name,d.ck_name"),
+                        QStringLiteral("1=1"), f, p);
+    arms += documentArm(QStringLiteral("jxc_xsthd"), QStringLiteral("th_xsrq"),
+                        QStringLiteral("a.gl_djh,a.th_xsrq,'销售退货',coalesce(a.th_yfje,0),coalesce(a.th_sfje,0),0,"
+                                       "round(coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0),4),a.th_note,a.a_name,a.kh_sn,%1,%2,"
+                                       "c.u_name,d.ck_name"),
+                        QStringLiteral("1=1"), f, p);
     return wrapUnion(arms, f, p);
 }
 

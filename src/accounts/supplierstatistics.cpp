@@ -17,6 +17,18 @@ QString movementPeriod(const QString &alias, const Filter &f, QVariantList &p)
     return QStringLiteral(" and %1gl_kdrq>=? and %1gl_kdrq<=?").arg(alias);
 }
 
+// The movement rows of the period whose supplier (any of `supplierFields`)
+// holds the key and, byGoods, whose goods hold the goods keyword.
+QString movementWhere(const QString &alias, const QStringList &supplierFields, bool byGoods, const Filter &f,
+                      QVariantList &p)
+{
+    QString sql = movementPeriod(alias, f, p);
+    sql += AccountSql::anyLike(supplierFields, AccountSql::searchKey(f.key), p);
+    if (byGoods)
+        sql += AccountSql::anyLike(kGoodsFields, AccountSql::searchKey(f.goodsKeyword), p);
+    return sql;
+}
+
 } // namespace
 
 void openSupplySummary(QueryModel &into, const Filter &f)
@@ -25,9 +37,8 @@ void openSupplySummary(QueryModel &into, const Filter &f)
     QString inner = QStringLiteral("select c.g_sn,max(c.gl_kdrq) as rq,sum(c.gl_sl) as sl,sum(c.gl_zje) as zje "
                                    "from jxc_goodslist c join jxc_ghsxx d on c.ghs_sn=d.ghs_sn "
                                    "where c.gl_flag in ('cj','ct')");
-    inner += movementPeriod(QStringLiteral("c."), f, p);
-    inner += AccountSql::anyLike({QStringLiteral("d.ghs_sn"), QStringLiteral("d.ghs_jm"), QStringLiteral("d.ghs_name")},
-                                 AccountSql::searchKey(f.key), p);
+    inner += movementWhere(QStringLiteral("c."),
+                           {QStringLiteral("d.ghs_sn"), QStringLiteral("d.ghs_jm"), QStringLiteral("d.ghs_name")}, false, f, p);
     inner += QStringLiteral(" group by c.g_sn");
     into.open(QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_bz,a.g_kc,"
                              "b.sl,b.zje,b.rq from jxc_goods a join (%1) b on a.g_sn=b.g_sn "
@@ -42,8 +53,7 @@ void openSupplyFlow(QueryModel &into, const Filter &f)
     QString sql = QStringLiteral("select a.id,a.gl_flag,a.gl_djh,a.gl_kdrq,a.g_sn,a.g_name,a.g_jm,a.gl_dj,a.gl_sl,a.gl_zje,"
                                  "a.dw_name,a.gg_name,a.color_name,a.ck_name,a.u_name,a.ghs_sn,a.ghs_name,b.j_note "
                                  "from jxc_goodslist a left join jxc_jhd b on a.gl_djh=b.j_sn where 1=1");
-    sql += movementPeriod(QStringLiteral("a."), f, p);
-    sql += AccountSql::anyLike({QStringLiteral("a.ghs_sn"), QStringLiteral("a.ghs_name")}, AccountSql::searchKey(f.key), p);
+    sql += movementWhere(QStringLiteral("a."), {QStringLiteral("a.ghs_sn"), QStringLiteral("a.ghs_name")}, false, f, p);
     sql += QStringLiteral(" order by a.id");
     readFirstScreen(&into, sql, p);
 }
@@ -58,10 +68,8 @@ void openSalesSummary(QueryModel &into, const Filter &f)
         "max(c.ghs_name) as ghsname,max(b.g_sccs) as gsccs,max(b.g_bz) as gbz,max(c.ghs_jm) as ghsjm,max(b.g_kc) as gkc "
         "from jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn join jxc_ghsxx c on b.ghs_sn=c.ghs_sn "
         "where a.gl_flag in ('xs','xt')");
-    sql += movementPeriod(QStringLiteral("a."), f, p);
-    sql += AccountSql::anyLike({QStringLiteral("c.ghs_name"), QStringLiteral("c.ghs_jm"), QStringLiteral("c.ghs_sn")},
-                               AccountSql::searchKey(f.key), p);
-    sql += AccountSql::anyLike(kGoodsFields, AccountSql::searchKey(f.goodsKeyword), p);
+    sql += movementWhere(QStringLiteral("a."),
+                         {QStringLiteral("c.ghs_name"), QStringLiteral("c.ghs_jm"), QStringLiteral("c.ghs_sn")}, true, f, p);
     sql += QStringLiteral(" group by a.g_sn");
     into.open(sql, p);
 }
@@ -75,9 +83,7 @@ void openSalesFlow(QueryModel &into, const Filter &f)
         "a.ck_name,a.u_name,a.ghs_name,c.ghs_name as gys_name,c.ghs_jm "
         "from jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn join jxc_ghsxx c on c.ghs_sn=b.ghs_sn "
         "where a.gl_flag in ('xs','xt')");
-    sql += movementPeriod(QStringLiteral("a."), f, p);
-    sql += AccountSql::anyLike({QStringLiteral("c.ghs_name"), QStringLiteral("c.ghs_jm")}, AccountSql::searchKey(f.key), p);
-    sql += AccountSql::anyLike(kGoodsFields, AccountSql::searchKey(f.goodsKeyword), p);
+    sql += movementWhere(QStringLiteral("a."), {QStringLiteral("c.ghs_name"), QStringLiteral("c.ghs_jm")}, true, f, p);
     sql += QStringLiteral(" order by a.gl_kdrq desc");
     readFirstScreen(&into, sql, p);
 }

@@ -69,6 +69,14 @@ void openRecentPurchases(QueryModel &into)
         "where +gl_flag='cj' order by id desc limit 100) group by g_sn order by count(*) desc"));
 }
 
+void openHistory(QueryModel &into, Kind kind, const QString &columns, const QString &goodsSn)
+{
+    const DocumentKind &k = documentKind(kind);
+    into.open(QStringLiteral("select %1 from %2 a,%3 b where a.%4=b.%5 and a.g_sn=? order by a.id desc")
+                  .arg(columns, k.lineTable, k.headerTable, k.lineNumberColumn, k.numberColumn),
+              {goodsSn});
+}
+
 void openQuotes(QueryModel &into, QuoteParty party, const QString &goodsSn, const QString &partySn)
 {
     const bool supplier = party == QuoteParty::Supplier;

@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/documentkind.h"
 #include "documents/documentline.h"
 
 #include <QString>
@@ -45,6 +46,9 @@ void open(QueryModel &into, const Query &query);
 // g_sn, name, jm, dwname, ggname, colorname, kdrq, dj, sl, cgpl.
 void openRecentPurchases(QueryModel &into);
 
+// A goods' lines on the saved documents of a kind, the newest first:
+// `columns` of the lines `a` and their header `b`.
+void openHistory(QueryModel &into, Kind kind, const QString &columns, const QString &goodsSn);
 // Whose price quotes a list reads: a supplier's (jxc_ghsbj, columns gb_*)
 // or a customer's (jxc_khbj, columns kb_*).
 enum class QuoteParty { Supplier, Customer };

@@ -17,9 +17,8 @@ void openQuotes(QueryModel &into, const QString &supplierSn)
 
 void openReceiptHistory(QueryModel &into, const QString &goodsSn)
 {
-    into.open(QStringLiteral("select b.j_jhrq,a.j_sn,a.jh_dj,a.jh_sl,a.jh_zje from jxc_jhsp a,jxc_jhd b "
-                             "where a.j_sn=b.j_sn and a.g_sn=? order by a.id desc"),
-              {goodsSn});
+    Documents::GoodsList::openHistory(into, Documents::Kind::PurchaseReceipt,
+                                      QStringLiteral("b.j_jhrq,a.j_sn,a.jh_dj,a.jh_sl,a.jh_zje"), goodsSn);
 }
 
 void openQuotesOfGoods(QueryModel &into, const QString &goodsSn, const QString &supplierSn)

@@ -8,9 +8,7 @@ namespace Sales::Pickers {
 
 void openSaleHistory(QueryModel &into, const QString &goodsSn)
 {
-    into.open(QStringLiteral("select b.ls_xsrq,a.* from jxc_lsxssp a,jxc_lsxsd b where a.gl_djh=b.gl_djh and a.g_sn=? "
-                             "order by a.id desc"),
-              {goodsSn});
+    Documents::GoodsList::openHistory(into, Documents::Kind::Sale, QStringLiteral("b.ls_xsrq,a.*"), goodsSn);
 }
 
 void openCustomerQuotes(QueryModel &into, const QString &goodsSn, const QString &customerSn)
