@@ -61,23 +61,30 @@ void openPickList(QueryModel &into, const QString &day)
     into.open(pickListSql(), {day});
 }
 
+namespace {
+
+// A member's counter sales (dsort 1) and counter returns (dsort 2).
+const QString HistorySales = QStringLiteral(
+    "select gl_djh,ls_xsrq as xsrq,ls_sfje as sfje,pos_xfcs,ls_note as dnote,1 as dsort "
+    "from jxc_lsxsd where hy_sn=? and ls_zt='qtxs'");
+const QString HistoryReturns = QStringLiteral(
+    "select gl_djh,th_xsrq as xsrq,th_sfje as sfje,0 as pos_xfcs,th_note as dnote,2 as dsort "
+    "from jxc_xsthd where hy_sn=? and th_zt='qtxs'");
+
+}
+
 QString historySql()
 {
-    return QStringLiteral("select gl_djh,ls_xsrq as xsrq,ls_sfje as sfje,pos_xfcs,ls_note as dnote,1 as dsort "
-                          "from jxc_lsxsd where hy_sn=? and ls_zt='qtxs' union all "
-                          "select gl_djh,th_xsrq as xsrq,th_sfje as sfje,0 as pos_xfcs,th_note as dnote,2 as dsort "
-                          "from jxc_xsthd where hy_sn=? and th_zt='qtxs' order by dsort,xsrq desc");
+    return HistorySales + QStringLiteral(" union all ") + HistoryReturns + QStringLiteral(" order by dsort,xsrq desc");
 }
 
 QString historyFirstRowsSql(int rows)
 {
     // Each kind's newest rows come from its (member, date) index and stop
     // after a page; the whole history sorts every row of the member.
-    return QStringLiteral("select * from (select gl_djh,ls_xsrq as xsrq,ls_sfje as sfje,pos_xfcs,ls_note as dnote,"
-                          "1 as dsort from jxc_lsxsd where hy_sn=? and ls_zt='qtxs' order by ls_xsrq desc limit %1) "
-                          "union all select * from (select gl_djh,th_xsrq as xsrq,th_sfje as sfje,0 as pos_xfcs,"
-                          "th_note as dnote,2 as dsort from jxc_xsthd where hy_sn=? and th_zt='qtxs' "
-                          "order by th_xsrq desc limit %1) order by dsort,xsrq desc limit %1")
+    return QStringLiteral("select * from (%1 order by ls_xsrq desc limit %3) union all select * from (%2 "
+                          "order by th_xsrq desc limit %3) order by dsort,xsrq desc limit %3")
+        .arg(HistorySales, HistoryReturns)
         .arg(rows);
 }
 
@@ -88,13 +95,12 @@ void openHistory(PagedQueryModel &into, const QString &memberSn)
 
 QString historyLinesSql(const QString &number)
 {
-    if (number.startsWith(QLatin1String("XT"), Qt::CaseInsensitive))
-        return QStringLiteral("select a.gl_djh,a.th_dj as dj,a.th_sl as sl,a.th_dzl as dzl,a.th_zje as zje,a.g_sn,"
-                              "b.g_name,b.dw_name,b.gg_name from jxc_xsthsp a,jxc_goods b where a.g_sn=b.g_sn and "
-                              "a.gl_djh=? order by a.id");
-    return QStringLiteral("select a.gl_djh,a.ls_dj as dj,a.ls_sl as sl,a.ls_dzl as dzl,a.ls_zje as zje,a.g_sn,"
-                          "b.g_name,b.dw_name,b.gg_name from jxc_lsxssp a,jxc_goods b where a.g_sn=b.g_sn and "
-                          "a.gl_djh=? order by a.id");
+    const bool isReturn = number.startsWith(QLatin1String("XT"), Qt::CaseInsensitive);
+    return QStringLiteral("select a.gl_djh,a.%1_dj as dj,a.%1_sl as sl,a.%1_dzl as dzl,a.%1_zje as zje,a.g_sn,"
+                          "b.g_name,b.dw_name,b.gg_name from %2 a,jxc_goods b where a.g_sn=b.g_sn and "
+                          "a.gl_djh=? order by a.id")
+        .arg(isReturn ? QStringLiteral("th") : QStringLiteral("ls"),
+             isReturn ? QStringLiteral("jxc_xsthsp") : QStringLiteral("jxc_lsxssp"));
 }
 
 void openHistoryLines(QueryModel &into, const QString &number)

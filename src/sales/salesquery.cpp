@@ -129,16 +129,25 @@ Statement perDay(const Where &w, const QString &from)
 }
 
 // A sale's or a sales return's tables and columns: its header and line
-// tables, its column stem, date and party column, and whether the key looks
-// at the member's card number too.
+// tables, its column stem, date and party column, whether the key looks at
+// the member's card number too, and the columns of its document list (of
+// the header `a`, its party among the members `b`, its warehouse `c` and
+// employee `d`).
 struct Kind {
     QString header, lines, p, date, party;
     bool withCard;
+    QString listColumns;
 };
 const Kind Sale{QStringLiteral("jxc_lsxsd"), QStringLiteral("jxc_lsxssp"), QStringLiteral("ls"),
-                QStringLiteral("ls_xsrq"), QStringLiteral("hy_sn"), true};
+                QStringLiteral("ls_xsrq"), QStringLiteral("hy_sn"), true,
+                QStringLiteral("a.gl_djh,a.ls_xsrq,a.kh_sn,a.hy_sn,a.ck_sn,a.ls_yfje,a.ls_sfje,a.ls_yhje,"
+                               "a.ls_yfje-a.ls_sfje as wfje,a.gl_djh2,a.a_name,a.ls_note,coalesce(a.ls_th,0) as ls_th,"
+                               "a.ls_zt,b.hy_name,b.hy_bh,b.hy_jm,c.ck_name,d.u_name,'商品销售' as gtype")};
 const Kind Return{QStringLiteral("jxc_xsthd"), QStringLiteral("jxc_xsthsp"), QStringLiteral("th"),
-                  QStringLiteral("th_xsrq"), QStringLiteral("kh_sn"), false};
+                  QStringLiteral("th_xsrq"), QStringLiteral("kh_sn"), false,
+                  QStringLiteral("a.gl_djh,a.th_xsrq,a.hy_sn,a.th_note,a.a_name,b.hy_bh,b.hy_name,c.ck_name,d.u_name,"
+                                 "-1*a.th_yfje as yfje,-1*a.th_sfje as sfje,(-1*a.th_yfje)-(-1*a.th_sfje) as wfje,"
+                                 "0 as yhje,'销售退货' as gtype")};
 
 // The conditions of a list of the kind's documents on their header `h`.
 Where headerWhere(const Filter &f, const QString &h, const Kind &k)
@@ -146,16 +155,14 @@ Where headerWhere(const Filter &f, const QString &h, const Kind &k)
     return headerWhere(f, h, k.date, k.party, k.withCard);
 }
 
-// The kind's documents the filter finds, newest first: `columns` of the
-// header `a`, its party among the members `b`, its warehouse `c` and
-// employee `d`.
-Statement headerList(const Filter &f, const Kind &k, const QString &columns)
+// The kind's documents the filter finds, newest first.
+Statement headerList(const Filter &f, const Kind &k)
 {
     return headerWhere(f, QStringLiteral("a"), k)
         .statement(QStringLiteral("select %1 from %2 a left join jxc_hyxx b on a.%3=b.hy_sn "
                                   "left join jxc_ckxx c on a.ck_sn=c.ck_sn left join jxc_user d on a.u_sn=d.u_sn "
                                   "where 1=1")
-                       .arg(columns, k.header, k.party),
+                       .arg(k.listColumns, k.header, k.party),
                    QStringLiteral(" order by a.id desc"));
 }
 
@@ -177,10 +184,7 @@ QString endOfDay(const QDate &d) { return day(d) + QStringLiteral(" 23:59:59"); 
 
 Statement documents(const Filter &f)
 {
-    return headerList(f, Sale,
-                      QStringLiteral("a.gl_djh,a.ls_xsrq,a.kh_sn,a.hy_sn,a.ck_sn,a.ls_yfje,a.ls_sfje,a.ls_yhje,"
-                                     "a.ls_yfje-a.ls_sfje as wfje,a.gl_djh2,a.a_name,a.ls_note,coalesce(a.ls_th,0) as ls_th,"
-                                     "a.ls_zt,b.hy_name,b.hy_bh,b.hy_jm,c.ck_name,d.u_name,'商品销售' as gtype"));
+    return headerList(f, Sale);
 }
 
 Statement documentLines(const QString &number)
@@ -236,10 +240,7 @@ Statement goodsChart(const QString &goodsSn, const Filter &f)
 
 Statement returnDocuments(const Filter &f)
 {
-    return headerList(f, Return,
-                      QStringLiteral("a.gl_djh,a.th_xsrq,a.hy_sn,a.th_note,a.a_name,b.hy_bh,b.hy_name,c.ck_name,d.u_name,"
-                                     "-1*a.th_yfje as yfje,-1*a.th_sfje as sfje,(-1*a.th_yfje)-(-1*a.th_sfje) as wfje,"
-                                     "0 as yhje,'销售退货' as gtype"));
+    return headerList(f, Return);
 }
 
 Statement returnLines(const QString &number)
