@@ -7,17 +7,13 @@ namespace GoodsTotals {
 
 namespace {
 
+using KeptSummary::units;
+
 const QString Prefix = QStringLiteral("tr_spljhz_");
 
 // The columns a line adds to, in the order of the values below.
 const QString Columns = QStringLiteral("g_sn,ck_sn,xs_n,xs_sl,xs_sln,xs_zje,xs_zjen,xs_lr,xs_lrn,xs_odd,"
                                        "cg_n,cg_sl,cg_sln,cg_odd");
-
-// A stored value in ten-thousandths; an empty value adds nothing.
-QString units(const QString &value)
-{
-    return QStringLiteral("cast(round(coalesce(%1,0)*10000) as integer)").arg(value);
-}
 
 // 1 for a value that is no number of at most four places, give or take the
 // last bits of its binary form: a text, a number the ten-thousandths would

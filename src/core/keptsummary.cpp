@@ -7,6 +7,11 @@
 
 namespace KeptSummary {
 
+QString units(const QString &value)
+{
+    return QStringLiteral("cast(round(coalesce(%1,0)*10000) as integer)").arg(value);
+}
+
 namespace {
 
 // The names of the triggers beginning with the prefix.

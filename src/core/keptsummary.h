@@ -9,6 +9,10 @@ class TF_DataModule;
 
 namespace KeptSummary {
 
+// A stored value in ten-thousandths (the places money is written to) as SQL;
+// an empty value adds nothing, as in a sum.
+QString units(const QString &value);
+
 struct Trigger {
     QString name;
     QString sql;

@@ -8,6 +8,8 @@ namespace SalesDays {
 
 namespace {
 
+using KeptSummary::units;
+
 // One side of the sales: its lines, headers, date and figure columns, and
 // the columns of the summary it adds to.
 struct Side {
@@ -25,13 +27,6 @@ constexpr Side kSides[] = {
 };
 
 QString L(const char *s) { return QString::fromLatin1(s); }
-
-// A stored value in ten-thousandths (the places money is written to); an
-// empty value adds nothing, as in a sum.
-QString units(const QString &value)
-{
-    return QStringLiteral("cast(round(coalesce(%1,0)*10000) as integer)").arg(value);
-}
 
 // The rows of `select` (day, kind, class, quantity, amount, pairs) added to
 // the side's columns; `sign` "-" takes them away.
