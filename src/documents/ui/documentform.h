@@ -138,6 +138,15 @@ public:
             s.title = title;
             return s;
         }
+        // A document that takes money in: "应收金额：", "实收金额：" and
+        // "同时选择收款账户：".
+        Setup &moneyIn()
+        {
+            payableCaption = QStringLiteral("应收金额：");
+            paidCaption = QStringLiteral("实收金额：");
+            accountCaption = QStringLiteral("同时选择收款账户：");
+            return *this;
+        }
     };
 
     DocumentForm(const Setup &setup, QWidget *parent = nullptr);

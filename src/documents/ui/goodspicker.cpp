@@ -54,6 +54,35 @@ QilanGrid *goodsGrid(QWidget *parent, const QString &name, const QString &footer
 
 } // namespace
 
+GoodsPicker::Setup GoodsPicker::Setup::of(Documents::Kind kind, const QString &objectName, const QString &caption,
+                                          const QString &addHint)
+{
+    return {.kind = kind, .objectName = objectName, .caption = caption, .addHint = addHint};
+}
+
+GoodsPicker::Setup &GoodsPicker::Setup::listOnly()
+{
+    recentTab = filters = newGoods = frequencySort = false;
+    return *this;
+}
+
+GoodsPicker::Setup &GoodsPicker::Setup::names(const QString &list, const QString &classGoods,
+                                              const QString &stagedRows, const QString &tree)
+{
+    listGrid = list;
+    classGrid = classGoods;
+    stagedGrid = stagedRows;
+    classTree = tree;
+    return *this;
+}
+
+GoodsPicker::Setup &GoodsPicker::Setup::salePrices()
+{
+    priceField = QStringLiteral("g_sj");
+    priceCaption = QStringLiteral("预设售价");
+    return *this;
+}
+
 GoodsPicker::GoodsPicker(const Setup &setup, QWidget *parent)
     : QilanForm(parent)
     , m_setup(setup)

@@ -80,6 +80,20 @@ public:
         // their amount was taken at ("打折率").
         QString stagedPriceCaption = QStringLiteral("进价");
         bool stagedRate = false;
+
+        // A kind's setup: where the rows go, the window's name and caption,
+        // and the tool tip of "加入所选商品".
+        static Setup of(Documents::Kind kind, const QString &objectName, const QString &caption,
+                        const QString &addHint);
+        // The goods lists alone: no recent tab, no filter boxes, no
+        // "添加新商品" and no frequency order.
+        Setup &listOnly();
+        // The object names of the goods list, the class goods, the staged
+        // rows and the class tree.
+        Setup &names(const QString &list, const QString &classGoods, const QString &stagedRows,
+                     const QString &tree);
+        // The goods tabs show what the goods sell for ("预设售价").
+        Setup &salePrices();
     };
 
     explicit GoodsPicker(const Setup &setup, QWidget *parent = nullptr);

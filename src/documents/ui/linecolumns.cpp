@@ -1,4 +1,5 @@
 #include "documents/ui/linecolumns.h"
+#include "ui/grid.h"
 
 namespace LineColumns {
 
@@ -16,6 +17,15 @@ QList<GridColumn> hidden(const QStringList &fields)
     for (const QString &f : fields)
         columns.append({f, {}, 0, {}, true});
     return columns;
+}
+
+QList<GridFooter> footer(const QString &quantity, const QString &amount, const QString &countCaption)
+{
+    const QString sum = QStringLiteral("合计：");
+    QList<GridFooter> f{{QStringLiteral("g_name"), GridFooter::Count, countCaption}, {quantity, GridFooter::Sum, sum}};
+    if (!amount.isEmpty())
+        f.append({amount, GridFooter::Sum, sum});
+    return f;
 }
 
 }

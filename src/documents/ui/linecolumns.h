@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+struct GridFooter;
+
 namespace LineColumns {
 
 // The widths of the goods' own columns.
@@ -17,5 +19,10 @@ struct GoodsWidths {
 QList<GridColumn> goods(const GoodsWidths &w = {});
 // Fields a grid keeps for look-ups: neither shown, printed nor exported.
 QList<GridColumn> hidden(const QStringList &fields);
+// A goods list's footer: the lines counted under "商品名称" after
+// `countCaption`, and the sums of `quantity` (and of `amount`, when given)
+// after "合计：".
+QList<GridFooter> footer(const QString &quantity, const QString &amount = QString(),
+                         const QString &countCaption = QStringLiteral("记录数："));
 
 }

@@ -67,8 +67,7 @@ DocumentForm::Setup bsbySetup()
                     + QList<GridColumn>{{"sl", QStringLiteral("数量"), 80}, {"dnote", QStringLiteral("备注"), 180}}
                     + LineColumns::hidden({QStringLiteral("id"), QStringLiteral("g_sn"), QStringLiteral("dj"),
                                            QStringLiteral("zje")});
-    s.lineFooter = {{"g_name", GridFooter::Count, QStringLiteral("记录数：")},
-                    {"sl", GridFooter::Sum, QStringLiteral("合计：")}};
+    s.lineFooter = LineColumns::footer(QStringLiteral("sl"));
     s.noLinesMessage = QStringLiteral("请选择商品！");
     s.confirmMessage = QStringLiteral("单据保存后不能修改！是否确认？");
     s.warehouseRefusal = QStringLiteral("请选择仓库！");

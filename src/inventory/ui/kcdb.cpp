@@ -52,8 +52,7 @@ DocumentForm::Setup transferSetup()
                     + LineColumns::hidden({QStringLiteral("id"), QStringLiteral("gl_djh"), QStringLiteral("g_sn"),
                                            QStringLiteral("a_name"), QStringLiteral("g_jm"), QStringLiteral("g_sj"),
                                            QStringLiteral("zje")});
-    s.lineFooter = {{"g_name", GridFooter::Count, QStringLiteral("记录数：")},
-                    {"db_sl", GridFooter::Sum, QStringLiteral("合计：")}};
+    s.lineFooter = LineColumns::footer(QStringLiteral("db_sl"));
     s.noLinesMessage = QStringLiteral("没有调拨商品，不能保存！");
     s.confirmMessage = QStringLiteral("单据保存后不能再修改，是否确认保存！");
     s.warehouseRefusal = QStringLiteral("请选择调出仓库！");

@@ -45,19 +45,10 @@ DocumentForm::Setup formSetup(Documents::Kind kind, const QString &objectName, c
 
 GoodsPicker::Setup pickerSetup(Documents::Kind kind, const QString &objectName, const QString &caption)
 {
-    GoodsPicker::Setup s;
-    s.kind = kind;
-    s.objectName = objectName;
-    s.caption = caption;
-    s.addHint = QStringLiteral("把左侧选中的的商品添加到当前单据上!--快捷键 F8");
-    s.listGrid = QStringLiteral("cxGridView");
-    s.classGrid = QStringLiteral("cxGridGoods2View");
-    s.stagedGrid = QStringLiteral("cxGrid1View");
-    s.classTree = QStringLiteral("DBTreeView");
-    s.recentTab = false;
-    s.filters = false;
-    s.newGoods = false;
-    s.frequencySort = false;
+    auto s = GoodsPicker::Setup::of(kind, objectName, caption,
+                                    QStringLiteral("把左侧选中的的商品添加到当前单据上!--快捷键 F8"));
+    s.listOnly().names(QStringLiteral("cxGridView"), QStringLiteral("cxGridGoods2View"), QStringLiteral("cxGrid1View"),
+                       QStringLiteral("DBTreeView"));
     s.warehouseOnly = true;
     s.prices = false;
     return s;

@@ -55,9 +55,7 @@ DocumentForm::Setup receiptSetup()
                                         {"jh_sl", QStringLiteral("数量"), 70},
                                         {"jh_zje", QStringLiteral("总金额"), 110, money}}
                     + LineColumns::hidden({QStringLiteral("id"), QStringLiteral("g_sn"), QStringLiteral("g_jm")});
-    s.lineFooter = {{"g_name", GridFooter::Count, QStringLiteral("记录数：")},
-                    {"jh_sl", GridFooter::Sum, QStringLiteral("合计：")},
-                    {"jh_zje", GridFooter::Sum, QStringLiteral("合计：")}};
+    s.lineFooter = LineColumns::footer(QStringLiteral("jh_sl"), QStringLiteral("jh_zje"));
     s.confirmMessage = QStringLiteral("单据保存后不能再修改，是否确认保存！\n\n管理员可以在往来账目中整单删除错误的数据！");
     s.originalNumberLabel = QStringLiteral("lsn2");
     s.originalNumberLength = PurchaseLookups::originalNumberLength();

@@ -7,21 +7,11 @@
 
 #include <QCheckBox>
 
-namespace {
-
-GoodsPicker::Setup setup()
-{
-    GoodsPicker::Setup s;
-    s.objectName = QStringLiteral("TF_Cgjh_Add");
-    s.caption = QStringLiteral("增加商品(采购进货)");
-    s.addHint = QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8");
-    return s;
-}
-
-}
-
 TF_Cgjh_Add::TF_Cgjh_Add(QWidget *parent)
-    : GoodsPickerEntry(setup(), parent)
+    : GoodsPickerEntry(GoodsPicker::Setup::of(Documents::Kind::PurchaseReceipt, QStringLiteral("TF_Cgjh_Add"),
+                                              QStringLiteral("增加商品(采购进货)"),
+                                              QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8")),
+                       parent)
 {
 }
 

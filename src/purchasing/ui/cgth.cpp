@@ -48,9 +48,7 @@ DocumentForm::Setup returnSetup()
     auto s = DocumentForm::Setup::of(Documents::Kind::PurchaseReturn, QStringLiteral("TF_Cgth"), QStringLiteral("采购退货"));
     s.leftovers = Documents::Leftovers::Keep;
     s.chooserName = QStringLiteral("RzPanelGhs");
-    s.payableCaption = QStringLiteral("应收金额：");
-    s.paidCaption = QStringLiteral("实收金额：");
-    s.accountCaption = QStringLiteral("同时选择收款账户：");
+    s.moneyIn();
     s.linesName = QStringLiteral("cxGrid");
     const QString &money = DisplayFormat::MoneyPattern;
     s.lineColumns = LineColumns::goods({.unit = 60})
@@ -58,9 +56,7 @@ DocumentForm::Setup returnSetup()
                                         {QStringLiteral("th_sl"), QStringLiteral("数量"), 80},
                                         {QStringLiteral("th_zje"), QStringLiteral("总金额"), 110, money}}
                     + LineColumns::hidden({QStringLiteral("id"), QStringLiteral("g_sn")});
-    s.lineFooter = {{QStringLiteral("g_name"), GridFooter::Count, QStringLiteral("记录数：")},
-                    {QStringLiteral("th_sl"), GridFooter::Sum, QStringLiteral("合计：")},
-                    {QStringLiteral("th_zje"), GridFooter::Sum, QStringLiteral("合计：")}};
+    s.lineFooter = LineColumns::footer(QStringLiteral("th_sl"), QStringLiteral("th_zje"));
     s.addCaption = QStringLiteral("添加商品(F2)");
     s.noLinesMessage = QStringLiteral("没有可保存的商品！");
     s.confirmMessage = QStringLiteral("单据保存后不能再修改，是否确认保存？\n\n管理员可以在往来账目中整单删除错误的单据！");

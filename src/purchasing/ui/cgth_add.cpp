@@ -14,20 +14,12 @@ namespace {
 
 GoodsPicker::Setup returnPickerSetup()
 {
-    GoodsPicker::Setup s;
-    s.kind = Documents::Kind::PurchaseReturn;
-    s.objectName = QStringLiteral("TF_Cgth_Add");
-    s.caption = QStringLiteral("增加商品(采购退货)");
-    s.addHint = QStringLiteral("把左侧选中的的商品添加到当前的退货单据上!\r快捷键 F8");
-    s.listGrid = QStringLiteral("cxGrid");
-    s.classGrid = QStringLiteral("cxGridGoods2");
-    s.stagedGrid = QStringLiteral("cxGrid1");
-    s.classTree = QStringLiteral("RzTreeView1");
+    auto s = GoodsPicker::Setup::of(Documents::Kind::PurchaseReturn, QStringLiteral("TF_Cgth_Add"),
+                                    QStringLiteral("增加商品(采购退货)"),
+                                    QStringLiteral("把左侧选中的的商品添加到当前的退货单据上!\r快捷键 F8"));
+    s.listOnly().names(QStringLiteral("cxGrid"), QStringLiteral("cxGridGoods2"), QStringLiteral("cxGrid1"),
+                       QStringLiteral("RzTreeView1"));
     s.listFooter = QStringLiteral("合计数量");
-    s.recentTab = false;
-    s.filters = false;
-    s.newGoods = false;
-    s.frequencySort = false;
     return s;
 }
 

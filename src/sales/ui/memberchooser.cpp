@@ -8,6 +8,20 @@
 
 namespace MemberChooser {
 
+DocumentForm::Setup documentSetup(Documents::Kind kind, const QString &objectName, const QString &title)
+{
+    auto s = DocumentForm::Setup::of(kind, objectName, title);
+    s.leftovers = Documents::Leftovers::Keep;
+    s.party = PartyChooser::Kind::Member;
+    s.chooserName = QStringLiteral("RzPanelKh");
+    s.numberName = QStringLiteral("gldjh");
+    s.moneyIn();
+    s.linesName = QStringLiteral("cxGridView");
+    s.handlers = Documents::HandlerRole::Sales;
+    s.handlerPickerItem = true;
+    return s;
+}
+
 void setup(PartyChooser *chooser)
 {
     chooser->cxGridGhs->setObjectName(QStringLiteral("cxGridHyView"));

@@ -1,4 +1,6 @@
 #pragma once
+#include "documents/ui/documentform.h"
+
 #include <QString>
 #include <QVariantList>
 
@@ -13,5 +15,10 @@ void setup(PartyChooser *chooser);
 // Active members whose card has not expired by today, with the columns the
 // list shows; wholesaleOnly: of the levels that buy wholesale.
 void offer(PartyChooser *chooser, bool wholesaleOnly);
+// The setup of a document of a member chosen in this panel ("RzPanelKh"):
+// the number box "gldjh", the lines "cxGridView", money taken in, the sales
+// staff as handlers; lines left under a number no saved
+// document carries come back with it.
+DocumentForm::Setup documentSetup(Documents::Kind kind, const QString &objectName, const QString &title);
 
 }

@@ -18,22 +18,17 @@ const QString Caption = QStringLiteral("商品信息(商品销售)");
 
 GoodsPicker::Setup setup(const QString &objectName, const QString &caption, const QString &listCaption)
 {
-    GoodsPicker::Setup s;
-    s.kind = Documents::Kind::CounterSale;
-    s.objectName = objectName;
-    s.caption = caption;
+    auto s = GoodsPicker::Setup::of(Documents::Kind::CounterSale, objectName, caption,
+                                    QStringLiteral("把左侧选中的的商品添加到消费单上!--快捷键 F8"));
     s.searchLabel = QStringLiteral("输入商品编号或名称查询：");
     s.listCaption = listCaption;
-    s.addHint = QStringLiteral("把左侧选中的的商品添加到消费单上!--快捷键 F8");
     s.frequencySort = false;
     s.newGoods = false;
     // The counter sells from the warehouse's stock rows: no filter boxes.
     s.warehouseOnly = true;
     s.filters = false;
     s.unsavedQuestion = QStringLiteral("所选商品还未保存，是否保存？");
-    s.priceField = QStringLiteral("g_sj");
-    s.priceCaption = QStringLiteral("预设售价");
-    s.stagedPriceCaption = QStringLiteral("单价");
+    s.salePrices().stagedPriceCaption = QStringLiteral("单价");
     return s;
 }
 

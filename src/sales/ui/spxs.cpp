@@ -49,19 +49,10 @@ namespace {
 
 DocumentForm::Setup saleSetup()
 {
-    auto s = DocumentForm::Setup::of(Documents::Kind::Sale, QStringLiteral("TF_Spxs"), QStringLiteral("商品销售"));
-    // Lines left under a number no saved sale carries come back with it.
-    s.leftovers = Documents::Leftovers::Keep;
-    s.party = PartyChooser::Kind::Member;
-    s.chooserName = QStringLiteral("RzPanelKh");
-    s.numberName = QStringLiteral("gldjh");
+    auto s = MemberChooser::documentSetup(Documents::Kind::Sale, QStringLiteral("TF_Spxs"), QStringLiteral("商品销售"));
     s.partyCaption = QStringLiteral("会员：");
     s.warehouseCaption = QStringLiteral("出货仓库：");
     s.dateCaption = QStringLiteral("出货日期：");
-    s.payableCaption = QStringLiteral("应收金额：");
-    s.paidCaption = QStringLiteral("实收金额：");
-    s.accountCaption = QStringLiteral("同时选择收款账户：");
-    s.linesName = QStringLiteral("cxGridView");
     const QString &money = DisplayFormat::MoneyPattern;
     s.lineColumns = LineColumns::goods()
                     + QList<GridColumn>{{"ls_dj", QStringLiteral("单价"), 90, money},
@@ -72,16 +63,12 @@ DocumentForm::Setup saleSetup()
                     + LineColumns::hidden({QStringLiteral("id"), QStringLiteral("g_sn"), QStringLiteral("g_jm"),
                                            QStringLiteral("g_sccs"), QStringLiteral("g_kc"), QStringLiteral("g_bz"),
                                            QStringLiteral("ls_zhje")});
-    s.lineFooter = {{"g_name", GridFooter::Count, QStringLiteral("记录数：")},
-                    {"ls_sl", GridFooter::Sum, QStringLiteral("合计：")},
-                    {"ls_zje", GridFooter::Sum, QStringLiteral("合计：")}};
+    s.lineFooter = LineColumns::footer(QStringLiteral("ls_sl"), QStringLiteral("ls_zje"));
     s.addCaption = QStringLiteral("商品添加(F2)");
     s.partyRefusal = QStringLiteral("请选择会员！");
     s.confirmMessage = QStringLiteral("单据保存后不能再修改，是否确认保存！\n\n管理员可以在往来账目中整单删除错误的数据！");
     s.gridMenu = {QStringLiteral("增加商品(&T)"), QStringLiteral("修改商品(&U)"), QStringLiteral("删除商品(&V)"),
                   QStringLiteral("打印单据(&W)"), QStringLiteral("客户信息(&Y)")};
-    s.handlers = Documents::HandlerRole::Sales;
-    s.handlerPickerItem = true;
     s.barcodeName = QStringLiteral("RzPanel_Tm");
     s.gridPrintMenu = {QStringLiteral("打印单据(&X)"), QStringLiteral("预览单据(&Z)")};
     s.originalNumberLabel = QStringLiteral("LSN2");

@@ -26,19 +26,15 @@ namespace {
 
 GoodsPicker::Setup saleLineSetup()
 {
-    GoodsPicker::Setup s;
-    s.kind = Documents::Kind::Sale;
-    s.objectName = QStringLiteral("TF_Spxs_Add");
-    s.caption = QStringLiteral("增加商品(商品销售)");
-    s.addHint = QStringLiteral("把左侧选中的的商品添加到当前的销售单据上!--快捷键 F8");
+    auto s = GoodsPicker::Setup::of(Documents::Kind::Sale, QStringLiteral("TF_Spxs_Add"), QStringLiteral("增加商品(商品销售)"),
+                                    QStringLiteral("把左侧选中的的商品添加到当前的销售单据上!--快捷键 F8"));
     s.frequencyCaption = QStringLiteral("按销售频率排序(&X)");
     s.unsavedQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     // A sale offers what its warehouse holds, with that stock; unticking
     // "只显示所选仓库的商品信息(&Y)" offers every goods with its total stock.
     s.warehouseChecked = true;
     s.supplierFilter = false;
-    s.priceField = QStringLiteral("g_sj");
-    s.priceCaption = QStringLiteral("预设售价");
+    s.salePrices();
     return s;
 }
 

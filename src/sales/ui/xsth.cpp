@@ -46,19 +46,11 @@ namespace {
 
 DocumentForm::Setup returnSetup()
 {
-    auto s = DocumentForm::Setup::of(Documents::Kind::SaleReturn, QStringLiteral("TF_Xsth"), QStringLiteral("顾客退货"));
-    // Lines of a return never saved come back under the same number.
-    s.leftovers = Documents::Leftovers::Keep;
-    s.party = PartyChooser::Kind::Member;
-    s.chooserName = QStringLiteral("RzPanelKh");
-    s.numberName = QStringLiteral("gldjh");
+    auto s = MemberChooser::documentSetup(Documents::Kind::SaleReturn, QStringLiteral("TF_Xsth"), QStringLiteral("顾客退货"));
     s.partyCaption = QStringLiteral("客户名称：");
     s.warehouseCaption = QStringLiteral("退货仓库：");
     s.dateCaption = QStringLiteral("退货日期：");
-    s.payableCaption = QStringLiteral("应收金额：");
-    s.paidCaption = QStringLiteral("实收金额：");
     s.accountCaption = QStringLiteral("同时选择付款账户：");
-    s.linesName = QStringLiteral("cxGridView");
     const QString &money = DisplayFormat::MoneyPattern;
     s.lineColumns = LineColumns::goods()
                     + QList<GridColumn>{{QStringLiteral("th_dj"), QStringLiteral("单价"), 90, money},
@@ -68,9 +60,7 @@ DocumentForm::Setup returnSetup()
                     + LineColumns::hidden({QStringLiteral("id"), QStringLiteral("g_sn"), QStringLiteral("g_jm"),
                                            QStringLiteral("g_sccs"), QStringLiteral("g_kc"), QStringLiteral("g_bz"),
                                            QStringLiteral("gl_djh"), QStringLiteral("a_name"), QStringLiteral("th_zhje")});
-    s.lineFooter = {{QStringLiteral("g_name"), GridFooter::Count, QStringLiteral("单据合计：")},
-                    {QStringLiteral("th_sl"), GridFooter::Sum, QStringLiteral("合计：")},
-                    {QStringLiteral("th_zje"), GridFooter::Sum, QStringLiteral("合计：")}};
+    s.lineFooter = LineColumns::footer(QStringLiteral("th_sl"), QStringLiteral("th_zje"), QStringLiteral("单据合计："));
     s.addCaption = QStringLiteral("添加商品(F2)");
     s.noLinesMessage = QStringLiteral("单据中没有发生业务，不能保存！");
     s.confirmMessage = QStringLiteral("单据保存后不能再修改，是否确认保存？\r\n\r\n管理员可以在往来账目中整单删除错误的单据！");
@@ -78,8 +68,6 @@ DocumentForm::Setup returnSetup()
     s.handlerRefusal = QStringLiteral("请选择经办人！");
     s.gridMenu = {QStringLiteral("增加商品(&V)"), QStringLiteral("修改商品(&W)"), QStringLiteral("删除商品(&X)"),
                   QStringLiteral("打印单据(&Y)"), QStringLiteral("客户信息(&Z)")};
-    s.handlers = Documents::HandlerRole::Sales;
-    s.handlerPickerItem = true;
     s.barcodePanel = false;
     return s;
 }

@@ -18,15 +18,10 @@ namespace {
 
 GoodsPicker::Setup returnLineSetup()
 {
-    GoodsPicker::Setup s;
-    s.kind = Documents::Kind::SaleReturn;
-    s.objectName = QStringLiteral("TF_Xsth_Add");
-    s.caption = QStringLiteral("增加商品(销售退货)");
-    s.addHint = QStringLiteral("把左侧选中的的商品添加到当前的退货单据上!\r快捷键 F8");
-    s.recentTab = false;
-    s.filters = false;
-    s.newGoods = false;
-    s.frequencySort = false;
+    auto s = GoodsPicker::Setup::of(Documents::Kind::SaleReturn, QStringLiteral("TF_Xsth_Add"),
+                                    QStringLiteral("增加商品(销售退货)"),
+                                    QStringLiteral("把左侧选中的的商品添加到当前的退货单据上!\r快捷键 F8"));
+    s.listOnly();
     // Goods come back into a warehouse that keeps them.
     s.warehouseOnly = true;
     // The staged rows hold the return price and the rate their amount was
