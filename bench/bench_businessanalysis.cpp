@@ -26,6 +26,20 @@ constexpr int businessanalysisKRuns = 7;
 
 double businessanalysisSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
+// Every figure of a summary, to compare the runs of two builds.
+QString figures(const BusinessAnalysis::Summary &s)
+{
+    QStringList out;
+    for (const BusinessAnalysis::Block *b : {&s.purchases, &s.purchaseReturns, &s.sales, &s.salesReturns, &s.losses, &s.overflows})
+        out << QString::number(b->documents) << b->quantity.toString() << b->amount.toString();
+    out << QString::number(s.transferDocuments) << s.transferredOut.toString() << s.transferredIn.toString()
+        << s.stockQuantity.toString() << s.stockValue.toString() << QString::number(s.supplierVouchers)
+        << QString::number(s.customerVouchers) << s.supplierDue.toString() << s.supplierPaid.toString()
+        << s.customerDue.toString() << s.customerReceived.toString() << s.salesCost.toString()
+        << s.salesProfit.toString() << s.profitRate.toString();
+    return out.join(QLatin1Char(' '));
+}
+
 // With afterAChange, each run follows a write, as a search after a posting
 // does: the stock figures of the last run are not kept then.
 void time(const char *label, const BusinessAnalysis::Period &p, const QString &ck, bool afterAChange = false)
@@ -39,7 +53,8 @@ void time(const char *label, const BusinessAnalysis::Period &p, const QString &c
         const BusinessAnalysis::Summary s = BusinessAnalysis::summary(p, ck);
         ms.push_back(businessanalysisSince(t));
         if (run == 0)
-            std::printf("%s: %lld receipts, %lld sales\n", label, s.purchases.documents, s.sales.documents);
+            std::printf("%s: %lld receipts, %lld sales; figures %s\n", label, s.purchases.documents, s.sales.documents,
+                        qPrintable(figures(s)));
     }
     printBenchStats(label, ms);
 }

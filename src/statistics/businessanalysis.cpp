@@ -5,9 +5,9 @@
 #include "core/nocase.h"
 #include "platform/figures.h"
 
-#include <QSqlQuery>
 
 #include <atomic>
+#include <functional>
 #include <sqlite3.h>
 #include <thread>
 
@@ -40,32 +40,47 @@ QString warehouseCondition(const QString &column, const QString &warehouse, QVar
     return QStringLiteral(" and %1=?").arg(column);
 }
 
-QSqlQuery firstRow(const QString &sql, const QVariantList &p)
+// The first row of a statement run over the connection (a row of NULLs
+// where it gives none).
+QVariantList firstRow(sqlite3 *db, const QString &sql, const QVariantList &p)
 {
-    QSqlQuery q = dm().openSelect(sql, p);
-    q.next();
-    return q;
+    const QueryResult r = FastQuery::readOn(db, sql, p);
+    QVariantList row;
+    for (int c = 0; c < r.columnCount(); ++c)
+        row << r.value(0, c);
+    return row;
 }
 
-Block documentBlock(const DocumentTables &t, const Period &period, const QString &warehouse)
+sqlite3 *thisConnection()
+{
+    sqlite3 *db = FastQuery::handleOf(dm().db());
+    if (!db)
+        throw DbError(QStringLiteral("数据库未打开！"));
+    return db;
+}
+
+Block documentBlock(sqlite3 *db, const DocumentTables &t, const Period &period, const QString &warehouse)
 {
     Block b;
     QVariantList p{period.start, period.end};
     const QString where = QStringLiteral(" where b.%1>=? and b.%1<=?").arg(QLatin1String(t.day))
                           + warehouseCondition(QStringLiteral("b.ck_sn"), warehouse, p);
-    b.documents = dm().queryScalar(QStringLiteral("select count(*) from %1 b").arg(QLatin1String(t.header)) + where, p)
+    b.documents = firstRow(db, QStringLiteral("select count(*) from %1 b").arg(QLatin1String(t.header)) + where, p)
+                      .value(0)
                       .toLongLong();
-    QSqlQuery q = firstRow(QStringLiteral("select sum(a.%1),sum(a.%2) from %3 a join %4 b on a.%5=b.%5")
-                               .arg(QLatin1String(t.qty), QLatin1String(t.amount), QLatin1String(t.lines),
-                                    QLatin1String(t.header), QLatin1String(t.key))
-                               + where,
-                           p);
-    b.quantity = Money::fromVariant(q.value(0));
-    b.amount = Money::fromVariant(q.value(1));
+    const QVariantList sums = firstRow(db,
+                                       QStringLiteral("select sum(a.%1),sum(a.%2) from %3 a join %4 b on a.%5=b.%5")
+                                               .arg(QLatin1String(t.qty), QLatin1String(t.amount),
+                                                    QLatin1String(t.lines), QLatin1String(t.header),
+                                                    QLatin1String(t.key))
+                                           + where,
+                                       p);
+    b.quantity = Money::fromVariant(sums.value(0));
+    b.amount = Money::fromVariant(sums.value(1));
     return b;
 }
 
-void transfers(const Period &period, const QString &warehouse, Summary &s)
+void transfers(sqlite3 *db, const Period &period, const QString &warehouse, Summary &s)
 {
     QVariantList p{period.start, period.end};
     QString touching;
@@ -74,7 +89,8 @@ void transfers(const Period &period, const QString &warehouse, Summary &s)
         p << warehouse << warehouse;
     }
     s.transferDocuments =
-        dm().queryScalar(QStringLiteral("select count(*) from jxc_kcdbd b where b.db_dbrq>=? and b.db_dbrq<=?") + touching, p)
+        firstRow(db, QStringLiteral("select count(*) from jxc_kcdbd b where b.db_dbrq>=? and b.db_dbrq<=?") + touching, p)
+            .value(0)
             .toLongLong();
     // Moved out of and into the chosen warehouse; across all warehouses the
     // two are the same quantity.
@@ -86,14 +102,15 @@ void transfers(const Period &period, const QString &warehouse, Summary &s)
         lp.prepend(warehouse);
         lp.prepend(warehouse);
     }
-    QSqlQuery q = firstRow(QStringLiteral("select sum(case when %1 then a.db_sl else 0 end),"
-                                          "sum(case when %2 then a.db_sl else 0 end) "
-                                          "from jxc_dbsp a join jxc_kcdbd b on a.gl_djh=b.gl_djh "
-                                          "where b.db_dbrq>=? and b.db_dbrq<=?")
-                               .arg(out, in),
-                           lp);
-    s.transferredOut = Money::fromVariant(q.value(0));
-    s.transferredIn = Money::fromVariant(q.value(1));
+    const QVariantList moved = firstRow(db,
+                                        QStringLiteral("select sum(case when %1 then a.db_sl else 0 end),"
+                                                       "sum(case when %2 then a.db_sl else 0 end) "
+                                                       "from jxc_dbsp a join jxc_kcdbd b on a.gl_djh=b.gl_djh "
+                                                       "where b.db_dbrq>=? and b.db_dbrq<=?")
+                                            .arg(out, in),
+                                        lp);
+    s.transferredOut = Money::fromVariant(moved.value(0));
+    s.transferredIn = Money::fromVariant(moved.value(1));
 }
 
 // One statement stepped by hand, so that two of them can be read side by side.
@@ -274,71 +291,147 @@ void keep(StockFigures now, Money quantity, Money value)
     lastValuation() = now;
 }
 
-void stock(const QString &warehouse, Summary &s)
+// Whether a connection of its own would see what this one does: not inside
+// a transaction (it would miss what the transaction wrote), nor for an
+// account set held in memory (it would open another).
+bool readsApart()
 {
-    StockFigures now;
-    if (const StockFigures *kept = keptFigures(warehouse, now)) {
-        s.stockQuantity = kept->quantity;
-        s.stockValue = kept->value;
-        return;
-    }
     sqlite3 *db = FastQuery::handleOf(dm().db());
-    if (!db)
-        throw DbError(QStringLiteral("数据库未打开！"));
-    valueStock(db, warehouse, s.stockQuantity, s.stockValue);
-    keep(now, s.stockQuantity, s.stockValue);
+    const QString path = dm().databasePath();
+    return db && sqlite3_get_autocommit(db) && !dm().inTransaction() && !path.isEmpty()
+           && path != QLatin1String(":memory:");
 }
 
-// Count and sum of a voucher table; vouchers belong to no warehouse.
-std::pair<qint64, Money> vouchers(const char *table, const char *day, const char *amount, const Period &period)
+} // namespace
+
+// A read over a connection of its own to the account-set file, on a worker
+// beside what this thread reads meanwhile; where that connection would not
+// see what this one does (readsApart()), at once on this connection. A read
+// still under way when it goes is called off and waited for.
+class ReadApart {
+public:
+    using Work = std::function<void(sqlite3 *)>;
+    ReadApart() = default;
+    ~ReadApart() { stop(); }
+    ReadApart(const ReadApart &) = delete;
+    ReadApart &operator=(const ReadApart &) = delete;
+
+    // Called on the thread of the account set's connection.
+    void start(Work work)
+    {
+        stop();
+        m_error.clear();
+        m_cancel = false;
+        if (!readsApart()) {
+            run([&] { work(thisConnection()); });
+            return;
+        }
+        m_done = false;
+        m_worker = std::thread([this, work = std::move(work), path = dm().databasePath()] {
+            run([&] {
+                const FastQuery::FileConnection own(path, &m_cancel);
+                work(own.handle());
+            });
+            m_done = true;
+        });
+    }
+    bool done() const { return m_done.load(); }
+    // Waits for the read; what stopped it, or nothing.
+    QString finish()
+    {
+        if (m_worker.joinable())
+            m_worker.join();
+        return m_error;
+    }
+    void stop()
+    {
+        m_cancel = true;
+        finish();
+    }
+
+private:
+    void run(const std::function<void()> &read)
+    {
+        try {
+            read();
+        } catch (const DbError &e) {
+            m_error = e.message();
+        } catch (const std::exception &e) {
+            m_error = QString::fromLocal8Bit(e.what());
+        }
+    }
+
+    std::thread m_worker;
+    std::atomic<bool> m_cancel{false};
+    std::atomic<bool> m_done{true};
+    QString m_error;
+};
+
+namespace {
+
+struct Vouchers {
+    const char *table, *day, *amount;
+};
+struct SettledColumns {
+    const char *table, *day, *due, *paid;
+};
+// One side of the business: its vouchers, its documents and their returns.
+struct Side {
+    Vouchers vouchers;
+    SettledColumns documents, returns;
+};
+
+const Side kSuppliers{{"jxc_ghsfk", "gf_fkrq", "gf_fkje"},
+                      {"jxc_jhd", "j_jhrq", "j_yfje", "j_sfje"},
+                      {"jxc_thd", "th_thrq", "th_yfje", "th_sfje"}};
+const Side kCustomers{{"jxc_khfk", "kf_fkrq", "kf_fkje"},
+                      {"jxc_lsxsd", "ls_xsrq", "ls_yfje", "ls_sfje"},
+                      {"jxc_xsthd", "th_xsrq", "th_yfje", "th_sfje"}};
+
+// A side's vouchers (which belong to no warehouse) and the due and settled
+// sums of its documents and their returns (stored negative). An unallocated
+// supplier payment is money paid, as an unallocated customer receipt is
+// money received: both are added.
+void settle(sqlite3 *db, const Side &side, const Period &period, const QString &warehouse, qint64 &vouchers, Money &due,
+            Money &paid)
 {
-    QSqlQuery q = firstRow(QStringLiteral("select count(*),sum(%3) from %1 where %2>=? and %2<=?")
-                               .arg(QLatin1String(table), QLatin1String(day), QLatin1String(amount)),
-                           {period.start, period.end});
-    return {q.value(0).toLongLong(), Money::fromVariant(q.value(1))};
+    const Vouchers &v = side.vouchers;
+    const QVariantList voucherSums = firstRow(db,
+                                              QStringLiteral("select count(*),sum(%3) from %1 where %2>=? and %2<=?")
+                                                  .arg(QLatin1String(v.table), QLatin1String(v.day),
+                                                       QLatin1String(v.amount)),
+                                              {period.start, period.end});
+    vouchers = voucherSums.value(0).toLongLong();
+    due = Money();
+    paid = Money::fromVariant(voucherSums.value(1));
+    for (const SettledColumns *h : {&side.documents, &side.returns}) {
+        QVariantList p{period.start, period.end};
+        const QString sql = QStringLiteral("select sum(%3),sum(%4) from %1 where %2>=? and %2<=?")
+                                .arg(QLatin1String(h->table), QLatin1String(h->day), QLatin1String(h->due),
+                                     QLatin1String(h->paid))
+                            + warehouseCondition(QStringLiteral("ck_sn"), warehouse, p);
+        const QVariantList sums = firstRow(db, sql, p);
+        due += Money::fromVariant(sums.value(0));
+        paid += Money::fromVariant(sums.value(1));
+    }
 }
 
-// Due and settled sums of document headers (returns are stored negative).
-std::pair<Money, Money> settled(const char *table, const char *day, const char *due, const char *paid,
-                                const Period &period, const QString &warehouse)
+void payments(sqlite3 *db, const Period &period, const QString &warehouse, Summary &s)
 {
-    QVariantList p{period.start, period.end};
-    const QString sql = QStringLiteral("select sum(%3),sum(%4) from %1 where %2>=? and %2<=?")
-                            .arg(QLatin1String(table), QLatin1String(day), QLatin1String(due), QLatin1String(paid))
-                        + warehouseCondition(QStringLiteral("ck_sn"), warehouse, p);
-    QSqlQuery q = firstRow(sql, p);
-    return {Money::fromVariant(q.value(0)), Money::fromVariant(q.value(1))};
+    settle(db, kSuppliers, period, warehouse, s.supplierVouchers, s.supplierDue, s.supplierPaid);
+    settle(db, kCustomers, period, warehouse, s.customerVouchers, s.customerDue, s.customerReceived);
 }
 
-void payments(const Period &period, const QString &warehouse, Summary &s)
-{
-    // An unallocated supplier payment is money paid, as an unallocated
-    // customer receipt is money received: both are added.
-    const auto [gf, gfSum] = vouchers("jxc_ghsfk", "gf_fkrq", "gf_fkje", period);
-    const auto [jhDue, jhPaid] = settled("jxc_jhd", "j_jhrq", "j_yfje", "j_sfje", period, warehouse);
-    const auto [thDue, thPaid] = settled("jxc_thd", "th_thrq", "th_yfje", "th_sfje", period, warehouse);
-    s.supplierVouchers = gf;
-    s.supplierDue = jhDue + thDue;
-    s.supplierPaid = gfSum + jhPaid + thPaid;
-
-    const auto [kf, kfSum] = vouchers("jxc_khfk", "kf_fkrq", "kf_fkje", period);
-    const auto [lsDue, lsPaid] = settled("jxc_lsxsd", "ls_xsrq", "ls_yfje", "ls_sfje", period, warehouse);
-    const auto [xtDue, xtPaid] = settled("jxc_xsthd", "th_xsrq", "th_yfje", "th_sfje", period, warehouse);
-    s.customerVouchers = kf;
-    s.customerDue = lsDue + xtDue;
-    s.customerReceived = kfSum + lsPaid + xtPaid;
-}
-
-void profit(const Period &period, const QString &warehouse, Summary &s)
+void profit(sqlite3 *db, const Period &period, const QString &warehouse, Summary &s)
 {
     // Sales-return lines carry negative amounts and profit: one sum is the net.
     QVariantList p{period.start, period.end};
     const QString sql = QStringLiteral("select sum(gl_lr),sum(gl_zje) from jxc_goodslist "
                                        "where gl_flag in ('xs','xt') and gl_kdrq>=? and gl_kdrq<=?")
                         + warehouseCondition(QStringLiteral("ck_sn"), warehouse, p);
-    QSqlQuery q = firstRow(sql, p);
-    s.salesProfit = Money::fromVariant(q.value(0));
-    const Money total = Money::fromVariant(q.value(1));
+    const QVariantList sums = firstRow(db, sql, p);
+    s.salesProfit = Money::fromVariant(sums.value(0));
+    const Money total = Money::fromVariant(sums.value(1));
     s.salesCost = total - s.salesProfit;
     s.profitRate = total.isZero() ? Money() : Money::mulDiv(s.salesProfit, Money::fromInt(100), total).rounded(2);
 }
@@ -352,23 +445,30 @@ Period Period::of(const QDate &from, const QDate &to)
 
 Summary summary(const Period &period, const QString &warehouse, bool withStock)
 {
-    // The stock is valued beside the rest, on a connection of its own where
-    // it can be: its figures are not kept from an earlier reading after a
-    // change, and on a shop-sized set reading them after the rest took a
-    // third as long again.
+    // The stock, the purchase and the sale lines joined to their headers and
+    // the profit of the sale lines are each read on a connection of their
+    // own where they can be, beside the rest: on a shop-sized set, read one
+    // after another, they took about a second. Each gives the figures of the
+    // same statement as read here.
+    Summary s;
     StockValuation valuation;
     if (withStock)
         valuation.start(warehouse);
-    Summary s;
-    s.purchases = documentBlock(kPurchases, period, warehouse);
-    s.purchaseReturns = documentBlock(kPurchaseReturns, period, warehouse);
-    s.sales = documentBlock(kSales, period, warehouse);
-    s.salesReturns = documentBlock(kSalesReturns, period, warehouse);
-    transfers(period, warehouse, s);
-    s.losses = documentBlock(kLosses, period, warehouse);
-    s.overflows = documentBlock(kOverflows, period, warehouse);
-    payments(period, warehouse, s);
-    profit(period, warehouse, s);
+    ReadApart purchases, sales, profits;
+    purchases.start([&](sqlite3 *db) { s.purchases = documentBlock(db, kPurchases, period, warehouse); });
+    sales.start([&](sqlite3 *db) { s.sales = documentBlock(db, kSales, period, warehouse); });
+    profits.start([&](sqlite3 *db) { profit(db, period, warehouse, s); });
+
+    sqlite3 *db = thisConnection();
+    s.purchaseReturns = documentBlock(db, kPurchaseReturns, period, warehouse);
+    s.salesReturns = documentBlock(db, kSalesReturns, period, warehouse);
+    transfers(db, period, warehouse, s);
+    s.losses = documentBlock(db, kLosses, period, warehouse);
+    s.overflows = documentBlock(db, kOverflows, period, warehouse);
+    payments(db, period, warehouse, s);
+    for (ReadApart *read : {&purchases, &sales, &profits})
+        if (const QString error = read->finish(); !error.isEmpty())
+            throw DbError(error);
     if (withStock) {
         valuation.wait();
         if (!valuation.error().isEmpty())
@@ -380,11 +480,8 @@ Summary summary(const Period &period, const QString &warehouse, bool withStock)
 }
 
 struct StockValuation::Reading {
-    std::atomic<bool> cancel{false};
-    std::atomic<bool> done{false};
+    ReadApart read;
     Money quantity, value;
-    QString error;
-    std::thread worker;
 };
 
 StockValuation::StockValuation() : m_state(std::make_unique<StockFigures>()) {}
@@ -393,10 +490,6 @@ StockValuation::~StockValuation() { stop(); }
 
 void StockValuation::stop()
 {
-    if (!m_reading)
-        return;
-    m_reading->cancel = true;
-    m_reading->worker.join();
     m_reading.reset();
 }
 
@@ -409,42 +502,16 @@ void StockValuation::start(const QString &warehouse)
         m_value = kept->value;
         return;
     }
-    const QString path = dm().databasePath();
-    if (m_state->connection == 0 || path.isEmpty() || path == QLatin1String(":memory:")) {
-        // No worker can see this state: read it here, at once.
-        Summary s;
-        try {
-            stock(warehouse, s);
-        } catch (const DbError &e) {
-            m_error = e.message();
-        }
-        m_quantity = s.stockQuantity;
-        m_value = s.stockValue;
-        return;
-    }
     m_reading = std::make_unique<Reading>();
     Reading *r = m_reading.get();
-    r->worker = std::thread([r, path, warehouse] {
-        sqlite3 *db = nullptr;
-        try {
-            if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
-                != SQLITE_OK)
-                throw DbError(QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"));
-            sqlite3_busy_timeout(db, 5000);
-            sqlite3_progress_handler(db, 1000, [](void *cancel) { return int(static_cast<std::atomic<bool> *>(cancel)->load()); },
-                                     &r->cancel);
-            valueStock(db, warehouse, r->quantity, r->value);
-        } catch (const DbError &e) {
-            r->error = e.message();
-        }
-        sqlite3_close(db);
-        r->done = true;
-    });
+    r->read.start([r, warehouse](sqlite3 *db) { valueStock(db, warehouse, r->quantity, r->value); });
+    if (r->read.done())
+        take();
 }
 
 bool StockValuation::ready()
 {
-    if (m_reading && m_reading->done.load())
+    if (m_reading && m_reading->read.done())
         take();
     return !m_reading;
 }
@@ -457,9 +524,8 @@ void StockValuation::wait()
 
 void StockValuation::take()
 {
-    m_reading->worker.join();
     const std::unique_ptr<Reading> r = std::move(m_reading);
-    m_error = r->error;
+    m_error = r->read.finish();
     m_quantity = r->quantity;
     m_value = r->value;
     if (m_error.isEmpty())

@@ -6,6 +6,7 @@
 
 #include <QSqlQuery>
 #include <QtTest>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace BusinessAnalysis;
@@ -311,6 +312,35 @@ private slots:
         v.start(QStringLiteral("01"));
         QVERIFY(v.ready());
         QCOMPARE(v.quantity(), Money());
+    }
+
+    // A read that fails stops the summary with SQLite's message, whether it
+    // ran here or on a connection of its own (the line blocks, the profit,
+    // the stock), inside a transaction or not.
+    void failedReadStopsTheSummary_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("inTransaction");
+        for (const char *table : {"jxc_jhsp", "jxc_lsxssp", "jxc_goodslist", "jxc_kcsp", "jxc_bssp"})
+            for (const bool inTransaction : {false, true})
+                QTest::addRow("%s%s", table, inTransaction ? ", in a transaction" : "") << QString(table) << inTransaction;
+    }
+    void failedReadStopsTheSummary()
+    {
+        QFETCH(QString, table);
+        QFETCH(bool, inTransaction);
+        someStock();
+        exec("drop table " + table);
+        std::optional<Transaction> t;
+        if (inTransaction)
+            t.emplace();
+        QString error;
+        try {
+            may(QStringLiteral("01"));
+        } catch (const DbError &e) {
+            error = e.message();
+        }
+        QCOMPARE(error, "no such table: " + table);
     }
 
     void monthlyRange()
