@@ -8,9 +8,14 @@
 
 namespace MemberChooser {
 
-DocumentForm::Setup documentSetup(Documents::Kind kind, const QString &objectName, const QString &title)
+DocumentForm::Setup documentSetup(Documents::Kind kind, const QString &objectName, const QString &title,
+                                  const QString &partyCaption, const QString &warehouseCaption,
+                                  const QString &dateCaption)
 {
     auto s = DocumentForm::Setup::of(kind, objectName, title);
+    s.partyCaption = partyCaption;
+    s.warehouseCaption = warehouseCaption;
+    s.dateCaption = dateCaption;
     s.leftovers = Documents::Leftovers::Keep;
     s.party = PartyChooser::Kind::Member;
     s.chooserName = QStringLiteral("RzPanelKh");

@@ -18,7 +18,10 @@ void offer(PartyChooser *chooser, bool wholesaleOnly);
 // The setup of a document of a member chosen in this panel ("RzPanelKh"):
 // the number box "gldjh", the lines "cxGridView", money taken in, the sales
 // staff as handlers; lines left under a number no saved
-// document carries come back with it.
-DocumentForm::Setup documentSetup(Documents::Kind kind, const QString &objectName, const QString &title);
+// document carries come back with it. The header's captions name the party,
+// the warehouse and the date.
+DocumentForm::Setup documentSetup(Documents::Kind kind, const QString &objectName, const QString &title,
+                                  const QString &partyCaption, const QString &warehouseCaption,
+                                  const QString &dateCaption);
 
 }

@@ -49,10 +49,9 @@ namespace {
 
 DocumentForm::Setup saleSetup()
 {
-    auto s = MemberChooser::documentSetup(Documents::Kind::Sale, QStringLiteral("TF_Spxs"), QStringLiteral("商品销售"));
-    s.partyCaption = QStringLiteral("会员：");
-    s.warehouseCaption = QStringLiteral("出货仓库：");
-    s.dateCaption = QStringLiteral("出货日期：");
+    auto s = MemberChooser::documentSetup(Documents::Kind::Sale, QStringLiteral("TF_Spxs"), QStringLiteral("商品销售"),
+                                          QStringLiteral("会员："), QStringLiteral("出货仓库："),
+                                          QStringLiteral("出货日期："));
     const QString &money = DisplayFormat::MoneyPattern;
     s.lineColumns = LineColumns::goods()
                     + QList<GridColumn>{{"ls_dj", QStringLiteral("单价"), 90, money},

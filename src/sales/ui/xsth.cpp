@@ -46,10 +46,9 @@ namespace {
 
 DocumentForm::Setup returnSetup()
 {
-    auto s = MemberChooser::documentSetup(Documents::Kind::SaleReturn, QStringLiteral("TF_Xsth"), QStringLiteral("顾客退货"));
-    s.partyCaption = QStringLiteral("客户名称：");
-    s.warehouseCaption = QStringLiteral("退货仓库：");
-    s.dateCaption = QStringLiteral("退货日期：");
+    auto s = MemberChooser::documentSetup(Documents::Kind::SaleReturn, QStringLiteral("TF_Xsth"),
+                                          QStringLiteral("顾客退货"), QStringLiteral("客户名称："),
+                                          QStringLiteral("退货仓库："), QStringLiteral("退货日期："));
     s.accountCaption = QStringLiteral("同时选择付款账户：");
     const QString &money = DisplayFormat::MoneyPattern;
     s.lineColumns = LineColumns::goods()
