@@ -20,6 +20,22 @@ inline QPushButton *namedButton(QWidget *parent, const char *caption, const char
     return named(new QPushButton(QString::fromUtf8(caption), parent), name);
 }
 
+// A button made for a row: where it is kept, its caption (UTF-8 text) and
+// component name.
+struct RowButton {
+    QPushButton **button;
+    const char *caption;
+    const char *name;
+};
+
+// Makes each button on `parent` as namedButton does and adds it to `row`,
+// in order.
+inline void addButtons(QBoxLayout *row, QWidget *parent, std::initializer_list<RowButton> buttons)
+{
+    for (const RowButton &b : buttons)
+        row->addWidget(*b.button = namedButton(parent, b.caption, b.name));
+}
+
 // Buttons in a row, pushed to its right end (a dialog's OK and Exit).
 inline QHBoxLayout *buttonsAtRight(std::initializer_list<QPushButton *> buttons)
 {

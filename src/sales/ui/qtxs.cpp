@@ -48,12 +48,11 @@ namespace {
 const QString NeedMemberToAdd = QStringLiteral("请先选择会员，再添加消费！");
 const QString NeedMember = QStringLiteral("请先选择会员！");
 
-// The tab's buttons in a row at the left.
-QHBoxLayout *buttonRow(const QList<QPushButton *> &buttons)
+// The tab's buttons, made in a row at the left.
+QHBoxLayout *buttonRow(QWidget *tab, std::initializer_list<RowButton> buttons)
 {
     auto *row = new QHBoxLayout;
-    for (QPushButton *b : buttons)
-        row->addWidget(b);
+    addButtons(row, tab, buttons);
     row->addStretch();
     return row;
 }
@@ -74,17 +73,15 @@ TF_Qtxs::TF_Qtxs(QWidget *parent)
 void TF_Qtxs::buildLayout()
 {
     auto *bar = new QHBoxLayout;
-    btn_Hygl = namedButton(this, "会员管理", "btn_Hygl");
-    btn_Hysz = namedButton(this, "会员设置", "btn_Hysz");
-    btn_Kccx = namedButton(this, "查看库存", "btn_Kccx");
-    btn_Cgjh = namedButton(this, "商品进货", "btn_Cgjh");
-    btn_Xstj = namedButton(this, "消费查询", "btn_Xstj");
-    btn_Prin = namedButton(this, "打印设置", "btn_Prin");
-    btn_Exit = namedButton(this, "退出", "btn_Exit");
-    for (QPushButton *b : {btn_Hygl, btn_Hysz, btn_Kccx, btn_Cgjh, btn_Xstj, btn_Prin})
-        bar->addWidget(b);
+    addButtons(bar, this,
+               {{&btn_Hygl, "会员管理", "btn_Hygl"},
+                {&btn_Hysz, "会员设置", "btn_Hysz"},
+                {&btn_Kccx, "查看库存", "btn_Kccx"},
+                {&btn_Cgjh, "商品进货", "btn_Cgjh"},
+                {&btn_Xstj, "消费查询", "btn_Xstj"},
+                {&btn_Prin, "打印设置", "btn_Prin"}});
     bar->addStretch();
-    bar->addWidget(btn_Exit);
+    addButtons(bar, this, {{&btn_Exit, "退出", "btn_Exit"}});
 
     tbh = named(new QLineEdit(this), "tbh");
     tbh->setPlaceholderText(QStringLiteral("会员卡号、姓名或简码"));
@@ -192,14 +189,13 @@ QWidget *TF_Qtxs::buildMemberTab()
     });
     connect(cxGrid2View, &QilanGrid::rowDoubleClicked, this, &TF_Qtxs::previewHistorySlip);
 
-    btn_Add = namedButton(tab, "添加消费(F4)", "btn_Add");
-    btn_Jcxf = namedButton(tab, "计次卡消费(F5)", "btn_Jcxf");
-    btn_Qtth = namedButton(tab, "前台退货(F6)", "btn_Qtth");
-    btn_Hyxf = namedButton(tab, "会员续费(F7)", "btn_Hyxf");
-    // The customer's slip again, and the sale's half sheet.
-    btnReprint = namedButton(tab, "重打小票", "btnReprint");
-    btnPrintDoc = namedButton(tab, "打印销售单", "btnPrintDoc");
-    auto *buttons = buttonRow({btn_Add, btn_Jcxf, btn_Qtth, btn_Hyxf, btnReprint, btnPrintDoc});
+    auto *buttons = buttonRow(tab, {{&btn_Add, "添加消费(F4)", "btn_Add"},
+                                    {&btn_Jcxf, "计次卡消费(F5)", "btn_Jcxf"},
+                                    {&btn_Qtth, "前台退货(F6)", "btn_Qtth"},
+                                    {&btn_Hyxf, "会员续费(F7)", "btn_Hyxf"},
+                                    // The customer's slip again, and the sale's half sheet.
+                                    {&btnReprint, "重打小票", "btnReprint"},
+                                    {&btnPrintDoc, "打印销售单", "btnPrintDoc"}});
     auto *grids = new QVBoxLayout;
     grids->addWidget(cxGrid2View, 1);
     grids->addWidget(cxGrid1View, 1);
@@ -238,11 +234,10 @@ QWidget *TF_Qtxs::buildGiftTab()
     auto *tab = named(new QWidget(this), "cxTab2");
     cxGrid3View = named(new QilanGrid(tab), "cxGrid3View");
     m_redemptions = redemptionGrid(cxGrid3View, true);
-    btn_Add2 = namedButton(tab, "添加(F4)", "btn_Add2");
-    btn_Modi = namedButton(tab, "修改(F5)", "btn_Modi");
-    btn_Dele = namedButton(tab, "删除(F6)", "btn_Dele");
-    btn_Sz = namedButton(tab, "赠品设置(F7)", "btn_Sz");
-    auto *buttons = buttonRow({btn_Add2, btn_Modi, btn_Dele, btn_Sz});
+    auto *buttons = buttonRow(tab, {{&btn_Add2, "添加(F4)", "btn_Add2"},
+                                    {&btn_Modi, "修改(F5)", "btn_Modi"},
+                                    {&btn_Dele, "删除(F6)", "btn_Dele"},
+                                    {&btn_Sz, "赠品设置(F7)", "btn_Sz"}});
     auto *layout = new QVBoxLayout(tab);
     layout->addLayout(buttons);
     layout->addWidget(cxGrid3View, 1);
@@ -273,8 +268,7 @@ QWidget *TF_Qtxs::buildNoteTab()
 {
     auto *tab = named(new QWidget(this), "cxTab3");
     tnote = named(new QPlainTextEdit(tab), "tnote");
-    btn_Save = namedButton(tab, "保存(F5)", "btn_Save");
-    auto *buttons = buttonRow({btn_Save});
+    auto *buttons = buttonRow(tab, {{&btn_Save, "保存(F5)", "btn_Save"}});
     auto *layout = new QVBoxLayout(tab);
     layout->addLayout(buttons);
     layout->addWidget(tnote, 1);
