@@ -330,6 +330,10 @@ public:
         m_worker = std::thread([this, work = std::move(work), path = dm().databasePath()] {
             run([&] {
                 const FastQuery::FileConnection own(path, &m_cancel);
+                // One pass through indexes in their order reuses few pages:
+                // SQLite's own small cache does, where a list reader's large
+                // one would fill fresh memory on each first reading.
+                sqlite3_exec(own.handle(), "PRAGMA cache_size=-2000", nullptr, nullptr, nullptr);
                 work(own.handle());
             });
             m_done = true;
