@@ -54,6 +54,16 @@ void openFiltered(QueryModel &into, const QString &head, const Filter &f, const 
     into.open(sql + tail, params);
 }
 
+// The open sheets the filter finds, one row per sheet: `columns` over their
+// lines `a` and warehouse `b`.
+QString openSheetsSql(const QString &columns, const Filter &f, Params &params)
+{
+    QString sql = QStringLiteral("select %1 from jxc_kcpd a left join jxc_ckxx b on a.ck_sn=b.ck_sn where a.pd_status=0")
+                      .arg(columns);
+    addFilter(sql, params, f);
+    return sql + QStringLiteral(" group by a.gl_djh");
+}
+
 // Changes one open line; a line already corrected is history.
 void changeOpenLine(const QString &sql, const Params &params)
 {
@@ -125,11 +135,13 @@ void deleteSheet(const QString &number)
 
 void openSheets(QueryModel &into, const Filter &filter)
 {
-    const QString sql = QStringLiteral(
-        "select a.gl_djh,max(a.pd_rq) as rq,max(b.ck_name) as ckname,max(a.a_name) as aname,max(a.ck_sn) as cksn,count(*) as djsl,"
-        "round(sum(a.pd_sl),4) as pdsl,max(a.pd_note) as dnote from jxc_kcpd a left join jxc_ckxx b on a.ck_sn=b.ck_sn "
-        "where a.pd_status=0");
-    openFiltered(into, sql, filter, QStringLiteral(" group by a.gl_djh order by a.gl_djh"));
+    Params params;
+    const QString sql =
+        openSheetsSql(QStringLiteral("a.gl_djh,max(a.pd_rq) as rq,max(b.ck_name) as ckname,max(a.a_name) as aname,"
+                                     "max(a.ck_sn) as cksn,count(*) as djsl,round(sum(a.pd_sl),4) as pdsl,"
+                                     "max(a.pd_note) as dnote"),
+                      filter, params);
+    into.open(sql + QStringLiteral(" order by a.gl_djh"), params);
 }
 
 static QString sheetLinesSql()
@@ -213,14 +225,12 @@ void listCandidates(QueryModel &into, const Filter &filter)
 {
     Transaction tx;
     dm().execSql(QStringLiteral("delete from jxc_kcpdtemp"));
-    QString sql = QStringLiteral(
-        "insert into jxc_kcpdtemp (gl_djh,pd_rq,ck_name,a_name,sp_sl,pd_sl,pd_status) "
-        "select a.gl_djh,max(a.pd_rq),max(b.ck_name),max(a.a_name),count(*),round(sum(a.pd_sl),4),0 "
-        "from jxc_kcpd a left join jxc_ckxx b on a.ck_sn=b.ck_sn where a.pd_status=0");
     Params params;
-    addFilter(sql, params, filter);
-    sql += QStringLiteral(" group by a.gl_djh");
-    dm().execSql(sql, params);
+    const QString sheets = openSheetsSql(
+        QStringLiteral("a.gl_djh,max(a.pd_rq),max(b.ck_name),max(a.a_name),count(*),round(sum(a.pd_sl),4),0"), filter,
+        params);
+    dm().execSql(QStringLiteral("insert into jxc_kcpdtemp (gl_djh,pd_rq,ck_name,a_name,sp_sl,pd_sl,pd_status) ") + sheets,
+                 params);
     tx.commit();
     into.open(QStringLiteral("select * from jxc_kcpdtemp order by gl_djh"));
 }
