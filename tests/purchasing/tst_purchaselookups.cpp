@@ -1,6 +1,7 @@
 // What the purchase windows read through their services beside the
 // documents: the goods a return may pick, the handler lists, a party's card,
-// the recent suppliers and a saved receipt's print lines.
+// the recent suppliers, a goods' quotes and history and a saved receipt's
+// print lines.
 #include "purchaseworld.h"
 #include "testmain.h"
 
@@ -126,6 +127,33 @@ private slots:
         QCOMPARE(Choices::partyCard(PartyKind::Supplier, "100003"),
                  (QStringList{"西南车件", "李四", "023-1", "重庆", "月结"}));
         QCOMPARE(Choices::partyCard(PartyKind::Supplier, "999999"), QStringList(5));
+    }
+
+    // A goods' quotes name the party they were given to, supplier or
+    // customer, and its history lists the saved receipts that hold it.
+    void goodsQuotesAndHistory()
+    {
+        dm().execSql("insert into jxc_ghsbj (g_sn,gb_bj,ghs_sn,gb_bjrq,gb_note,u_sn) values "
+                     "('10000001',7.5,'100002','2024-03-01','老价','100002'),"
+                     "('10000001',9,'100003','2024-03-02','','100002'),"
+                     "('10000002',4,'100002','2024-03-03','','100002')");
+        dm().execSql("insert into jxc_khbj (g_sn,kb_bj,kh_sn,kb_bjrq,kb_note,u_sn) values "
+                     "('10000001',12,'100002','2024-03-04','客户价','100002')");
+        QueryModel quotes;
+        PurchaseLookups::openQuotesOfGoods(quotes, "10000001", "100002");
+        QCOMPARE(column(quotes, "gb_bj"), QStringList{"7.5"});
+        QCOMPARE(column(quotes, "gb_note"), QStringList{"老价"});
+        QCOMPARE(column(quotes, "u_name"), QStringList{"张采购"});
+        GoodsList::openQuotes(quotes, GoodsList::QuoteParty::Customer, "10000001", "100002");
+        QCOMPARE(column(quotes, "kb_bj"), QStringList{"12"});
+        QCOMPARE(column(quotes, "kb_note"), QStringList{"客户价"});
+
+        QueryModel history;
+        PurchaseLookups::openReceiptHistory(history, "10000001");
+        QCOMPARE(column(history, "j_sn"), QStringList{"CJ240315010001"});
+        QCOMPARE(column(history, "jh_sl"), QStringList{"5"});
+        PurchaseLookups::openReceiptHistory(history, "10000002");
+        QCOMPARE(history.rowCount(), 0);
     }
 
     void savedReceiptPrintsItsLines()
