@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+// The purchase return below is spelled out: purchasing has a namespace of that
+// name, which a file compiled in the same batch may bring in.
 using namespace BusinessFixture;
 
 class tst_Djcx : public QObject {
@@ -73,7 +75,7 @@ private slots:
         dm().execSql("delete from jxc_hyxx where hy_sn=?", {WholesaleMember});
         QueryModel *m = list();
         QCOMPARE(m->rowCount(), 10);
-        const QStringList order = {Receipt, PurchaseReturn, SupplierVoucher, "GF240503010002", Sale,
+        const QStringList order = {Receipt, BusinessFixture::PurchaseReturn, SupplierVoucher, "GF240503010002", Sale,
                                    CustomerReturn, CustomerVoucher, Transfer, Loss, Overflow};
         for (int r = 0; r < order.size(); ++r)
             QCOMPARE(m->value(r, QStringLiteral("djh")).toString(), order.at(r));
@@ -82,7 +84,7 @@ private slots:
         const QString main = scalar("select ck_name from jxc_ckxx where ck_sn='100001'");
         const QList<Row> rows = {
             {Receipt, "采购进货单", "东风配件", main, "YS-001", "160.00", "100.00"},
-            {PurchaseReturn, "采购退货单", "东风配件", main, "", "-300.00", "-300.00"},
+            {BusinessFixture::PurchaseReturn, "采购退货单", "东风配件", main, "", "-300.00", "-300.00"},
             {SupplierVoucher, "现金", "东风配件", "------", "------", "0.00", "80000.00"},
             {"GF240503010002", "期初应付", "东风配件", "------", "------", "300.00", "0.00"},
             {Sale, "商品销售单", "", main, "ORIG-9", "118.00", "118.00"},
@@ -133,7 +135,7 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QStringList>("goods");
         QTest::newRow("CJ") << Receipt << QStringList{"30000001"};
-        QTest::newRow("CT") << PurchaseReturn << QStringList{"30000002"};
+        QTest::newRow("CT") << BusinessFixture::PurchaseReturn << QStringList{"30000002"};
         QTest::newRow("XS keeps the gift") << Sale << QStringList{"30000001", "30000002", "30000003"};
         QTest::newRow("XT") << CustomerReturn << QStringList{"30000002"};
         QTest::newRow("DB") << Transfer << QStringList{"30000001"};
@@ -233,7 +235,7 @@ private slots:
     {
         RecordingPrintService fake;
         PrintServiceGuard guard(&fake);
-        QVERIFY(DocumentPrint::viewReprint(nullptr, PurchaseReturn));
+        QVERIFY(DocumentPrint::viewReprint(nullptr, BusinessFixture::PurchaseReturn));
         QCOMPARE(fake.jobs.size(), 1);
         QCOMPARE(fake.jobs.at(0).report.name(), QStringLiteral("cgth"));
         QVERIFY(fake.jobs.at(0).report.variable(QStringLiteral("sf")).startsWith(QStringLiteral("负")));
