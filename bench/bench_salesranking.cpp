@@ -157,6 +157,10 @@ QILAN_BENCH_MAIN(bench_salesranking)
     salesrankingTime("  slow movers, one month              ", SlowMovers::ranking(month));
     salesrankingTime("  slow movers, one month, as read     ", [&] { return SlowMovers::read(month); });
     salesrankingTime("  slow movers, all time, statement    ", SlowMovers::ranking(all));
+    // The first screens of the one-month lists, as the window reads them
+    // before a worker reads the rest.
+    salesrankingTime("  basic ranking, one month, first rows", [&] { return SalesRanking::firstOfBasic(month).rows; });
+    salesrankingTime("  slow movers, one month, first rows  ", [&] { return SlowMovers::firstOf(month).rows; });
     // The floor under the all-time figures: the sale lines summed per goods,
     // no goods columns, no order.
     salesrankingTime("  bare sums per goods, all time       ",

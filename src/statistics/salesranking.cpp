@@ -1182,31 +1182,46 @@ QueryResult readList(Path path, const GoodsList &list, const SalesRanking::Crite
 
 using FirstOf = std::optional<std::pair<QueryResult, bool>> (*)(const SalesRanking::Criteria &, int n, int parts);
 
-// The list's first rows at once where it reads the kept totals and may be
-// long (all time, no key), its rest read on a worker; else the whole list.
+// The list's first rows at once where it may be long and a worker can read
+// the rest: from the kept totals (all time, no key), or, where its statement
+// reads it (a shorter period, no key), by the statement stopped after the
+// first rows; else the whole list.
 SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const SalesRanking::Criteria &c, int n,
                                     int parts = 0)
 {
     const Path path = choose(list, c);
     const QString file = dm().databasePath();
     // Inside a transaction a worker would not see what it wrote.
-    if (path == Path::Kept && c.key.isEmpty() && !dm().inTransaction() && !file.isEmpty()
-        && file != QLatin1String(":memory:")) {
+    const bool workers = c.key.isEmpty() && n > 0 && !dm().inTransaction() && !file.isEmpty()
+                         && file != QLatin1String(":memory:");
+    const auto withRest = [&](QueryResult rows, bool whole, Path rest) {
+        SalesRanking::FirstRows out{std::move(rows), {}};
+        if (!whole)
+            out.rest = [file, c, &list, rest](const std::atomic<bool> *cancel) {
+                const WorkerConnection own(file, cancel);
+                return readList(rest, list, c);
+            };
+        return out;
+    };
+    if (path == Path::Statement && workers) {
+        // Ordering the period's goods takes all of them; their rows past
+        // the first ones are neither built nor read here.
+        Statement s = list.statement(c);
+        s.sql += QStringLiteral(" limit ?");
+        s.params << qint64(n);
+        QueryResult rows = FastQuery::readOn(listConnection(), s.sql, s.params);
+        const bool whole = rows.rowCount() < n;
+        return withRest(std::move(rows), whole, Path::Statement);
+    }
+    if (path == Path::Kept && workers) {
         std::optional<std::pair<QueryResult, bool>> rows;
         try {
             rows = first(c, n, parts);
         } catch (const NotPlain &) {
             // A code that is no text: the whole list decides how it reads.
         }
-        if (rows) {
-            SalesRanking::FirstRows out{std::move(rows->first), {}};
-            if (!rows->second)
-                out.rest = [file, c, &list](const std::atomic<bool> *cancel) {
-                    const WorkerConnection own(file, cancel);
-                    return readList(Path::Kept, list, c);
-                };
-            return out;
-        }
+        if (rows)
+            return withRest(std::move(rows->first), rows->second, Path::Kept);
     }
     return {readList(path, list, c), {}};
 }

@@ -64,7 +64,9 @@ struct FirstRows {
 // The first n rows of readBasic(c), or all of them. A list read from the
 // kept totals with no key (all time) orders every goods by its totals but
 // reads the goods of its first rows only, and leaves the rest to a worker;
-// any other list, or one read inside a transaction, is read whole.
+// one its statement reads with no key (a shorter period) is the statement
+// stopped after n rows, its rest likewise read on a worker. Any other list,
+// or one read inside a transaction, is read whole.
 FirstRows firstOfBasic(const Criteria &c, int n = FirstScreenRows);
 
 // How one goods' customers are grouped.

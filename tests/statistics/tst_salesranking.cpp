@@ -44,6 +44,15 @@ class tst_SalesRanking : public QObject {
         c.warehouse = warehouse;
         return c;
     }
+    // Few enough lines for the statements to read them by day, codes in
+    // two letter cases among them.
+    static SalesRanking::Criteria midMarch(const QString &warehouse = {})
+    {
+        SalesRanking::Criteria c = march(warehouse);
+        c.from = QDate(2026, 3, 14);
+        c.to = QDate(2026, 3, 18);
+        return c;
+    }
 
 
     // Each cell as its kind (integer, real, text, NULL) and its value, reals
@@ -301,6 +310,10 @@ private slots:
         QTest::newRow("figures of more places") << all << 2 << false << false;
         QTest::newRow("in a transaction") << all << 2 << true << true;
         QTest::newRow("March") << march() << 2 << true << false;
+        for (int n : {1, 2, 100})
+            QTest::addRow("mid-March, %d", n) << midMarch() << n << false << false;
+        QTest::newRow("mid-March, W2") << midMarch(QStringLiteral("W2")) << 2 << false << false;
+        QTest::newRow("mid-March, in a transaction") << midMarch() << 2 << false << true;
     }
     void firstRowsStartTheList()
     {
@@ -309,11 +322,14 @@ private slots:
         QFETCH(bool, fourPlaces);
         QFETCH(bool, inTransaction);
         awkwardLines(fourPlaces);
-        const auto check = [&](const FirstRows &first, const QStringList &whole, const char *list) {
+        // The kept totals' first rows, or the statement's for a shorter
+        // period, with the rest to come.
+        const auto check = [&](const FirstRows &first, const QStringList &whole, Path path, const char *list) {
             const QStringList shown = cells(first.rows);
-            const bool kept = fourPlaces && !inTransaction && criteria.key.isEmpty() && criteria.from.year() == 2010;
+            const bool started = !inTransaction && criteria.key.isEmpty()
+                                 && (path == Path::Statement || (path == Path::Kept && fourPlaces));
             QVERIFY2(whole.size() > 4, list);
-            if (kept && n + 1 < whole.size()) {
+            if (started && n + 1 < whole.size()) {
                 // The header line and n rows, then the rest read whole.
                 QCOMPARE(shown, whole.mid(0, n + 1));
                 QVERIFY2(first.rest, list);
@@ -329,13 +345,13 @@ private slots:
         std::unique_ptr<Transaction> tx;
         if (inTransaction)
             tx = std::make_unique<Transaction>();
-        check(firstOfBasic(criteria, n), cells(readBasic(criteria)), "basic");
         // Read in stretches of code order, split at codes of goods (the
         // fixture's codes in two letter cases among them), the slow movers
         // rank alike however many there are.
+        check(firstOfBasic(criteria, n), cells(readBasic(criteria)), pathOf(criteria), "basic");
         const QStringList slow = cells(SlowMovers::read(criteria));
         for (int parts : {0, 1, 2, 3, 5})
-            check(SlowMovers::firstOf(criteria, n, parts), slow, "slow movers");
+            check(SlowMovers::firstOf(criteria, n, parts), slow, SlowMovers::pathOf(criteria), "slow movers");
     }
 
     // Rates that round alike rank by code, whichever is smaller unrounded:
@@ -368,6 +384,8 @@ private slots:
         SalesRanking::Criteria all{QDate(2010, 1, 1), QDate(2026, 12, 31), {}, {}, {}};
         QCOMPARE(pathOf(all), Path::Kept);
         QCOMPARE(pathOf(march()), Path::Merged); // March holds most of the lines
+        QCOMPARE(pathOf(midMarch()), Path::Statement);
+        QCOMPARE(SlowMovers::pathOf(midMarch()), Path::Statement);
         SalesRanking::Criteria april{QDate(2026, 4, 1), QDate(2026, 4, 30), {}, {}, {}};
         QCOMPARE(pathOf(april), Path::Statement);
         // A purchase of 2009 is outside all time for the slow movers only.
