@@ -2,6 +2,8 @@
 // it was started under (a link bench_xxx) or else by its first argument.
 #include "benchmain.h"
 
+#include "core/datamodule.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
@@ -37,6 +39,7 @@ void startAgain(QProcess &process, const char *name, const QStringList &argument
 
 int main(int argc, char **argv)
 {
+    prepareSqlite();
     const auto &benches = QilanBench::registry();
     const char *slash = std::strrchr(argv[0], '/');
     const auto byProgram = benches.find(slash ? slash + 1 : argv[0]);

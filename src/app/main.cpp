@@ -1,4 +1,5 @@
 #include "app/forms.h"
+#include "core/datamodule.h"
 #include "shell/ui/startup.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 
 int main(int argc, char *argv[])
 {
+    prepareSqlite();
     QApplication app(argc, argv);
     Startup::Options options;
     QString error;

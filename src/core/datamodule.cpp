@@ -34,11 +34,8 @@ namespace {
 void keepFreedMemory()
 {
 #ifdef __GLIBC__
-    static std::once_flag once;
-    std::call_once(once, [] {
-        mallopt(M_TRIM_THRESHOLD, 64 << 20);
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    });
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
 #endif
 }
 TF_DataModule *g_instance = nullptr;
@@ -159,7 +156,7 @@ TF_DataModule *TF_DataModule::instance()
 
 bool TF_DataModule::openSqlite(const QString &connection, const QString &path, QString *error)
 {
-    keepFreedMemory();
+    prepareSqlite();
     if (QSqlDatabase::contains(connection)) {
         {
             QSqlDatabase old = QSqlDatabase::database(connection, false);
@@ -529,4 +526,19 @@ void Transaction::commit()
         return;
     m_done = true;
     m_dm.commitTransaction();
+}
+
+// SQLite counts every allocation it makes in figures shared by the whole
+// process, under one lock. The program never reads those figures, and with
+// several connections reading at once (the long lists read in stretches of
+// code order, the summary's parts) every allocation of every thread waited
+// for that lock. The count is switched off before SQLite first starts; once
+// it has started the call changes nothing.
+void prepareSqlite()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        keepFreedMemory();
+    });
 }

@@ -153,6 +153,10 @@ private:
     QTimer m_checkpointTimer;
 };
 
+// Settles how SQLite and the heap serve the process; main() calls it first,
+// before anything opens a database. Opening the account set calls it too.
+void prepareSqlite();
+
 // The data module of the run.
 inline TF_DataModule &dm() { return *TF_DataModule::instance(); }
 
