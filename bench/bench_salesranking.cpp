@@ -161,6 +161,10 @@ QILAN_BENCH_MAIN(bench_salesranking)
     // before a worker reads the rest.
     salesrankingTime("  basic ranking, one month, first rows", [&] { return SalesRanking::firstOfBasic(month).rows; });
     salesrankingTime("  slow movers, one month, first rows  ", [&] { return SlowMovers::firstOf(month).rows; });
+    // Beside it, the statement stopped after as many rows.
+    GoodsStatistics::Statement slowFirst = SlowMovers::ranking(month);
+    slowFirst.sql += QStringLiteral(" limit %1").arg(FirstScreenRows);
+    salesrankingTime("  slow movers, one month, first rows by statement", slowFirst);
     // The floor under the all-time figures: the sale lines summed per goods,
     // no goods columns, no order.
     salesrankingTime("  bare sums per goods, all time       ",

@@ -143,6 +143,30 @@ Statement goodsRanking(const SalesRanking::Criteria &c, bool withClass)
 }
 
 
+// A stretch of the code order: from `from` on (from the first code when
+// empty) up to but not including `to` (to the last code when empty), in the
+// code column's collation, so that every row of one code lies in one
+// stretch. A long list read in code order is read in stretches at once.
+struct CodeRange {
+    std::string from, to;
+
+    // The range's ends as conditions on the code column ("g_sn>=?",
+    // "g_sn<?"); on "+g_sn" they steer no index, and keep its collation.
+    QStringList conditions(Params &params, const QString &column = QStringLiteral("g_sn")) const
+    {
+        QStringList out;
+        if (!from.empty()) {
+            out << column + QStringLiteral(">=?");
+            params << QString::fromStdString(from);
+        }
+        if (!to.empty()) {
+            out << column + QStringLiteral("<?");
+            params << QString::fromStdString(to);
+        }
+        return out;
+    }
+};
+
 // ---- Goods lists summed in code ---------------------------------------
 //
 // The figures must come out as the statements give them, so the values are
@@ -615,33 +639,66 @@ QueryResult mergedBasic(const SalesRanking::Criteria &c)
     return basicRows(goods);
 }
 
-QueryResult mergedSlowMovers(const SalesRanking::Criteria &c)
+// A line's kind as the flag column, which ignores case, compares it: 'p' a
+// purchase or its return, 's' a sale or its return, else 0.
+char sideOf(std::string_view flag)
 {
-    RankableGoods<std::array<Sum, 2>> goods{QString()}; // the key narrows the lines here
+    if (flag.size() != 2)
+        return 0;
+    // Only 'C'/'c' has 0x63 once 0x20 is set, and so on for each letter.
+    const char first = char(flag[0] | 0x20), second = char(flag[1] | 0x20);
+    if (first == 'c' && (second == 'j' || second == 't'))
+        return 'p';
+    if (first == 'x' && (second == 's' || second == 't'))
+        return 's';
+    return 0;
+}
+
+// The slow movers' lines of the period, key and warehouse: each(code,
+// purchase, quantity) per line of the four kinds. A long period reads them
+// straight through (as movementSource chooses); through the kind index the
+// four kinds are its ranges, reading the table they are told apart here
+// (SQLite tests a list of more than two values through a look-up in a
+// table of its own, on every line).
+// Within a stretch of code order, the lines of its codes alone.
+template<class Each>
+void forSlowMoverLines(const SalesRanking::Criteria &c, bool longPeriod, Each each, const CodeRange &range = {})
+{
     Params params;
-    // Through the kind index the four kinds are its ranges; reading the
-    // table, they are told apart here (SQLite tests a list of more than two
-    // values through a look-up in a table of its own, on every line).
     const bool covered = c.key.isEmpty() && allWarehouses(c.warehouse);
-    QString sql = QStringLiteral("select g_sn,gl_flag,gl_sl from ") + longPeriodSource(covered) + QStringLiteral(" where ")
-                  + (covered ? SlowMoverFlags + QStringLiteral(" and ") : QString())
+    const bool kindsInSql = covered || !longPeriod;
+    QString sql = QStringLiteral("select g_sn,gl_flag,gl_sl from ")
+                  + (longPeriod ? longPeriodSource(covered) : QStringLiteral("jxc_goodslist")) + QStringLiteral(" where ")
+                  + (kindsInSql ? SlowMoverFlags + QStringLiteral(" and ") : QString())
                   + periodCondition(QStringLiteral("gl_kdrq"), c.from, c.to, params);
     if (!c.key.isEmpty())
         sql += QStringLiteral(" and ") + keyCondition(QString(), c.key, params);
     sql += warehouseCondition(c.warehouse, params);
-    // [0] purchases net of returns, [1] sales net of returns; a line of the
-    // other side adds a whole 0, as the statement's case does.
+    for (const QString &end : range.conditions(params, QStringLiteral("+g_sn")))
+        sql += QStringLiteral(" and ") + end;
     for (Rows lines(sql, params); lines.next();) {
-        const std::string_view flag = lines.text(1);
-        const bool purchase = flag == "cj" || flag == "ct";
-        if (!purchase && flag != "xs" && flag != "xt")
-            continue;
-        if (auto *s = goods.of(lines.text(0))) {
-            const Value quantity = lines.number(2);
-            (*s)[0].add(purchase ? quantity : Value::integer(0));
-            (*s)[1].add(purchase ? Value::integer(0) : quantity);
-        }
+        const char side = sideOf(lines.text(1));
+        if (side != 0)
+            each(lines.text(0), side == 'p', lines.number(2));
     }
+}
+
+// Adds a line to its goods' [0] purchases net of returns and [1] sales net
+// of returns; a line of the other side adds a whole 0, as the statement's
+// case does.
+void addSide(std::array<Sum, 2> &sums, bool purchase, const Value &quantity)
+{
+    sums[0].add(purchase ? quantity : Value::integer(0));
+    sums[1].add(purchase ? Value::integer(0) : quantity);
+}
+
+QueryResult mergedSlowMovers(const SalesRanking::Criteria &c)
+{
+    RankableGoods<std::array<Sum, 2>> goods{QString()}; // the key narrows the lines here
+    forSlowMoverLines(c, true, [&goods](std::string_view code, bool purchase, const Value &quantity) {
+        if (auto *s = goods.of(code))
+            addSide(*s, purchase, quantity);
+    });
     return slowMoverRows(goods);
 }
 
@@ -672,29 +729,6 @@ bool totalsCover(const QStringList &kinds, const QDate &from, const QDate &to)
     }
     return true;
 }
-
-// A stretch of the code order: from `from` on (from the first code when
-// empty) up to but not including `to` (to the last code when empty), in the
-// code column's collation, so that every row of one code lies in one
-// stretch. A long list read in code order is read in stretches at once.
-struct CodeRange {
-    std::string from, to;
-
-    // The range's ends as conditions on g_sn ("g_sn>=?", "g_sn<?").
-    QStringList conditions(Params &params) const
-    {
-        QStringList out;
-        if (!from.empty()) {
-            out << QStringLiteral("g_sn>=?");
-            params << QString::fromStdString(from);
-        }
-        if (!to.empty()) {
-            out << QStringLiteral("g_sn<?");
-            params << QString::fromStdString(to);
-        }
-        return out;
-    }
-};
 
 // The kept rows (goods, warehouse) of one warehouse or of all, read straight
 // through: a goods' rows of several warehouses are added up here, whole
@@ -791,11 +825,6 @@ public:
     {
         m_c.db = m_own.handle();
         m_c.cancel = cancel;
-        // It reads the file's pages where they lie in memory: a list reads a
-        // table or an index of a shop-sized set straight through, and copying
-        // each page into the connection's cache took most of that time.
-        // SQLite keeps writes and the pages of the log out of the mapping.
-        sqlite3_exec(m_c.db, "PRAGMA mmap_size=2147418112", nullptr, nullptr, nullptr);
         t_worker = &m_c;
     }
     ~WorkerConnection() { t_worker = m_before; }
@@ -939,50 +968,6 @@ const QString KeptSideColumns = QStringLiteral("cg_n,cg_sl,cg_sln,xs_n,xs_sl,xs_
 bool saleCounted(const Rows &r) { return r.whole(1) != 0; }
 bool sideCounted(const Rows &r) { return r.whole(1) + r.whole(4) != 0; }
 
-// The first n rows of keptBasic(c) (c without a key) and whether they are
-// all of it; nullopt where that would not read the totals.
-std::optional<std::pair<QueryResult, bool>> keptBasicFirst(const SalesRanking::Criteria &c, int n, int)
-{
-    std::string codes;
-    std::vector<Ranked> order;
-    order.reserve(size_t(std::max<qint64>(0, listScalar(QStringLiteral("select max(rowid) from jxc_spljhz")))));
-    const bool plain = keptInCodeOrder<KeptSales>(KeptSaleColumns, c, saleCounted, [&](std::string_view code, const KeptSales &f) {
-        order.emplace_back(f[0], quint32(order.size()), qint64(codes.size()));
-        codes.append(code).push_back('\0');
-    });
-    if (!plain)
-        return std::nullopt;
-    QueryResult out;
-    out.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_kc"), QStringLiteral("xssl"),
-                  QStringLiteral("xsje"), QStringLiteral("xslr"), QStringLiteral("lrl")};
-    // The goods of each code in turn: most codes are of goods listed, so
-    // twice the rows wanted are ordered at a time.
-    Rows goods(QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where g_sn=? and g_jy=0 and g_sn<>'00000000'"),
-               {QString()});
-    Rows totals = keptOfCodeRows(KeptSaleColumns, c);
-    size_t next = 0, sorted = 0;
-    for (; next < order.size() && out.rowCount() < n; ++next) {
-        if (next == sorted) {
-            const size_t more = std::max<size_t>(size_t(n) * 2, sorted);
-            orderNext(order, sorted, more, [](int cmp) { return cmp > 0; }); // most sold first
-            sorted = std::min(order.size(), sorted + more);
-        }
-        const std::string_view code(codes.c_str() + order[next].id);
-        const KeptSales f = keptOfCode<KeptSales>(totals, code, saleCounted);
-        for (goods.again(code); goods.next();) {
-            appendText(out, goods.text(0));
-            appendText(out, goods.text(1));
-            goods.number(2).appendTo(out);
-            const Value je = f[1], lr = f[2];
-            f[0].appendTo(out);
-            je.appendTo(out);
-            lr.appendTo(out);
-            rate(lr, je).appendTo(out);
-        }
-    }
-    return std::pair{std::move(out), next == order.size()};
-}
-
 // The stretches of code order a list of about `rows` goods is read in at
 // once: one per core the program may use, each of at least about 20,000
 // goods, `parts` of them when that is asked for. Their ends are codes of
@@ -1015,6 +1000,122 @@ std::vector<CodeRange> codeRanges(qint64 rows, int parts)
         out.push_back({end, {}});
     }
     return out;
+}
+
+// Runs read(i) for each of `count` stretches at once, the first on this
+// thread, and waits for them all.
+template<class Read>
+void readAtOnce(size_t count, Read read)
+{
+    std::vector<std::thread> readers;
+    auto joined = qScopeGuard([&readers] {
+        for (std::thread &t : readers)
+            t.join();
+    });
+    for (size_t i = 1; i < count; ++i)
+        readers.emplace_back([&read, i] { read(i); });
+    read(0);
+}
+
+// The basic ranking of one stretch of code order, read on a connection of
+// its own: each code sold with its quantity, in code order.
+struct BasicStretch {
+    std::string codes; // each code read, ended by a NUL
+    std::vector<Ranked> order;
+    bool plain = true; // false: a figure the totals cannot keep
+    std::exception_ptr failed;
+
+    void read(const QString &file, const SalesRanking::Criteria &c, const CodeRange &range, size_t rows)
+    {
+        try {
+            const WorkerConnection own(file, nullptr);
+            order.reserve(rows);
+            codes.reserve(rows * 10);
+            plain = keptInCodeOrder<KeptSales>(
+                KeptSaleColumns, c, saleCounted,
+                [&](std::string_view code, const KeptSales &f) {
+                    order.emplace_back(f[0], quint32(order.size()), qint64(codes.size()));
+                    codes.append(code).push_back('\0');
+                },
+                range);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    }
+};
+
+// The first n rows of keptBasic(c) (c without a key) and whether they are
+// all of it; nullopt where that would not read the totals. The totals are
+// read in `parts` stretches of code order at once (0: as codeRanges chooses).
+std::optional<std::pair<QueryResult, bool>> keptBasicFirst(const SalesRanking::Criteria &c, int n, int parts)
+{
+    const QString file = dm().databasePath();
+    const WorkerConnection own(file, nullptr);
+    const qint64 goodsRows = std::max<qint64>(0, listScalar(QStringLiteral("select max(rowid) from jxc_goods")));
+    const qint64 keptRows = std::max<qint64>(0, listScalar(QStringLiteral("select max(rowid) from jxc_spljhz")));
+    const std::vector<CodeRange> ranges = codeRanges(goodsRows, parts);
+    std::vector<BasicStretch> stretches(ranges.size());
+    // Room for a third more than a stretch's share of the totals.
+    const size_t share = size_t(keptRows) / ranges.size() * 4 / 3 + 16;
+    readAtOnce(ranges.size(), [&](size_t i) { stretches[i].read(file, c, ranges[i], share); });
+    // A goods' place: its stretch in the top bits, its code's first byte in
+    // that stretch's codes below.
+    constexpr int StretchShift = 40;
+    std::vector<Ranked> order;
+    quint32 rankOffset = 0;
+    for (size_t i = 0; i < stretches.size(); ++i) {
+        BasicStretch &s = stretches[i];
+        if (s.failed)
+            std::rethrow_exception(s.failed);
+        if (!s.plain)
+            return std::nullopt;
+        if (s.codes.size() >= (size_t(1) << StretchShift))
+            throw NotPlain{}; // more code text than a place can point into
+        for (Ranked &r : s.order) {
+            r.rank += rankOffset;
+            r.id |= qint64(i) << StretchShift;
+        }
+        if (order.empty()) {
+            order.swap(s.order);
+        } else {
+            order.insert(order.end(), s.order.cbegin(), s.order.cend());
+            s.order = {};
+        }
+        rankOffset = quint32(order.size());
+    }
+    const auto codeOf = [&stretches](qint64 id) {
+        return std::string_view(stretches[size_t(id >> StretchShift)].codes.c_str()
+                                + (id & ((qint64(1) << StretchShift) - 1)));
+    };
+    QueryResult out;
+    out.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_kc"), QStringLiteral("xssl"),
+                  QStringLiteral("xsje"), QStringLiteral("xslr"), QStringLiteral("lrl")};
+    // The goods of each code in turn: most codes are of goods listed, so
+    // twice the rows wanted are ordered at a time.
+    Rows goods(QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where g_sn=? and g_jy=0 and g_sn<>'00000000'"),
+               {QString()});
+    Rows totals = keptOfCodeRows(KeptSaleColumns, c);
+    size_t next = 0, sorted = 0;
+    for (; next < order.size() && out.rowCount() < n; ++next) {
+        if (next == sorted) {
+            const size_t more = std::max<size_t>(size_t(n) * 2, sorted);
+            orderNext(order, sorted, more, [](int cmp) { return cmp > 0; }); // most sold first
+            sorted = std::min(order.size(), sorted + more);
+        }
+        const std::string_view code = codeOf(order[next].id);
+        const KeptSales f = keptOfCode<KeptSales>(totals, code, saleCounted);
+        for (goods.again(code); goods.next();) {
+            appendText(out, goods.text(0));
+            appendText(out, goods.text(1));
+            goods.number(2).appendTo(out);
+            const Value je = f[1], lr = f[2];
+            f[0].appendTo(out);
+            je.appendTo(out);
+            lr.appendTo(out);
+            rate(lr, je).appendTo(out);
+        }
+    }
+    return std::pair{std::move(out), next == order.size()};
 }
 
 // The slow movers of one stretch of code order: every goods listed with its
@@ -1074,6 +1175,35 @@ struct SlowMoverStretch {
     }
 };
 
+// The first n slow movers of `order` (every goods listed, its rate before
+// rounding, ranked by code) as the list shows them, the goods read by id,
+// figures(code) giving a code's purchases and sales; and whether they are
+// all of the list.
+template<class Figures>
+std::pair<QueryResult, bool> slowestRows(std::vector<Ranked> &order, int n, Figures figures)
+{
+    const size_t listed = order.size();
+    orderSlowest(order, size_t(n));
+    QueryResult out;
+    out.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("cgsl"),
+                  QStringLiteral("xssl"), QStringLiteral("g_kc"), QStringLiteral("zzbl")};
+    Rows named(QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where id=?"), {qint64(0)});
+    const size_t shown = std::min(order.size(), size_t(n));
+    for (size_t i = 0; i < shown; ++i) {
+        named.again(order[i].id);
+        if (!named.next())
+            throw Refusal(QStringLiteral("商品已被删除"));
+        const auto [purchases, sales] = figures(named.text(0));
+        appendText(out, named.text(0));
+        appendText(out, named.text(1));
+        purchases.appendTo(out);
+        sales.appendTo(out);
+        named.number(2).appendTo(out);
+        order[i].value().appendTo(out);
+    }
+    return {std::move(out), shown == listed};
+}
+
 // The first n rows of keptSlowMovers(c) and whether they are all of it;
 // nullopt where that would not read the totals. The goods are read in
 // `parts` stretches of code order at once (0: as codeRanges chooses).
@@ -1086,16 +1216,7 @@ std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(const SalesRanki
     std::vector<SlowMoverStretch> stretches(ranges.size());
     // Room for a third more than a stretch's share of the goods.
     const size_t share = size_t(goodsRows) / ranges.size() * 4 / 3 + 16;
-    {
-        std::vector<std::thread> readers;
-        auto joined = qScopeGuard([&readers] {
-            for (std::thread &t : readers)
-                t.join();
-        });
-        for (size_t i = 1; i < ranges.size(); ++i)
-            readers.emplace_back([&, i] { stretches[i].read(file, c, ranges[i], share); });
-        stretches[0].read(file, c, ranges[0], share);
-    }
+    readAtOnce(ranges.size(), [&](size_t i) { stretches[i].read(file, c, ranges[i], share); });
     std::vector<Ranked> order;
     quint32 rankOffset = 0;
     for (SlowMoverStretch &s : stretches) {
@@ -1113,33 +1234,101 @@ std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(const SalesRanki
         }
         rankOffset += s.codes;
     }
-    const size_t listed = order.size();
-    orderSlowest(order, size_t(n));
-    QueryResult out;
-    out.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("cgsl"),
-                  QStringLiteral("xssl"), QStringLiteral("g_kc"), QStringLiteral("zzbl")};
-    Rows named(QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where id=?"), {qint64(0)});
     Rows totals = keptOfCodeRows(KeptSideColumns, c);
-    const size_t shown = std::min(order.size(), size_t(n));
-    for (size_t i = 0; i < shown; ++i) {
-        named.again(order[i].id);
-        if (!named.next())
-            throw Refusal(QStringLiteral("商品已被删除"));
-        const KeptSides f = keptOfCode<KeptSides>(totals, named.text(0), sideCounted);
-        appendText(out, named.text(0));
-        appendText(out, named.text(1));
-        f[0].appendTo(out);
-        f[1].appendTo(out);
-        named.number(2).appendTo(out);
-        order[i].value().appendTo(out);
+    return slowestRows(order, n, [&totals](std::string_view code) {
+        const KeptSides f = keptOfCode<KeptSides>(totals, code, sideCounted);
+        return std::pair{f[0], f[1]};
+    });
+}
+
+// The slow movers of a period in one stretch of code order, read on a
+// connection of its own: the period's lines of the stretch's codes summed
+// per code, then its listed goods in code order from the goods' code index
+// alone (it holds the stock), each met with its code's sums. Goods sharing
+// a code share its sums, as the statement's join gives.
+struct PeriodSlowStretch {
+    CodeTable codes;
+    std::vector<std::array<Sum, 2>> sums;
+    std::vector<Ranked> order; // ranked by the place read, the code order
+    quint32 read = 0;          // the goods read
+    std::exception_ptr failed;
+
+    void readOn(const QString &file, const SalesRanking::Criteria &c, const CodeRange &range)
+    {
+        try {
+            const WorkerConnection own(file, nullptr);
+            forSlowMoverLines(
+                c, false,
+                [&](std::string_view code, bool purchase, const Value &quantity) {
+                    if (!code.data())
+                        return; // a NULL code joins no goods
+                    const int place = codes.place(code);
+                    if (size_t(place) == sums.size())
+                        sums.emplace_back();
+                    addSide(sums[size_t(place)], purchase, quantity);
+                },
+                range);
+            order.reserve(sums.size() + sums.size() / 8);
+            Params params;
+            QStringList where{QStringLiteral("g_jy=0"), QStringLiteral("g_sn<>'00000000'")};
+            where << range.conditions(params);
+            for (Rows listed(QStringLiteral("select g_sn,id,g_kc from jxc_goods where ") + where.join(QStringLiteral(" and "))
+                                 + QStringLiteral(" order by g_sn"),
+                             params);
+                 listed.next(); ++read) {
+                const int place = codes.find(listed.text(0));
+                if (place >= 0) {
+                    const std::array<Sum, 2> &s = sums[size_t(place)];
+                    order.emplace_back(unroundedRate(s[1].value(), plus(s[0].value(), listed.number(2))), read,
+                                       listed.whole(1));
+                }
+            }
+        } catch (...) {
+            failed = std::current_exception();
+        }
     }
-    return std::pair{std::move(out), shown == listed};
+};
+
+// The first n rows of the slow movers of a period the statement reads (no
+// key), and whether they are all of it. The statement groups every line of
+// the period and joins every goods before its first row; here stretches of
+// code order are read at once (`parts` of them, 0: as codeRanges chooses),
+// and only the rows shown are read whole.
+std::optional<std::pair<QueryResult, bool>> periodSlowMoversFirst(const SalesRanking::Criteria &c, int n, int parts)
+{
+    const QString file = dm().databasePath();
+    const WorkerConnection own(file, nullptr);
+    const qint64 goodsRows = std::max<qint64>(0, listScalar(QStringLiteral("select max(rowid) from jxc_goods")));
+    const std::vector<CodeRange> ranges = codeRanges(goodsRows, parts);
+    std::vector<PeriodSlowStretch> stretches(ranges.size());
+    readAtOnce(ranges.size(), [&](size_t i) { stretches[i].readOn(file, c, ranges[i]); });
+    std::vector<Ranked> order;
+    quint32 rankOffset = 0;
+    for (PeriodSlowStretch &s : stretches) {
+        if (s.failed)
+            std::rethrow_exception(s.failed);
+        for (Ranked &r : s.order)
+            r.rank += rankOffset;
+        order.insert(order.end(), s.order.cbegin(), s.order.cend());
+        s.order = {};
+        rankOffset += s.read;
+    }
+    return slowestRows(order, n, [&stretches](std::string_view code) {
+        for (const PeriodSlowStretch &s : stretches) {
+            const int place = s.codes.find(code);
+            if (place >= 0)
+                return std::pair{s.sums[size_t(place)][0].value(), s.sums[size_t(place)][1].value()};
+        }
+        throw Refusal(QStringLiteral("商品已被删除"));
+    });
 }
 
 
 // ---- Choosing the way ------------------------------------------------------
 
 using SalesRanking::Path;
+
+using FirstOf = std::optional<std::pair<QueryResult, bool>> (*)(const SalesRanking::Criteria &, int n, int parts);
 
 struct GoodsList {
     QString flags;       // the kinds, as a condition
@@ -1148,6 +1337,9 @@ struct GoodsList {
     QueryResult (*kept)(const SalesRanking::Criteria &);
     QueryResult (*merged)(const SalesRanking::Criteria &);
     Statement (*statement)(const SalesRanking::Criteria &);
+    // The first rows of a period the statement reads, where the list has a
+    // way of its own to them.
+    FirstOf periodFirst = nullptr;
 };
 
 Path choose(const GoodsList &list, const SalesRanking::Criteria &c)
@@ -1180,12 +1372,10 @@ QueryResult readList(Path path, const GoodsList &list, const SalesRanking::Crite
     return FastQuery::readOn(listConnection(), s.sql, s.params);
 }
 
-using FirstOf = std::optional<std::pair<QueryResult, bool>> (*)(const SalesRanking::Criteria &, int n, int parts);
-
 // The list's first rows at once where it may be long and a worker can read
 // the rest: from the kept totals (all time, no key), or, where its statement
-// reads it (a shorter period, no key), by the statement stopped after the
-// first rows; else the whole list.
+// reads it (a shorter period, no key), the list's own way to them or the
+// statement stopped after the first rows; else the whole list.
 SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const SalesRanking::Criteria &c, int n,
                                     int parts = 0)
 {
@@ -1203,6 +1393,14 @@ SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const 
             };
         return out;
     };
+    if (path == Path::Statement && workers && list.periodFirst) {
+        try {
+            if (auto rows = list.periodFirst(c, n, parts))
+                return withRest(std::move(rows->first), rows->second, Path::Statement);
+        } catch (const NotPlain &) {
+            // A value SQLite would convert its own way: its statement reads.
+        }
+    }
     if (path == Path::Statement && workers) {
         // Ordering the period's goods takes all of them; their rows past
         // the first ones are neither built nor read here.
@@ -1242,7 +1440,7 @@ const GoodsList &slowMoverList()
 {
     static const GoodsList list{SlowMoverFlags,
                                 {QStringLiteral("cj"), QStringLiteral("ct"), QStringLiteral("xs"), QStringLiteral("xt")},
-                                false, keptSlowMovers, mergedSlowMovers, SlowMovers::ranking};
+                                false, keptSlowMovers, mergedSlowMovers, SlowMovers::ranking, periodSlowMoversFirst};
     return list;
 }
 
@@ -1272,7 +1470,12 @@ Path pathOf(const Criteria &c)
 
 FirstRows firstOfBasic(const Criteria &c, int n)
 {
-    return firstRowsOf(basicList(), keptBasicFirst, c, n);
+    return firstOfBasic(c, n, 0);
+}
+
+FirstRows firstOfBasic(const Criteria &c, int n, int parts)
+{
+    return firstRowsOf(basicList(), keptBasicFirst, c, n, parts);
 }
 
 Statement customersOf(const QString &goods, const QDate &from, const QDate &to, CustomerGroup group)

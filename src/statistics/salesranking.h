@@ -66,8 +66,12 @@ struct FirstRows {
 // reads the goods of its first rows only, and leaves the rest to a worker;
 // one its statement reads with no key (a shorter period) is the statement
 // stopped after n rows, its rest likewise read on a worker. Any other list,
-// or one read inside a transaction, is read whole.
+// or one read inside a transaction, is read whole. The kept totals are read
+// in stretches of code order at once, each on a thread and a connection of
+// its own, as many as the list's size and the machine's cores suit; or in
+// `parts` stretches.
 FirstRows firstOfBasic(const Criteria &c, int n = FirstScreenRows);
+FirstRows firstOfBasic(const Criteria &c, int n, int parts);
 
 // How one goods' customers are grouped.
 enum class CustomerGroup { Type, Region, Name };
@@ -94,10 +98,10 @@ QueryResult read(const SalesRanking::Criteria &c, SalesRanking::Path path = Sale
 SalesRanking::Path pathOf(const SalesRanking::Criteria &c);
 // The first n rows of read(c), or all of them, as SalesRanking::firstOfBasic
 // gives the basic ranking's: the first rows of a list from the kept totals
-// take every goods' stock, the names of the rows shown only. Those read the
-// goods in stretches of code order at once, each on a thread and a
-// connection of its own, as many as the list's size and the machine's cores
-// suit; or in `parts` stretches.
+// take every goods' stock, the names of the rows shown only, and read the
+// goods in stretches of code order at once as the basic ranking reads its
+// totals. A period its statement reads sums its lines per code and reads
+// every listed goods' code and stock from the goods' code index alone.
 SalesRanking::FirstRows firstOf(const SalesRanking::Criteria &c, int n = FirstScreenRows);
 SalesRanking::FirstRows firstOf(const SalesRanking::Criteria &c, int n, int parts);
 

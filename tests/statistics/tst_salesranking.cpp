@@ -91,7 +91,9 @@ class tst_SalesRanking : public QObject {
             "('xt','2026-03-17','G6',-1,-3,-1,'W2'),(null,'2026-03-17','G6',5,5,5,'W1'),"
             "('xs','2026-03-18','',1,2,1,'W1'),('xs','2026-03-18',null,7,7,7,'W1'),('cj','2026-03-18',null,7,7,7,'W1'),"
             // A code in another case is the same goods to the code column.
-            "('xs','2026-03-16','g8',1,10,1,'W1'),('ct','2026-03-16','g7',-1,-10,0,'W2')",
+            "('xs','2026-03-16','g8',1,10,1,'W1'),('ct','2026-03-16','g7',-1,-10,0,'W2'),"
+            // And a kind in another case is the same kind to the kind column.
+            "('CJ','2026-03-17','G8',4,40,0,'W1'),('Xs','2026-03-17','G6',1,9,2,'W2')",
         };
         for (const char *s : sql)
             QVERIFY2(dm().execSql(QString::fromUtf8(s)) >= 0, s);
@@ -346,12 +348,14 @@ private slots:
         if (inTransaction)
             tx = std::make_unique<Transaction>();
         // Read in stretches of code order, split at codes of goods (the
-        // fixture's codes in two letter cases among them), the slow movers
-        // rank alike however many there are.
-        check(firstOfBasic(criteria, n), cells(readBasic(criteria)), pathOf(criteria), "basic");
+        // fixture's codes in two letter cases among them), both lists rank
+        // alike however many there are.
+        const QStringList basic = cells(readBasic(criteria));
         const QStringList slow = cells(SlowMovers::read(criteria));
-        for (int parts : {0, 1, 2, 3, 5})
+        for (int parts : {0, 1, 2, 3, 5}) {
+            check(firstOfBasic(criteria, n, parts), basic, pathOf(criteria), "basic");
             check(SlowMovers::firstOf(criteria, n, parts), slow, SlowMovers::pathOf(criteria), "slow movers");
+        }
     }
 
     // Rates that round alike rank by code, whichever is smaller unrounded:
