@@ -165,6 +165,14 @@ QILAN_BENCH_MAIN(bench_salesranking)
     GoodsStatistics::Statement slowFirst = SlowMovers::ranking(month);
     slowFirst.sql += QStringLiteral(" limit %1").arg(FirstScreenRows);
     salesrankingTime("  slow movers, one month, first rows by statement", slowFirst);
+    // The last year's first screens: on a set of two years the year holds
+    // most of the lines, and its lists sum them.
+    SalesRanking::Criteria year = month;
+    year.from = QDate(last.year(), 1, 1);
+    std::printf("one year reads: basic ranking by %s, slow movers by %s\n", ways[int(SalesRanking::pathOf(year))],
+                ways[int(SlowMovers::pathOf(year))]);
+    salesrankingTime("  basic ranking, one year, first rows ", [&] { return SalesRanking::firstOfBasic(year).rows; });
+    salesrankingTime("  slow movers, one year, first rows   ", [&] { return SlowMovers::firstOf(year).rows; });
     // The floor under the all-time figures: the sale lines summed per goods,
     // no goods columns, no order.
     salesrankingTime("  bare sums per goods, all time       ",
@@ -184,10 +192,14 @@ QILAN_BENCH_MAIN(bench_salesranking)
     };
     salesrankingWindow("  window, basic ranking, one month    ", w, 1, [&] { period(1, month.from); w.btnSearch1Click(); });
     salesrankingWindow("  window, basic ranking, all time     ", w, 1, [&] { period(1, all.from); w.btnSearch1Click(); });
+    // The last year: on a set of two years it holds most of the lines.
+    const QDate yearStart(last.year(), 1, 1);
+    salesrankingWindow("  window, basic ranking, one year     ", w, 1, [&] { period(1, yearStart); w.btnSearch1Click(); });
     w.findChild<QTabWidget *>(QStringLiteral("cxPage"))->setCurrentIndex(4);
     QApplication::processEvents();
     salesrankingWindow("  window, slow movers, one month      ", w, 5, [&] { period(5, month.from); w.btnSearch5Click(); });
     salesrankingWindow("  window, slow movers, all time       ", w, 5, [&] { period(5, all.from); w.btnSearch5Click(); });
+    salesrankingWindow("  window, slow movers, one year       ", w, 5, [&] { period(5, yearStart); w.btnSearch5Click(); });
     w.close();
     return 0;
 }

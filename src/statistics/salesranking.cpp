@@ -68,15 +68,16 @@ sqlite3 *listConnection()
 
 qint64 listScalar(const QString &sql, const Params &params = {});
 
-// Whether the period holds more than about two lines in five of the
-// movement list. Through the date index each line of the period is a jump
-// into the table; past that share, reading the table straight through is
-// cheaper (on a shop-sized set an all-time slow-mover list by a third).
-// Counting the period's lines reads the index alone.
-bool periodHoldsMost(const QString &flags, const QDate &from, const QDate &to)
+// Whether the period holds more than about `parts` lines in `of` of the
+// movement list; periodHoldsMost, two in five. Through the date index each
+// line of the period is a jump into the table; past that share, reading
+// the table straight through is cheaper (on a shop-sized set an all-time
+// slow-mover list by a third). Counting the period's lines reads the index
+// alone.
+bool periodHolds(const QString &flags, const QDate &from, const QDate &to, qint64 parts, qint64 of)
 {
     const qint64 all = listScalar(QStringLiteral("select max(rowid) from jxc_goodslist"));
-    const qint64 most = all * 2 / 5 + 1;
+    const qint64 most = all * parts / of + 1;
     Params p;
     const QString period = periodCondition(QStringLiteral("gl_kdrq"), from, to, p);
     p << most; // counting stops there
@@ -86,16 +87,28 @@ bool periodHoldsMost(const QString &flags, const QDate &from, const QDate &to)
     return lines >= most;
 }
 
+bool periodHoldsMost(const QString &flags, const QDate &from, const QDate &to)
+{
+    return periodHolds(flags, from, to, 2, 5);
+}
+
 // The index of kind and day that also holds the goods and the figures: a
 // long period read through it never touches the table, whose rows are many
 // times larger. A set that could not take the index reads the table.
 const QString CoveringKindIndex = QStringLiteral("ix_jxc_goodslist_gl_flag_gl_kdrq_g_sn_gl_sl_gl_zje_gl_lr_ck_sn");
 
+// The index of goods and day that also holds the kinds and the figures: a
+// stretch of code order reads its own lines through it, and no others.
+const QString CoveringCodeIndex = QStringLiteral("ix_jxc_goodslist_g_sn_gl_kdrq_gl_flag_gl_sl_gl_zje_gl_lr");
+
+bool hasIndex(const QString &name)
+{
+    return listScalar(QStringLiteral("select count(*) from sqlite_master where type='index' and name=?"), {name}) > 0;
+}
+
 bool hasCoveringKindIndex()
 {
-    return listScalar(QStringLiteral("select count(*) from sqlite_master where type='index' and name=?"),
-                      {CoveringKindIndex})
-           > 0;
+    return hasIndex(CoveringKindIndex);
 }
 
 // A long period's movement lines read straight through: through the kind
@@ -654,33 +667,59 @@ char sideOf(std::string_view flag)
     return 0;
 }
 
-// The slow movers' lines of the period, key and warehouse: each(code,
-// purchase, quantity) per line of the four kinds. A long period reads them
-// straight through (as movementSource chooses); through the kind index the
-// four kinds are its ranges, reading the table they are told apart here
+// How a list reads the period's lines: through the kind and day index (a
+// short period), straight through (a long one, read whole), or, for a
+// stretch of code order, through the code and day index, its own codes
+// alone, where that holds every column read (else as a short period).
+enum class LineRead { ByDay, Through, ByCode };
+
+// The period's lines of a list's kinds (`flags`), key and warehouse, read
+// as `how` says: each(code, side, lines) per line of those kinds (side as
+// sideOf gives it), the figure columns `figures` from column 2 on. Through
+// the kind index the kinds are its ranges; else they are told apart here
 // (SQLite tests a list of more than two values through a look-up in a
-// table of its own, on every line).
-// Within a stretch of code order, the lines of its codes alone.
+// table of its own, on every line). Within a stretch of code order, the
+// lines of its codes alone.
 template<class Each>
-void forSlowMoverLines(const SalesRanking::Criteria &c, bool longPeriod, Each each, const CodeRange &range = {})
+void forLines(const SalesRanking::Criteria &c, const QString &flags, const QString &figures, LineRead how, Each each,
+              const CodeRange &range = {})
 {
     Params params;
     const bool covered = c.key.isEmpty() && allWarehouses(c.warehouse);
-    const bool kindsInSql = covered || !longPeriod;
-    QString sql = QStringLiteral("select g_sn,gl_flag,gl_sl from ")
-                  + (longPeriod ? longPeriodSource(covered) : QStringLiteral("jxc_goodslist")) + QStringLiteral(" where ")
-                  + (kindsInSql ? SlowMoverFlags + QStringLiteral(" and ") : QString())
+    if (how == LineRead::ByCode && !(covered && hasIndex(CoveringCodeIndex)))
+        how = LineRead::ByDay;
+    QString source = QStringLiteral("jxc_goodslist");
+    if (how == LineRead::Through)
+        source = longPeriodSource(covered);
+    else if (how == LineRead::ByCode)
+        source += QStringLiteral(" indexed by ") + CoveringCodeIndex;
+    const bool kindsInSql = how == LineRead::ByDay || (how == LineRead::Through && covered);
+    QString sql = QStringLiteral("select g_sn,gl_flag,") + figures + QStringLiteral(" from ") + source
+                  + QStringLiteral(" where ") + (kindsInSql ? flags + QStringLiteral(" and ") : QString())
                   + periodCondition(QStringLiteral("gl_kdrq"), c.from, c.to, params);
     if (!c.key.isEmpty())
         sql += QStringLiteral(" and ") + keyCondition(QString(), c.key, params);
     sql += warehouseCondition(c.warehouse, params);
-    for (const QString &end : range.conditions(params, QStringLiteral("+g_sn")))
+    // Through the kind index the range steers no index ("+g_sn").
+    const QString column = how == LineRead::ByCode ? QStringLiteral("g_sn") : QStringLiteral("+g_sn");
+    for (const QString &end : range.conditions(params, column))
         sql += QStringLiteral(" and ") + end;
     for (Rows lines(sql, params); lines.next();) {
         const char side = sideOf(lines.text(1));
         if (side != 0)
-            each(lines.text(0), side == 'p', lines.number(2));
+            each(lines.text(0), side, lines);
     }
+}
+
+// The slow movers' lines: each(code, purchase, quantity) per line of the
+// four kinds.
+template<class Each>
+void forSlowMoverLines(const SalesRanking::Criteria &c, LineRead how, Each each, const CodeRange &range = {})
+{
+    forLines(
+        c, SlowMoverFlags, QStringLiteral("gl_sl"), how,
+        [&each](std::string_view code, char side, const Rows &lines) { each(code, side == 'p', lines.number(2)); },
+        range);
 }
 
 // Adds a line to its goods' [0] purchases net of returns and [1] sales net
@@ -695,7 +734,7 @@ void addSide(std::array<Sum, 2> &sums, bool purchase, const Value &quantity)
 QueryResult mergedSlowMovers(const SalesRanking::Criteria &c)
 {
     RankableGoods<std::array<Sum, 2>> goods{QString()}; // the key narrows the lines here
-    forSlowMoverLines(c, true, [&goods](std::string_view code, bool purchase, const Value &quantity) {
+    forSlowMoverLines(c, LineRead::Through, [&goods](std::string_view code, bool purchase, const Value &quantity) {
         if (auto *s = goods.of(code))
             addSide(*s, purchase, quantity);
     });
@@ -1241,33 +1280,50 @@ std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(const SalesRanki
     });
 }
 
-// The slow movers of a period in one stretch of code order, read on a
-// connection of its own: the period's lines of the stretch's codes summed
-// per code, then its listed goods in code order from the goods' code index
-// alone (it holds the stock), each met with its code's sums. Goods sharing
-// a code share its sums, as the statement's join gives.
-struct PeriodSlowStretch {
+// A list of a period in one stretch of code order, read on a connection of
+// its own: the period's lines of the stretch's codes summed per code, then
+// its listed goods in code order from the goods' code index alone (it holds
+// the stock), each met with its code's sums and ranked by its figure. Goods
+// sharing a code share its sums, as the statements' joins give.
+template<int N>
+struct PeriodStretch {
+    using Sums = std::array<Sum, N>;
     CodeTable codes;
-    std::vector<std::array<Sum, 2>> sums;
+    std::vector<Sums> sums;
     std::vector<Ranked> order; // ranked by the place read, the code order
     quint32 read = 0;          // the goods read
     std::exception_ptr failed;
 
-    void readOn(const QString &file, const SalesRanking::Criteria &c, const CodeRange &range)
+    // The sums a line of the code adds to; nullptr for a NULL code, which
+    // joins no goods. Lines read by code come code by code: the code of the
+    // line before is not looked up again.
+    Sums *at(std::string_view code)
+    {
+        if (!code.data())
+            return nullptr;
+        if (m_lastPlace < 0 || code != m_last) {
+            m_lastPlace = codes.place(code);
+            if (size_t(m_lastPlace) == sums.size())
+                sums.emplace_back();
+            m_last.assign(code);
+        }
+        return &sums[size_t(m_lastPlace)];
+    }
+    // A code's sums; nullptr when no line had it.
+    const Sums *of(std::string_view code) const
+    {
+        const int place = codes.find(code);
+        return place < 0 ? nullptr : &sums[size_t(place)];
+    }
+
+    // sumLines(range, *this) adds the stretch's lines; figure(sums, stock)
+    // gives a goods' figure.
+    template<class SumLines, class Figure>
+    void readOn(const QString &file, const CodeRange &range, SumLines sumLines, Figure figure)
     {
         try {
             const WorkerConnection own(file, nullptr);
-            forSlowMoverLines(
-                c, false,
-                [&](std::string_view code, bool purchase, const Value &quantity) {
-                    if (!code.data())
-                        return; // a NULL code joins no goods
-                    const int place = codes.place(code);
-                    if (size_t(place) == sums.size())
-                        sums.emplace_back();
-                    addSide(sums[size_t(place)], purchase, quantity);
-                },
-                range);
+            sumLines(range, *this);
             order.reserve(sums.size() + sums.size() / 8);
             Params params;
             QStringList where{QStringLiteral("g_jy=0"), QStringLiteral("g_sn<>'00000000'")};
@@ -1276,35 +1332,41 @@ struct PeriodSlowStretch {
                                  + QStringLiteral(" order by g_sn"),
                              params);
                  listed.next(); ++read) {
-                const int place = codes.find(listed.text(0));
-                if (place >= 0) {
-                    const std::array<Sum, 2> &s = sums[size_t(place)];
-                    order.emplace_back(unroundedRate(s[1].value(), plus(s[0].value(), listed.number(2))), read,
-                                       listed.whole(1));
-                }
+                if (const Sums *s = of(listed.text(0)))
+                    order.emplace_back(figure(*s, listed.number(2)), read, listed.whole(1));
             }
         } catch (...) {
             failed = std::current_exception();
         }
     }
+
+private:
+    std::string m_last;
+    int m_lastPlace = -1;
 };
 
-// The first n rows of the slow movers of a period the statement reads (no
-// key), and whether they are all of it. The statement groups every line of
-// the period and joins every goods before its first row; here stretches of
-// code order are read at once (`parts` of them, 0: as codeRanges chooses),
-// and only the rows shown are read whole.
-std::optional<std::pair<QueryResult, bool>> periodSlowMoversFirst(const SalesRanking::Criteria &c, int n, int parts)
+// A period's list of the kinds `flags` read in stretches of code order at
+// once (`parts` of them, 0: as codeRanges chooses), as PeriodStretch::readOn
+// reads each, sumLines(range, how, stretch) summing a stretch's lines read
+// as `how` says. Through the kind and day index every stretch reads each
+// line of the period; by code, its own codes' lines of every day: by day
+// while the period holds fewer lines than a stretch's share of them all.
+// Every listed goods goes into `order`, ranked in code order.
+template<int N, class SumLines, class Figure>
+std::vector<PeriodStretch<N>> readPeriodStretches(const SalesRanking::Criteria &c, const QString &flags, int parts,
+                                                  SumLines sumLines, Figure figure, std::vector<Ranked> &order)
 {
     const QString file = dm().databasePath();
-    const WorkerConnection own(file, nullptr);
     const qint64 goodsRows = std::max<qint64>(0, listScalar(QStringLiteral("select max(rowid) from jxc_goods")));
     const std::vector<CodeRange> ranges = codeRanges(goodsRows, parts);
-    std::vector<PeriodSlowStretch> stretches(ranges.size());
-    readAtOnce(ranges.size(), [&](size_t i) { stretches[i].readOn(file, c, ranges[i]); });
-    std::vector<Ranked> order;
+    const LineRead how = ranges.size() > 1 && periodHolds(flags, c.from, c.to, 1, qint64(ranges.size()))
+                             ? LineRead::ByCode
+                             : LineRead::ByDay;
+    std::vector<PeriodStretch<N>> stretches(ranges.size());
+    const auto sum = [&](const CodeRange &range, PeriodStretch<N> &s) { sumLines(range, how, s); };
+    readAtOnce(ranges.size(), [&](size_t i) { stretches[i].readOn(file, ranges[i], sum, figure); });
     quint32 rankOffset = 0;
-    for (PeriodSlowStretch &s : stretches) {
+    for (PeriodStretch<N> &s : stretches) {
         if (s.failed)
             std::rethrow_exception(s.failed);
         for (Ranked &r : s.order)
@@ -1313,14 +1375,93 @@ std::optional<std::pair<QueryResult, bool>> periodSlowMoversFirst(const SalesRan
         s.order = {};
         rankOffset += s.read;
     }
+    return stretches;
+}
+
+// The sums of a code, from whichever stretch holds it.
+template<int N>
+const std::array<Sum, N> &sumsOf(const std::vector<PeriodStretch<N>> &stretches, std::string_view code)
+{
+    for (const PeriodStretch<N> &s : stretches)
+        if (const auto *sums = s.of(code))
+            return *sums;
+    throw Refusal(QStringLiteral("商品已被删除"));
+}
+
+// The first n rows of the slow movers of a period shorter than all time
+// (no key), and whether they are all of it. The statement groups every line
+// of the period and joins every goods before its first row, and a long
+// period summed reads every goods; here stretches of code order are read at
+// once, and only the rows shown are read whole.
+std::optional<std::pair<QueryResult, bool>> periodSlowMoversFirst(const SalesRanking::Criteria &c, int n, int parts)
+{
+    const WorkerConnection own(dm().databasePath(), nullptr);
+    std::vector<Ranked> order;
+    const auto stretches = readPeriodStretches<2>(
+        c, SlowMoverFlags, parts,
+        [&](const CodeRange &range, LineRead how, PeriodStretch<2> &s) {
+            forSlowMoverLines(
+                c, how,
+                [&s](std::string_view code, bool purchase, const Value &quantity) {
+                    if (auto *sums = s.at(code))
+                        addSide(*sums, purchase, quantity);
+                },
+                range);
+        },
+        [](const std::array<Sum, 2> &s, const Value &stock) {
+            return unroundedRate(s[1].value(), plus(s[0].value(), stock));
+        },
+        order);
     return slowestRows(order, n, [&stretches](std::string_view code) {
-        for (const PeriodSlowStretch &s : stretches) {
-            const int place = s.codes.find(code);
-            if (place >= 0)
-                return std::pair{s.sums[size_t(place)][0].value(), s.sums[size_t(place)][1].value()};
-        }
-        throw Refusal(QStringLiteral("商品已被删除"));
+        const std::array<Sum, 2> &s = sumsOf(stretches, code);
+        return std::pair{s[0].value(), s[1].value()};
     });
+}
+
+// The first n rows of the basic ranking of a period shorter than all time
+// (no key), and whether they are all of it, read as periodSlowMoversFirst
+// reads the slow movers.
+std::optional<std::pair<QueryResult, bool>> periodBasicFirst(const SalesRanking::Criteria &c, int n, int parts)
+{
+    const WorkerConnection own(dm().databasePath(), nullptr);
+    std::vector<Ranked> order;
+    const auto stretches = readPeriodStretches<3>(
+        c, SaleFlags, parts,
+        [&](const CodeRange &range, LineRead how, PeriodStretch<3> &s) {
+            forLines(
+                c, SaleFlags, QStringLiteral("gl_sl,gl_zje,gl_lr"), how,
+                [&s](std::string_view code, char side, const Rows &lines) {
+                    if (side != 's')
+                        return;
+                    if (auto *sums = s.at(code))
+                        for (int k = 0; k < 3; ++k)
+                            (*sums)[size_t(k)].add(lines.number(k + 2));
+                },
+                range);
+        },
+        [](const std::array<Sum, 3> &s, const Value &) { return s[0].value(); }, order);
+    const size_t listed = order.size();
+    orderNext(order, 0, size_t(n), [](int cmp) { return cmp > 0; }); // most sold first
+    QueryResult out;
+    out.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_kc"), QStringLiteral("xssl"),
+                  QStringLiteral("xsje"), QStringLiteral("xslr"), QStringLiteral("lrl")};
+    Rows named(QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where id=?"), {qint64(0)});
+    const size_t shown = std::min(listed, size_t(n));
+    for (size_t i = 0; i < shown; ++i) {
+        named.again(order[i].id);
+        if (!named.next())
+            throw Refusal(QStringLiteral("商品已被删除"));
+        const std::array<Sum, 3> &s = sumsOf(stretches, named.text(0));
+        appendText(out, named.text(0));
+        appendText(out, named.text(1));
+        named.number(2).appendTo(out);
+        const Value je = s[1].value(), lr = s[2].value();
+        s[0].value().appendTo(out);
+        je.appendTo(out);
+        lr.appendTo(out);
+        rate(lr, je).appendTo(out);
+    }
+    return std::pair{std::move(out), shown == listed};
 }
 
 
@@ -1337,8 +1478,8 @@ struct GoodsList {
     QueryResult (*kept)(const SalesRanking::Criteria &);
     QueryResult (*merged)(const SalesRanking::Criteria &);
     Statement (*statement)(const SalesRanking::Criteria &);
-    // The first rows of a period the statement reads, where the list has a
-    // way of its own to them.
+    // The first rows of a period shorter than all time, read the way the
+    // path says, where the list has a way of its own to them.
     FirstOf periodFirst = nullptr;
 };
 
@@ -1373,9 +1514,9 @@ QueryResult readList(Path path, const GoodsList &list, const SalesRanking::Crite
 }
 
 // The list's first rows at once where it may be long and a worker can read
-// the rest: from the kept totals (all time, no key), or, where its statement
-// reads it (a shorter period, no key), the list's own way to them or the
-// statement stopped after the first rows; else the whole list.
+// the rest: from the kept totals (all time, no key); for a shorter period
+// (no key), the list's own way to them, or, where its statement reads it,
+// the statement stopped after the first rows; else the whole list.
 SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const SalesRanking::Criteria &c, int n,
                                     int parts = 0)
 {
@@ -1393,10 +1534,10 @@ SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const 
             };
         return out;
     };
-    if (path == Path::Statement && workers && list.periodFirst) {
+    if ((path == Path::Statement || path == Path::Merged) && workers && list.periodFirst) {
         try {
             if (auto rows = list.periodFirst(c, n, parts))
-                return withRest(std::move(rows->first), rows->second, Path::Statement);
+                return withRest(std::move(rows->first), rows->second, path);
         } catch (const NotPlain &) {
             // A value SQLite would convert its own way: its statement reads.
         }
@@ -1432,7 +1573,7 @@ namespace {
 const GoodsList &basicList()
 {
     static const GoodsList list{SaleFlags, {QStringLiteral("xs"), QStringLiteral("xt")}, true, keptBasic, mergedBasic,
-                                SalesRanking::basic};
+                                SalesRanking::basic, periodBasicFirst};
     return list;
 }
 

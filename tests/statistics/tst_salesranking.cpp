@@ -312,6 +312,7 @@ private slots:
         QTest::newRow("figures of more places") << all << 2 << false << false;
         QTest::newRow("in a transaction") << all << 2 << true << true;
         QTest::newRow("March") << march() << 2 << true << false;
+        QTest::newRow("March, W2") << march(QStringLiteral("W2")) << 2 << true << false;
         for (int n : {1, 2, 100})
             QTest::addRow("mid-March, %d", n) << midMarch() << n << false << false;
         QTest::newRow("mid-March, W2") << midMarch(QStringLiteral("W2")) << 2 << false << false;
@@ -329,7 +330,7 @@ private slots:
         const auto check = [&](const FirstRows &first, const QStringList &whole, Path path, const char *list) {
             const QStringList shown = cells(first.rows);
             const bool started = !inTransaction && criteria.key.isEmpty()
-                                 && (path == Path::Statement || (path == Path::Kept && fourPlaces));
+                                 && (path == Path::Statement || path == Path::Merged || (path == Path::Kept && fourPlaces));
             QVERIFY2(whole.size() > 4, list);
             if (started && n + 1 < whole.size()) {
                 // The header line and n rows, then the rest read whole.
