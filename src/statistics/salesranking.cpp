@@ -1483,9 +1483,15 @@ struct GoodsList {
     FirstOf periodFirst = nullptr;
 };
 
+// Whether the list reads the kept totals for the criteria.
+bool keptServes(const GoodsList &list, const SalesRanking::Criteria &c)
+{
+    return (list.totalsServeKey || c.key.isEmpty()) && totalsCover(list.kinds, c.from, c.to);
+}
+
 Path choose(const GoodsList &list, const SalesRanking::Criteria &c)
 {
-    if ((list.totalsServeKey || c.key.isEmpty()) && totalsCover(list.kinds, c.from, c.to))
+    if (keptServes(list, c))
         return Path::Kept;
     return periodHoldsMost(list.flags, c.from, c.to) ? Path::Merged : Path::Statement;
 }
@@ -1520,7 +1526,6 @@ QueryResult readList(Path path, const GoodsList &list, const SalesRanking::Crite
 SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const SalesRanking::Criteria &c, int n,
                                     int parts = 0)
 {
-    const Path path = choose(list, c);
     const QString file = dm().databasePath();
     // Inside a transaction a worker would not see what it wrote.
     const bool workers = c.key.isEmpty() && n > 0 && !dm().inTransaction() && !file.isEmpty()
@@ -1530,18 +1535,27 @@ SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const 
         if (!whole)
             out.rest = [file, c, &list, rest](const std::atomic<bool> *cancel) {
                 const WorkerConnection own(file, cancel);
-                return readList(rest, list, c);
+                // Auto: a period the totals do not serve, its way counted
+                // here, on the worker's own connection.
+                Path path = rest;
+                if (path == Path::Auto)
+                    path = periodHoldsMost(list.flags, c.from, c.to) ? Path::Merged : Path::Statement;
+                return readList(path, list, c);
             };
         return out;
     };
-    if ((path == Path::Statement || path == Path::Merged) && workers && list.periodFirst) {
+    // A period the totals do not serve: how the whole list reads it (a
+    // count of up to two in five of every line) is chosen on the worker.
+    const bool kept = keptServes(list, c);
+    if (!kept && workers && list.periodFirst) {
         try {
             if (auto rows = list.periodFirst(c, n, parts))
-                return withRest(std::move(rows->first), rows->second, path);
+                return withRest(std::move(rows->first), rows->second, Path::Auto);
         } catch (const NotPlain &) {
             // A value SQLite would convert its own way: its statement reads.
         }
     }
+    const Path path = kept ? Path::Kept : choose(list, c);
     if (path == Path::Statement && workers) {
         // Ordering the period's goods takes all of them; their rows past
         // the first ones are neither built nor read here.

@@ -10,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <thread>
+
 using namespace SalesRanking;
 
 Q_DECLARE_METATYPE(SalesRanking::Criteria)
@@ -337,7 +339,20 @@ private slots:
                 QCOMPARE(shown, whole.mid(0, n + 1));
                 QVERIFY2(first.rest, list);
                 std::atomic<bool> cancel{false};
-                QCOMPARE(cells(first.rest(&cancel)), whole);
+                // On a thread of its own, as the window reads it.
+                QueryResult rest;
+                QString failed;
+                std::thread([&] {
+                    try {
+                        rest = first.rest(&cancel);
+                    } catch (const DbError &e) {
+                        failed = e.message();
+                    } catch (...) {
+                        failed = QStringLiteral("an exception");
+                    }
+                }).join();
+                QCOMPARE(failed, QString());
+                QCOMPARE(cells(rest), whole);
                 cancel = true;
                 QVERIFY_THROWS_EXCEPTION(DbError, first.rest(&cancel));
             } else {
