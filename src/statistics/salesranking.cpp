@@ -385,6 +385,27 @@ Value rate(const Value &part, const Value &whole)
     return v;
 }
 
+// The columns of the basic ranking and of the slow movers.
+QStringList basicFields()
+{
+    return {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_kc"), QStringLiteral("xssl"),
+            QStringLiteral("xsje"), QStringLiteral("xslr"), QStringLiteral("lrl")};
+}
+QStringList slowMoverFields()
+{
+    return {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("cgsl"),
+            QStringLiteral("xssl"), QStringLiteral("g_kc"), QStringLiteral("zzbl")};
+}
+
+// A basic ranking row's figures: quantity, amount, profit and profit rate.
+void appendSales(QueryResult &out, const Value &sold, const Value &amount, const Value &profit)
+{
+    sold.appendTo(out);
+    amount.appendTo(out);
+    profit.appendTo(out);
+    rate(profit, amount).appendTo(out);
+}
+
 // ORDER BY on a number: NULL first, then by value.
 int compareNumbers(const Value &a, const Value &b)
 {
@@ -601,16 +622,11 @@ QueryResult basicRows(const RankableGoods<Figures> &goods)
     const auto rows = goods.ranked([](const Figures &s, const Value &) { return valueOf(s[0]); },
                                    [](int c) { return c > 0; }); // most sold first
     QueryResult out;
-    out.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_kc"), QStringLiteral("xssl"),
-                  QStringLiteral("xsje"), QStringLiteral("xslr"), QStringLiteral("lrl")};
+    out.fields = basicFields();
     for (const auto &[row, sold] : rows) {
         goods.appendCodeAndName(out, *row);
         row->stock.appendTo(out);
-        const Value je = valueOf(goods.sums(*row)[1]), lr = valueOf(goods.sums(*row)[2]);
-        sold.appendTo(out);
-        je.appendTo(out);
-        lr.appendTo(out);
-        rate(lr, je).appendTo(out);
+        appendSales(out, sold, valueOf(goods.sums(*row)[1]), valueOf(goods.sums(*row)[2]));
     }
     return out;
 }
@@ -624,8 +640,7 @@ QueryResult slowMoverRows(const RankableGoods<Figures> &goods)
         [](const Figures &s, const Value &stock) { return rate(valueOf(s[1]), plus(valueOf(s[0]), stock)); },
         [](int c) { return c < 0; }); // slowest first
     QueryResult out;
-    out.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("cgsl"),
-                  QStringLiteral("xssl"), QStringLiteral("g_kc"), QStringLiteral("zzbl")};
+    out.fields = slowMoverFields();
     for (const auto &[row, ratio] : rows) {
         goods.appendCodeAndName(out, *row);
         valueOf(goods.sums(*row)[0]).appendTo(out);
@@ -1127,8 +1142,7 @@ std::optional<std::pair<QueryResult, bool>> keptBasicFirst(const SalesRanking::C
                                 + (id & ((qint64(1) << StretchShift) - 1)));
     };
     QueryResult out;
-    out.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_kc"), QStringLiteral("xssl"),
-                  QStringLiteral("xsje"), QStringLiteral("xslr"), QStringLiteral("lrl")};
+    out.fields = basicFields();
     // The goods of each code in turn: most codes are of goods listed, so
     // twice the rows wanted are ordered at a time.
     Rows goods(QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where g_sn=? and g_jy=0 and g_sn<>'00000000'"),
@@ -1147,11 +1161,7 @@ std::optional<std::pair<QueryResult, bool>> keptBasicFirst(const SalesRanking::C
             appendText(out, goods.text(0));
             appendText(out, goods.text(1));
             goods.number(2).appendTo(out);
-            const Value je = f[1], lr = f[2];
-            f[0].appendTo(out);
-            je.appendTo(out);
-            lr.appendTo(out);
-            rate(lr, je).appendTo(out);
+            appendSales(out, f[0], f[1], f[2]);
         }
     }
     return std::pair{std::move(out), next == order.size()};
@@ -1224,8 +1234,7 @@ std::pair<QueryResult, bool> slowestRows(std::vector<Ranked> &order, int n, Figu
     const size_t listed = order.size();
     orderSlowest(order, size_t(n));
     QueryResult out;
-    out.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("cgsl"),
-                  QStringLiteral("xssl"), QStringLiteral("g_kc"), QStringLiteral("zzbl")};
+    out.fields = slowMoverFields();
     Rows named(QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where id=?"), {qint64(0)});
     const size_t shown = std::min(order.size(), size_t(n));
     for (size_t i = 0; i < shown; ++i) {
@@ -1443,8 +1452,7 @@ std::optional<std::pair<QueryResult, bool>> periodBasicFirst(const SalesRanking:
     const size_t listed = order.size();
     orderNext(order, 0, size_t(n), [](int cmp) { return cmp > 0; }); // most sold first
     QueryResult out;
-    out.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_kc"), QStringLiteral("xssl"),
-                  QStringLiteral("xsje"), QStringLiteral("xslr"), QStringLiteral("lrl")};
+    out.fields = basicFields();
     Rows named(QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where id=?"), {qint64(0)});
     const size_t shown = std::min(listed, size_t(n));
     for (size_t i = 0; i < shown; ++i) {
@@ -1455,11 +1463,7 @@ std::optional<std::pair<QueryResult, bool>> periodBasicFirst(const SalesRanking:
         appendText(out, named.text(0));
         appendText(out, named.text(1));
         named.number(2).appendTo(out);
-        const Value je = s[1].value(), lr = s[2].value();
-        s[0].value().appendTo(out);
-        je.appendTo(out);
-        lr.appendTo(out);
-        rate(lr, je).appendTo(out);
+        appendSales(out, s[0].value(), s[1].value(), s[2].value());
     }
     return std::pair{std::move(out), shown == listed};
 }
