@@ -8,7 +8,7 @@
 #include "benchstats.h"
 #include "bigset.h"
 #include "accounts/documentprint.h"
-#include "masterdata/ui/documentview.h"
+#include "accounts/ui/documentview.h"
 #include "core/datamodule.h"
 #include "core/querymodel.h"
 #include "ui/grid.h"

@@ -3,7 +3,7 @@
 #include "testsupport.h"
 
 #include "accounts/documentprint.h"
-#include "masterdata/ui/documentview.h"
+#include "accounts/ui/documentview.h"
 #include "core/settings.h"
 #include "core/params.h"
 #include "core/textutil.h"

@@ -1,5 +1,6 @@
 #include "accounts/ui/forms.h"
 
+#include "accounts/ui/documentview.h"
 #include "accounts/ui/ghszhgl.h"
 #include "accounts/ui/pfzw.h"
 #include "accounts/ui/wlzwghs.h"
@@ -33,6 +34,9 @@ void registerForms()
         TF_WlzwGhs::open(parent, request);
     });
     Openers::installCustomerAccounts(&openCustomerAccounts);
+    Openers::installSavedDocument([](QWidget *parent, const Openers::SavedDocument &request) {
+        DocumentPrint::viewReprint(parent, request.number);
+    });
     Forms::add<TF_WlzwGhs>();
     Forms::add<TF_GhsZhgl>();
     Forms::add<TF_WlzwGhs_GhsGh>();

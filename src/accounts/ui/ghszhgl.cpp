@@ -2,7 +2,7 @@
 
 #include "accounts/partyledger.h"
 #include "accounts/supplierworkbench.h"
-#include "masterdata/ui/documentview.h"
+#include "accounts/ui/documentview.h"
 #include "accounts/ui/supplierpickpanel.h"
 #include "accounts/ui/wlzwghs.h"
 #include "core/querymodel.h"

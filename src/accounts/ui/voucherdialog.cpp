@@ -3,7 +3,7 @@
 #include "documents/ui/programcontext.h"
 
 #include "accounts/documentprint.h"
-#include "masterdata/ui/documentview.h"
+#include "accounts/ui/documentview.h"
 #include "accounts/partyledger.h"
 #include "core/querymodel.h"
 #include "core/session.h"

@@ -3,7 +3,7 @@
 
 #include "accounts/partyledger.h"
 #include "accounts/supplierstatistics.h"
-#include "masterdata/ui/documentview.h"
+#include "accounts/ui/documentview.h"
 #include "accounts/ui/emptylist.h"
 #include "accounts/ui/partydocumentspanel.h"
 #include "accounts/ui/supplierpickpanel.h"

@@ -5,7 +5,7 @@
 #include "accounts/partyledger.h"
 #include "accounts/ui/emptylist.h"
 #include "accounts/supplierstatistics.h"
-#include "masterdata/ui/documentview.h"
+#include "accounts/ui/documentview.h"
 #include "accounts/ui/supplierpickpanel.h"
 #include "accounts/supplierdocumentdeletion.h"
 #include "accounts/ui/wlzwghs_dele.h"

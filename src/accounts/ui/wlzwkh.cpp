@@ -2,7 +2,7 @@
 #include "accounts/ui/wlzwnote.h"
 
 #include "accounts/partyledger.h"
-#include "masterdata/ui/documentview.h"
+#include "accounts/ui/documentview.h"
 #include "accounts/ui/emptylist.h"
 #include "accounts/ui/partydocumentspanel.h"
 #include "accounts/ui/supplierpickpanel.h"

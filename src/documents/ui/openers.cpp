@@ -31,6 +31,12 @@ SplitBundleEntry &splitBundle()
     return entry;
 }
 
+SavedDocumentEntry &savedDocument()
+{
+    static SavedDocumentEntry entry;
+    return entry;
+}
+
 WindowEntry &windowEntry(Window window)
 {
     static WindowEntry entries[2];
@@ -105,6 +111,16 @@ void installSplitBundle(SplitBundleEntry entry)
 void openSplitBundle(QWidget *parent, const SplitBundle &request, const QString &caption)
 {
     openOrSay(splitBundle(), parent, request, caption);
+}
+
+void installSavedDocument(SavedDocumentEntry entry)
+{
+    savedDocument() = std::move(entry);
+}
+
+void openSavedDocument(QWidget *parent, const SavedDocument &request, const QString &caption)
+{
+    openOrSay(savedDocument(), parent, request, caption);
 }
 
 }

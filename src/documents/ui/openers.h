@@ -81,4 +81,13 @@ using SplitBundleEntry = std::function<void(QWidget *parent, const SplitBundle &
 void installSplitBundle(SplitBundleEntry entry);
 void openSplitBundle(QWidget *parent, const SplitBundle &request, const QString &caption);
 
+// A saved document of any kind opened on its number: the preview of its
+// print, as the salesman window's "查看单据" shows it.
+struct SavedDocument {
+    QString number;
+};
+using SavedDocumentEntry = std::function<void(QWidget *parent, const SavedDocument &)>;
+void installSavedDocument(SavedDocumentEntry entry);
+void openSavedDocument(QWidget *parent, const SavedDocument &request, const QString &caption);
+
 }

@@ -3,7 +3,6 @@
 
 #include "core/querymodel.h"
 #include "masterdata/userregister.h"
-#include "masterdata/ui/documentview.h"
 #include "documents/ui/openers.h"
 #include "masterdata/salesman.h"
 #include "masterdata/ui/partnerui.h"
@@ -307,7 +306,7 @@ void TF_Ywygl::btnChaKanClick()
 {
     if (m_pages->currentIndex() != 0 || m_docs->rowCount() == 0)
         return;
-    DocumentPrint::viewReprint(this, m_docs->value(QStringLiteral("djh")).toString());
+    Openers::openSavedDocument(this, {m_docs->value(QStringLiteral("djh")).toString()}, QStringLiteral("查看单据"));
 }
 
 void TF_Ywygl::cxPageChange()

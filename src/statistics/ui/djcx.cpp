@@ -1,6 +1,6 @@
 #include "statistics/ui/djcx.h"
 
-#include "masterdata/ui/documentview.h"
+#include "accounts/ui/documentview.h"
 #include "core/querymodel.h"
 #include "core/textutil.h"
 #include "platform/displayformat.h"

@@ -1,6 +1,6 @@
 #include "statistics/ui/salesmanstatsui.h"
 
-#include "masterdata/ui/documentview.h"
+#include "accounts/ui/documentview.h"
 #include "core/dberror.h"
 #include "core/querymodel.h"
 #include "documents/ui/documentquerypanel.h"

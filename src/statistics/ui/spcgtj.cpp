@@ -2,7 +2,7 @@
 
 #include "statistics/ui/goodsstatsui.h"
 
-#include "masterdata/ui/documentview.h"
+#include "accounts/ui/documentview.h"
 #include "core/dberror.h"
 #include "statistics/filterlists.h"
 #include "core/dberror.h"

@@ -4,7 +4,7 @@
 #include "core/pagedquerymodel.h"
 #include "statistics/ui/goodsstatsui.h"
 
-#include "masterdata/ui/documentview.h"
+#include "accounts/ui/documentview.h"
 #include "core/dberror.h"
 #include "core/pagedquerymodel.h"
 #include "core/textutil.h"

@@ -2,7 +2,7 @@
 #include "statistics/filterlists.h"
 #include "statistics/ui/goodsstatsui.h"
 
-#include "masterdata/ui/documentview.h"
+#include "accounts/ui/documentview.h"
 #include "core/querymodel.h"
 #include "core/textutil.h"
 #include "documents/ui/goodsgrids.h"

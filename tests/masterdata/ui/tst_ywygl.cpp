@@ -3,6 +3,7 @@
 #include "openwindow.h"
 #include "widgethelpers.h"
 
+#include "accounts/ui/forms.h" // installs the saved document's preview the window opens
 #include "masterdata/ui/ywygl.h"
 #include "platform/clock.h"
 #include "ui/grid.h"

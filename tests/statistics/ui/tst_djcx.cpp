@@ -6,7 +6,7 @@
 #include "core/fastquery.h"
 #include "core/querymodel.h"
 #include "core/textutil.h"
-#include "masterdata/ui/documentview.h"
+#include "accounts/ui/documentview.h"
 #include "ui/grid.h"
 #include "ui/printfake.h"
 #include "statistics/documentquery.h"

@@ -1,4 +1,4 @@
-#include "masterdata/ui/documentview.h"
+#include "accounts/ui/documentview.h"
 
 #include "ui/printservice.h"
 #include "ui/report.h"
