@@ -1,5 +1,5 @@
 #include "accounts/supplierworkbench.h"
-#include "masterdata/guardedwrite.h"
+#include "documents/smallsave.h"
 
 #include "accounts/accountsql.h"
 #include "accounts/partyledger.h"
@@ -84,10 +84,8 @@ Totals totals(const QString &supplierSn)
 
 Documents::PostingOutcome saveRemark(const QString &supplierSn, const QString &remark)
 {
-    return runGuarded([&] {
-        Transaction tx;
+    return Documents::saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("update jxc_ghsxx set ghs_note=? where ghs_sn=?"), {remark.trimmed(), supplierSn});
-        tx.commit();
         return Documents::PostingOutcome::done(supplierSn);
     });
 }

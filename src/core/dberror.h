@@ -18,7 +18,7 @@ private:
 // A business rule saying no in the middle of a save or a posting (the stored
 // value short, the goods gone, a series used up): nothing is wrong with the
 // file, the message is the operator's to read. Thrown so that the frame
-// (`runPosting`, `runGuarded`, `inOneTransaction`) rolls back what the save
+// (`runPosting`, `saveInOneTransaction`, `inOneTransaction`) rolls back what the save
 // wrote and answers the refused outcome with this message. It is a DbError
 // so that every boundary that shows a fault shows a refusal the same way;
 // a handler that must tell them apart catches Refusal first.

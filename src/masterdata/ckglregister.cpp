@@ -1,5 +1,5 @@
 #include "masterdata/ckglregister.h"
-#include "masterdata/guardedwrite.h"
+#include "documents/smallsave.h"
 #include "core/datamodule.h"
 
 #include "core/codes.h"
@@ -39,8 +39,7 @@ Documents::PostingOutcome add(const WarehouseInput &in)
 {
     if (in.name.trimmed().isEmpty())
         return Documents::PostingOutcome::refused(QStringLiteral("仓库名称必须填写！"));
-    return runGuarded([&] {
-        Transaction tx;
+    return Documents::saveInOneTransaction([&] {
         clearFlags(in);
         const QString code = nextSerial(QStringLiteral("jxc_ckxx"), QStringLiteral("ck_sn"));
         dm().execSql(QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name,ck_fzr,ck_tele,ck_address,ck_note,ck_jm,ck_default,ck_pos)"
@@ -50,7 +49,6 @@ Documents::PostingOutcome add(const WarehouseInput &in)
         // them gets this warehouse's row, unless a former warehouse under the
         // same code left one behind (two rows would double the month's figures).
         Ledger::StockBook().moveMonth(Clock::today().toString(QStringLiteral("yyyy-MM")), code, {});
-        tx.commit();
         return Documents::PostingOutcome::done(code);
     });
 }
@@ -59,13 +57,11 @@ Documents::PostingOutcome modify(const QString &code, const WarehouseInput &in)
 {
     if (in.name.trimmed().isEmpty())
         return Documents::PostingOutcome::refused(QStringLiteral("仓库名称必须填写！"));
-    return runGuarded([&] {
-        Transaction tx;
+    return Documents::saveInOneTransaction([&] {
         clearFlags(in);
         dm().execSql(QStringLiteral("update jxc_ckxx set ck_name=?,ck_fzr=?,ck_tele=?,ck_address=?,ck_note=?,ck_jm=?,"
                                     "ck_default=?,ck_pos=? where ck_sn=?"),
                      values(in) << code);
-        tx.commit();
         return Documents::PostingOutcome::done(code);
     });
 }
@@ -92,12 +88,10 @@ QString deleteRefusal(const QString &code)
 
 Documents::PostingOutcome remove(const QString &code)
 {
-    return runGuarded([&] {
+    return Documents::saveInOneTransaction([&] {
         if (QString r = deleteRefusal(code); !r.isEmpty())
             return Documents::PostingOutcome::refused(r);
-        Transaction tx;
         dm().execSql(QStringLiteral("delete from jxc_ckxx where ck_sn=?"), {code});
-        tx.commit();
         return Documents::PostingOutcome::done(code);
     });
 }

@@ -1,5 +1,5 @@
 #include "masterdata/contact.h"
-#include "masterdata/guardedwrite.h"
+#include "documents/smallsave.h"
 
 #include "core/datamodule.h"
 #include "core/textutil.h"
@@ -40,7 +40,7 @@ Documents::PostingOutcome add(const Contact &contact)
         return Documents::PostingOutcome::refused(why);
     if (contact.supplierSn.trimmed().isEmpty())
         return Documents::PostingOutcome::refused(QStringLiteral("请选择供货商！"));
-    return writeOneStatement(
+    return Documents::writeOneStatement(
         QStringLiteral("insert into jxc_ghslx (lx_rq,lx_note,u_sn,ghs_sn) values (?,?,?,?)"),
         {contact.date, storedNote(contact), contact.userSn, contact.supplierSn});
 }
@@ -49,24 +49,20 @@ Documents::PostingOutcome modify(qint64 id, const Contact &contact)
 {
     if (const QString why = refusal(contact); !why.isEmpty())
         return Documents::PostingOutcome::refused(why);
-    return runGuarded([&] {
-        Transaction tx;
+    return Documents::saveInOneTransaction([&] {
         if (!exists(id))
             return Documents::PostingOutcome::refused(kGone);
         dm().execSql(QStringLiteral("update jxc_ghslx set lx_rq=?,lx_note=?,u_sn=? where id=?"),
                      {contact.date, storedNote(contact), contact.userSn, id});
-        tx.commit();
         return Documents::PostingOutcome::done(QString());
     });
 }
 
 Documents::PostingOutcome remove(qint64 id)
 {
-    return runGuarded([&] {
-        Transaction tx;
+    return Documents::saveInOneTransaction([&] {
         if (dm().execSql(QStringLiteral("delete from jxc_ghslx where id=?"), {id}) == 0)
             return Documents::PostingOutcome::refused(kGone);
-        tx.commit();
         return Documents::PostingOutcome::done(QString());
     });
 }

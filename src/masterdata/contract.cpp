@@ -1,5 +1,5 @@
 #include "masterdata/contract.h"
-#include "masterdata/guardedwrite.h"
+#include "documents/smallsave.h"
 
 #include "core/codes.h"
 #include "core/datamodule.h"
@@ -94,7 +94,7 @@ QString copyIn(const QString &supplierSn, const QString &source, QString *why)
 // Writes the row; a copy made for it is removed again when that fails.
 Documents::PostingOutcome writeRow(const QString &copied, const std::function<Documents::PostingOutcome()> &write)
 {
-    Documents::PostingOutcome result = runGuarded(write);
+    Documents::PostingOutcome result = Documents::saveInOneTransaction(write);
     if (!result.ok && !copied.isEmpty())
         QFile::remove(copied);
     return result;
@@ -103,13 +103,15 @@ Documents::PostingOutcome writeRow(const QString &copied, const std::function<Do
 // The stored contract into *row; refused when it is gone or cannot be read.
 Documents::PostingOutcome readStored(const QString &htSn, Row *row)
 {
-    return runGuarded([&] {
+    try {
         const std::optional<Row> stored = load(htSn);
         if (!stored)
             return Documents::PostingOutcome::refused(kGone);
         *row = *stored;
         return Documents::PostingOutcome::done(htSn);
-    });
+    } catch (const DbError &e) {
+        return Documents::PostingOutcome::refused(e.message());
+    }
 }
 
 Params fields(const Contract &c, const QString &path)
@@ -138,12 +140,10 @@ Documents::PostingOutcome add(const Contract &contract)
     if (target.isEmpty())
         return Documents::PostingOutcome::refused(why);
     return writeRow(target, [&] {
-        Transaction tx;
         const QString code = nextSerial(QStringLiteral("jxc_htgl"), QStringLiteral("ht_sn"));
         dm().execSql(QStringLiteral("insert into jxc_htgl (ht_sn,ht_rq,ht_name,ht_path,u_sn,ht_jm,ghs_sn) "
                                     "values (?,?,?,?,?,?,?)"),
                      Params{code} + fields(contract, target) + Params{contract.supplierSn});
-        tx.commit();
         return Documents::PostingOutcome::done(code);
     });
 }
@@ -166,12 +166,10 @@ Documents::PostingOutcome modify(const QString &htSn, const Contract &contract)
             return Documents::PostingOutcome::refused(why);
     }
     return writeRow(keep ? QString() : target, [&] {
-        Transaction tx;
         if (dm().execSql(QStringLiteral("update jxc_htgl set ht_rq=?,ht_name=?,ht_path=?,u_sn=?,ht_jm=? where ht_sn=?"),
                          fields(contract, target) + Params{htSn})
             == 0)
             return Documents::PostingOutcome::refused(kGone);
-        tx.commit();
         return Documents::PostingOutcome::done(htSn);
     });
 }
@@ -181,10 +179,8 @@ Documents::PostingOutcome remove(const QString &htSn)
     Row row;
     if (Documents::PostingOutcome read = readStored(htSn, &row); !read)
         return read;
-    Documents::PostingOutcome result = runGuarded([&] {
-        Transaction tx;
+    Documents::PostingOutcome result = Documents::saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("delete from jxc_htgl where ht_sn=?"), {htSn});
-        tx.commit();
         return Documents::PostingOutcome::done(htSn);
     });
     if (!result.ok || row.path.isEmpty())

@@ -1,5 +1,5 @@
 #include "masterdata/fkfsregister.h"
-#include "masterdata/guardedwrite.h"
+#include "documents/smallsave.h"
 
 #include "core/datamodule.h"
 #include "core/codes.h"
@@ -18,15 +18,16 @@ Documents::PostingOutcome add(const QString &name)
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return Documents::PostingOutcome::refused(QStringLiteral("付款方式必须填写！"));
-    return runGuarded([&] {
+    return Documents::saveInOneTransaction([&] {
         const QString sn = nextSerial(QStringLiteral("jxc_fkfs"), QStringLiteral("fk_sn"));
-        return writeOneStatement(QStringLiteral("insert into jxc_fkfs (fk_sn,fk_name) values (?,?)"), {sn, sanitizeSearchText(trimmed)}, sn);
+        dm().execSql(QStringLiteral("insert into jxc_fkfs (fk_sn,fk_name) values (?,?)"), {sn, sanitizeSearchText(trimmed)});
+        return Documents::PostingOutcome::done(sn);
     });
 }
 
 Documents::PostingOutcome remove(const QString &sn)
 {
-    return writeOneStatement(QStringLiteral("delete from jxc_fkfs where fk_sn=?"), {sn}, sn);
+    return Documents::writeOneStatement(QStringLiteral("delete from jxc_fkfs where fk_sn=?"), {sn}, sn);
 }
 
 }
@@ -43,7 +44,7 @@ Documents::PostingOutcome add(const QString &name, const QString &note, int dire
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return Documents::PostingOutcome::refused(QString());
-    Documents::PostingOutcome r = writeOneStatement(QStringLiteral("insert into jxc_fylx (fy_lx,fy_fx,fy_note) values (?,?,?)"),
+    Documents::PostingOutcome r = Documents::writeOneStatement(QStringLiteral("insert into jxc_fylx (fy_lx,fy_fx,fy_note) values (?,?,?)"),
                                 {sanitizeSearchText(trimmed), direction == 1 ? 1 : 0, sanitizeSearchText(note.trimmed())});
     if (r.ok)
         r.number = sanitizeSearchText(trimmed);
@@ -52,7 +53,7 @@ Documents::PostingOutcome add(const QString &name, const QString &note, int dire
 
 Documents::PostingOutcome remove(qint64 id)
 {
-    return writeOneStatement(QStringLiteral("delete from jxc_fylx where id=?"), {id});
+    return Documents::writeOneStatement(QStringLiteral("delete from jxc_fylx where id=?"), {id});
 }
 
 }

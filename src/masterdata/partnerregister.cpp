@@ -1,5 +1,5 @@
 #include "masterdata/partnerregister.h"
-#include "masterdata/guardedwrite.h"
+#include "documents/smallsave.h"
 
 #include "core/datamodule.h"
 #include "core/session.h"
@@ -128,7 +128,7 @@ Documents::PostingOutcome add(PartnerKind kind, const PartnerInput &in)
     if (name.isEmpty())
         return Documents::PostingOutcome::refused(s.msgNameRequired);
     const Money opening = in.opening.rounded(2);
-    return runGuarded([&] {
+    return Documents::saveInOneTransaction([&] {
         if (nameTaken(s, name))
             return Documents::PostingOutcome::refused(s.msgExists);
         if (QString r = inputRefusal(kind, in, !opening.isZero()); !r.isEmpty())
@@ -187,7 +187,7 @@ PartnerRecord load(PartnerKind kind, const QString &code)
 Documents::PostingOutcome modify(PartnerKind kind, const QString &code, const PartnerInput &in)
 {
     const KindSpec &s = spec(kind);
-    return runGuarded([&] {
+    return Documents::saveInOneTransaction([&] {
         const bool locked = hasBusiness(kind, code);
         QSqlQuery q = dm().openSelect(QStringLiteral("select %1 from %2 where %3=?").arg(s.name, s.table, s.sn), {code});
         if (!q.next())
@@ -250,12 +250,10 @@ QString deleteRefusal(PartnerKind kind, const QString &code)
 Documents::PostingOutcome remove(PartnerKind kind, const QString &code)
 {
     const KindSpec &s = spec(kind);
-    return runGuarded([&] {
+    return Documents::saveInOneTransaction([&] {
         if (QString r = deleteRefusal(kind, code); !r.isEmpty())
             return Documents::PostingOutcome::refused(r);
-        Transaction tx;
         dm().execSql(QStringLiteral("delete from %1 where %2=?").arg(s.table, s.sn), {code});
-        tx.commit();
         return Documents::PostingOutcome::done(code);
     });
 }
@@ -263,10 +261,8 @@ Documents::PostingOutcome remove(PartnerKind kind, const QString &code)
 Documents::PostingOutcome setForbidden(PartnerKind kind, const QString &code, bool forbidden)
 {
     const KindSpec &s = spec(kind);
-    return runGuarded([&] {
-        Transaction tx;
+    return Documents::saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("update %1 set %2=? where %3=?").arg(s.table, s.forbid, s.sn), {forbidden ? 1 : 0, code});
-        tx.commit();
         return Documents::PostingOutcome::done(code);
     });
 }
@@ -290,7 +286,7 @@ Documents::PostingOutcome copyFrom(PartnerKind target, const QString &sourceCode
 {
     const KindSpec &t = spec(target);
     const KindSpec &src = spec(target == PartnerKind::Customer ? PartnerKind::Supplier : PartnerKind::Customer);
-    return runGuarded([&] {
+    return Documents::saveInOneTransaction([&] {
         QSqlQuery q = dm().openSelect(QStringLiteral("select * from %1 where %2=?").arg(src.table, src.sn), {sourceCode});
         if (!q.next())
             return Documents::PostingOutcome::refused(QString());
@@ -300,7 +296,6 @@ Documents::PostingOutcome copyFrom(PartnerKind target, const QString &sourceCode
         q = QSqlQuery();
         if (!dm().queryScalar(QStringLiteral("select %1 from %2 where %1=? limit 1").arg(t.name, t.table), {name}).isEmpty())
             return Documents::PostingOutcome::refused(t.msgExists);
-        Transaction tx;
         const QString code = nextSerial(t.table, t.sn);
         values.prepend(code);
         QStringList cols{t.sn, t.name, t.jm, t.lxr, t.tele, t.address, t.note, t.typeCol, QStringLiteral("z_name"),
@@ -313,7 +308,6 @@ Documents::PostingOutcome copyFrom(PartnerKind target, const QString &sourceCode
         dm().execSql(QStringLiteral("insert into %1 (%2) values (%3)")
                          .arg(t.table, cols.join(QLatin1Char(',')), QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(','))),
                      values);
-        tx.commit();
         return Documents::PostingOutcome::done(code);
     });
 }
@@ -326,8 +320,7 @@ Documents::PostingOutcome saveType(PartnerKind kind, const QString &typeSn, cons
         return Documents::PostingOutcome::refused(s.msgTypeRequired);
     if (const int limit = Schema::columnWidth(s.typeTable, s.typeCol); trimmed.size() > limit)
         return Documents::PostingOutcome::refused(QStringLiteral("类型名称不能超过%1个字符！").arg(limit));
-    return runGuarded([&] {
-        Transaction tx;
+    return Documents::saveInOneTransaction([&] {
         if (isDefault)
             dm().execSql(QStringLiteral("update %1 set %2=0").arg(s.typeTable, s.typeDefault));
         QString sn = typeSn;
@@ -339,7 +332,6 @@ Documents::PostingOutcome saveType(PartnerKind kind, const QString &typeSn, cons
             dm().execSql(QStringLiteral("update %1 set %2=?,%3=? where %4=?").arg(s.typeTable, s.typeCol, s.typeDefault, s.typeSn),
                          {stored(trimmed), isDefault ? 1 : 0, sn});
         }
-        tx.commit();
         return Documents::PostingOutcome::done(sn);
     });
 }
@@ -355,13 +347,11 @@ QString typeDeleteRefusal(PartnerKind kind, const QString &typeName)
 Documents::PostingOutcome removeType(PartnerKind kind, const QString &typeSn)
 {
     const KindSpec &s = spec(kind);
-    return runGuarded([&] {
+    return Documents::saveInOneTransaction([&] {
         const QString name = dm().queryScalar(QStringLiteral("select %1 from %2 where %3=?").arg(s.typeCol, s.typeTable, s.typeSn), {typeSn});
         if (QString r = typeDeleteRefusal(kind, name); !r.isEmpty())
             return Documents::PostingOutcome::refused(r);
-        Transaction tx;
         dm().execSql(QStringLiteral("delete from %1 where %2=?").arg(s.typeTable, s.typeSn), {typeSn});
-        tx.commit();
         return Documents::PostingOutcome::done(typeSn);
     });
 }

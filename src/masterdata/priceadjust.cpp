@@ -1,5 +1,5 @@
 #include "masterdata/priceadjust.h"
-#include "masterdata/guardedwrite.h"
+#include "documents/smallsave.h"
 #include "core/datamodule.h"
 
 #include "core/querymodel.h"
@@ -121,8 +121,7 @@ Documents::PostingOutcome save(const QString &goodsSn, const Terms &after, const
     }
     if (!t.period)
         t.periodFrom = t.periodTo = QDateTime();
-    return runGuarded([&] {
-        Transaction tx;
+    return Documents::saveInOneTransaction([&] {
         Goods stored;
         if (!load(goodsSn, &stored))
             return Documents::PostingOutcome::refused(QStringLiteral("该商品信息不存在！"));
@@ -135,7 +134,6 @@ Documents::PostingOutcome save(const QString &goodsSn, const Terms &after, const
                       t.period ? QVariant(stampText(t.periodTo)) : QVariant(), t.period ? 1 : 0, goodsSn});
         dm().execSql(QStringLiteral("insert into jxc_sptjb (g_sn,tj_rq,tj_nr,a_name) values (?,?,?,?)"),
                      {goodsSn, stampText(Clock::now()), change, operatorName});
-        tx.commit();
         return Documents::PostingOutcome::done(goodsSn);
     });
 }
@@ -192,16 +190,14 @@ QList<ClassRow> classes(const QString &goodsSn, const Pending &pending)
 
 Documents::PostingOutcome fillScratch(const QString &goodsSn, const QString &operatorName, const Pending &pending)
 {
-    return runGuarded([&] {
+    return Documents::saveInOneTransaction([&] {
         const QList<ClassRow> rows = classes(goodsSn, pending);
-        Transaction tx;
         dm().execSql(QStringLiteral("delete from jxc_sptjtmp where a_name=?"), {operatorName});
         for (const ClassRow &r : rows)
             dm().execSql(QStringLiteral("insert into jxc_sptjtmp (hl_sn,hl_name,sp_dxdz,sp_zk,sp_zzzk,sp_zzdj,a_name) "
                                         "values (?,?,?,?,?,?,?)"),
                          {r.levelSn, r.levelName, r.itemRateText(), r.classRate.toVariant(), r.finalRate.toVariant(),
                           r.finalPrice.toVariant(), operatorName});
-        tx.commit();
         return Documents::PostingOutcome::done(goodsSn);
     });
 }
@@ -214,15 +210,13 @@ Documents::PostingOutcome save(const QString &goodsSn, const Pending &rates)
 {
     if (rates.isEmpty())
         return Documents::PostingOutcome::done(goodsSn);
-    return runGuarded([&] {
-        Transaction tx;
+    return Documents::saveInOneTransaction([&] {
         for (auto it = rates.cbegin(); it != rates.cend(); ++it) {
             dm().execSql(QStringLiteral("delete from jxc_dxdz where g_sn=? and ifnull(hl_sn,'')=?"), {goodsSn, it.key()});
             dm().execSql(QStringLiteral("insert into jxc_dxdz (g_sn,hl_sn,hl_dxzk) values (?,?,?)"),
                          {goodsSn, it.key(), it.value().toVariant()});
         }
         dm().execSql(QStringLiteral("update jxc_goods set g_dxdz=1 where g_sn=?"), {goodsSn});
-        tx.commit();
         return Documents::PostingOutcome::done(goodsSn);
     });
 }

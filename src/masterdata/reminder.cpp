@@ -1,5 +1,5 @@
 #include "masterdata/reminder.h"
-#include "masterdata/guardedwrite.h"
+#include "documents/smallsave.h"
 #include "core/datamodule.h"
 
 #include "core/querymodel.h"
@@ -92,33 +92,29 @@ QString check(const Entry &entry)
 
 Documents::PostingOutcome add(const Entry &entry, const QString &operatorName)
 {
-    return runGuarded([&] {
-        Transaction tx;
+    return Documents::saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("insert into jxc_tx (g_sn,tx_dx,tx_fs,a_name,tx_note,tx_lb,tx_tjsj,tx_sj) "
                                     "values (?,?,?,?,?,0,?,?)"),
                      {entry.goodsSn.trimmed(), entry.target, entry.kind, operatorName, cleanNote(entry.note),
                       Clock::today().toString(kDateFormat), entry.when});
         const qint64 id = dm().lastInsertId();
-        tx.commit();
         return Documents::PostingOutcome::done(QString::number(id));
     });
 }
 
 Documents::PostingOutcome modify(qint64 id, const Entry &entry, const QString &operatorName)
 {
-    return runGuarded([&] {
-        Transaction tx;
+    return Documents::saveInOneTransaction([&] {
         dm().execSql(QStringLiteral("update jxc_tx set g_sn=?,tx_dx=?,tx_fs=?,a_name=?,tx_note=?,tx_sj=? where id=?"),
                      {entry.goodsSn.trimmed(), entry.target, entry.kind, operatorName, cleanNote(entry.note),
                       entry.when, id});
-        tx.commit();
         return Documents::PostingOutcome::done(QString::number(id));
     });
 }
 
 Documents::PostingOutcome remove(qint64 id)
 {
-    return writeOneStatement(QStringLiteral("delete from jxc_tx where id=?"), {id});
+    return Documents::writeOneStatement(QStringLiteral("delete from jxc_tx where id=?"), {id});
 }
 
 QString dueSql(const DueFilter &f, Params *params)
@@ -179,7 +175,7 @@ bool startupSuppressed()
 
 Documents::PostingOutcome setStartupSuppressed(bool suppressed)
 {
-    return writeOneStatement(QStringLiteral("update jxc_txdisp set t_sjtx=?"),
+    return Documents::writeOneStatement(QStringLiteral("update jxc_txdisp set t_sjtx=?"),
                              {suppressed ? QStringLiteral("1") : QStringLiteral("0")});
 }
 

@@ -1,5 +1,5 @@
 #include "masterdata/userregister.h"
-#include "masterdata/guardedwrite.h"
+#include "documents/smallsave.h"
 #include "documents/choices.h"
 
 #include "core/datamodule.h"
@@ -48,32 +48,28 @@ namespace EmployeeRegister {
 
 Documents::PostingOutcome add(const EmployeeInput &in)
 {
-    return runGuarded([&] {
+    return Documents::saveInOneTransaction([&] {
         Money rate;
         if (QString r = checkInput(in, -1, &rate); !r.isEmpty())
             return Documents::PostingOutcome::refused(r);
-        Transaction tx;
         const QString code = nextSerial(QStringLiteral("jxc_user"), QStringLiteral("u_sn"));
         dm().execSql(QStringLiteral("insert into jxc_user (u_sn,%1,u_cgpl,u_xspl) values (?,?,?,?,?,?,?,?,?,?,?,0,0)").arg(kColumns),
                      Params{code} + columnValues(in, rate));
-        tx.commit();
         return Documents::PostingOutcome::done(code);
     });
 }
 
 Documents::PostingOutcome modify(qint64 id, const EmployeeInput &in)
 {
-    return runGuarded([&] {
+    return Documents::saveInOneTransaction([&] {
         Money rate;
         if (QString r = checkInput(in, id, &rate); !r.isEmpty())
             return Documents::PostingOutcome::refused(r);
-        Transaction tx;
         // The purchase and sales counters belong to the postings: a changed
         // telephone number must not wipe them.
         QString sets = kColumns;
         sets.replace(QLatin1Char(','), QStringLiteral("=?,"));
         dm().execSql(QStringLiteral("update jxc_user set %1=? where id=?").arg(sets), columnValues(in, rate) << id);
-        tx.commit();
         return Documents::PostingOutcome::done(dm().queryScalar(QStringLiteral("select u_sn from jxc_user where id=?"), {id}));
     });
 }
@@ -109,12 +105,10 @@ QString deleteRefusal(qint64 id)
 
 Documents::PostingOutcome remove(qint64 id)
 {
-    return runGuarded([&] {
+    return Documents::saveInOneTransaction([&] {
         if (QString r = deleteRefusal(id); !r.isEmpty())
             return Documents::PostingOutcome::refused(r);
-        Transaction tx;
         dm().execSql(QStringLiteral("delete from jxc_user where id=?"), {id});
-        tx.commit();
         return Documents::PostingOutcome::done(QString());
     });
 }

@@ -1,5 +1,5 @@
 #include "masterdata/yhzhregister.h"
-#include "masterdata/guardedwrite.h"
+#include "documents/smallsave.h"
 
 #include "core/datamodule.h"
 #include "core/codes.h"
@@ -34,14 +34,12 @@ namespace AccountRegister {
 
 Documents::PostingOutcome add(const AccountInput &in)
 {
-    return runGuarded([&] {
+    return Documents::saveInOneTransaction([&] {
         if (QString r = checkInput(in, QString()); !r.isEmpty())
             return Documents::PostingOutcome::refused(r);
-        Transaction tx;
         const QString sn = nextSerial(QStringLiteral("jxc_yhzh"), QStringLiteral("yh_sn"));
         dm().execSql(QStringLiteral("insert into jxc_yhzh (yh_sn,yh_type,yh_name,yh_zje,yh_note) values (?,?,?,?,?)"),
                      {sn, accountStored(in.type), accountStored(in.name), in.balance.rounded(2).toVariant(), accountStored(in.note)});
-        tx.commit();
         return Documents::PostingOutcome::done(sn);
     });
 }
@@ -53,14 +51,15 @@ QString modifyRefusal(const QString &sn)
 
 Documents::PostingOutcome modify(const QString &sn, const AccountInput &in)
 {
-    return runGuarded([&] {
+    return Documents::saveInOneTransaction([&] {
         QString r = modifyRefusal(sn);
         if (r.isEmpty())
             r = checkInput(in, sn);
         if (!r.isEmpty())
             return Documents::PostingOutcome::refused(r);
-        return writeOneStatement(QStringLiteral("update jxc_yhzh set yh_type=?,yh_name=?,yh_zje=?,yh_note=? where yh_sn=?"),
-                        {accountStored(in.type), accountStored(in.name), in.balance.rounded(2).toVariant(), accountStored(in.note), sn}, sn);
+        dm().execSql(QStringLiteral("update jxc_yhzh set yh_type=?,yh_name=?,yh_zje=?,yh_note=? where yh_sn=?"),
+                        {accountStored(in.type), accountStored(in.name), in.balance.rounded(2).toVariant(), accountStored(in.note), sn});
+        return Documents::PostingOutcome::done(sn);
     });
 }
 
@@ -80,10 +79,11 @@ QString deleteRefusal(const QString &sn)
 
 Documents::PostingOutcome remove(const QString &sn)
 {
-    return runGuarded([&] {
+    return Documents::saveInOneTransaction([&] {
         if (QString r = deleteRefusal(sn); !r.isEmpty())
             return Documents::PostingOutcome::refused(r);
-        return writeOneStatement(QStringLiteral("delete from jxc_yhzh where yh_sn=?"), {sn}, sn);
+        dm().execSql(QStringLiteral("delete from jxc_yhzh where yh_sn=?"), {sn});
+        return Documents::PostingOutcome::done(sn);
     });
 }
 
@@ -95,10 +95,11 @@ QString openingRefusal(const QString &sn)
 
 Documents::PostingOutcome setOpening(const QString &sn, Money amount)
 {
-    return runGuarded([&] {
+    return Documents::saveInOneTransaction([&] {
         if (QString r = openingRefusal(sn); !r.isEmpty())
             return Documents::PostingOutcome::refused(r);
-        return writeOneStatement(QStringLiteral("update jxc_yhzh set yh_zje=? where yh_sn=?"), {amount.rounded(2).toVariant(), sn}, sn);
+        dm().execSql(QStringLiteral("update jxc_yhzh set yh_zje=? where yh_sn=?"), {amount.rounded(2).toVariant(), sn});
+        return Documents::PostingOutcome::done(sn);
     });
 }
 

@@ -1,11 +1,11 @@
 // The frames a save runs in: a rule saying no half-way (a Refusal) and a
 // statement failing half-way (a DbError) both leave nothing written and reach
-// the caller as the refused outcome with their message.
+// the caller as the refused outcome with their message; so does a small save
+// whose body answers refused after it wrote.
 #include "core/datamodule.h"
 #include "documents/postingframe.h"
 #include "documents/smallsave.h"
 #include "faultinject.h"
-#include "masterdata/guardedwrite.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -14,7 +14,9 @@
 using namespace Documents;
 
 namespace {
-enum class PostingframeFrame { Posting, Guarded, SmallSave };
+// The posting frame, the small save whose body answers its outcome (it
+// writes, then answers refused instead of throwing), the small save.
+enum class PostingframeFrame { Posting, AnsweringSave, SmallSave };
 
 // Writes a unit, then a second one, then refuses when asked to.
 void postingframeTwoUnits(bool refuse)
@@ -34,11 +36,11 @@ PostingOutcome postingframeRun(PostingframeFrame frame, bool refuse)
                               postingframeTwoUnits(refuse);
                               return QStringLiteral("XS1");
                           });
-    case PostingframeFrame::Guarded:
-        return runGuarded([&] {
-            Transaction tx;
-            postingframeTwoUnits(refuse);
-            tx.commit();
+    case PostingframeFrame::AnsweringSave:
+        return saveInOneTransaction([&] {
+            postingframeTwoUnits(false);
+            if (refuse)
+                return PostingOutcome::refused(QStringLiteral("储值卡金额不足，请重新输入！"));
             return PostingOutcome::done(QStringLiteral("XS1"));
         });
     case PostingframeFrame::SmallSave:
@@ -70,7 +72,7 @@ private slots:
         QTest::addColumn<bool>("fail");
         QTest::addColumn<QString>("error");
         const QString refusal = QStringLiteral("储值卡金额不足，请重新输入！");
-        const char *names[] = {"posting", "guarded", "small save"}; // in PostingframeFrame's order
+        const char *names[] = {"posting", "answering save", "small save"}; // in PostingframeFrame's order
         for (int frame = 0; frame < 3; ++frame) {
             QTest::addRow("%s: done", names[frame]) << frame << false << false << QString();
             QTest::addRow("%s: refused", names[frame]) << frame << true << false << refusal;
