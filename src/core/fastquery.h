@@ -14,6 +14,8 @@
 #include <QVariantList>
 
 #include <atomic>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -219,7 +221,14 @@ QueryResult readFile(const QString &path, const QString &sql, const QVariantList
 // several statements. Setting *cancel interrupts what runs on it.
 class FileConnection {
 public:
-    explicit FileConnection(const QString &path, const std::atomic<bool> *cancel = nullptr);
+    // The page cache of a connection reading one long list through.
+    static constexpr int ListCacheKiB = 32768;
+    // SQLite's own small cache: for one pass through indexes in their order,
+    // which reuses few pages; a large one would fill fresh memory on each
+    // first reading.
+    static constexpr int SmallCacheKiB = 2000;
+    explicit FileConnection(const QString &path, const std::atomic<bool> *cancel = nullptr,
+                            int cacheKiB = ListCacheKiB);
     ~FileConnection();
     FileConnection(const FileConnection &) = delete;
     FileConnection &operator=(const FileConnection &) = delete;
@@ -233,6 +242,67 @@ QueryResult readOn(sqlite3 *connection, const QString &sql, const QVariantList &
 
 // The SQLite connection behind an open Qt connection; nullptr when there is none.
 sqlite3 *handleOf(const QSqlDatabase &db);
+
+// A select stepped row by row straight through SQLite, for a reader that
+// sums or matches the rows as they come and keeps none of them: reading them
+// into a QueryResult first costs as much again. Values bind as read() binds
+// them. The statement is finalized when the cursor goes. Throws DbError with
+// SQLite's message (on a cancel, "interrupted", as SQLite says it).
+class Cursor {
+public:
+    // A cell's kind, as SQLite stores it.
+    enum Kind { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 };
+
+    // Setting *cancel stops it at its next row.
+    Cursor(sqlite3 *connection, const QString &sql, const QVariantList &params = {},
+           const std::atomic<bool> *cancel = nullptr);
+    ~Cursor();
+    Cursor(const Cursor &) = delete;
+    Cursor &operator=(const Cursor &) = delete;
+
+    // Runs the statement again with its one parameter bound anew.
+    void again(std::string_view text);
+    void again(qint64 value);
+
+    // Steps to the next row; false past the last.
+    bool next();
+    Kind kind(int column) const;
+    bool isNull(int column) const { return kind(column) == Null; }
+    // The cell's UTF-8 bytes (a number as SQLite prints it), valid until the
+    // next step; a view with no data for NULL.
+    std::string_view text(int column) const;
+    // The cell as an integer or a real, as SQLite converts it; 0 for NULL.
+    qint64 whole(int column) const;
+    double real(int column) const;
+
+private:
+    [[noreturn]] void fail() const;
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_st = nullptr;
+    const std::atomic<bool> *m_cancel = nullptr;
+};
+
+// What a connection has seen of its file: a number of its own (given once;
+// a connection opened later at the same address has none), its count of
+// changes and the file's data version, which moves with every commit of
+// another connection. The same mark twice: nothing was written between.
+struct WriteMark {
+    qint64 connection = 0; // 0: no number could be given; matches no mark
+    qint64 changes = -1;
+    qint64 dataVersion = -1;
+    bool operator==(const WriteMark &o) const
+    {
+        return connection != 0 && connection == o.connection && changes == o.changes && dataVersion == o.dataVersion;
+    }
+};
+// The connection's mark; nullopt when there is no connection or a
+// transaction is open on it (a rollback would take back what it saw).
+std::optional<WriteMark> writeMark(const QSqlDatabase &db);
+
+// SQL's round(x,places) as SQLite computes it: printed to that many places
+// with SQLite's own printf and read back. nullopt when the printed text does
+// not read back as a number.
+std::optional<double> roundedAsSql(double x, int places);
 }
 
 namespace FastQuery {
