@@ -1,15 +1,13 @@
 #include "statistics/businessanalysis.h"
 
+#include "core/apartreads.h"
 #include "core/datamodule.h"
 #include "core/fastquery.h"
 #include "core/nocase.h"
 #include "platform/figures.h"
 
-
 #include <atomic>
 #include <functional>
-#include <sqlite3.h>
-#include <thread>
 
 namespace BusinessAnalysis {
 
@@ -113,49 +111,6 @@ void transfers(sqlite3 *db, const Period &period, const QString &warehouse, Summ
     s.transferredIn = Money::fromVariant(moved.value(1));
 }
 
-// One statement stepped by hand, so that two of them can be read side by side.
-class Stepper {
-public:
-    Stepper(sqlite3 *db, const char *sql, const QByteArray &param) : m_db(db)
-    {
-        if (!m_db || sqlite3_prepare_v2(m_db, sql, -1, &m_st, nullptr) != SQLITE_OK)
-            throw DbError(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("数据库未打开！"));
-        if (!param.isNull())
-            sqlite3_bind_text(m_st, 1, param.constData(), int(param.size()), SQLITE_TRANSIENT);
-        try {
-            next();
-        } catch (...) {
-            // A statement left open would keep the WAL from checkpointing.
-            sqlite3_finalize(m_st);
-            throw;
-        }
-    }
-    ~Stepper() { sqlite3_finalize(m_st); }
-    Stepper(const Stepper &) = delete;
-    Stepper &operator=(const Stepper &) = delete;
-
-    bool atRow() const { return m_row; }
-    void next()
-    {
-        const int rc = sqlite3_step(m_st);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
-        m_row = rc == SQLITE_ROW;
-    }
-    bool isNull(int column) const { return sqlite3_column_type(m_st, column) == SQLITE_NULL; }
-    double real(int column) const { return sqlite3_column_double(m_st, column); }
-    QByteArrayView key() const
-    {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_st, 0));
-        return {text, sqlite3_column_bytes(m_st, 0)};
-    }
-
-private:
-    sqlite3 *m_db;
-    sqlite3_stmt *m_st = nullptr;
-    bool m_row = false;
-};
-
 } // namespace
 
 // The stock figures of the last valuation and what they were read from. They
@@ -166,9 +121,7 @@ private:
 // another warehouse. Inside a transaction nothing is kept or taken: a
 // rollback would leave figures of rows no longer there.
 struct StockFigures {
-    qint64 connection = 0;
-    sqlite3_int64 changes = -1;
-    qint64 dataVersion = -1;
+    FastQuery::WriteMark mark; // connection 0: not to be kept
     QString warehouse;
     Money quantity, value;
 };
@@ -181,57 +134,27 @@ StockFigures &lastValuation()
     return figures;
 }
 
-qint64 scalar(sqlite3 *db, const char *sql)
-{
-    sqlite3_stmt *st = nullptr;
-    qint64 v = 0;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        v = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    return v;
-}
-
-void connectionNumberOf(sqlite3_context *c, int, sqlite3_value **)
-{
-    sqlite3_result_int64(c, sqlite3_int64(reinterpret_cast<quintptr>(sqlite3_user_data(c))));
-}
-
-qint64 connectionNumber(sqlite3 *db)
-{
-    static quintptr next = 0;
-    if (const qint64 n = scalar(db, "select qilan_valued_connection()"))
-        return n;
-    const quintptr n = ++next;
-    if (sqlite3_create_function_v2(db, "qilan_valued_connection", 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                   reinterpret_cast<void *>(n), connectionNumberOf, nullptr, nullptr,
-                                   nullptr) != SQLITE_OK)
-        return 0; // never matches: every run values the stock
-    return qint64(n);
-}
-
 // What the figures of this warehouse would be read from now; connection 0
 // when they cannot be kept.
 StockFigures currentState(const QString &warehouse)
 {
     StockFigures now;
-    sqlite3 *db = FastQuery::handleOf(dm().db());
-    if (!db || !sqlite3_get_autocommit(db) || dm().inTransaction())
+    const std::optional<FastQuery::WriteMark> mark = FastQuery::writeMark(dm().db());
+    if (!mark || dm().inTransaction())
         return now;
-    now.connection = connectionNumber(db);
-    now.changes = sqlite3_total_changes64(db);
-    now.dataVersion = scalar(db, "pragma data_version");
+    now.mark = *mark;
     now.warehouse = warehouse;
     return now;
 }
 
 bool sameState(const StockFigures &a, const StockFigures &b)
 {
-    return a.connection != 0 && a.connection == b.connection && a.changes == b.changes
-           && a.dataVersion == b.dataVersion && a.warehouse == b.warehouse;
+    return a.mark == b.mark && a.warehouse == b.warehouse;
 }
 
 // The stock quantity and value of the warehouse, read over the connection.
-void valueStock(sqlite3 *db, const QString &warehouse, Money &stockQuantity, Money &stockValue)
+void valueStock(sqlite3 *db, const std::atomic<bool> *cancel, const QString &warehouse, Money &stockQuantity,
+                Money &stockValue)
 {
     // Each goods in use is valued at its average cost (rounded up from the
     // fourth decimal to cents) while its stock is above zero, at its reference
@@ -242,25 +165,32 @@ void valueStock(sqlite3 *db, const QString &warehouse, Money &stockQuantity, Mon
     // of a shop's goods would cost a search of the goods index. The values are
     // the ones the join gives: the average cost is rounded by SQLite, and the
     // sums add the same doubles in the same order.
-    const QByteArray ck = oneWarehouse(warehouse) ? warehouse.toUtf8() : QByteArray();
-    Stepper held(db, ck.isNull() ? "select g_sn,sum(kc_sl),case when sum(kc_sl)>0 then "
-                               "round(sum(kc_sl*kc_cbj)/sum(kc_sl)+0.0005,2)*sum(kc_sl) end "
-                               "from jxc_kcsp group by g_sn having sum(kc_sl)<>0 order by g_sn"
-                             : "select g_sn,sum(kc_sl),case when sum(kc_sl)>0 then "
-                               "round(sum(kc_sl*kc_cbj)/sum(kc_sl)+0.0005,2)*sum(kc_sl) end "
-                               "from jxc_kcsp where ck_sn=? group by g_sn having sum(kc_sl)<>0 order by g_sn",
-                 ck);
-    Stepper goods(db, "select g_sn,g_jj from jxc_goods where g_jy=0 and g_sn<>'00000000' order by g_sn", QByteArray());
+    QVariantList ck;
+    if (oneWarehouse(warehouse))
+        ck << warehouse;
+    FastQuery::Cursor held(db,
+                           QStringLiteral("select g_sn,sum(kc_sl),case when sum(kc_sl)>0 then "
+                                          "round(sum(kc_sl*kc_cbj)/sum(kc_sl)+0.0005,2)*sum(kc_sl) end from jxc_kcsp ")
+                               + (ck.isEmpty() ? QString() : QStringLiteral("where ck_sn=? "))
+                               + QStringLiteral("group by g_sn having sum(kc_sl)<>0 order by g_sn"),
+                           ck, cancel);
+    FastQuery::Cursor goods(
+        db, QStringLiteral("select g_sn,g_jj from jxc_goods where g_jy=0 and g_sn<>'00000000' order by g_sn"), {}, cancel);
+    const auto key = [](const FastQuery::Cursor &c) {
+        const std::string_view code = c.text(0);
+        return QByteArrayView(code.data(), qsizetype(code.size()));
+    };
     double quantity = 0, value = 0;
     bool anyValue = false;
-    for (; held.atRow(); held.next()) {
+    bool atGoods = goods.next();
+    while (held.next()) {
         if (held.isNull(0))
             continue;
-        const QByteArrayView code = held.key();
-        while (goods.atRow() && (goods.isNull(0) || NoCase::compare(goods.key(), code) < 0))
-            goods.next();
+        const QByteArrayView code = key(held);
+        while (atGoods && (goods.isNull(0) || NoCase::compare(key(goods), code) < 0))
+            atGoods = goods.next();
         // A code held by two goods rows counts once for each, as a join would.
-        for (; goods.atRow() && !goods.isNull(0) && NoCase::compare(goods.key(), code) == 0; goods.next()) {
+        for (; atGoods && !goods.isNull(0) && NoCase::compare(key(goods), code) == 0; atGoods = goods.next()) {
             const double qty = held.real(1);
             quantity += qty;
             if (qty > 0 ? !held.isNull(2) : !goods.isNull(1)) {
@@ -284,94 +214,30 @@ const StockFigures *keptFigures(const QString &warehouse, StockFigures &now)
 
 void keep(StockFigures now, Money quantity, Money value)
 {
-    if (now.connection == 0)
+    if (now.mark.connection == 0)
         return;
     now.quantity = quantity;
     now.value = value;
     lastValuation() = now;
 }
 
-// Whether a connection of its own would see what this one does: not inside
-// a transaction (it would miss what the transaction wrote), nor for an
-// account set held in memory (it would open another).
-bool readsApart()
-{
-    sqlite3 *db = FastQuery::handleOf(dm().db());
-    const QString path = dm().databasePath();
-    return db && sqlite3_get_autocommit(db) && !dm().inTransaction() && !path.isEmpty()
-           && path != QLatin1String(":memory:");
-}
-
 } // namespace
 
-// A read over a connection of its own to the account-set file, on a worker
-// beside what this thread reads meanwhile; where that connection would not
-// see what this one does (readsApart()), at once on this connection. A read
-// still under way when it goes is called off and waited for.
-class ReadApart {
-public:
-    using Work = std::function<void(sqlite3 *)>;
-    ReadApart() = default;
-    ~ReadApart() { stop(); }
-    ReadApart(const ReadApart &) = delete;
-    ReadApart &operator=(const ReadApart &) = delete;
-
-    // Called on the thread of the account set's connection.
-    void start(Work work)
-    {
-        stop();
-        m_error.clear();
-        m_cancel = false;
-        if (!readsApart()) {
-            run([&] { work(thisConnection()); });
-            return;
-        }
-        m_done = false;
-        m_worker = std::thread([this, work = std::move(work), path = dm().databasePath()] {
-            run([&] {
-                const FastQuery::FileConnection own(path, &m_cancel);
-                // One pass through indexes in their order reuses few pages:
-                // SQLite's own small cache does, where a list reader's large
-                // one would fill fresh memory on each first reading.
-                sqlite3_exec(own.handle(), "PRAGMA cache_size=-2000", nullptr, nullptr, nullptr);
-                work(own.handle());
-            });
-            m_done = true;
-        });
-    }
-    bool done() const { return m_done.load(); }
-    // Waits for the read; what stopped it, or nothing.
-    QString finish()
-    {
-        if (m_worker.joinable())
-            m_worker.join();
-        return m_error;
-    }
-    void stop()
-    {
-        m_cancel = true;
-        finish();
-    }
-
-private:
-    void run(const std::function<void()> &read)
-    {
-        try {
-            read();
-        } catch (const DbError &e) {
-            m_error = e.message();
-        } catch (const std::exception &e) {
-            m_error = QString::fromLocal8Bit(e.what());
-        }
-    }
-
-    std::thread m_worker;
-    std::atomic<bool> m_cancel{false};
-    std::atomic<bool> m_done{true};
-    QString m_error;
-};
-
 namespace {
+
+// What stopped the reads a summary waited for, as its message; nothing when
+// they all ended well.
+QString failureOf(const std::function<void()> &join)
+{
+    try {
+        join();
+    } catch (const DbError &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    }
+    return {};
+}
 
 struct Vouchers {
     const char *table, *day, *amount;
@@ -458,10 +324,12 @@ Summary summary(const Period &period, const QString &warehouse, bool withStock)
     StockValuation valuation;
     if (withStock)
         valuation.start(warehouse);
-    ReadApart purchases, sales, profits;
-    purchases.start([&](sqlite3 *db) { s.purchases = documentBlock(db, kPurchases, period, warehouse); });
-    sales.start([&](sqlite3 *db) { s.sales = documentBlock(db, kSales, period, warehouse); });
-    profits.start([&](sqlite3 *db) { profit(db, period, warehouse, s); });
+    FastQuery::ApartReads reads(FastQuery::FileConnection::SmallCacheKiB);
+    reads.start([&](sqlite3 *db, const std::atomic<bool> *) {
+        s.purchases = documentBlock(db, kPurchases, period, warehouse);
+    });
+    reads.start([&](sqlite3 *db, const std::atomic<bool> *) { s.sales = documentBlock(db, kSales, period, warehouse); });
+    reads.start([&](sqlite3 *db, const std::atomic<bool> *) { profit(db, period, warehouse, s); });
 
     sqlite3 *db = thisConnection();
     s.purchaseReturns = documentBlock(db, kPurchaseReturns, period, warehouse);
@@ -470,9 +338,8 @@ Summary summary(const Period &period, const QString &warehouse, bool withStock)
     s.losses = documentBlock(db, kLosses, period, warehouse);
     s.overflows = documentBlock(db, kOverflows, period, warehouse);
     payments(db, period, warehouse, s);
-    for (ReadApart *read : {&purchases, &sales, &profits})
-        if (const QString error = read->finish(); !error.isEmpty())
-            throw DbError(error);
+    if (const QString error = failureOf([&] { reads.join(); }); !error.isEmpty())
+        throw DbError(error);
     if (withStock) {
         valuation.wait();
         if (!valuation.error().isEmpty())
@@ -484,7 +351,8 @@ Summary summary(const Period &period, const QString &warehouse, bool withStock)
 }
 
 struct StockValuation::Reading {
-    ReadApart read;
+    // One pass through indexes in their order reuses few pages.
+    FastQuery::ApartReads read{FastQuery::FileConnection::SmallCacheKiB};
     Money quantity, value;
 };
 
@@ -508,7 +376,9 @@ void StockValuation::start(const QString &warehouse)
     }
     m_reading = std::make_unique<Reading>();
     Reading *r = m_reading.get();
-    r->read.start([r, warehouse](sqlite3 *db) { valueStock(db, warehouse, r->quantity, r->value); });
+    r->read.start([r, warehouse](sqlite3 *db, const std::atomic<bool> *cancel) {
+        valueStock(db, cancel, warehouse, r->quantity, r->value);
+    });
     if (r->read.done())
         take();
 }
@@ -529,7 +399,7 @@ void StockValuation::wait()
 void StockValuation::take()
 {
     const std::unique_ptr<Reading> r = std::move(m_reading);
-    m_error = r->read.finish();
+    m_error = failureOf([&r] { r->read.join(); });
     m_quantity = r->quantity;
     m_value = r->value;
     if (m_error.isEmpty())
