@@ -1,0 +1,356 @@
+#include "statistics/salesrankingparts.h"
+
+#include "core/datamodule.h"
+#include "core/dberror.h"
+#include "core/goodstotals.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+
+namespace RankingParts {
+
+bool allWarehouses(const QString &warehouse)
+{
+    return warehouse.isEmpty() || warehouse == QLatin1String("-1");
+}
+
+QString warehouseCondition(const QString &warehouse, Params &params)
+{
+    if (allWarehouses(warehouse))
+        return {};
+    params << warehouse;
+    return QStringLiteral(" and ck_sn=?");
+}
+
+namespace {
+thread_local const ListScope *t_list = nullptr;
+}
+
+ListScope::ListScope(sqlite3 *connection, const std::atomic<bool> *cancel)
+    : m_connection(connection), m_cancel(cancel), m_before(t_list)
+{
+    t_list = this;
+}
+
+ListScope::~ListScope() { t_list = m_before; }
+
+sqlite3 *listConnection()
+{
+    if (t_list)
+        return t_list->m_connection;
+    sqlite3 *db = FastQuery::handleOf(dm().db());
+    if (!db)
+        throw DbError(QStringLiteral("数据库没有连接"));
+    return db;
+}
+
+const std::atomic<bool> *listCancel() { return t_list ? t_list->m_cancel : nullptr; }
+
+qint64 listScalar(const QString &sql, const Params &params)
+{
+    Rows r(sql, params);
+    return r.next() ? r.whole(0) : 0;
+}
+
+bool periodHolds(const QString &flags, const QDate &from, const QDate &to, qint64 parts, qint64 of)
+{
+    const qint64 all = listScalar(QStringLiteral("select max(rowid) from jxc_goodslist"));
+    const qint64 most = all * parts / of + 1;
+    Params p;
+    const QString period = periodCondition(QStringLiteral("gl_kdrq"), from, to, p);
+    p << most; // counting stops there
+    const qint64 lines = listScalar(QStringLiteral("select count(*) from (select 1 from jxc_goodslist where %1 and %2 limit ?)")
+                                        .arg(flags, period),
+                                    p);
+    return lines >= most;
+}
+
+bool periodHoldsMost(const QString &flags, const QDate &from, const QDate &to)
+{
+    return periodHolds(flags, from, to, 2, 5);
+}
+
+bool hasIndex(const QString &name)
+{
+    return listScalar(QStringLiteral("select count(*) from sqlite_master where type='index' and name=?"), {name}) > 0;
+}
+
+static bool hasCoveringKindIndex()
+{
+    return hasIndex(CoveringKindIndex);
+}
+
+// A long period's movement lines read straight through: through the kind
+// index when the reading needs no other column (`covered`), else the table.
+QString longPeriodSource(bool covered)
+{
+    return covered && hasCoveringKindIndex() ? QStringLiteral("jxc_goodslist indexed by ") + CoveringKindIndex
+                                             : QStringLiteral("jxc_goodslist not indexed");
+}
+
+QString movementSource(const QString &flags, const QDate &from, const QDate &to, bool covered)
+{
+    return periodHoldsMost(flags, from, to) ? longPeriodSource(covered) : QStringLiteral("jxc_goodslist");
+}
+
+Value plus(const Value &a, const Value &b)
+{
+    if (a.kind == Value::Null || b.kind == Value::Null)
+        return {};
+    qint64 whole = 0;
+    if (a.kind == Value::Integer && b.kind == Value::Integer && !__builtin_add_overflow(a.i, b.i, &whole))
+        return Value::integer(whole);
+    return Value::real(a.number() + b.number());
+}
+
+double roundTwo(double r)
+{
+    const std::optional<double> rounded = FastQuery::roundedAsSql(r, 2);
+    if (!rounded)
+        throw NotPlain{};
+    return *rounded;
+}
+
+Value unroundedRate(const Value &part, const Value &whole)
+{
+    if (whole.kind == Value::Null || whole.isZero())
+        return Value::integer(0);
+    if (part.kind == Value::Null)
+        return {};
+    return Value::real(part.number() * 100.0 / whole.number());
+}
+
+Value rate(const Value &part, const Value &whole)
+{
+    Value v = unroundedRate(part, whole);
+    if (v.kind == Value::Real)
+        v.r = roundTwo(v.r);
+    return v;
+}
+
+QStringList basicFields()
+{
+    return {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_kc"), QStringLiteral("xssl"),
+            QStringLiteral("xsje"), QStringLiteral("xslr"), QStringLiteral("lrl")};
+}
+QStringList slowMoverFields()
+{
+    return {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("cgsl"),
+            QStringLiteral("xssl"), QStringLiteral("g_kc"), QStringLiteral("zzbl")};
+}
+
+void appendSales(QueryResult &out, const Value &sold, const Value &amount, const Value &profit)
+{
+    sold.appendTo(out);
+    amount.appendTo(out);
+    profit.appendTo(out);
+    rate(profit, amount).appendTo(out);
+}
+
+int compareNumbers(const Value &a, const Value &b)
+{
+    if (a.kind == Value::Null || b.kind == Value::Null)
+        return int(b.kind == Value::Null) - int(a.kind == Value::Null);
+    if (a.kind == Value::Integer && b.kind == Value::Integer)
+        return a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
+    const long double x = a.kind == Value::Integer ? (long double)a.i : a.r;
+    const long double y = b.kind == Value::Integer ? (long double)b.i : b.r;
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+bool totalsCover(const QStringList &kinds, const QDate &from, const QDate &to)
+{
+    if (!GoodsTotals::intact(dm()))
+        return false;
+    const QString first = from.toString(QStringLiteral("yyyy-MM-dd")), last = GoodsStatistics::dayEnd(to);
+    for (const QString &k : kinds) {
+        const QString outside = dm().queryScalar(
+            QStringLiteral("select exists(select 1 from jxc_goodslist where gl_flag=? and gl_kdrq is null) "
+                           "or exists(select 1 from jxc_goodslist where gl_flag=? and gl_kdrq<?) "
+                           "or exists(select 1 from jxc_goodslist where gl_flag=? and gl_kdrq>?)"),
+            {k, k, first, k, last});
+        if (outside != QLatin1String("0"))
+            return false;
+    }
+    return true;
+}
+
+QString keptRows(const QString &columns, const SalesRanking::Criteria &c, Params &params, const CodeRange &range)
+{
+    QString sql = QStringLiteral("select g_sn,") + columns + QStringLiteral(" from jxc_spljhz");
+    QStringList where;
+    if (!allWarehouses(c.warehouse)) {
+        where << QStringLiteral("ck_sn=?");
+        params << c.warehouse;
+    }
+    where << range.conditions(params);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+    return sql;
+}
+
+void orderSlowest(std::vector<Ranked> &order, size_t n)
+{
+    if (n > 0 && n < order.size()) {
+        std::nth_element(order.begin(), order.begin() + qsizetype(n - 1), order.end(),
+                         [](const Ranked &a, const Ranked &b) { return compareNumbers(a.value(), b.value()) < 0; });
+        const Ranked nth = order[n - 1];
+        const double bound = nth.number + 0.02 + std::abs(nth.number) * 1e-9;
+        const auto near = [&](const Ranked &r) {
+            return r.kind == Value::Null || (nth.kind != Value::Null && r.number <= bound);
+        };
+        order.erase(std::partition(order.begin(), order.end(), near), order.end());
+    }
+    for (Ranked &r : order)
+        if (r.kind == Value::Real)
+            r.number = roundTwo(r.number);
+    orderNext(order, 0, n, [](int cmp) { return cmp < 0; }); // slowest first
+}
+
+Rows listedInCodeOrder(const CodeRange &range)
+{
+    Params params;
+    QStringList where{QStringLiteral("g_jy=0"), QStringLiteral("g_sn<>'00000000'")};
+    where << range.conditions(params);
+    return Rows(QStringLiteral("select g_sn,id,g_kc from jxc_goods where ") + where.join(QStringLiteral(" and "))
+                    + QStringLiteral(" order by g_sn"),
+                params);
+}
+
+Rows keptOfCodeRows(const QString &columns, const SalesRanking::Criteria &c)
+{
+    Params params{QString()};
+    QString sql = QStringLiteral("select g_sn,") + columns + QStringLiteral(" from jxc_spljhz where g_sn=?");
+    if (!allWarehouses(c.warehouse)) {
+        sql += QStringLiteral(" and ck_sn=?");
+        params << c.warehouse;
+    }
+    return Rows(sql, params);
+}
+
+std::vector<CodeRange> codeRanges(qint64 rows, int parts)
+{
+    if (parts <= 0)
+        parts = int(std::clamp<qint64>(std::min<qint64>(QThread::idealThreadCount(), rows / 20000), 1, 8));
+    std::vector<CodeRange> out(1);
+    if (parts < 2)
+        return out;
+    const qint64 first = listScalar(QStringLiteral("select min(rowid) from jxc_goods"));
+    const qint64 last = listScalar(QStringLiteral("select max(rowid) from jxc_goods"));
+    std::vector<std::string> samples;
+    const int count = parts * 16;
+    Rows at(QStringLiteral("select g_sn from jxc_goods where rowid>=? order by rowid limit 1"), {qint64(0)});
+    for (int i = 0; i < count; ++i) {
+        at.again(first + (last - first) * i / count);
+        // A NULL or empty code is no end: nothing comes before it.
+        if (at.next() && !at.text(0).empty())
+            samples.emplace_back(at.text(0));
+    }
+    std::sort(samples.begin(), samples.end(), [](const std::string &a, const std::string &b) { return compareCodes(a, b) < 0; });
+    for (int k = 1; k < parts && !samples.empty(); ++k) {
+        const std::string &end = samples[samples.size() * size_t(k) / size_t(parts)];
+        if (out.size() > 1 && compareCodes(end, out.back().from) <= 0)
+            continue; // as far as the last stretch goes: few codes
+        out.back().to = end;
+        out.push_back({end, {}});
+    }
+    return out;
+}
+
+bool keptServes(const GoodsList &list, const SalesRanking::Criteria &c)
+{
+    return (list.totalsServeKey || c.key.isEmpty()) && totalsCover(list.kinds, c.from, c.to);
+}
+
+Path choose(const GoodsList &list, const SalesRanking::Criteria &c)
+{
+    if (keptServes(list, c))
+        return Path::Kept;
+    return periodHoldsMost(list.flags, c.from, c.to) ? Path::Merged : Path::Statement;
+}
+
+QueryResult readList(Path path, const GoodsList &list, const SalesRanking::Criteria &c)
+{
+    if (path == Path::Auto)
+        path = choose(list, c);
+    if (path == Path::Kept) {
+        try {
+            return list.kept(c);
+        } catch (const NotPlain &) {
+            path = Path::Merged; // a figure of more places than the totals keep
+        }
+    }
+    if (path == Path::Merged) {
+        try {
+            return list.merged(c);
+        } catch (const NotPlain &) {
+            // A value SQLite would convert its own way: let it.
+        }
+    }
+    const Statement s = list.statement(c);
+    return FastQuery::readOn(listConnection(), s.sql, s.params);
+}
+
+// The list's first rows at once where it may be long and a worker can read
+// the rest: from the kept totals (all time, no key); for a shorter period
+// (no key), the list's own way to them, or, where its statement reads it,
+// the statement stopped after the first rows; else the whole list.
+SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const SalesRanking::Criteria &c, int n,
+                                    int parts)
+{
+    const QString file = dm().databasePath();
+    // Inside a transaction a worker would not see what it wrote.
+    const bool workers = c.key.isEmpty() && n > 0 && !dm().inTransaction() && !file.isEmpty()
+                         && file != QLatin1String(":memory:");
+    const auto withRest = [&](QueryResult rows, bool whole, Path rest) {
+        SalesRanking::FirstRows out{std::move(rows), {}};
+        if (!whole)
+            out.rest = [file, c, &list, rest](const std::atomic<bool> *cancel) {
+                const WorkerConnection own(file, cancel);
+                // Auto: a period the totals do not serve, its way counted
+                // here, on the worker's own connection.
+                Path path = rest;
+                if (path == Path::Auto)
+                    path = periodHoldsMost(list.flags, c.from, c.to) ? Path::Merged : Path::Statement;
+                return readList(path, list, c);
+            };
+        return out;
+    };
+    // A period the totals do not serve: how the whole list reads it (a
+    // count of up to two in five of every line) is chosen on the worker.
+    const bool kept = keptServes(list, c);
+    if (!kept && workers && list.periodFirst) {
+        try {
+            if (auto rows = list.periodFirst(c, n, parts))
+                return withRest(std::move(rows->first), rows->second, Path::Auto);
+        } catch (const NotPlain &) {
+            // A value SQLite would convert its own way: its statement reads.
+        }
+    }
+    const Path path = kept ? Path::Kept : choose(list, c);
+    if (path == Path::Statement && workers) {
+        // Ordering the period's goods takes all of them; their rows past
+        // the first ones are neither built nor read here.
+        Statement s = list.statement(c);
+        s.sql += QStringLiteral(" limit ?");
+        s.params << qint64(n);
+        QueryResult rows = FastQuery::readOn(listConnection(), s.sql, s.params);
+        const bool whole = rows.rowCount() < n;
+        return withRest(std::move(rows), whole, Path::Statement);
+    }
+    if (path == Path::Kept && workers) {
+        std::optional<std::pair<QueryResult, bool>> rows;
+        try {
+            rows = first(c, n, parts);
+        } catch (const NotPlain &) {
+            // A code that is no text: the whole list decides how it reads.
+        }
+        if (rows)
+            return withRest(std::move(rows->first), rows->second, Path::Kept);
+    }
+    return {readList(path, list, c), {}};
+}
+
+}

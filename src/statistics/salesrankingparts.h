@@ -1,0 +1,634 @@
+#pragma once
+// What the sales rankings' files (salesranking*.cpp, slowmovers.cpp) share:
+// the connection a list reads on and its statements stepped row by row, the
+// period's movement lines and the kept totals read per goods, the goods
+// ranked and put in rows, and how a list chooses the way it is read.
+#include "core/apartreads.h"
+#include "statistics/salesranking.h"
+#include "statistics/salesrankingvalues.h"
+
+#include "core/dberror.h"
+
+#include <QStringList>
+
+#include <array>
+#include <atomic>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace RankingParts {
+
+using GoodsStatistics::keyCondition;
+using GoodsStatistics::periodCondition;
+using GoodsStatistics::Statement;
+
+// The profit or sold share column, rounded to two places; the lines of the
+// basic ranking's kinds and of the slow movers'.
+inline const QString Rate = QStringLiteral("case when %1<>0 then round(%2*100.0/%1,2) else 0 end");
+inline const QString SaleFlags = QStringLiteral("gl_flag in ('xs','xt')");
+inline const QString SlowMoverFlags = QStringLiteral("gl_flag in ('cj','ct','xs','xt')");
+
+bool allWarehouses(const QString &warehouse);
+// " and ck_sn=?" with the warehouse bound, or nothing for all of them.
+QString warehouseCondition(const QString &warehouse, Params &params);
+
+// The connection the goods lists of this thread read on: the data module's,
+// or, while a scope lives, the one it names (a connection of a worker's own
+// to the account-set file), stopped when *cancel is set.
+class ListScope {
+public:
+    ListScope(sqlite3 *connection, const std::atomic<bool> *cancel);
+    ~ListScope();
+    ListScope(const ListScope &) = delete;
+    ListScope &operator=(const ListScope &) = delete;
+
+private:
+    friend sqlite3 *listConnection();
+    friend const std::atomic<bool> *listCancel();
+    sqlite3 *m_connection;
+    const std::atomic<bool> *m_cancel;
+    const ListScope *m_before;
+};
+sqlite3 *listConnection();
+const std::atomic<bool> *listCancel();
+
+// A worker's own connection to the account-set file: the lists read on it
+// on that thread while it lives. It sees what is committed.
+class WorkerConnection {
+public:
+    WorkerConnection(const QString &path, const std::atomic<bool> *cancel) : m_own(path, cancel), m_use(m_own.handle(), cancel) {}
+
+private:
+    FastQuery::FileConnection m_own;
+    ListScope m_use;
+};
+
+// A statement's rows on the list's connection, stepped one call per row:
+// reading them into a result first cost as much again as summing them.
+class Rows {
+public:
+    Rows(const QString &sql, const Params &params) : m_rows(listConnection(), sql, params, listCancel()) {}
+
+    // Runs the statement again with its one parameter bound to the value.
+    void again(std::string_view text) { m_rows.again(text); }
+    void again(qint64 value) { m_rows.again(value); }
+    bool next() { return m_rows.next(); }
+    // A text cell's bytes, valid until the next row; null data for NULL.
+    std::string_view text(int column) const
+    {
+        switch (m_rows.kind(column)) {
+        case FastQuery::Cursor::Null:
+            return {};
+        case FastQuery::Cursor::Text:
+            return m_rows.text(column);
+        default:
+            throw NotPlain{};
+        }
+    }
+    // An integer cell; 0 for NULL.
+    qint64 whole(int column) const { return m_rows.whole(column); }
+    Value number(int column) const
+    {
+        switch (m_rows.kind(column)) {
+        case FastQuery::Cursor::Null:
+            return {};
+        case FastQuery::Cursor::Integer:
+            return Value::integer(m_rows.whole(column));
+        case FastQuery::Cursor::Real:
+            return Value::real(m_rows.real(column));
+        default:
+            throw NotPlain{};
+        }
+    }
+
+private:
+    FastQuery::Cursor m_rows;
+};
+
+qint64 listScalar(const QString &sql, const Params &params = {});
+
+// Whether the period holds more than about `parts` lines in `of` of the
+// movement list; periodHoldsMost, two in five. Through the date index each
+// line of the period is a jump into the table; past that share, reading
+// the table straight through is cheaper (on a shop-sized set an all-time
+// slow-mover list by a third). Counting the period's lines reads the index
+// alone.
+bool periodHolds(const QString &flags, const QDate &from, const QDate &to, qint64 parts, qint64 of);
+bool periodHoldsMost(const QString &flags, const QDate &from, const QDate &to);
+
+// The index of kind and day that also holds the goods and the figures: a
+// long period read through it never touches the table, whose rows are many
+// times larger. A set that could not take the index reads the table.
+inline const QString CoveringKindIndex = QStringLiteral("ix_jxc_goodslist_gl_flag_gl_kdrq_g_sn_gl_sl_gl_zje_gl_lr_ck_sn");
+
+// The index of goods and day that also holds the kinds and the figures: a
+// stretch of code order reads its own lines through it, and no others.
+inline const QString CoveringCodeIndex = QStringLiteral("ix_jxc_goodslist_g_sn_gl_kdrq_gl_flag_gl_sl_gl_zje_gl_lr");
+
+bool hasIndex(const QString &name);
+// A long period's movement lines read straight through: through the kind
+// index when the reading needs no other column (`covered`), else the table.
+QString longPeriodSource(bool covered);
+// The movement list as the sums should read it.
+QString movementSource(const QString &flags, const QDate &from, const QDate &to, bool covered);
+
+
+// A stretch of the code order: from `from` on (from the first code when
+// empty) up to but not including `to` (to the last code when empty), in the
+// code column's collation, so that every row of one code lies in one
+// stretch. A long list read in code order is read in stretches at once.
+struct CodeRange {
+    std::string from, to;
+
+    // The range's ends as conditions on the code column ("g_sn>=?",
+    // "g_sn<?"); on "+g_sn" they steer no index, and keep its collation.
+    QStringList conditions(Params &params, const QString &column = QStringLiteral("g_sn")) const
+    {
+        QStringList out;
+        if (!from.empty()) {
+            out << column + QStringLiteral(">=?");
+            params << QString::fromStdString(from);
+        }
+        if (!to.empty()) {
+            out << column + QStringLiteral("<?");
+            params << QString::fromStdString(to);
+        }
+        return out;
+    }
+};
+
+// The columns of the basic ranking and of the slow movers.
+QStringList basicFields();
+QStringList slowMoverFields();
+// A basic ranking row's figures: quantity, amount, profit and profit rate.
+void appendSales(QueryResult &out, const Value &sold, const Value &amount, const Value &profit);
+
+// The goods that can be ranked (enabled, not the discount goods), read once
+// straight through the table, each code with a place for the figures of its
+// lines. Goods sharing a code share the place, as the join gives each of
+// them the code's sums.
+template<class Figures>
+class RankableGoods {
+public:
+    struct Row {
+        quint32 code, codeBytes, name, nameBytes;
+        bool nameNull;
+        Value stock;
+        int place;
+    };
+
+    explicit RankableGoods(const QString &key)
+    {
+        Params params;
+        QString sql = QStringLiteral("select a.g_sn,a.g_name,a.g_kc from jxc_goods a where a.g_jy=0 and a.g_sn<>'00000000'");
+        if (key.isEmpty()) {
+            // Sized once for every goods: grown by doubling, each step would
+            // fault in fresh pages again.
+            const qint64 rows = listScalar(QStringLiteral("select max(rowid) from jxc_goods"));
+            const size_t goods = size_t(std::max<qint64>(0, rows));
+            m_places.reserve(goods);
+            m_rows.reserve(goods);
+            m_sums.reserve(goods);
+            m_moved.reserve(goods);
+            m_texts.reserve(goods * 32);
+        } else {
+            sql += QStringLiteral(" and ") + keyCondition(QStringLiteral("a."), key, params);
+        }
+        for (Rows goods(sql, params); goods.next();) {
+            const std::string_view code = goods.text(0);
+            const std::string_view name = goods.text(1);
+            const int place = m_places.place(code);
+            if (size_t(place) == m_sums.size()) {
+                m_sums.emplace_back();
+                m_moved.push_back(false);
+            }
+            if (m_texts.size() + code.size() + name.size() > 0xffffffffU)
+                throw NotPlain{}; // more text than the rows can point into
+            m_rows.push_back({quint32(m_texts.size()), quint32(code.size()), quint32(m_texts.size() + code.size()),
+                              quint32(name.size()), name.data() == nullptr, goods.number(2), place});
+            m_texts.append(code).append(name);
+        }
+    }
+
+    // The figures a line of the code adds to; nullptr when no goods here has it.
+    Figures *of(std::string_view code)
+    {
+        if (!code.data())
+            return nullptr; // a NULL code joins no goods
+        const int place = m_places.find(code);
+        if (place < 0)
+            return nullptr;
+        m_moved[size_t(place)] = true;
+        return &m_sums[size_t(place)];
+    }
+
+    // The goods that had lines, ranked first when before(compareNumbers of
+    // their figures) holds, then by code in the code column's collation, as
+    // the statements order them; figure(figures, stock) gives a goods' figure.
+    template<class Figure, class Before>
+    std::vector<std::pair<const Row *, Value>> ranked(Figure figure, Before before) const
+    {
+        std::vector<std::pair<const Row *, Value>> out;
+        out.reserve(m_rows.size());
+        for (const Row &r : m_rows)
+            if (m_moved[size_t(r.place)])
+                out.emplace_back(&r, figure(m_sums[size_t(r.place)], r.stock));
+        std::sort(out.begin(), out.end(), [&](const auto &a, const auto &b) {
+            const int c = compareNumbers(a.second, b.second);
+            return c != 0 ? before(c) : compareCodes(code(*a.first), code(*b.first)) < 0;
+        });
+        return out;
+    }
+
+    const Figures &sums(const Row &r) const { return m_sums[size_t(r.place)]; }
+    std::string_view code(const Row &r) const { return std::string_view(m_texts).substr(r.code, r.codeBytes); }
+    void appendCodeAndName(QueryResult &out, const Row &r) const
+    {
+        out.appendText(m_texts.data() + r.code, int(r.codeBytes));
+        if (r.nameNull)
+            out.appendNull();
+        else
+            out.appendText(m_texts.data() + r.name, int(r.nameBytes));
+    }
+
+private:
+    std::string m_texts;
+    std::vector<Row> m_rows;
+    CodeTable m_places;
+    std::vector<Figures> m_sums;
+    std::vector<bool> m_moved;
+};
+
+// A goods' figure as the list shows it: a sum of lines, or a kept total.
+inline Value valueOf(const Sum &s) { return s.value(); }
+inline Value valueOf(const Value &v) { return v; }
+
+// The basic ranking's rows from the goods and their figures (quantity,
+// amount, profit), most sold first.
+template<class Figures>
+QueryResult basicRows(const RankableGoods<Figures> &goods)
+{
+    const auto rows = goods.ranked([](const Figures &s, const Value &) { return valueOf(s[0]); },
+                                   [](int c) { return c > 0; }); // most sold first
+    QueryResult out;
+    out.fields = basicFields();
+    for (const auto &[row, sold] : rows) {
+        goods.appendCodeAndName(out, *row);
+        row->stock.appendTo(out);
+        appendSales(out, sold, valueOf(goods.sums(*row)[1]), valueOf(goods.sums(*row)[2]));
+    }
+    return out;
+}
+
+// The slow movers' rows from the goods and their figures (purchases, sales),
+// slowest first.
+template<class Figures>
+QueryResult slowMoverRows(const RankableGoods<Figures> &goods)
+{
+    const auto rows = goods.ranked(
+        [](const Figures &s, const Value &stock) { return rate(valueOf(s[1]), plus(valueOf(s[0]), stock)); },
+        [](int c) { return c < 0; }); // slowest first
+    QueryResult out;
+    out.fields = slowMoverFields();
+    for (const auto &[row, ratio] : rows) {
+        goods.appendCodeAndName(out, *row);
+        valueOf(goods.sums(*row)[0]).appendTo(out);
+        valueOf(goods.sums(*row)[1]).appendTo(out);
+        row->stock.appendTo(out);
+        ratio.appendTo(out);
+    }
+    return out;
+}
+
+// A line's kind as the flag column, which ignores case, compares it: 'p' a
+// purchase or its return, 's' a sale or its return, else 0.
+inline char sideOf(std::string_view flag)
+{
+    if (flag.size() != 2)
+        return 0;
+    // Only 'C'/'c' has 0x63 once 0x20 is set, and so on for each letter.
+    const char first = char(flag[0] | 0x20), second = char(flag[1] | 0x20);
+    if (first == 'c' && (second == 'j' || second == 't'))
+        return 'p';
+    if (first == 'x' && (second == 's' || second == 't'))
+        return 's';
+    return 0;
+}
+
+// How a list reads the period's lines: through the kind and day index (a
+// short period), straight through (a long one, read whole), or, for a
+// stretch of code order, through the code and day index, its own codes
+// alone, where that holds every column read (else as a short period).
+enum class LineRead { ByDay, Through, ByCode };
+
+// The period's lines of a list's kinds (`flags`), key and warehouse, read
+// as `how` says: each(code, side, lines) per line of those kinds (side as
+// sideOf gives it), the figure columns `figures` from column 2 on. Through
+// the kind index the kinds are its ranges; else they are told apart here
+// (SQLite tests a list of more than two values through a look-up in a
+// table of its own, on every line). Within a stretch of code order, the
+// lines of its codes alone.
+template<class Each>
+void forLines(const SalesRanking::Criteria &c, const QString &flags, const QString &figures, LineRead how, Each each,
+              const CodeRange &range = {})
+{
+    Params params;
+    const bool covered = c.key.isEmpty() && allWarehouses(c.warehouse);
+    if (how == LineRead::ByCode && !(covered && hasIndex(CoveringCodeIndex)))
+        how = LineRead::ByDay;
+    QString source = QStringLiteral("jxc_goodslist");
+    if (how == LineRead::Through)
+        source = longPeriodSource(covered);
+    else if (how == LineRead::ByCode)
+        source += QStringLiteral(" indexed by ") + CoveringCodeIndex;
+    const bool kindsInSql = how == LineRead::ByDay || (how == LineRead::Through && covered);
+    QString sql = QStringLiteral("select g_sn,gl_flag,") + figures + QStringLiteral(" from ") + source
+                  + QStringLiteral(" where ") + (kindsInSql ? flags + QStringLiteral(" and ") : QString())
+                  + periodCondition(QStringLiteral("gl_kdrq"), c.from, c.to, params);
+    if (!c.key.isEmpty())
+        sql += QStringLiteral(" and ") + keyCondition(QString(), c.key, params);
+    sql += warehouseCondition(c.warehouse, params);
+    // Through the kind index the range steers no index ("+g_sn").
+    const QString column = how == LineRead::ByCode ? QStringLiteral("g_sn") : QStringLiteral("+g_sn");
+    for (const QString &end : range.conditions(params, column))
+        sql += QStringLiteral(" and ") + end;
+    for (Rows lines(sql, params); lines.next();) {
+        const char side = sideOf(lines.text(1));
+        if (side != 0)
+            each(lines.text(0), side, lines);
+    }
+}
+
+// The slow movers' lines: each(code, purchase, quantity) per line of the
+// four kinds.
+template<class Each>
+void forSlowMoverLines(const SalesRanking::Criteria &c, LineRead how, Each each, const CodeRange &range = {})
+{
+    forLines(
+        c, SlowMoverFlags, QStringLiteral("gl_sl"), how,
+        [&each](std::string_view code, char side, const Rows &lines) { each(code, side == 'p', lines.number(2)); },
+        range);
+}
+
+// Adds a line to its goods' [0] purchases net of returns and [1] sales net
+// of returns; a line of the other side adds a whole 0, as the statement's
+// case does.
+inline void addSide(std::array<Sum, 2> &sums, bool purchase, const Value &quantity)
+{
+    sums[0].add(purchase ? quantity : Value::integer(0));
+    sums[1].add(purchase ? Value::integer(0) : quantity);
+}
+
+// ---- Goods lists from the kept totals ---------------------------------
+//
+// GoodsTotals keeps, per goods and warehouse, the sums of every sale and
+// purchase line in ten-thousandths. Where no line of the list's kinds lies
+// outside the period (all time), those totals are the period's sums, and a
+// list reads one row per goods instead of every line.
+
+// Whether the kept totals stand for the period's lines of these kinds: they
+// are in place, and no line of a kind is dated outside the period or not at
+// Whether the kept totals stand for the period's lines of these kinds: they
+// are in place, and no line of a kind is dated outside the period or not at
+// all. Each look is one step into the kind index.
+bool totalsCover(const QStringList &kinds, const QDate &from, const QDate &to);
+// The kept rows (goods, warehouse) of one warehouse or of all, read straight
+// through: a goods' rows of several warehouses are added up here, whole
+// numbers of ten-thousandths, exactly as a grouped sum would.
+QString keptRows(const QString &columns, const SalesRanking::Criteria &c, Params &params, const CodeRange &range = {});
+
+// A total as sum() gives it over the lines: NULL when no line had a value,
+// else the real sum, of the values and of `zeros` lines adding a whole 0
+// (a sum of only those is a whole 0).
+inline Value keptSum(qint64 units, qint64 values, qint64 zeros = 0)
+{
+    if (values > 0)
+        return Value::real(double(units) / 10000.0);
+    return zeros > 0 ? Value::integer(0) : Value();
+}
+
+// Kept columns added up per goods, in the order they are read; figure(k)
+// turns them into the list's k-th figure.
+template<int N>
+struct KeptFigures {
+    std::array<qint64, N> t{};
+    void add(const Rows &r)
+    {
+        for (int k = 0; k < N; ++k)
+            t[size_t(k)] += r.whole(k + 1);
+    }
+};
+
+// Quantity, amount, profit: the sale side's lines, sums and counts of values.
+struct KeptSales : KeptFigures<7> {
+    Value operator[](size_t k) const { return keptSum(t[1 + 2 * k], t[2 + 2 * k]); }
+};
+// Purchases, sales: each side's lines, quantity and count of values; a line
+// of the other side adds a whole 0 to each sum.
+struct KeptSides : KeptFigures<6> {
+    Value operator[](size_t k) const
+    {
+        return k == 0 ? keptSum(t[1], t[2], t[3]) : keptSum(t[4], t[5], t[0]);
+    }
+};
+
+inline const QString KeptSaleColumns = QStringLiteral("xs_n,xs_sl,xs_sln,xs_zje,xs_zjen,xs_lr,xs_lrn,xs_odd");
+inline const QString KeptSideColumns = QStringLiteral("cg_n,cg_sl,cg_sln,xs_n,xs_sl,xs_sln,cg_odd+xs_odd");
+inline bool saleCounted(const Rows &r) { return r.whole(1) != 0; }
+inline bool sideCounted(const Rows &r) { return r.whole(1) + r.whole(4) != 0; }
+
+// ---- The first rows of a list from the kept totals -------------------------
+//
+// A window shows the start of a long list at once and has the whole of it
+// read on a worker. Ordering the goods takes every goods' totals, but not
+// their names: the start of the basic ranking needs the goods of its first
+// codes only, the start of the slow movers every goods' stock and the names
+// of its first rows only. The totals are read in code order, so a code's
+// rows of several warehouses come together and its place in that order
+// breaks ties; the goods are put in that order beside them: no table of
+// codes to look up.
+
+inline void appendText(QueryResult &out, std::string_view text)
+{
+    if (text.data())
+        out.appendText(text.data(), int(text.size()));
+    else
+        out.appendNull();
+}
+
+// A list's figure, small enough to order every goods by: a Value's kind
+// and number, and the code's place in code order.
+struct Ranked {
+    double number;
+    Value::Kind kind;
+    quint32 rank;
+    qint64 id; // the goods (slow movers) or the code's first byte in the codes read
+
+    Ranked(const Value &v, quint32 r, qint64 i) : number(v.number()), kind(v.kind), rank(r), id(i) {}
+    Value value() const
+    {
+        return kind == Value::Null ? Value() : kind == Value::Integer ? Value::integer(qint64(number)) : Value::real(number);
+    }
+};
+
+// Orders the first n of `order` from `done` on: before(figure comparison)
+// ranks a list's figures, ties going by code.
+template<class Before>
+void orderNext(std::vector<Ranked> &order, size_t done, size_t n, Before before)
+{
+    std::partial_sort(order.begin() + qsizetype(done), order.begin() + qsizetype(std::min(order.size(), done + n)),
+                      order.end(), [&](const Ranked &a, const Ranked &b) {
+                          const int c = compareNumbers(a.value(), b.value());
+                          return c != 0 ? before(c) : a.rank < b.rank;
+                      });
+}
+
+// Orders the first n slow movers, `order` holding each goods' rate before
+// its rounding. Rounding to two places keeps the order of rates and moves
+// each by less than a hundredth, so only the rates within two hundredths of
+// the n-th smallest can come among the first n: those alone are rounded
+// (each rounding prints the number) and ordered; the rest are dropped.
+void orderSlowest(std::vector<Ranked> &order, size_t n);
+
+// The kept rows of one code added up (the columns of keptBasic or
+// keptSlowMovers), for the rows shown.
+template<class Figures, class Counted>
+Figures keptOfCode(Rows &totals, std::string_view code, Counted counted)
+{
+    Figures f;
+    for (totals.again(code); totals.next();)
+        if (counted(totals))
+            f.add(totals);
+    return f;
+}
+
+// The kept rows of the list's warehouses in code order, each code's added
+// up: calls each(code, figures) per code. False when a row counted holds a
+// figure the totals cannot keep: the whole list then decides how it reads.
+template<class Figures, class Counted, class Each>
+bool keptInCodeOrder(const QString &columns, const SalesRanking::Criteria &c, Counted counted, Each each,
+                     const CodeRange &range = {})
+{
+    Params params;
+    const QString sql = keptRows(columns, c, params, range) + QStringLiteral(" order by g_sn");
+    const int odd = int(std::tuple_size_v<decltype(Figures::t)>) + 1;
+    std::string code;
+    bool open = false;
+    Figures f;
+    for (Rows totals(sql, params); totals.next();) {
+        const std::string_view rowCode = totals.text(0);
+        if (!counted(totals) || !rowCode.data())
+            continue;
+        if (totals.whole(odd) > 0)
+            return false;
+        if (open && !sameCode(code, rowCode)) {
+            each(std::string_view(code), f);
+            f = Figures();
+        }
+        if (!open || !sameCode(code, rowCode))
+            code.assign(rowCode);
+        open = true;
+        f.add(totals);
+    }
+    if (open)
+        each(std::string_view(code), f);
+    return true;
+}
+
+// The listed goods (enabled, not the discount goods) of a stretch of code
+// order, in that order: g_sn, id, g_kc, from the goods' code index alone
+// (it holds the stock).
+Rows listedInCodeOrder(const CodeRange &range);
+
+// The kept rows of one code, as keptRows reads them.
+Rows keptOfCodeRows(const QString &columns, const SalesRanking::Criteria &c);
+
+// The stretches of code order a list of about `rows` goods is read in at
+// once: one per core the program may use, each of at least about 20,000
+// goods, `parts` of them when that is asked for. Their ends are codes of
+// goods spread evenly over the goods table, so each stretch holds about as
+// many goods.
+std::vector<CodeRange> codeRanges(qint64 rows, int parts);
+
+// Runs read(i) for each of `count` stretches at once, the first on this
+// thread, each with its lists on a connection of its own, and waits for
+// them all; then throws what stopped the first that failed.
+template<class Read>
+void readAtOnce(size_t count, Read read)
+{
+    FastQuery::ApartReads reads;
+    reads.each(count, [&read](size_t i, sqlite3 *connection) {
+        const ListScope use(connection, nullptr);
+        read(i);
+    });
+}
+
+// The first n slow movers of `order` (every goods listed, its rate before
+// rounding, ranked by code) as the list shows them, the goods read by id,
+// figures(code) giving a code's purchases and sales; and whether they are
+// all of the list.
+template<class Figures>
+std::pair<QueryResult, bool> slowestRows(std::vector<Ranked> &order, int n, Figures figures)
+{
+    const size_t listed = order.size();
+    orderSlowest(order, size_t(n));
+    QueryResult out;
+    out.fields = slowMoverFields();
+    Rows named(QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where id=?"), {qint64(0)});
+    const size_t shown = std::min(order.size(), size_t(n));
+    for (size_t i = 0; i < shown; ++i) {
+        named.again(order[i].id);
+        if (!named.next())
+            throw Refusal(QStringLiteral("商品已被删除"));
+        const auto [purchases, sales] = figures(named.text(0));
+        appendText(out, named.text(0));
+        appendText(out, named.text(1));
+        purchases.appendTo(out);
+        sales.appendTo(out);
+        named.number(2).appendTo(out);
+        order[i].value().appendTo(out);
+    }
+    return {std::move(out), shown == listed};
+}
+
+// ---- Choosing the way ------------------------------------------------------
+
+using SalesRanking::Path;
+
+using FirstOf = std::optional<std::pair<QueryResult, bool>> (*)(const SalesRanking::Criteria &, int n, int parts);
+
+struct GoodsList {
+    QString flags;       // the kinds, as a condition
+    QStringList kinds;   // and one by one
+    bool totalsServeKey; // the key is matched on the goods, not on the lines
+    QueryResult (*kept)(const SalesRanking::Criteria &);
+    QueryResult (*merged)(const SalesRanking::Criteria &);
+    Statement (*statement)(const SalesRanking::Criteria &);
+    // The first rows of a period shorter than all time, read the way the
+    // path says, where the list has a way of its own to them.
+    FirstOf periodFirst = nullptr;
+};
+
+// Whether the list reads the kept totals for the criteria.
+bool keptServes(const GoodsList &list, const SalesRanking::Criteria &c);
+Path choose(const GoodsList &list, const SalesRanking::Criteria &c);
+// Reads a goods list the way the path (or, on Auto, the period) says.
+QueryResult readList(Path path, const GoodsList &list, const SalesRanking::Criteria &c);
+// The list's first rows at once where it may be long and a worker can read
+// the rest: from the kept totals (all time, no key), read by first(c, n,
+// parts); for a shorter period (no key), the list's own way to them, or,
+// where its statement reads it, the statement stopped after the first rows;
+// else the whole list.
+SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const SalesRanking::Criteria &c, int n,
+                                    int parts = 0);
+
+// The first n rows of the slow movers and of the basic ranking of a period
+// shorter than all time (no key), and whether they are all of the list.
+std::optional<std::pair<QueryResult, bool>> periodSlowMoversFirst(const SalesRanking::Criteria &c, int n, int parts);
+std::optional<std::pair<QueryResult, bool>> periodBasicFirst(const SalesRanking::Criteria &c, int n, int parts);
+
+}

@@ -1,0 +1,183 @@
+#include "statistics/salesranking.h"
+
+#include "core/datamodule.h"
+#include "core/dberror.h"
+#include "statistics/salesrankingparts.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The first screens of a period's goods lists shorter than all time: the
+// period's lines of stretches of code order summed at once, each stretch on
+// a connection of its own.
+namespace RankingParts {
+
+// A list of a period in one stretch of code order, read on a connection of
+// its own: the period's lines of the stretch's codes summed per code, then
+// its listed goods in code order from the goods' code index alone (it holds
+// the stock), each met with its code's sums and ranked by its figure. Goods
+// sharing a code share its sums, as the statements' joins give.
+template<int N>
+struct PeriodStretch {
+    using Sums = std::array<Sum, N>;
+    CodeTable codes;
+    std::vector<Sums> sums;
+    std::vector<Ranked> order; // ranked by the place read, the code order
+    quint32 read = 0;          // the goods read
+
+    // The sums a line of the code adds to; nullptr for a NULL code, which
+    // joins no goods. Lines read by code come code by code: the code of the
+    // line before is not looked up again.
+    Sums *at(std::string_view code)
+    {
+        if (!code.data())
+            return nullptr;
+        if (m_lastPlace < 0 || code != m_last) {
+            m_lastPlace = codes.place(code);
+            if (size_t(m_lastPlace) == sums.size())
+                sums.emplace_back();
+            m_last.assign(code);
+        }
+        return &sums[size_t(m_lastPlace)];
+    }
+    // A code's sums; nullptr when no line had it.
+    const Sums *of(std::string_view code) const
+    {
+        const int place = codes.find(code);
+        return place < 0 ? nullptr : &sums[size_t(place)];
+    }
+
+    // sumLines(range, *this) adds the stretch's lines; figure(sums, stock)
+    // gives a goods' figure.
+    template<class SumLines, class Figure>
+    void readOn(const CodeRange &range, SumLines sumLines, Figure figure)
+    {
+        sumLines(range, *this);
+        order.reserve(sums.size() + sums.size() / 8);
+        for (Rows listed = listedInCodeOrder(range); listed.next(); ++read) {
+            if (const Sums *s = of(listed.text(0)))
+                order.emplace_back(figure(*s, listed.number(2)), read, listed.whole(1));
+        }
+    }
+
+private:
+    std::string m_last;
+    int m_lastPlace = -1;
+};
+
+// A period's list of the kinds `flags` read in stretches of code order at
+// once (`parts` of them, 0: as codeRanges chooses), as PeriodStretch::readOn
+// reads each, sumLines(range, how, stretch) summing a stretch's lines read
+// as `how` says. Through the kind and day index every stretch reads each
+// line of the period; by code, its own codes' lines of every day: by day
+// while the period holds fewer lines than a stretch's share of them all.
+// Every listed goods goes into `order`, ranked in code order.
+template<int N, class SumLines, class Figure>
+std::vector<PeriodStretch<N>> readPeriodStretches(const SalesRanking::Criteria &c, const QString &flags, int parts,
+                                                  SumLines sumLines, Figure figure, std::vector<Ranked> &order)
+{
+    const qint64 goodsRows = std::max<qint64>(0, listScalar(QStringLiteral("select max(rowid) from jxc_goods")));
+    const std::vector<CodeRange> ranges = codeRanges(goodsRows, parts);
+    const LineRead how = ranges.size() > 1 && periodHolds(flags, c.from, c.to, 1, qint64(ranges.size()))
+                             ? LineRead::ByCode
+                             : LineRead::ByDay;
+    std::vector<PeriodStretch<N>> stretches(ranges.size());
+    const auto sum = [&](const CodeRange &range, PeriodStretch<N> &s) { sumLines(range, how, s); };
+    readAtOnce(ranges.size(), [&](size_t i) { stretches[i].readOn(ranges[i], sum, figure); });
+    quint32 rankOffset = 0;
+    for (PeriodStretch<N> &s : stretches) {
+        for (Ranked &r : s.order)
+            r.rank += rankOffset;
+        order.insert(order.end(), s.order.cbegin(), s.order.cend());
+        s.order = {};
+        rankOffset += s.read;
+    }
+    return stretches;
+}
+
+// The sums of a code, from whichever stretch holds it.
+template<int N>
+const std::array<Sum, N> &sumsOf(const std::vector<PeriodStretch<N>> &stretches, std::string_view code)
+{
+    for (const PeriodStretch<N> &s : stretches)
+        if (const auto *sums = s.of(code))
+            return *sums;
+    throw Refusal(QStringLiteral("商品已被删除"));
+}
+
+// The first n rows of the slow movers of a period shorter than all time
+// (no key), and whether they are all of it. The statement groups every line
+// of the period and joins every goods before its first row, and a long
+// period summed reads every goods; here stretches of code order are read at
+// once, and only the rows shown are read whole.
+std::optional<std::pair<QueryResult, bool>> periodSlowMoversFirst(const SalesRanking::Criteria &c, int n, int parts)
+{
+    const WorkerConnection own(dm().databasePath(), nullptr);
+    std::vector<Ranked> order;
+    const auto stretches = readPeriodStretches<2>(
+        c, SlowMoverFlags, parts,
+        [&](const CodeRange &range, LineRead how, PeriodStretch<2> &s) {
+            forSlowMoverLines(
+                c, how,
+                [&s](std::string_view code, bool purchase, const Value &quantity) {
+                    if (auto *sums = s.at(code))
+                        addSide(*sums, purchase, quantity);
+                },
+                range);
+        },
+        [](const std::array<Sum, 2> &s, const Value &stock) {
+            return unroundedRate(s[1].value(), plus(s[0].value(), stock));
+        },
+        order);
+    return slowestRows(order, n, [&stretches](std::string_view code) {
+        const std::array<Sum, 2> &s = sumsOf(stretches, code);
+        return std::pair{s[0].value(), s[1].value()};
+    });
+}
+
+// The first n rows of the basic ranking of a period shorter than all time
+// (no key), and whether they are all of it, read as periodSlowMoversFirst
+// reads the slow movers.
+std::optional<std::pair<QueryResult, bool>> periodBasicFirst(const SalesRanking::Criteria &c, int n, int parts)
+{
+    const WorkerConnection own(dm().databasePath(), nullptr);
+    std::vector<Ranked> order;
+    const auto stretches = readPeriodStretches<3>(
+        c, SaleFlags, parts,
+        [&](const CodeRange &range, LineRead how, PeriodStretch<3> &s) {
+            forLines(
+                c, SaleFlags, QStringLiteral("gl_sl,gl_zje,gl_lr"), how,
+                [&s](std::string_view code, char side, const Rows &lines) {
+                    if (side != 's')
+                        return;
+                    if (auto *sums = s.at(code))
+                        for (int k = 0; k < 3; ++k)
+                            (*sums)[size_t(k)].add(lines.number(k + 2));
+                },
+                range);
+        },
+        [](const std::array<Sum, 3> &s, const Value &) { return s[0].value(); }, order);
+    const size_t listed = order.size();
+    orderNext(order, 0, size_t(n), [](int cmp) { return cmp > 0; }); // most sold first
+    QueryResult out;
+    out.fields = basicFields();
+    Rows named(QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where id=?"), {qint64(0)});
+    const size_t shown = std::min(listed, size_t(n));
+    for (size_t i = 0; i < shown; ++i) {
+        named.again(order[i].id);
+        if (!named.next())
+            throw Refusal(QStringLiteral("商品已被删除"));
+        const std::array<Sum, 3> &s = sumsOf(stretches, named.text(0));
+        appendText(out, named.text(0));
+        appendText(out, named.text(1));
+        named.number(2).appendTo(out);
+        appendSales(out, s[0].value(), s[1].value(), s[2].value());
+    }
+    return std::pair{std::move(out), shown == listed};
+}
+
+}

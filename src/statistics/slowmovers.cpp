@@ -1,0 +1,178 @@
+#include "statistics/salesranking.h"
+
+#include "core/datamodule.h"
+#include "core/dberror.h"
+#include "statistics/salesrankingparts.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The slow movers: what sold least of what was bought and held, slowest first.
+namespace RankingParts {
+
+QueryResult mergedSlowMovers(const SalesRanking::Criteria &c)
+{
+    RankableGoods<std::array<Sum, 2>> goods{QString()}; // the key narrows the lines here
+    forSlowMoverLines(c, LineRead::Through, [&goods](std::string_view code, bool purchase, const Value &quantity) {
+        if (auto *s = goods.of(code))
+            addSide(*s, purchase, quantity);
+    });
+    return slowMoverRows(goods);
+}
+
+QueryResult keptSlowMovers(const SalesRanking::Criteria &c)
+{
+    RankableGoods<KeptSides> goods{QString()};
+    Params params;
+    const QString sql = keptRows(QStringLiteral("cg_n,cg_sl,cg_sln,xs_n,xs_sl,xs_sln,cg_odd+xs_odd"), c, params);
+    for (Rows totals(sql, params); totals.next();) {
+        if (totals.whole(1) + totals.whole(4) == 0)
+            continue;
+        if (auto *f = goods.of(totals.text(0))) {
+            if (totals.whole(7) > 0)
+                throw NotPlain{};
+            f->add(totals);
+        }
+    }
+    return slowMoverRows(goods);
+}
+
+// The slow movers of one stretch of code order: every goods listed with its
+// rate before rounding and its place among the stretch's totals codes.
+// Read on a connection of its own: the goods in code order with their stock
+// from the goods' code index alone (it holds the stock), then the totals in
+// code order, each code met with its goods as it comes, with no sort.
+struct SlowMoverStretch {
+    std::vector<Ranked> order;
+    quint32 codes = 0; // the totals codes read
+    bool plain = true; // false: a figure the totals cannot keep
+
+    void read(const SalesRanking::Criteria &c, const CodeRange &range, size_t goodsRows)
+    {
+        struct Stock {
+            quint32 code, bytes;
+            qint64 id;
+            Value stock;
+        };
+        std::string codes;
+        std::vector<Stock> stocks;
+        stocks.reserve(goodsRows);
+        codes.reserve(goodsRows * 10);
+        for (Rows goods = listedInCodeOrder(range); goods.next();) {
+            const std::string_view code = goods.text(0);
+            stocks.push_back({quint32(codes.size()), quint32(code.size()), goods.whole(1), goods.number(2)});
+            codes.append(code);
+        }
+        const auto codeOf = [&codes](const Stock &s) { return std::string_view(codes).substr(s.code, s.bytes); };
+        order.reserve(stocks.size());
+        auto next = stocks.cbegin();
+        plain = keptInCodeOrder<KeptSides>(
+            KeptSideColumns, c, sideCounted,
+            [&](std::string_view code, const KeptSides &f) {
+                const quint32 rank = this->codes++;
+                for (; next != stocks.cend(); ++next) {
+                    const int cmp = compareCodes(codeOf(*next), code);
+                    if (cmp > 0)
+                        break;
+                    if (cmp == 0)
+                        order.emplace_back(unroundedRate(f[1], plus(f[0], next->stock)), rank, next->id);
+                }
+            },
+            range);
+    }
+};
+
+// The first n rows of keptSlowMovers(c) and whether they are all of it;
+// nullopt where that would not read the totals. The goods are read in
+// `parts` stretches of code order at once (0: as codeRanges chooses).
+std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(const SalesRanking::Criteria &c, int n, int parts)
+{
+    const WorkerConnection own(dm().databasePath(), nullptr);
+    const qint64 goodsRows = std::max<qint64>(0, listScalar(QStringLiteral("select max(rowid) from jxc_goods")));
+    const std::vector<CodeRange> ranges = codeRanges(goodsRows, parts);
+    std::vector<SlowMoverStretch> stretches(ranges.size());
+    // Room for a third more than a stretch's share of the goods.
+    const size_t share = size_t(goodsRows) / ranges.size() * 4 / 3 + 16;
+    readAtOnce(ranges.size(), [&](size_t i) { stretches[i].read(c, ranges[i], share); });
+    std::vector<Ranked> order;
+    quint32 rankOffset = 0;
+    for (SlowMoverStretch &s : stretches) {
+        if (!s.plain)
+            return std::nullopt;
+        if (order.empty()) {
+            order.swap(s.order);
+        } else {
+            for (Ranked &r : s.order)
+                r.rank += rankOffset;
+            order.insert(order.end(), s.order.cbegin(), s.order.cend());
+            s.order = {};
+        }
+        rankOffset += s.codes;
+    }
+    Rows totals = keptOfCodeRows(KeptSideColumns, c);
+    return slowestRows(order, n, [&totals](std::string_view code) {
+        const KeptSides f = keptOfCode<KeptSides>(totals, code, sideCounted);
+        return std::pair{f[0], f[1]};
+    });
+}
+
+const GoodsList &slowMoverList()
+{
+    static const GoodsList list{SlowMoverFlags,
+                                {QStringLiteral("cj"), QStringLiteral("ct"), QStringLiteral("xs"), QStringLiteral("xt")},
+                                false, keptSlowMovers, mergedSlowMovers, SlowMovers::ranking, periodSlowMoversFirst};
+    return list;
+}
+
+}
+
+namespace SlowMovers {
+
+GoodsStatistics::Statement ranking(const SalesRanking::Criteria &c)
+{
+    using namespace RankingParts;
+    // Purchases and sales summed in one pass and kept per goods whichever of
+    // them it has, so a goods bought but never sold (the slowest) is listed
+    // with ratio 0 rather than left out.
+    Statement s;
+    const QString ratio = Rate.arg(QStringLiteral("(m.cgsl+a.g_kc)"), QStringLiteral("m.xssl"));
+    const QString &flags = SlowMoverFlags;
+    s.sql = QStringLiteral("select a.g_sn,a.g_name,m.cgsl,m.xssl,a.g_kc,%1 as zzbl from "
+                           "(select g_sn,sum(case when gl_flag in ('cj','ct') then gl_sl else 0 end) as cgsl,"
+                           "sum(case when gl_flag in ('xs','xt') then gl_sl else 0 end) as xssl from %2 "
+                           "where %3 and ")
+                .arg(ratio, movementSource(flags, c.from, c.to, c.key.isEmpty() && allWarehouses(c.warehouse)), flags)
+            + periodCondition(QStringLiteral("gl_kdrq"), c.from, c.to, s.params);
+    if (!c.key.isEmpty())
+        s.sql += QStringLiteral(" and ") + keyCondition(QString(), c.key, s.params);
+    s.sql += warehouseCondition(c.warehouse, s.params);
+    s.sql += QStringLiteral(" group by g_sn) m join jxc_goods a on a.g_sn=m.g_sn "
+                            "where a.g_jy=0 and a.g_sn<>'00000000' order by zzbl,a.g_sn");
+    return s;
+}
+
+QueryResult read(const SalesRanking::Criteria &c, SalesRanking::Path path)
+{
+    return RankingParts::readList(path, RankingParts::slowMoverList(), c);
+}
+
+SalesRanking::Path pathOf(const SalesRanking::Criteria &c)
+{
+    return RankingParts::choose(RankingParts::slowMoverList(), c);
+}
+
+SalesRanking::FirstRows firstOf(const SalesRanking::Criteria &c, int n)
+{
+    return firstOf(c, n, 0);
+}
+
+SalesRanking::FirstRows firstOf(const SalesRanking::Criteria &c, int n, int parts)
+{
+    return RankingParts::firstRowsOf(RankingParts::slowMoverList(), RankingParts::keptSlowMoversFirst, c, n, parts);
+}
+
+}
