@@ -7,8 +7,6 @@
 #include "core/dberror.h"
 
 #include <QHash>
-#include <memory>
-#include <sqlite3.h>
 
 #include <QRegularExpression>
 
@@ -32,30 +30,23 @@ namespace {
 // period, times the sign. Summed here rather than grouped in SQL: SQLite
 // would sort every line of the month to group it, which costs twice the
 // reading; and the lines are stepped through, never kept.
-void addQuantities(QHash<QByteArray, Money> &sums, const char *sql, const QString &first, const QString &after, int sign)
+void addQuantities(QHash<QByteArray, Money> &sums, const QString &sql, const QString &first, const QString &after, int sign)
 {
     sqlite3 *db = FastQuery::handleOf(dm().db());
-    sqlite3_stmt *st = nullptr;
-    if (!db || sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-        throw DbError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("数据库未打开！"));
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(st, sqlite3_finalize);
-    const QByteArray from = first.toUtf8(), to = after.toUtf8();
-    sqlite3_bind_text(st, 1, from.constData(), int(from.size()), SQLITE_STATIC);
-    sqlite3_bind_text(st, 2, to.constData(), int(to.size()), SQLITE_STATIC);
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const char *sn = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-        if (!sn)
+    if (!db)
+        throw DbError(QStringLiteral("数据库未打开！"));
+    FastQuery::Cursor lines(db, sql, {first, after});
+    while (lines.next()) {
+        const std::string_view sn = lines.text(0);
+        if (!sn.data())
             continue;
-        const int bytes = sqlite3_column_bytes(st, 0);
-        auto it = sums.find(QByteArray::fromRawData(sn, bytes));
+        const QByteArray code = QByteArray::fromRawData(sn.data(), qsizetype(sn.size()));
+        auto it = sums.find(code);
         if (it == sums.end())
-            it = sums.insert(QByteArray(sn, bytes), Money());
-        const Money qty = Money::fromDouble(sqlite3_column_double(st, 1));
+            it = sums.insert(QByteArray(sn.data(), qsizetype(sn.size())), Money());
+        const Money qty = Money::fromDouble(lines.real(1));
         *it += sign > 0 ? qty : -qty;
     }
-    if (rc != SQLITE_DONE)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 }
@@ -68,12 +59,12 @@ QueryResult ruleSearch(const Rule &r)
     const QString after = r.to.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
     QHash<QByteArray, Money> net;
     addQuantities(net,
-                  "select p.g_sn,p.ls_sl from jxc_lsxsd q join jxc_lsxssp p on p.gl_djh=q.gl_djh "
-                  "where q.ls_xsrq>=? and q.ls_xsrq<?",
+                  QStringLiteral("select p.g_sn,p.ls_sl from jxc_lsxsd q join jxc_lsxssp p on p.gl_djh=q.gl_djh "
+                                 "where q.ls_xsrq>=? and q.ls_xsrq<?"),
                   first, after, 1);
     addQuantities(net,
-                  "select w.g_sn,w.th_sl from jxc_xsthd z join jxc_xsthsp w on w.gl_djh=z.gl_djh "
-                  "where z.th_xsrq>=? and z.th_xsrq<?",
+                  QStringLiteral("select w.g_sn,w.th_sl from jxc_xsthd z join jxc_xsthsp w on w.gl_djh=z.gl_djh "
+                                 "where z.th_xsrq>=? and z.th_xsrq<?"),
                   first, after, -1);
 
     const QString classSn = r.classSn.isNull() ? QStringLiteral("") : r.classSn;
