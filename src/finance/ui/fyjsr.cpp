@@ -94,7 +94,7 @@ void OtherEntryDialog::fillTypes(const QString &select)
 
 void OtherEntryDialog::openTypeList()
 {
-    fillTypes(TF_Fylx::open(this, m_income ? 1 : 0));
+    fillTypes(TF_Fylx::open(this, m_income ? 1 : 0).value_or(QString()));
 }
 
 void OtherEntryDialog::FormActivate()

@@ -114,12 +114,14 @@ TF_Fylx::TF_Fylx(QWidget *parent) : ListForm(parent), m_rows(new QueryModel(this
     grid()->mirrorButtons({btnDel});
 }
 
-QString TF_Fylx::open(QWidget *parent, int direction)
+std::optional<QString> TF_Fylx::open(QWidget *parent, int direction)
 {
     Windows::Opening<TF_Fylx> w(parent);
     w->setDirection(direction);
     w.run();
-    return w.window() ? w->lastName() : QString();
+    if (!w.window() || w->lastName().isEmpty())
+        return std::nullopt;
+    return w->lastName();
 }
 
 void TF_Fylx::FormActivate()

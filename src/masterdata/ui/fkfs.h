@@ -50,8 +50,8 @@ class TF_Fylx : public ListForm {
 public:
     explicit TF_Fylx(QWidget *parent = nullptr);
     // The list of the expense (0) or income (1) types; the type added last
-    // while it was open, "" when none.
-    static QString open(QWidget *parent, int direction);
+    // while it was open, nothing when none was (or it was deleted again).
+    static std::optional<QString> open(QWidget *parent, int direction);
     void setDirection(int direction) { m_direction = direction; }
     QString lastName() const { return m_last; }
     void FormActivate() override;

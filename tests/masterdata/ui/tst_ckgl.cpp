@@ -103,7 +103,8 @@ private slots:
     void incomeTypesStayApart()
     {
         m_set->dm().execSql("insert into jxc_fylx (fy_lx,fy_fx,fy_note) values ('房租',0,'')");
-        QVERIFY(whileOpen<TF_Fylx>([] { TF_Fylx::open(nullptr, 1); }, [&](TF_Fylx *types) {
+        std::optional<QString> added;
+        QVERIFY(whileOpen<TF_Fylx>([&] { added = TF_Fylx::open(nullptr, 1); }, [&](TF_Fylx *types) {
             int changes = 0;
             connect(types, &TF_Fylx::typesChanged, this, [&changes] { ++changes; });
             QCOMPARE(types->grid()->rowCount(), 0);
@@ -115,6 +116,8 @@ private slots:
             QCOMPARE(scalar("select fy_fx from jxc_fylx where fy_lx='利息收入'"), QStringLiteral("1"));
             QVERIFY(types->findChild<QLineEdit *>("tname")->text().isEmpty());
         }));
+        // The list answers the type added, which the entry dialog selects.
+        QCOMPARE(added, std::optional<QString>(QStringLiteral("利息收入")));
     }
 };
 
