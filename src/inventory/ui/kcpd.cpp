@@ -334,7 +334,7 @@ void TF_Kcpd::openEntry(bool newSheet)
         r.note = cxGrid1View->value(QStringLiteral("dnote")).toString();
         r.date = QDate::fromString(cxGrid1View->value(QStringLiteral("rq")).toString(), DisplayFormat::DayFormat);
     }
-    const QString shown = TF_Kcpd_Add::open(this, r);
+    const QString shown = TF_Kcpd_Add::open(this, r).value_or(QString());
     // A new sheet is shown once it has lines.
     reloadSheets(newSheet ? shown : r.number);
 }

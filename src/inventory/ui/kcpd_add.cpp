@@ -218,11 +218,13 @@ bool TF_Kcpd_Add::eventFilter(QObject *watched, QEvent *event)
     return QilanForm::eventFilter(watched, event);
 }
 
-QString TF_Kcpd_Add::open(QWidget *parent, const Request &request)
+std::optional<QString> TF_Kcpd_Add::open(QWidget *parent, const Request &request)
 {
     Windows::Opening<TF_Kcpd_Add> w(parent, request);
     w.run();
-    return w.window() ? w->gldjh->text() : QString();
+    if (!w.window() || w->gldjh->text().isEmpty())
+        return std::nullopt;
+    return w->gldjh->text();
 }
 
 void TF_Kcpd_Add::FormActivate()

@@ -3,6 +3,8 @@
 
 #include <QDate>
 
+#include <optional>
+
 class ClassTree;
 class QComboBox;
 class QDateEdit;
@@ -30,8 +32,9 @@ public:
 
     explicit TF_Kcpd_Add(QWidget *parent = nullptr) : TF_Kcpd_Add(parent, Request()) {}
     TF_Kcpd_Add(QWidget *parent, const Request &request);
-    // Runs the entry; the number of the sheet it showed last.
-    static QString open(QWidget *parent, const Request &request);
+    // Runs the entry; the number of the sheet it showed last, nothing when
+    // it showed none.
+    static std::optional<QString> open(QWidget *parent, const Request &request);
 
     void FormActivate() override;
     void FormClose() override;
