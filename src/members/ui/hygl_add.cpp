@@ -337,10 +337,10 @@ bool TF_Hygl_Add::saveMember()
     }
     // The opening stored value and the staged count-card items are paid together.
     const Money due = MemberService::addDue(m, session().operatorName);
-    MemberPayment payment;
-    if (!TF_Hygl_Sf::collect(this, due, &payment))
+    const auto payment = TF_Hygl_Sf::collect(this, due);
+    if (!payment)
         return false;
-    const auto r = MemberService::add(m, payment, currentSettings().points.referralBonus, programPostingContext());
+    const auto r = MemberService::add(m, *payment, currentSettings().points.referralBonus, programPostingContext());
     if (!r.ok) {
         Msg::info(this, r.error);
         return false;
@@ -380,10 +380,10 @@ bool TF_Hygl_Add::issueBatch()
     }
     // One payment for the cards that will really be issued.
     const Money due = b.stored * Money::fromInt(plan.fresh.size());
-    MemberPayment payment;
-    if (!TF_Hygl_Sf::collect(this, due, &payment))
+    const auto payment = TF_Hygl_Sf::collect(this, due);
+    if (!payment)
         return false;
-    const BatchResult r = MemberService::issueBatch(b, payment, programPostingContext());
+    const BatchResult r = MemberService::issueBatch(b, *payment, programPostingContext());
     Msg::info(this, r.ok ? r.message : r.error);
     if (!r.ok)
         return false;

@@ -137,15 +137,11 @@ std::optional<MemberPayment> TF_Hygl_Sf::take(QWidget *parent, Money due)
     return w.window() ? w->payment() : std::nullopt;
 }
 
-bool TF_Hygl_Sf::collect(QWidget *parent, Money due, MemberPayment *payment)
+std::optional<MemberPayment> TF_Hygl_Sf::collect(QWidget *parent, Money due)
 {
-    *payment = {};
     if (due <= Money())
-        return true;
-    const auto taken = take(parent, due);
-    if (taken)
-        *payment = *taken;
-    return bool(taken);
+        return MemberPayment{};
+    return take(parent, due);
 }
 
 void TF_Hygl_Sf::setRzPanel(bool single)

@@ -23,8 +23,8 @@ public:
     // The payment of the amount due, or nothing when the operator cancelled.
     static std::optional<Members::MemberPayment> take(QWidget *parent, Money due);
     // Takes the payment when anything is due (nothing due: an empty payment);
-    // false when the operator cancelled.
-    static bool collect(QWidget *parent, Money due, Members::MemberPayment *payment);
+    // nothing when the operator cancelled.
+    static std::optional<Members::MemberPayment> collect(QWidget *parent, Money due);
 
     void setDue(Money due) { m_due = due; }
     void FormActivate() override;

@@ -341,10 +341,10 @@ bool remove(QWidget *parent, QilanGrid *grid)
 QString TF_Hyxf_Jc::save()
 {
     const Members::StagedTotals t = Members::CountCards::totals(session().operatorName);
-    Members::MemberPayment payment;
-    if (t.rows > 0 && !TF_Hygl_Sf::collect(this, t.amount, &payment))
+    const auto payment = t.rows > 0 ? TF_Hygl_Sf::collect(this, t.amount) : Members::MemberPayment{};
+    if (!payment)
         return QString();
-    const auto res = Members::CountCards::save(m_memberSn, payment, programPostingContext());
+    const auto res = Members::CountCards::save(m_memberSn, *payment, programPostingContext());
     if (!res.ok) {
         Msg::info(this, res.error);
         return QString();
