@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QRadioButton;
 
@@ -26,14 +27,16 @@ public:
     };
     SettleDialog(const Setup &setup, QWidget *parent = nullptr);
     // The whole opening of the kind's dialog T (a kind's entry calls it):
-    // `prepare` writes the difference into it; the mode chosen, "" after
-    // "取消(Esc)".
-    template <class T> static QString ask(QWidget *parent, const std::function<void(T &)> &prepare)
+    // `prepare` writes the difference into it; the mode chosen, nothing
+    // after "取消(Esc)".
+    template <class T> static std::optional<QString> ask(QWidget *parent, const std::function<void(T &)> &prepare)
     {
         Windows::Opening<T> w(parent);
         prepare(*w.window());
         w.run();
-        return w.window() ? w->mode() : QString();
+        if (!w.window() || w->mode().isEmpty())
+            return std::nullopt;
+        return w->mode();
     }
 
     // Writes the choices for payable - paid and checks the default; returns

@@ -173,7 +173,8 @@ bool TF_Cgjh::settle(const Money &payable, const Money &paid)
     m_settleMode.clear();
     if (payable <= paid)
         return true;
-    m_settleMode = TF_Cgjh_Save_Cecl::ask(this, payable, paid);
+    // Cancelled: the receipt is saved without a treatment.
+    m_settleMode = TF_Cgjh_Save_Cecl::ask(this, payable, paid).value_or(QString());
     return true;
 }
 

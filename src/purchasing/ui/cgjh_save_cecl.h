@@ -7,8 +7,8 @@ class TF_Cgjh_Save_Cecl : public SettleDialog {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Save_Cecl(QWidget *parent = nullptr);
-    // The treatment chosen for payable - paid; "" after "取消(Esc)".
-    static QString ask(QWidget *parent, const Money &payable, const Money &paid)
+    // The treatment chosen for payable - paid; nothing after "取消(Esc)".
+    static std::optional<QString> ask(QWidget *parent, const Money &payable, const Money &paid)
     {
         return SettleDialog::ask<TF_Cgjh_Save_Cecl>(parent, [&](TF_Cgjh_Save_Cecl &d) { d.setDifference(payable, paid); });
     }

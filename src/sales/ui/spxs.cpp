@@ -308,7 +308,7 @@ bool TF_Spxs::settle(const Money &payable, const Money &paid)
         }
     }
     // Cancelled: the sale is saved without a choice.
-    m_settleMode = TF_Spxs_Save_Cecl::ask(this, payable, paid, covers);
+    m_settleMode = TF_Spxs_Save_Cecl::ask(this, payable, paid, covers).value_or(QString());
     return true;
 }
 

@@ -11,8 +11,8 @@ public:
     // Captions for payable − paid; the stored-value choice is shown and
     // preselected when `storedValueCovers`, else the discount is.
     void prepare(const Money &payable, const Money &paid, bool storedValueCovers);
-    // The choice for that difference: "qk", "yh", or "" when cancelled.
-    static QString ask(QWidget *parent, const Money &payable, const Money &paid, bool storedValueCovers)
+    // The choice for that difference: "qk" or "yh"; nothing when cancelled.
+    static std::optional<QString> ask(QWidget *parent, const Money &payable, const Money &paid, bool storedValueCovers)
     {
         return SettleDialog::ask<TF_Spxs_Save_Cecl>(
             parent, [&](TF_Spxs_Save_Cecl &w) { w.prepare(payable, paid, storedValueCovers); });
