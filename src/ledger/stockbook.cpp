@@ -300,6 +300,8 @@ void StockBook::moveMonth(const QString &month, const QString &warehouseSn, cons
                      {month, warehouseSn});
         m_month.exec(values);
     }
+    if (!f.qty.isZero() || !f.value.isZero())
+        m_laterMonths.exec({f.qty.toVariant(), f.value.toVariant(), month, warehouseSn});
 }
 
 void ensureMonthStockRows(const QString &month)

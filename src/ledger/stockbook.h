@@ -104,7 +104,9 @@ public:
     void prepareMonth(const QString &month);
     // Moves the month's row of the warehouse. A code the warehouse list does
     // not hold has no row after prepareMonth: it gets one from 0, so that the
-    // move is never an update of nothing.
+    // move is never an update of nothing. The stock and its value are a level:
+    // they move in the month and in every later month that has a row of the
+    // warehouse; purchases, sales and profit move in the month alone.
     void moveMonth(const QString &month, const QString &warehouseSn, const MonthFigures &f);
 
 private:
@@ -139,6 +141,8 @@ private:
         "update jxc_kcjs set js_sl=round(js_sl+?,4),js_zje=round(js_zje+?,4),js_cgsl=round(js_cgsl+?,4),"
         "js_cgje=round(js_cgje+?,4),js_xssl=round(js_xssl+?,4),js_xsje=round(js_xsje+?,4),js_xslr=round(js_xslr+?,4),"
         "js_xscb=round(js_xscb+?,4) where js_rq=? and ck_sn=?")};
+    Statement m_laterMonths{QStringLiteral(
+        "update jxc_kcjs set js_sl=round(js_sl+?,4),js_zje=round(js_zje+?,4) where js_rq>? and ck_sn=?")};
 };
 
 // The month's rows of every warehouse, made from the stock when the month has

@@ -67,17 +67,20 @@ private slots:
         QTest::addColumn<QString>("expRow");
         QTest::addColumn<QString>("expTotal");
         QTest::addColumn<QString>("expMonth"); // js_sl/js_zje of the count's month
+        QTest::addColumn<QString>("expFebruary"); // of February's row, 1/1 before
         QTest::newRow("8 counted of 10: month made first, moved once")
-            << "5" << "8" << "8" << Day << "0" << "8/5" << "8" << "8/40";
+            << "5" << "8" << "8" << Day << "0" << "8/5" << "8" << "8/40" << "1/1";
         QTest::newRow("equal count moves nothing")
-            << "5" << "8" << "10" << Day << "0" << "10/5" << "10" << "10/50";
+            << "5" << "8" << "10" << Day << "0" << "10/5" << "10" << "10/50" << "1/1";
         QTest::newRow("no row cost: the preset price")
-            << "" << "8" << "12" << Day << "0" << "12/" << "12" << "12/16";
+            << "" << "8" << "12" << Day << "0" << "12/" << "12" << "12/16" << "1/1";
         QTest::newRow("no cost nor preset price: 0")
-            << "" << "" << "7" << Day << "0" << "7/" << "7" << "7/0";
+            << "" << "" << "7" << Day << "0" << "7/" << "7" << "7/0" << "1/1";
         QTest::newRow("against the stock now, not the book quantity")
-            << "5" << "8" << "8" << Day << "1" << "8/5" << "8" << "8/40";
-        QTest::newRow("the count date's month") << "5" << "8" << "8" << QDate(2024, 1, 20) << "0" << "8/5" << "8" << "8/40";
+            << "5" << "8" << "8" << Day << "1" << "8/5" << "8" << "8/40" << "1/1";
+        // A later month's stock is a level too: it moves with the count.
+        QTest::newRow("the count date's month")
+            << "5" << "8" << "8" << QDate(2024, 1, 20) << "0" << "8/5" << "8" << "8/40" << "-1/-9";
     }
     void correction()
     {
@@ -105,7 +108,7 @@ private slots:
         QTEST(stock(Main, G1), "expRow");
         QTEST(row("select g_kc from jxc_goods where g_sn=?", {G1}), "expTotal");
         QTEST(month(date.toString("yyyy-MM")), "expMonth");
-        QCOMPARE(month("2024-02"), QString("1/1"));
+        QTEST(month("2024-02"), "expFebruary");
         // Final, the note and the recorded book quantity kept for the history.
         QCOMPARE(row("select pd_status,pd_note,kc_sl,pd_sl from jxc_kcpd where id=?", {id}),
                  QString("1/月底盘点/10/%1").arg(counted));
