@@ -51,26 +51,9 @@ double saleswindowsSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6
 
 // The selects run on the data module's connection while tracing, with their
 // values written in, to be replayed bare.
-QList<QByteArray> g_traced;
-bool g_tracing = false;
-
-int traced(unsigned, void *, void *p, void *)
-{
-    if (!g_tracing)
-        return 0;
-    auto *st = static_cast<sqlite3_stmt *>(p);
-    if (!sqlite3_stmt_readonly(st))
-        return 0;
-    if (char *sql = sqlite3_expanded_sql(st)) {
-        // The program's own bookkeeping (a function it defines on its
-        // connection, asking which connection valued the stock) reads no rows
-        // and cannot run bare.
-        if (!QByteArray(sql).contains("qilan_"))
-            g_traced << QByteArray(sql);
-        sqlite3_free(sql);
-    }
-    return 0;
-}
+TracedReads g_reads;
+QList<QByteArray> &g_traced = g_reads.sql;
+bool &g_tracing = g_reads.on;
 
 // Every QueryModel under the window (the named queries the grids show and
 // the grids' own models).
@@ -320,7 +303,7 @@ QILAN_BENCH_MAIN(bench_saleswindows)
         std::fprintf(stderr, "big set: %s\n", qPrintable(set.error()));
         return 1;
     }
-    sqlite3_trace_v2(FastQuery::handleOf(dm().db()), SQLITE_TRACE_PROFILE, traced, nullptr);
+    sqlite3_trace_v2(FastQuery::handleOf(dm().db()), SQLITE_TRACE_PROFILE, traceReads, &g_reads);
     sqlite3 *bare = nullptr;
     sqlite3_open_v2(set.dbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
     const BigSet::Scale s = BigSet::scale();

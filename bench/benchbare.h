@@ -3,6 +3,7 @@
 // through the SQLite C API, and the memory of the process.
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <cstdio>
 #include <sqlite3.h>
 #include <vector>
@@ -46,4 +47,31 @@ inline int bareRead(sqlite3 *db, const char *sql, const std::vector<QByteArray> 
     }
     sqlite3_finalize(st);
     return bytes == size_t(-1) ? -1 : rows;
+}
+
+// The selects a connection runs while `on`, with their values written in,
+// to be replayed bare: sqlite3_trace_v2(db, SQLITE_TRACE_PROFILE,
+// traceReads, &reads).
+struct TracedReads {
+    QList<QByteArray> sql;
+    bool on = false;
+};
+
+inline int traceReads(unsigned, void *context, void *statement, void *)
+{
+    auto *reads = static_cast<TracedReads *>(context);
+    if (!reads->on)
+        return 0;
+    auto *st = static_cast<sqlite3_stmt *>(statement);
+    if (!sqlite3_stmt_readonly(st))
+        return 0;
+    if (char *sql = sqlite3_expanded_sql(st)) {
+        // The program's own bookkeeping (a function it defines on its
+        // connection, asking which connection valued the stock) reads no rows
+        // and cannot run bare.
+        if (!QByteArray(sql).contains("qilan_"))
+            reads->sql << QByteArray(sql);
+        sqlite3_free(sql);
+    }
+    return 0;
 }
