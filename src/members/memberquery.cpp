@@ -1,6 +1,7 @@
 #include "members/memberquery.h"
 #include "core/datamodule.h"
 
+#include "core/pagedquerymodel.h"
 #include "core/querymodel.h"
 #include "core/textutil.h"
 
@@ -156,8 +157,10 @@ void openCardTypes(QueryModel &into)
 
 void openGoodsWithClass(QueryModel &into)
 {
-    into.open(QStringLiteral("select a.*,b.gc_name from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn "
-                             "and a.g_sn<>'00000000' order by a.id"));
+    // A code typed while the rest is read is found at once.
+    into.setDatabaseSearch({QStringLiteral("g_sn")});
+    readFirstScreen(&into, QStringLiteral("select a.*,b.gc_name from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn "
+                                          "and a.g_sn<>'00000000' order by a.id"));
 }
 
 GoodsUnit goodsUnit(const QString &goodsSn)

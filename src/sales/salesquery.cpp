@@ -1,6 +1,7 @@
 #include "sales/salesquery.h"
 
 #include "core/datamodule.h"
+#include "core/pagedquerymodel.h"
 #include "core/querymodel.h"
 
 #include <QStringList>
@@ -286,6 +287,11 @@ Statement activeCustomers()
 void open(QueryModel &into, const Statement &s)
 {
     into.open(s.sql, s.params);
+}
+
+void openFirstScreen(QueryModel &into, const Statement &s)
+{
+    readFirstScreen(&into, s.sql, s.params);
 }
 
 QueryResult read(const Statement &s)

@@ -71,6 +71,8 @@ Statement activeCustomers();
 // them once. Both throw DbError.
 void open(QueryModel &into, const Statement &s);
 QueryResult read(const Statement &s);
+// A long list: its first screen at once, the rest read on a worker.
+void openFirstScreen(QueryModel &into, const Statement &s);
 
 // The same for a window, named by the read above and its arguments, so the
 // statement never passes through the window.
@@ -78,6 +80,11 @@ template <class... Args, class... Given>
 void openRead(QueryModel &into, Statement (*make)(Args...), Given &&...given)
 {
     open(into, make(std::forward<Given>(given)...));
+}
+template <class... Args, class... Given>
+void openFirstScreenRead(QueryModel &into, Statement (*make)(Args...), Given &&...given)
+{
+    openFirstScreen(into, make(std::forward<Given>(given)...));
 }
 template <class... Args, class... Given>
 QueryResult readRows(Statement (*make)(Args...), Given &&...given)

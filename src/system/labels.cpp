@@ -1,6 +1,7 @@
 #include "system/labels.h"
 
 #include "core/datamodule.h"
+#include "core/pagedquerymodel.h"
 #include "core/fieldtext.h"
 #include "documents/smallsave.h"
 #include "core/textutil.h"
@@ -100,7 +101,10 @@ void openList(QueryModel &into)
 
 void openGoodsWithBarcode(QueryModel &into)
 {
-    into.open(goodsWithBarcodeSql());
+    // The drop-down shows its first screen at once, the rest is read on a
+    // worker; a code typed meanwhile is found at once.
+    into.setDatabaseSearch({QStringLiteral("g_sn")});
+    readFirstScreen(&into, goodsWithBarcodeSql());
 }
 
 QString goodsWithBarcodeSql()

@@ -28,7 +28,8 @@ Documents::PostingOutcome remove(const QString &goodsSn);
 // The statements of the list and of the goods drop-down.
 QString listSql();
 QString goodsWithBarcodeSql();
-// Open them into the window's models. Throw DbError.
+// Open them into the window's models (the goods: the first screen at once,
+// the rest on a worker). Throw DbError.
 void openList(QueryModel &into);
 void openGoodsWithBarcode(QueryModel &into);
 

@@ -3,6 +3,7 @@
 
 #include "core/dberror.h"
 #include "core/querymodel.h"
+#include "documents/ui/firstscreenfill.h"
 #include "documents/ui/goodsgrids.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/ui/tjgl.h"
@@ -34,6 +35,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace Members;
 
@@ -128,6 +131,16 @@ QWidget *TF_Sptj::buildGoodsPage()
     cxGridView->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("商品合计:")},
                            {"g_name", GridFooter::Count, QStringLiteral("记录数：")}});
     m_goods = GoodsGrids::ownModel(cxGridView);
+    // The list shows its first screen at once and the rest comes from a
+    // worker: the operator's row stays, and a goods to be found beyond the
+    // first screen is found once the rest is in.
+    GoodsGrids::keepRowWhenComplete(cxGridView, m_goods);
+    connect(m_goods, &QueryModel::completed, this, [this] {
+        if (m_locateWhenComplete.isEmpty())
+            return;
+        cxGridView->locate(QStringLiteral("g_sn"), std::exchange(m_locateWhenComplete, QString()));
+        showPriceTable();
+    });
     btnTj = GoodsGrids::button(page, QStringLiteral("btnTj"), QStringLiteral("商品调价(F2)"));
     btnExit = GoodsGrids::button(page, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
     btnTjjl = cxGridView->addMenuAction(QStringLiteral("该商品调价记录(&X)"), [this] {
@@ -290,6 +303,7 @@ void TF_Sptj::FormActivate()
 
 void TF_Sptj::reloadGoods()
 {
+    m_locateWhenComplete.clear();
     // Disabled goods stay in the list: their prices are adjusted here too.
     GoodsGrids::open(this, m_goods, [this] { Members::MemberLists::openGoodsWithClass(*m_goods); });
 }
@@ -336,7 +350,8 @@ void TF_Sptj::adjustPrice()
     const QString goods = cxGridView->value(QStringLiteral("g_sn")).toString();
     adjustPrices(this, PriceAdjustRequest{goods, true});
     reloadGoods();
-    cxGridView->locate(QStringLiteral("g_sn"), goods);
+    if (!cxGridView->locate(QStringLiteral("g_sn"), goods) && !m_goods->isComplete())
+        m_locateWhenComplete = goods;
     showPriceTable();
 }
 

@@ -49,6 +49,9 @@ private:
     void searchClass(const QString &text);
 
     QueryModel *m_goods, *m_log;
+    // The goods the list goes to once its rest is in (it was not among
+    // the first rows).
+    QString m_locateWhenComplete;
     QStandardItemModel *m_prices;
     bool m_keepKey = false;
 };

@@ -31,6 +31,9 @@ public:
         LinesRead lines;
         // Opens the documents of a goods (within the filter, where they heed it).
         std::function<void(QueryModel &into, const QString &goodsSn, const Filter &)> goodsMoves;
+        // The documents list shows its first screen at once and reads the
+        // rest on a worker.
+        bool documentsFirstScreen = false;
     };
     SalesDocsPanel(const Setup &setup, const Reads &reads, QWidget *parent)
         : DocumentQueryPanel(setup, parent)
@@ -53,8 +56,11 @@ public:
 protected:
     void openView(View v, QueryModel &into) override
     {
-        Sales::SalesQuery::openRead(into, v == Documents ? m_reads.documents : v == Summary ? m_reads.summary : m_reads.detail,
-                                    m_last);
+        if (v == Documents && m_reads.documentsFirstScreen)
+            Sales::SalesQuery::openFirstScreenRead(into, m_reads.documents, m_last);
+        else
+            Sales::SalesQuery::openRead(into, v == Documents ? m_reads.documents : v == Summary ? m_reads.summary : m_reads.detail,
+                                        m_last);
     }
     void openLines(QueryModel &into, const QString &number) override
     {

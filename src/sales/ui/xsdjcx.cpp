@@ -2,6 +2,7 @@
 #include "sales/ui/queryshow.h"
 
 #include "sales/salesprints.h"
+#include "documents/ui/firstscreenfill.h"
 #include "core/textutil.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/clock.h"
@@ -138,9 +139,13 @@ DocumentQueryPanel::Setup panelSetup()
 SalesQueryPanel::SalesQueryPanel(QWidget *parent)
     : SalesDocsPanel(panelSetup(),
                      {&Q::documents, &Q::summary, &Q::detail, &Q::documentLines,
-                      [](QueryModel &into, const QString &goodsSn, const Filter &f) { Q::openRead(into, &Q::goodsLines, goodsSn, f); }},
+                      [](QueryModel &into, const QString &goodsSn, const Filter &f) { Q::openRead(into, &Q::goodsLines, goodsSn, f); },
+                      true},
                      parent)
 {
+    // A period's documents come as a first screen, then the rest from a
+    // worker: the operator's row stays where it was.
+    GoodsGrids::keepRowWhenComplete(docGrid, qobject_cast<QueryModel *>(docGrid->model()->sourceModel()));
     // The top row is full (four views beside the dates): a hint short enough
     // to show whole, and a box never narrower than it in the skin's font.
     tchkKey->setPlaceholderText(QStringLiteral("单号、会员或卡号"));

@@ -3,6 +3,7 @@
 #include "testmain.h"
 #include "widgethelpers.h"
 #include "typing.h"
+#include "core/querymodel.h"
 #include "masterdata/ui/tjgl.h"
 #include "members/ui/sptj.h"
 #include "ui/printfake.h"
@@ -80,6 +81,50 @@ private slots:
             QCOMPARE(w->cxPage->currentWidget(), w->cxTab2);
             QCOMPARE(w->tgkey->text(), QString("机油滤芯"));
             QCOMPARE(w->cxGrid2View->rowCount(), 1);
+        }));
+    }
+
+    // A long list shows its first screen at once and the rest from a worker:
+    // the whole list is the statement's, rows and order, with its count; a
+    // goods adjusted beyond the first screen is found again once the list,
+    // read afresh, is in.
+    void longListFirstScreenThenTheRest()
+    {
+        dm().execSql("with recursive n(i) as (select 1 union all select i+1 from n where i<300) "
+                     "insert into jxc_goods (g_sn,g_name,g_jm,g_jy,gc_sn,g_jj,g_sj,g_dzll) "
+                     "select printf('3%07d',i),'批量'||i,'PL',0,'A01',1,i,1 from n");
+        QueryModel whole;
+        whole.open("select a.*,b.gc_name from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn "
+                   "and a.g_sn<>'00000000' order by a.id");
+        const auto codes = [](const QueryModel &m) {
+            QStringList out;
+            const int column = m.record().indexOf("g_sn");
+            for (int r = 0; r < m.rowCount(); ++r)
+                out << m.index(r, column).data().toString();
+            return out;
+        };
+        QVERIFY(whole.rowCount() > 300);
+        QVERIFY(whileOpen<TF_Sptj>([&](TF_Sptj *w) {
+            auto *goods = qobject_cast<QueryModel *>(w->cxGridView->model()->sourceModel());
+            QVERIFY(!goods->isComplete());
+            QCOMPARE(w->cxGridView->rowCount(), FirstScreenRows);
+            goods->waitComplete();
+            QCOMPARE(codes(*goods), codes(whole));
+            QCOMPARE(w->cxGridView->footerText("g_name"), QStringLiteral("记录数：%1").arg(whole.rowCount()));
+
+            QVERIFY(w->cxGridView->locate("g_sn", "30000250"));
+            onNextModal([](QWidget *d) {
+                auto *tj = qobject_cast<TF_Spxxgl_Tj *>(d);
+                QVERIFY(tj);
+                tj->tsj->setText("500");
+                tj->btnOK->click();
+            });
+            QTest::keyClick(w, Qt::Key_F2);
+            QVERIFY(!goods->isComplete());
+            goods->waitComplete();
+            QCOMPARE(w->cxGridView->value("g_sn").toString(), QString("30000250"));
+            QCOMPARE(w->cxGrid1View->value(0, "g_name").toString(), QString("批量250"));
+            QCOMPARE(w->cxGrid1View->model()->index(0, 9).data().toString(), QString("￥500.00"));
         }));
     }
 

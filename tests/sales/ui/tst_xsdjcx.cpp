@@ -4,6 +4,8 @@
 #include "openwindow.h"
 
 #include "documents/ui/programcontext.h"
+#include "core/querymodel.h"
+#include "sales/salesquery.h"
 #include "ui/chart.h"
 #include "ui/grid.h"
 #include "ui/printfake.h"
@@ -103,6 +105,42 @@ private slots:
 
     // The search box shows the whole of its hint, in the program's skin as
     // well, and the window still fits the screen.
+    // A long period's documents show their first screen at once and the
+    // rest from a worker: the whole list is the statement's, rows, order and
+    // footers, and the operator's row stays.
+    void longListFirstScreenThenTheRest()
+    {
+        dm().execSql("with recursive n(i) as (select 1 union all select i+1 from n where i<400) "
+                     "insert into jxc_lsxsd (gl_djh,ls_xsrq,hy_sn,kh_sn,ck_sn,u_sn,ls_yfje,ls_sfje,ls_yhje,a_name) "
+                     "select printf('XS2403140%05d',i),'2024-03-14',hy_sn,kh_sn,ck_sn,u_sn,i,i,0,a_name "
+                     "from jxc_lsxsd, n where gl_djh='XS240315010002'");
+        Sales::SalesQuery::Filter f;
+        f.from = QDate(2024, 2, 1);
+        f.to = QDate(2024, 3, 15);
+        QueryModel whole;
+        Sales::SalesQuery::openRead(whole, &Sales::SalesQuery::documents, f);
+        QCOMPARE(whole.rowCount(), 402);
+        QStringList wholeNumbers;
+        for (int r = 0; r < whole.rowCount(); ++r)
+            wholeNumbers << whole.record(r).value("gl_djh").toString();
+        QVERIFY(whileOpenIn(query, [] { TF_Xsdjcx::open(nullptr); }, [&] {
+            QilanGrid *docs = query->panel->docGrid;
+            auto *model = qobject_cast<QueryModel *>(docs->model()->sourceModel());
+            QCOMPARE(docs->rowCount(), FirstScreenRows);
+            QVERIFY(!model->isComplete());
+            docs->setCurrentRow(3);
+            const QString chosen = docs->value("gl_djh").toString();
+            model->waitComplete();
+            QStringList shown;
+            for (int r = 0; r < docs->rowCount(); ++r)
+                shown << docs->value(r, "gl_djh").toString();
+            QCOMPARE(shown, wholeNumbers);
+            QCOMPARE(docs->value("gl_djh").toString(), chosen);
+            QCOMPARE(docs->footerText("gl_djh"), QStringLiteral("单据合计：402"));
+            QCOMPARE(docs->footerText("ls_yfje"), QStringLiteral("￥80,300.00"));
+        }));
+    }
+
     void searchBoxShowsItsWholeHint()
     {
         for (const QString skin : {QString(), QStringLiteral("Blue")}) {

@@ -2,6 +2,8 @@
 #include "widgethelpers.h"
 #include "testmain.h"
 
+#include "core/querymodel.h"
+#include "system/labels.h"
 #include "system/ui/tmdy.h"
 #include "system/ui/tmset.h"
 #include "ui/grid.h"
@@ -16,6 +18,15 @@
 class TestTmdy : public WindowTest {
     Q_OBJECT
     TF_Tmdy *m_w = nullptr;
+
+    static QStringList columnOf(const QueryModel &m, const char *field)
+    {
+        QStringList out;
+        const int column = m.record().indexOf(QLatin1String(field));
+        for (int r = 0; r < m.rowCount(); ++r)
+            out << m.index(r, column).data().toString();
+        return out;
+    }
 
     void addCode(const QString &code, int copies, QMessageBox::StandardButton answer = QMessageBox::Yes,
                  QString *question = nullptr)
@@ -92,6 +103,37 @@ private slots:
             emit m_w->goodsDropDown()->rowDoubleClicked(0);
             QCOMPARE(code->text(), QString("20000001"));
             QVERIFY(!m_w->goodsDropDown()->isVisible());
+        }));
+    }
+
+    // A long drop-down shows its first screen at once; the rest comes from a
+    // worker and the whole list is the statement's, in its order. A code
+    // typed before the rest is in finds its goods.
+    void longDropDownFirstScreenThenTheRest()
+    {
+        m_set->dm().execSql("with recursive n(i) as (select 1 union all select i+1 from n where i<300) "
+                            "insert into jxc_goods (g_sn,g_name,g_jm,g_sptm,g_sj,g_jy) "
+                            "select printf('3%07d',i),'批量'||i,'PL',printf('69%011d',i),i,i%7=0 from n");
+        QueryModel whole;
+        whole.open(Labels::goodsWithBarcodeSql());
+        QVERIFY(whole.rowCount() > 250);
+        const QStringList wholeCodes = columnOf(whole, "g_sn");
+        QVERIFY(whileOpenIn<TF_Tmdy>(m_w, [&] {
+            QilanGrid *drop = m_w->goodsDropDown();
+            auto *rows = qobject_cast<QueryModel *>(drop->model()->sourceModel());
+            QVERIFY(!rows->isComplete());
+            QCOMPARE(drop->rowCount(), FirstScreenRows);
+            auto *code = m_w->findChild<QLineEdit *>("tgsn");
+            code->setText("30000299");
+            QTest::keyRelease(code, Qt::Key_9);
+            QCOMPARE(drop->rowCount(), 1);
+            QCOMPARE(drop->value(QStringLiteral("g_name")).toString(), QStringLiteral("批量299"));
+            code->clear();
+            QTest::keyRelease(code, Qt::Key_Backspace);
+            rows->waitComplete();
+            QCOMPARE(columnOf(*rows, "g_sn"), wholeCodes);
+            QCOMPARE(drop->rowCount(), whole.rowCount());
+            QCOMPARE(drop->footerText(QStringLiteral("g_name")), QString::number(whole.rowCount()));
         }));
     }
 
