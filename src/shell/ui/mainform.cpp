@@ -589,6 +589,17 @@ void TF_MainForm::keyPressEvent(QKeyEvent *event)
 
 void TF_MainForm::closeEvent(QCloseEvent *event)
 {
+    // Once closing has begun no start-up window opens: the boxes and the
+    // closing backup below run the event loop, where the log-in's timer
+    // would otherwise open the tip of the day over them. A close that is
+    // called off shows them after all.
+    const bool promptsDue = Timer1->isActive();
+    Timer1->stop();
+    const auto calledOff = [&] {
+        if (promptsDue)
+            Timer1->start();
+        event->ignore();
+    };
     if (m_quitting) {
         event->accept();
         return;
@@ -596,11 +607,11 @@ void TF_MainForm::closeEvent(QCloseEvent *event)
     // The set stays open while a long job works on it.
     if (LongJob::anyRunning()) {
         Msg::info(this, LongJob::busyMessage());
-        event->ignore();
+        calledOff();
         return;
     }
     if (!Msg::ask(this, QStringLiteral("是否要退出系统？"))) {
-        event->ignore();
+        calledOff();
         return;
     }
     // From here a second start hears that this copy is closing.

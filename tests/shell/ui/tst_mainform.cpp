@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
+#include <functional>
 
 namespace {
 // Answers every message box that comes up while `seen` is alive.
@@ -35,6 +36,8 @@ public:
     {
         connect(&m_timer, &QTimer::timeout, this, [this] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                if (onBox)
+                    onBox();
                 seen << box->windowTitle() + "|" + box->text();
                 QAbstractButton *b = box->button(m_answer);
                 if (!b)
@@ -45,6 +48,8 @@ public:
         m_timer.start(5);
     }
     QStringList seen;
+    // Runs while each box is up, before it is answered.
+    std::function<void()> onBox;
 
 private:
     QTimer m_timer;
@@ -110,6 +115,16 @@ bool startLoggedIn(TF_MainForm &main)
         QTest::mouseClick(login->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
     });
     return main.start();
+}
+
+// The log-in's timer of the start-up windows, fired now as its tick would.
+void fireStartUpTimer(TF_MainForm &main)
+{
+    QTimer *timer = main.findChild<QTimer *>("Timer1");
+    QVERIFY(timer && timer->isActive());
+    QCOMPARE(timer->interval(), 200);
+    timer->stop();
+    QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
 }
 
 int mainformLogRows(TF_DataModule &m, const QString &note)
@@ -361,8 +376,51 @@ private slots:
         QVERIFY(BackupScheduler::instance().isArmed());
         QCOMPARE(BackupScheduler::instance().intervalMs(), 2 * 3600000);
         BackupScheduler::instance().stop();
-        QTRY_COMPARE(reminders.shown, 1);
+        QCOMPARE(tip.shown + reminders.shown, 0);
+        fireStartUpTimer(main);
         QCOMPARE(tip.shown, 1);
+        QCOMPARE(reminders.shown, 1);
+    }
+
+    // A close begun before the log-in's timer ticks opens no start-up
+    // window, not from its question nor from its backup; a close called off
+    // leaves them to come.
+    void closingBeforeTheTipOpensNoStartUpWindow()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        set.dm().execSql("update jxc_txdisp set t_mryt='1', t_sjtx='0'");
+        QTemporaryDir backups;
+        set.dm().execSql("insert into jxc_backup (back_auto,back_sj,back_path,back_exit) values (0,1,?,1)",
+                         {backups.path()});
+        Probe tip, reminders;
+        tip.registerAs(MenuTable::Window::Mryt);
+        reminders.registerAs(MenuTable::Window::Sjtx);
+        TF_MainForm main;
+        QVERIFY(startLoggedIn(main));
+        QTimer *timer = main.findChild<QTimer *>("Timer1");
+        QVERIFY(timer->isActive());
+        QStringList due;
+        const auto noteTimer = [&] { due << (timer->isActive() ? "armed" : "stopped"); };
+        {
+            BoxAnswerer no(QMessageBox::No);
+            no.onBox = noteTimer;
+            main.close();
+            QCOMPARE(no.seen, QStringList({"信息提醒|是否要退出系统？"}));
+        }
+        QVERIFY(main.isVisible());
+        QVERIFY(timer->isActive());
+        {
+            BoxAnswerer yes(QMessageBox::Yes);
+            yes.onBox = noteTimer;
+            main.close();
+            QCOMPARE(yes.seen, QStringList({"信息提醒|是否要退出系统？"}));
+        }
+        QCOMPARE(due, QStringList({"stopped", "stopped"}));
+        QVERIFY(!main.isVisible());
+        QVERIFY(!timer->isActive());
+        QCOMPARE(QDir(backups.path()).entryList({"*.DAT"}).size(), 1);
+        QCOMPARE(tip.shown + reminders.shown, 0);
     }
 
     void closingBacksUpAndEndsTheShift()
