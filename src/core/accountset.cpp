@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/goodstotals.h"
+#include "core/nocase.h"
 #include "core/salesdays.h"
 #include "core/schema.h"
 #include "platform/apppaths.h"
@@ -17,6 +18,7 @@
 #include <QMutex>
 #include <QWaitCondition>
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 #include <QThread>
@@ -177,24 +179,189 @@ quint64 valueHash(sqlite3_value *v)
     }
 }
 
-// qilan_digest(v1, v2, ...): the sum of the rows' hashes, each row's hash
-// built from its values in order, so the rows' order does not matter and
-// any changed, missing or extra entry changes the sum.
-void digestStep(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+// One row's hash, built from its values in order.
+quint64 rowHash(int argc, sqlite3_value **argv)
 {
-    auto *sum = static_cast<quint64 *>(sqlite3_aggregate_context(ctx, sizeof(quint64)));
-    if (!sum)
-        return;
     quint64 row = 0x9e3779b97f4a7c15ULL;
     for (int i = 0; i < argc; ++i)
         row = mix64(row ^ valueHash(argv[i])) + quint64(i);
-    *sum += row;
+    return row;
+}
+
+// qilan_digest(v1, v2, ...): the sum of the rows' hashes, so the rows'
+// order does not matter and any changed, missing or extra entry changes the
+// sum.
+void digestStep(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    auto *sum = static_cast<quint64 *>(sqlite3_aggregate_context(ctx, sizeof(quint64)));
+    if (sum)
+        *sum += rowHash(argc, argv);
 }
 
 void digestFinal(sqlite3_context *ctx)
 {
     auto *sum = static_cast<quint64 *>(sqlite3_aggregate_context(ctx, 0));
     sqlite3_result_int64(ctx, sum ? qint64(*sum) : 0);
+}
+
+// How an index orders a column, one letter each: its collation ('b' BINARY,
+// 'n' NOCASE, 'r' RTRIM), upper case when the column sorts descending.
+char orderLetter(const QString &collation, bool descending)
+{
+    const QString c = collation.toUpper();
+    const char letter = c == QLatin1String("BINARY") ? 'b'
+        : c == QLatin1String("NOCASE")              ? 'n'
+        : c == QLatin1String("RTRIM")               ? 'r'
+                                                    : '\0';
+    return letter && descending ? char(letter - 32) : letter;
+}
+
+// A value of the entry before, kept until the next entry is compared.
+struct KeptValue {
+    int type = SQLITE_NULL;
+    qint64 integer = 0;
+    double real = 0;
+    std::string bytes;
+};
+
+// SQLite's order of an integer and a real that may not be one.
+int compareIntReal(qint64 i, double r)
+{
+    if (r < -9223372036854775808.0)
+        return 1;
+    if (r >= 9223372036854775808.0)
+        return -1;
+    const qint64 whole = qint64(r);
+    if (i != whole)
+        return i < whole ? -1 : 1;
+    const double fraction = r - double(whole);
+    return fraction > 0 ? -1 : (fraction < 0 ? 1 : 0);
+}
+
+int compareBytes(const char *a, size_t na, const char *b, size_t nb)
+{
+    const int c = std::memcmp(a, b, qMin(na, nb));
+    return c != 0 ? (c < 0 ? -1 : 1) : (na == nb ? 0 : (na < nb ? -1 : 1));
+}
+
+// <0, 0 or >0 as an index orders the kept value before `v` by the
+// collation letter: NULL, then numbers, then text, then blobs, as a
+// record compares them.
+int compareKept(const KeptValue &a, sqlite3_value *v, char collation)
+{
+    const auto rank = [](int type) {
+        return type == SQLITE_NULL ? 0 : (type == SQLITE_INTEGER || type == SQLITE_FLOAT) ? 1 : type == SQLITE_TEXT ? 2 : 3;
+    };
+    const int type = sqlite3_value_type(v);
+    if (rank(a.type) != rank(type))
+        return rank(a.type) < rank(type) ? -1 : 1;
+    switch (rank(type)) {
+    case 0:
+        return 0;
+    case 1:
+        if (a.type == SQLITE_INTEGER && type == SQLITE_INTEGER) {
+            const qint64 b = sqlite3_value_int64(v);
+            return a.integer == b ? 0 : (a.integer < b ? -1 : 1);
+        }
+        if (a.type == SQLITE_INTEGER)
+            return compareIntReal(a.integer, sqlite3_value_double(v));
+        if (type == SQLITE_INTEGER)
+            return -compareIntReal(sqlite3_value_int64(v), a.real);
+        {
+            const double b = sqlite3_value_double(v);
+            return a.real == b ? 0 : (a.real < b ? -1 : 1);
+        }
+    case 2: {
+        const char *b = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        size_t nb = size_t(sqlite3_value_bytes(v));
+        size_t na = a.bytes.size();
+        if (collation == 'n')
+            return NoCase::compare(QByteArrayView(a.bytes.data(), qsizetype(na)), QByteArrayView(b, qsizetype(nb)));
+        if (collation == 'r') {
+            while (na > 0 && a.bytes[na - 1] == ' ')
+                --na;
+            while (nb > 0 && b[nb - 1] == ' ')
+                --nb;
+        }
+        return compareBytes(a.bytes.data(), na, b, nb);
+    }
+    default:
+        return compareBytes(a.bytes.data(), a.bytes.size(), static_cast<const char *>(sqlite3_value_blob(v)),
+                            size_t(sqlite3_value_bytes(v)));
+    }
+}
+
+void keep(KeptValue &k, sqlite3_value *v)
+{
+    k.type = sqlite3_value_type(v);
+    if (k.type == SQLITE_INTEGER) {
+        k.integer = sqlite3_value_int64(v);
+    } else if (k.type == SQLITE_FLOAT) {
+        k.real = sqlite3_value_double(v);
+    } else if (k.type == SQLITE_TEXT) {
+        const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        k.bytes.assign(t, size_t(sqlite3_value_bytes(v)));
+    } else if (k.type == SQLITE_BLOB) {
+        const auto *b = static_cast<const char *>(sqlite3_value_blob(v));
+        k.bytes.assign(b ? b : "", size_t(sqlite3_value_bytes(v)));
+    }
+}
+
+// qilan_index_digest(order, v1, v2, ...): qilan_digest(v1, v2, ...) of an
+// index's entries read in the index's order, NULL when an entry does not
+// sort after the one before it by the order letters (one per value, the
+// row id's last), which a search of the b-tree relies on.
+struct IndexDigest {
+    quint64 sum = 0;
+    bool unordered = false;
+    bool first = true;
+    QByteArray order;
+    std::vector<KeptValue> before;
+};
+
+void indexDigestStep(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    auto **slot = static_cast<IndexDigest **>(sqlite3_aggregate_context(ctx, sizeof(IndexDigest *)));
+    if (!slot || argc < 2)
+        return;
+    if (!*slot) {
+        *slot = new IndexDigest;
+        (*slot)->order = QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])));
+        (*slot)->before.resize(size_t(argc - 1));
+    }
+    IndexDigest &d = **slot;
+    const int n = argc - 1;
+    sqlite3_value **values = argv + 1;
+    d.sum += rowHash(n, values);
+    if (d.unordered)
+        return;
+    if (!d.first) {
+        int c = 0;
+        for (int i = 0; i < n && c == 0; ++i) {
+            const char letter = i < d.order.size() ? d.order.at(i) : 'b';
+            c = compareKept(d.before[size_t(i)], values[i], char(letter | 0x20));
+            if (letter >= 'A' && letter <= 'Z')
+                c = -c;
+        }
+        if (c >= 0) {
+            d.unordered = true;
+            return;
+        }
+    }
+    d.first = false;
+    for (int i = 0; i < n; ++i)
+        keep(d.before[size_t(i)], values[i]);
+}
+
+void indexDigestFinal(sqlite3_context *ctx)
+{
+    auto **slot = static_cast<IndexDigest **>(sqlite3_aggregate_context(ctx, 0));
+    IndexDigest *d = slot ? *slot : nullptr;
+    if (d && d->unordered)
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_int64(ctx, d ? qint64(d->sum) : 0);
+    delete d;
 }
 
 QByteArray quotedName(const QString &name)
@@ -238,7 +405,9 @@ struct TableCheck {
 bool addDigest(sqlite3 *db, QString *error)
 {
     if (sqlite3_create_function_v2(db, "qilan_digest", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
-                                   digestStep, digestFinal, nullptr) == SQLITE_OK)
+                                   digestStep, digestFinal, nullptr) == SQLITE_OK
+        && sqlite3_create_function_v2(db, "qilan_index_digest", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                                      indexDigestStep, indexDigestFinal, nullptr) == SQLITE_OK)
         return true;
     *error = QString::fromUtf8(sqlite3_errmsg(db));
     return false;
@@ -272,20 +441,31 @@ QList<TableCheck> planIndexChecks(sqlite3 *db, QString *error)
         QByteArray rows = "select count(*)";
         for (const QString &ix : std::as_const(names)) {
             QByteArray columns;
-            // cid -1 is the row id, -2 an expression.
-            const bool read = eachRow(db, "select case cid when -1 then char(1) when -2 then char(2) else name end "
-                                          "from pragma_index_xinfo(?) where key=1 order by seqno",
-                                      ix, [&](const QString &c) {
-                                          if (c == QChar(2))
+            QByteArray order;
+            // Each key column as its direction, collation, char(31) and
+            // name; cid -1 is the row id, -2 an expression.
+            const bool read = eachRow(db, "select desc||coll||char(31)||case cid when -1 then char(1) when -2 then char(2) "
+                                          "else name end from pragma_index_xinfo(?) where key=1 order by seqno",
+                                      ix, [&](const QString &row) {
+                                          const qsizetype cut = row.indexOf(QChar(31));
+                                          const QString c = row.mid(cut + 1);
+                                          const char letter = orderLetter(row.mid(1, cut - 1), row.startsWith(QLatin1Char('1')));
+                                          if (c == QChar(2) || !letter)
                                               plain = false;
+                                          order += letter;
                                           columns += (c == QChar(1) ? QByteArray("rowid") : quotedName(c)) + ',';
                                       }, error);
             if (!read)
                 return {};
             columns += "rowid";
+            order += 'b';
             rows += ",qilan_digest(" + columns + ")";
-            plan.indexes << qMakePair(ix, "select count(*),qilan_digest(" + columns + ") from " + from + " indexed by "
-                                              + quotedName(ix));
+            // The index read in its own order: its count, its digest and
+            // whether an entry came out of order. The order letters are
+            // made above from a fixed alphabet.
+            plan.indexes << qMakePair(ix, "select n,ifnull(d,0),d is null from (select count(*) as n,qilan_index_digest('"
+                                              + order + "'," + columns + ") as d from " + from + " indexed by "
+                                              + quotedName(ix) + ")");
         }
         if (names.isEmpty() && plain)
             continue;
@@ -319,6 +499,8 @@ QString compareIndexes(sqlite3 *db, const TableCheck &plan, QString *error)
         QList<qint64> entries;
         if (!firstRow(db, plan.indexes[i].second, &entries, error))
             return QString();
+        if (entries.value(2) != 0)
+            return QStringLiteral("索引%1的条目顺序错误").arg(plan.indexes[i].first);
         if (entries.value(0) != rows.value(0) || entries.value(1) != rows.value(i + 1))
             return QStringLiteral("索引%1与数据表%2不符").arg(plan.indexes[i].first, plan.table);
     }
@@ -446,7 +628,7 @@ struct IndexCheckRun {
                 differs[it.plan] = differs[it.plan] || it.verdict != QLatin1String("ok");
             else if (it.index >= 0)
                 differs[it.plan] = differs[it.plan] || it.values.value(0) != rows[it.plan].value(0)
-                    || it.values.value(1) != rows[it.plan].value(it.index + 1);
+                    || it.values.value(1) != rows[it.plan].value(it.index + 1) || it.values.value(2) != 0;
         }
         for (int p = 0; p < plans.size(); ++p)
             if (differs[p])

@@ -27,7 +27,9 @@ bool hasDatabaseHeader(const QString &path);
 // page of the operators', roles' and company tables), so start-up never
 // reads the whole file. Quick reads every page (SQLite's quick_check) and
 // compares every index with its table through a digest of its entries read
-// from each side, one pass over each: a restore checks its copy so, and the
+// from each side, one pass over each, in which every index entry must also
+// sort after the one before it (a search of the index relies on that, and
+// SQLite's checks do not look): a restore checks its copy so, and the
 // main window runs it on a worker once it is up. Full is SQLite's
 // integrity_check, which looks every index entry up row by row (many times
 // slower on a large set).

@@ -7,6 +7,7 @@
 #include "platform/apppaths.h"
 #include "platform/clock.h"
 #include "coretestfixture.h"
+#include "indexpages.h"
 
 #include <QSignalSpy>
 #include <QSqlError>
@@ -201,6 +202,10 @@ private slots:
         QTest::newRow("a column missing") << QByteArray("nocolumn") << "数据表jxc_company缺少字段c_address";
         // Every page sound, but an index no longer holds what its table does.
         QTest::newRow("an index entry's key changed") << QByteArray("indexkey") << "与数据表jxc_goods不符";
+        // Every entry there, but not in the order a search of the index
+        // relies on.
+        QTest::newRow("two index leaves swapped") << QByteArray("leaves") << "索引ix_jxc_goods_g_sn的条目顺序错误";
+        QTest::newRow("two cell pointers of an index leaf swapped") << QByteArray("cells") << "索引ix_jxc_goods_g_sn的条目顺序错误";
     }
     void restoreRefusesForeignFiles()
     {
@@ -223,6 +228,12 @@ private slots:
             if (kind == "indexkey")
                 for (int i = 1; i <= 39; i += 2)
                     dm().execSql("insert into jxc_goods (g_sn,g_name) values (?,'key')", {QString("IXKEY%1").arg(i, 4, 10, QChar('0'))});
+            if (kind == "leaves" || kind == "cells") {
+                Transaction tx;
+                for (int i = 0; i < 800; ++i)
+                    dm().execSql("insert into jxc_goods (g_sn,g_name) values (?,'order')", {QString("IXORD%1").arg(i, 4, 10, QChar('0'))});
+                tx.commit();
+            }
             const Backup::Result good = Backup::backupTo(m_dir->filePath("good"));
             QVERIFY2(good.ok, qPrintable(good.error));
             QVERIFY(QFile::copy(good.file, file));
@@ -232,6 +243,12 @@ private slots:
                 QVERIFY(sqlIn(file, {"alter table jxc_company drop column c_address"}));
             else if (kind == "indexkey")
                 QVERIFY(changeIndexKey(file, "IXKEY0005", "IXKEY0004"));
+            else if (kind == "leaves" || kind == "cells") {
+                QVERIFY(IndexPages::leaves(file, "ix_jxc_goods_g_sn").size() >= 4);
+                QVERIFY(kind == "leaves" ? IndexPages::swapLeaves(file, "ix_jxc_goods_g_sn")
+                                         : IndexPages::swapCells(file, "ix_jxc_goods_g_sn"));
+                QCOMPARE(valueIn(file, "pragma quick_check"), QString("ok"));
+            }
             else
                 QVERIFY(damagePage(file, kind));
         }

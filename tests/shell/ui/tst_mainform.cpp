@@ -13,6 +13,7 @@
 #include "documents/ui/openers.h"
 #include "openwindow.h"
 #include "testsupport.h"
+#include "indexpages.h"
 #include "core/onetransaction.h"
 
 #include <QApplication>
@@ -137,9 +138,19 @@ class TestMainForm : public QObject {
     Q_OBJECT
 private slots:
     // Damage no opening step reads is found by the whole-file check the
-    // window runs on a worker after the log-in, and told to the operator.
+    // window runs on a worker after the log-in, and told to the operator:
+    // a spoilt page, or index entries all there but out of order.
+    void wholeFileCheckReportsDamage_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("garbage page") << "page" << "文件已损坏";
+        QTest::newRow("index cells swapped") << "cells" << "文件已损坏（索引ix_jxc_goods_g_sn的条目顺序错误）";
+    }
     void wholeFileCheckReportsDamage()
     {
+        QFETCH(QString, damage);
+        QFETCH(QString, words);
         TempAccountSet set;
         QVERIFY(set.ok());
         {
@@ -150,7 +161,9 @@ private slots:
             tx.commit();
         }
         QVERIFY(set.dm().checkpoint(true));
-        {
+        if (damage == "cells") {
+            QVERIFY(IndexPages::swapCells(set.dm().databasePath(), "ix_jxc_goods_g_sn"));
+        } else {
             QFile f(set.dm().databasePath());
             QVERIFY(f.open(QIODevice::ReadWrite));
             const QByteArray head = f.read(100);
@@ -165,7 +178,8 @@ private slots:
         BoxAnswerer boxes(QMessageBox::No);
         QVERIFY(startLoggedIn(main));
         QTRY_VERIFY_WITH_TIMEOUT(boxes.seen.filter("检查发现错误").size() == 1, 10000);
-        QVERIFY2(boxes.seen.filter("检查发现错误").first().contains("没有找到备份文件"), qPrintable(boxes.seen.join('\n')));
+        const QString report = boxes.seen.filter("检查发现错误").first();
+        QVERIFY2(report.contains(words) && report.contains("没有找到备份文件"), qPrintable(boxes.seen.join('\n')));
     }
 
     // The whole program's windows, as the shell registers them at start.
