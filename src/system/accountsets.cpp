@@ -365,13 +365,11 @@ Result restore(const QString &sn, const QString &file)
             return failure(QStringLiteral("恢复失败：文件“%1”不存在！").arg(native(path)));
         if (sameFile(path, target))
             return failure(QStringLiteral("恢复失败：不能用帐套自身的数据库文件进行恢复！"));
-        QString why;
-        // The whole-file check compares every index with its table, as the
-        // full one does, in a fraction of its time on a large set.
-        if (!AccountSet::validateFile(path, &why, AccountSet::Check::Quick))
-            return failure(QStringLiteral("恢复失败：“%1”不是本系统的帐套备份文件（%2），帐套数据未作改动！").arg(native(path), why));
-        if (const Documents::PostingOutcome copied = Backup::copyDatabaseFile(path, target); !copied)
-            return failure(QStringLiteral("恢复失败：%1，帐套数据未作改动！").arg(copied.error));
+        const Backup::ClosedRestore restored = Backup::restoreClosedSet(path, target);
+        if (restored.unsound)
+            return failure(QStringLiteral("恢复失败：“%1”不是本系统的帐套备份文件（%2），帐套数据未作改动！").arg(native(path), restored.why));
+        if (!restored.ok)
+            return failure(QStringLiteral("恢复失败：%1，帐套数据未作改动！").arg(restored.why));
         Result r = success();
         r.file = target;
         return r;

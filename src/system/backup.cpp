@@ -25,6 +25,7 @@
 #include <memory>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -169,6 +170,79 @@ bool holdFileSnapshot(Connection &src, const QString &path)
     return false;
 }
 
+// Folds the live set's log into its file and turns the log off, which
+// succeeds only while no other connection has the file open; then nothing
+// can be left in a log to spoil the file put in its place. A journal left
+// by a rollback that never ended is rolled back by the first read.
+bool closeLiveLog(const QString &live)
+{
+    Connection c;
+    if (!c.open(live, SQLITE_OPEN_READWRITE))
+        return false;
+    sqlite3_busy_timeout(c.db, 200);
+    if (!c.exec("SELECT count(*) FROM sqlite_master"))
+        return false;
+    c.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    sqlite3_stmt *st = nullptr;
+    QByteArray mode;
+    if (sqlite3_prepare_v2(c.db, "PRAGMA journal_mode=DELETE", -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW)
+        mode = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return mode == "delete";
+}
+
+// Writes the folder's entries to disk: a removal or rename in it survives
+// a power cut.
+bool syncFolder(const QString &dir)
+{
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Before another file takes the name of `target`: a log beside it (a set
+// that a killed run or a power cut left with its write-ahead log or a
+// journal) is folded into the target and removed, with the folder written
+// to disk, since a log left beside the new file would be replayed into it
+// when it is next opened. Nothing is removed while the log cannot be folded
+// in: false, with the reason, and the target keeps its data.
+bool settleLog(const QString &target, QString *error)
+{
+    const QString wal = target + QStringLiteral("-wal"), shm = target + QStringLiteral("-shm"),
+                  journal = target + QStringLiteral("-journal");
+    const bool logged = QFile::exists(wal) || QFile::exists(journal);
+    // Side files of no file at all hold nothing of anyone's.
+    if (logged && QFileInfo(target).isFile() && !closeLiveLog(target)) {
+        *error = QStringLiteral("“%1”的日志文件无法并入数据文件").arg(QDir::toNativeSeparators(target));
+        return false;
+    }
+    if (!logged && !QFile::exists(shm))
+        return true;
+    for (const QString &name : {wal, journal, shm}) {
+        QFile f(name);
+        if (f.exists() && !f.remove()) {
+            *error = QStringLiteral("无法删除“%1”（%2）").arg(QDir::toNativeSeparators(name), f.errorString());
+            return false;
+        }
+    }
+    if (!syncFolder(QFileInfo(target).absolutePath())) {
+        *error = systemError(QStringLiteral("写入磁盘失败"));
+        return false;
+    }
+    return true;
+}
+
+// Puts the complete copy `copy` in place of `target` by a rename, the
+// target's log settled first.
+bool placeCopy(const QString &copy, const QString &target, QString *error)
+{
+    return settleLog(target, error) && FileOps::renameDurably(copy, target, error);
+}
+
 // Writes a consistent copy of the database file `source` to target on a
 // connection of its own: first into a temporary file beside it, so a
 // failure never spoils an older copy. Safe on any thread.
@@ -195,7 +269,7 @@ bool writeCopy(const QString &source, const QString &target, const Backup::Progr
         src.exec("ROLLBACK");
     }
     if (ok)
-        ok = FileOps::renameDurably(tmp, target, error);
+        ok = placeCopy(tmp, target, error);
     if (!ok) {
         QFile::remove(tmp);
         QFile::remove(tmp + QStringLiteral("-journal"));
@@ -280,10 +354,6 @@ Documents::PostingOutcome copyDatabaseFile(const QString &source, const QString 
     QString why;
     if (!writeCopy(source, target, progress, &why))
         return Documents::PostingOutcome::refused(why);
-    // A log left beside an older file of that name would be replayed into
-    // the new copy when it is next opened.
-    QFile::remove(target + QStringLiteral("-wal"));
-    QFile::remove(target + QStringLiteral("-shm"));
     return Documents::PostingOutcome::done(QString());
 }
 
@@ -372,25 +442,6 @@ bool copyBackupBeside(const QString &source, const QString &target, const Backup
     return copyPages(dest.db, src.db, Slices::Progress, progress, error) && dest.exec("PRAGMA journal_mode=DELETE", error);
 }
 
-// Folds the live set's log into its file and turns the log off, which
-// succeeds only while no other connection has the file open; then nothing
-// can be left in a log to spoil the file put in its place.
-bool closeLiveLog(const QString &live)
-{
-    Connection c;
-    if (!c.open(live, SQLITE_OPEN_READWRITE))
-        return false;
-    sqlite3_busy_timeout(c.db, 200);
-    c.exec("PRAGMA wal_checkpoint(TRUNCATE)");
-    sqlite3_stmt *st = nullptr;
-    QByteArray mode;
-    if (sqlite3_prepare_v2(c.db, "PRAGMA journal_mode=DELETE", -1, &st, nullptr) == SQLITE_OK
-        && sqlite3_step(st) == SQLITE_ROW)
-        mode = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
-    return mode == "delete";
-}
-
 // The checked copy replaces the live set by a rename, the live file itself
 // becoming the safety copy (a second name for it first, so the set's name
 // never stands empty). False, with the live set as it was, when another
@@ -410,6 +461,43 @@ bool swapIntoPlace(const QString &live, const QString &checked, const QString &s
     }
     return true;
 }
+
+// The part [from, from + span) of the bar.
+Backup::Progress partOf(const Backup::Progress &progress, int from, int span)
+{
+    return [progress, from, span](int percent) {
+        if (progress)
+            progress(from + percent * span / 100);
+    };
+}
+
+// A copy of the backup beside the set it replaces, found sound before
+// anything is replaced: a file of another program is refused by its header
+// and schema at once, then the copy is read back whole, page by page, with
+// every index holding what its table holds in its own order. The bar runs
+// to 95 %.
+enum class CheckedCopy { Sound, Unsound, Unreadable };
+CheckedCopy copyChecked(const QString &source, const QString &checked, const Backup::Progress &progress, QString *why)
+{
+    if (!AccountSet::validateFile(source, why, AccountSet::Check::Open))
+        return CheckedCopy::Unsound;
+    if (!copyBackupBeside(source, checked, partOf(progress, 0, 45), why))
+        return CheckedCopy::Unreadable;
+    const Backup::Progress checking = partOf(progress, 45, 50);
+    if (!AccountSet::validateFile(checked, why, AccountSet::Check::Quick, [&checking](int permille) {
+            if (checking)
+                checking(permille / 10);
+            return true;
+        }))
+        return CheckedCopy::Unsound;
+    return CheckedCopy::Sound;
+}
+
+void removeWithSideFiles(const QString &path)
+{
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+}
 }
 
 Result runRestore(const Job &job, const Progress &progress)
@@ -417,37 +505,18 @@ Result runRestore(const Job &job, const Progress &progress)
     if (!job.error.isEmpty())
         return backupFailure(job.error);
     const QString path = QDir::toNativeSeparators(job.source);
-    const auto refused = [&](const QString &why) {
-        return backupFailure(QStringLiteral("恢复失败：“%1”不是本系统完好的帐套备份文件（%2），数据未作改动！").arg(path, why));
-    };
-    const auto part = [&](int from, int span) {
-        return Progress([progress, from, span](int percent) {
-            if (progress)
-                progress(from + percent * span / 100);
-        });
-    };
-    // A file of another program is refused by its header and schema at once;
-    // nothing is replaced before a copy of the whole file has been read back
-    // and found sound, page by page, with every index holding what its
-    // table holds.
     QString why;
-    if (!AccountSet::validateFile(job.source, &why, AccountSet::Check::Open))
-        return refused(why);
     const QString checked = job.live + QLatin1String(AccountSet::NewSuffix);
-    const auto dropChecked = qScopeGuard([&] {
-        for (const char *suffix : {"", "-journal", "-wal", "-shm"})
-            QFile::remove(checked + QLatin1String(suffix));
-    });
-    if (!copyBackupBeside(job.source, checked, part(0, 45), &why))
+    const auto dropChecked = qScopeGuard([&] { removeWithSideFiles(checked); });
+    switch (copyChecked(job.source, checked, progress, &why)) {
+    case CheckedCopy::Unsound:
+        return backupFailure(QStringLiteral("恢复失败：“%1”不是本系统完好的帐套备份文件（%2），数据未作改动！").arg(path, why));
+    case CheckedCopy::Unreadable:
         return backupFailure(QStringLiteral("恢复失败：无法读取“%1”（%2），数据未作改动！").arg(path, why));
-    const Progress checking = part(45, 50);
-    if (!AccountSet::validateFile(checked, &why, AccountSet::Check::Quick,
-                                  [&checking](int permille) {
-                                      if (checking)
-                                          checking(permille / 10);
-                                      return true;
-                                  }))
-        return refused(why);
+    case CheckedCopy::Sound:
+        break;
+    }
+    const auto part = [&](int from, int span) { return partOf(progress, from, span); };
     Result r;
     r.file = job.file;
     why.clear();
@@ -471,6 +540,26 @@ Result runRestore(const Job &job, const Progress &progress)
     if (!copyPages(dest.db, src.db, Slices::Progress, part(95, 5), &why))
         return backupFailure(QStringLiteral("恢复失败：%1，数据未作改动！").arg(why));
     r.ok = true;
+    return r;
+}
+
+ClosedRestore restoreClosedSet(const QString &source, const QString &target, const Progress &progress)
+{
+    ClosedRestore r;
+    const QString checked = target + QLatin1String(AccountSet::NewSuffix);
+    const auto dropChecked = qScopeGuard([&] { removeWithSideFiles(checked); });
+    switch (copyChecked(source, checked, progress, &r.why)) {
+    case CheckedCopy::Unsound:
+        r.unsound = true;
+        return r;
+    case CheckedCopy::Unreadable:
+        return r;
+    case CheckedCopy::Sound:
+        break;
+    }
+    r.ok = placeCopy(checked, target, &r.why);
+    if (r.ok && progress)
+        progress(100);
     return r;
 }
 

@@ -49,8 +49,10 @@ using Progress = std::function<void(int percent)>;
 // copy is a plain file copy under a read snapshot (the fastest consistent
 // copy); while writers keep the log busy it is taken page by page through
 // SQLite's online backup. The target is replaced only by a complete copy
-// forced to disk; on failure it is left as it was, and the outcome's error
-// says why in the file system's or SQLite's words.
+// forced to disk, and only once a log beside it has been folded into it
+// (a log left beside the copy would be replayed into it); on failure it is
+// left as it was, and the outcome's error says why in the file system's or
+// SQLite's words.
 Documents::PostingOutcome copyDatabaseFile(const QString &source, const QString &target, const Progress &progress = {});
 
 // A backup or restore split in two, so that the long part can run off the
@@ -71,6 +73,20 @@ Result runBackup(const Job &job, const Progress &progress = {});
 Job prepareRestore(const QString &file);
 Result runRestore(const Job &job, const Progress &progress = {});
 Result finishRestore(const Job &job, Result result);
+
+// Replaces the file of an account set that no connection has open (another
+// set than the one the program works on) with the backup `source`: a copy
+// written beside it and checked as a restore of the open set checks its
+// copy takes its name by a rename, once the log the set's file may still
+// carry (a killed run, a power cut) has been folded into it and removed;
+// so a crash at any point leaves the old set or the backup, whole. Refused,
+// the set's file stays as it was.
+struct ClosedRestore {
+    bool ok = false;
+    bool unsound = false; // the backup is no sound account set
+    QString why;          // in the file system's, SQLite's or the check's words
+};
+ClosedRestore restoreClosedSet(const QString &source, const QString &target, const Progress &progress = {});
 
 // What an account-set file holds, as a restore shows it beside the open set.
 struct SetSummary {

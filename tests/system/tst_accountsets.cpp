@@ -4,6 +4,9 @@
 #include "platform/apppaths.h"
 #include "platform/clock.h"
 #include "testsupport.h"
+#include "indexpages.h"
+#include "crashpoints.h"
+#include "system/backup.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +14,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace {
 QByteArray contents(const QString &path)
@@ -37,6 +41,25 @@ QString onFile(const QString &path, const QStringList &statements)
     }
     QSqlDatabase::removeDatabase("side");
     return result;
+}
+
+// Adds rows to a set file the way a killed run leaves them: committed in
+// its write-ahead log, not yet folded into the file.
+bool commitToLogOnly(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+        && sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK
+        && sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close_v2(db);
+    return ok && QFileInfo(path + "-wal").size() > 0;
+}
+
+void removeSetFile(const QString &path)
+{
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + suffix);
 }
 
 void write(const QString &path, const QByteArray &data)
@@ -194,8 +217,17 @@ private slots:
     {
         added("一店");
         const QString target = dataFile("jxc_100002.mdb");
+        onFile(target, {"with recursive n(i) as (select 0 union all select i+1 from n where i<799) "
+                        "insert into jxc_goods (g_sn,g_name) select printf('IXORD%04d',i),'order' from n"});
         const QByteArray before = contents(target);
         QTemporaryDir dir;
+        // A backup of the set whose index entries are all there, out of order.
+        const QString disordered = AccountSets::backup("100002", dir.path()).file;
+        QVERIFY(IndexPages::swapCells(disordered, "ix_jxc_goods_g_sn"));
+        const AccountSets::Result refused = AccountSets::restore("100002", disordered);
+        QVERIFY(!refused.ok);
+        QVERIFY2(refused.error.contains("索引ix_jxc_goods_g_sn的条目顺序错误"), qPrintable(refused.error));
+        QCOMPARE(contents(target), before);
         const QString text = dir.filePath("notes.DAT");
         write(text, "这不是帐套");
         const QString otherDb = dir.filePath("other.DAT");
@@ -207,6 +239,47 @@ private slots:
         }
         QCOMPARE(AccountSets::restore("100002", "").error, QString("恢复路径必须填写！"));
         QCOMPARE(AccountSets::restore("100001", text).error, AccountSets::openSetRestoreRefusal());
+    }
+
+    // A set whose file still has its log (a killed run, a power cut) is
+    // restored from a backup, the program dying at each file step in turn:
+    // afterwards the set's file holds the old set or the backup, whole.
+    void restoreSurvivesACrashAtEveryStep()
+    {
+        QTemporaryDir dir;
+        const QString base = dir.filePath("base.mdb");
+        QVERIFY(Backup::copyDatabaseFile(m_set->dbPath(), base).ok);
+        const QString backup = dir.filePath("backup.DAT");
+        QVERIFY(QFile::copy(base, backup));
+        // The backup's rows and the old set's lie in tables of their own: a
+        // log of the old set replayed into the backup shows as both.
+        onFile(backup, {"with recursive n(i) as (select 0 union all select i+1 from n where i<149) "
+                        "insert into jxc_log (log_time,a_name,log_note) select '2024-05-01','admin',printf('NEW%04d',i) from n"});
+        const QString target = dir.filePath("jxc_100002.mdb");
+        CrashPoints::Ended ended = CrashPoints::Ended::Crashed;
+        QStringList seen;
+        int step = 0;
+        while (ended == CrashPoints::Ended::Crashed && step < 1000) {
+            ++step;
+            removeSetFile(target);
+            QVERIFY(QFile::copy(base, target));
+            QVERIFY(commitToLogOnly(target, "with recursive n(i) as (select 0 union all select i+1 from n where i<199) "
+                                            "insert into jxc_goods (g_sn,g_name) select printf('OLD%04d',i),'old' from n"));
+            ended = CrashPoints::runCrashingAt(step, [&] { Backup::restoreClosedSet(backup, target); });
+            QVERIFY(ended != CrashPoints::Ended::Lost);
+            // Opened as the program opens a set, in write-ahead-log mode: a
+            // log beside it, if any, is replayed.
+            const QString found = onFile(target, {"pragma journal_mode=wal", "select (select count(*) from jxc_goods where g_sn like 'OLD%')||'/'||"
+                                                  "(select count(*) from jxc_log where log_note like 'NEW%')"});
+            QVERIFY2(found == "200/0" || found == "0/150", qPrintable(QString("step %1: %2").arg(step).arg(found)));
+            QString why;
+            QVERIFY2(AccountSet::validateFile(target, &why, AccountSet::Check::Quick),
+                     qPrintable(QString("step %1: %2").arg(step).arg(why)));
+            if (!seen.contains(found))
+                seen << found;
+        }
+        QCOMPARE(ended, CrashPoints::Ended::Finished);
+        QCOMPARE(seen, QStringList({"200/0", "0/150"}));
     }
 
     void restoreReplacesTheSetsFile()
