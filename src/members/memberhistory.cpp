@@ -15,7 +15,7 @@ const QString Day = QStringLiteral("yyyy-MM-dd");
 
 QString payKind(const QString &header)
 {
-    return QStringLiteral("case %1.pos_zffs when 1 then '现金结账' when 2 then '储值卡结账' when 3 then '银行卡结账' "
+    return QStringLiteral("case %1.pos_zffs when 1 then '现金结账' when 2 then '储值卡结账' when 3 then '信用卡结账' "
                           "when 4 then '代金券结账' when 5 then '联合结账' when 6 then '计次卡' else '' end")
         .arg(header);
 }

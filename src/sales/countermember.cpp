@@ -19,16 +19,16 @@ QString dayText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")
 
 }
 
-std::optional<Shown> findByCard(const QString &card, const QDate &today)
+namespace {
+
+const QString ShownColumns = QStringLiteral(
+    "select a.hy_sn,a.hy_bh,a.hy_name,c.hh_name,b.hl_name,a.hy_status,a.hy_jf,a.hy_zje,a.hy_zhje,"
+    "a.hy_cs,a.hy_jrrq,a.hy_zjhm,a.hy_tele,a.hy_email,a.hy_mobile,a.hy_dwzy,a.hy_address,a.hy_qtxx,"
+    "a.hy_note from jxc_hyxx a left join jxc_hyfl b on a.hl_sn=b.hl_sn left join jxc_hyyh c on "
+    "a.hh_sn=c.hh_sn ");
+
+std::optional<Shown> readShown(QSqlQuery &q)
 {
-    const QString wanted = card.trimmed().isEmpty() ? QStringLiteral("0000") : card.trimmed();
-    QSqlQuery q = dm().openSelect(
-        QStringLiteral("select a.hy_sn,a.hy_bh,a.hy_name,c.hh_name,b.hl_name,a.hy_status,a.hy_jf,a.hy_zje,a.hy_zhje,"
-                       "a.hy_cs,a.hy_jrrq,a.hy_zjhm,a.hy_tele,a.hy_email,a.hy_mobile,a.hy_dwzy,a.hy_address,a.hy_qtxx,"
-                       "a.hy_note from jxc_hyxx a left join jxc_hyfl b on a.hl_sn=b.hl_sn left join jxc_hyyh c on "
-                       "a.hh_sn=c.hh_sn where a.hy_bh=? and (a.hy_dqrq is null or a.hy_dqrq='' or a.hy_dqrq>=?) "
-                       "order by a.id limit 1"),
-        {wanted, dayText(today)});
     if (!q.next())
         return std::nullopt;
     Shown s;
@@ -39,6 +39,24 @@ std::optional<Shown> findByCard(const QString &card, const QDate &today)
     q.finish();
     s.saleCount = dm().queryScalar(QStringLiteral("select count(*) from jxc_lsxsd where hy_sn=?"), {s.memberSn}).toLongLong();
     return s;
+}
+
+}
+
+std::optional<Shown> findByCard(const QString &card, const QDate &today)
+{
+    const QString wanted = card.trimmed().isEmpty() ? QStringLiteral("0000") : card.trimmed();
+    QSqlQuery q = dm().openSelect(
+        ShownColumns + QStringLiteral("where a.hy_bh=? and (a.hy_dqrq is null or a.hy_dqrq='' or a.hy_dqrq>=?) "
+                                      "order by a.id limit 1"),
+        {wanted, dayText(today)});
+    return readShown(q);
+}
+
+std::optional<Shown> findByMember(const QString &memberSn)
+{
+    QSqlQuery q = dm().openSelect(ShownColumns + QStringLiteral("where a.hy_sn=? limit 1"), {memberSn});
+    return readShown(q);
 }
 
 Documents::PostingOutcome saveNote(const QString &memberSn, const QString &note)
@@ -140,9 +158,10 @@ QString quickGoodsSql()
 {
     // The warehouse after the code: an order with no ties is one a search
     // of the database gives the same way as the whole list.
+    // Named by its warehouse, as a goods stocked in two is listed twice.
     return QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.g_sptm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.kc_sl as kc,"
-                          "b.ck_sn from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? and a.g_jy=0 "
-                          "order by b.g_sn,b.ck_sn");
+                          "b.ck_sn,(select c.ck_name from jxc_ckxx c where c.ck_sn=b.ck_sn) as ck_name from jxc_goods a,"
+                          "jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? and a.g_jy=0 order by b.g_sn,b.ck_sn");
 }
 
 namespace {
@@ -171,8 +190,9 @@ void openQuickReturnGoods(QueryModel &into, const QString &warehouseSn, const QS
 {
     readFirstScreen(&into,
                     QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.g_sptm,a.dw_name,a.gg_name,a.color_name,a.g_sj,"
-                                   "b.kc_sl as kc,b.ck_sn from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? "
-                                   "and a.g_jy=0 and b.ck_sn=?")
+                                   "b.kc_sl as kc,b.ck_sn,(select c.ck_name from jxc_ckxx c where c.ck_sn=b.ck_sn) as "
+                                   "ck_name from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? and a.g_jy=0 "
+                                   "and b.ck_sn=?")
                         + boughtAtCounterCondition() + QStringLiteral(" order by a.g_sn"),
                     {Documents::DiscountGoodsSn, warehouseSn, memberSn});
 }

@@ -28,6 +28,10 @@ struct Shown {
 // an empty card is the walk-in "0000". Disabled members are found too.
 // Throws DbError.
 std::optional<Shown> findByCard(const QString &card, const QDate &today);
+// The member shown, read again by its code after something it did (a
+// checkout, a return, a gift, a count-card use, a top-up) moved its figures;
+// none when the row is gone. Throws DbError.
+std::optional<Shown> findByMember(const QString &memberSn);
 
 Documents::PostingOutcome saveNote(const QString &memberSn, const QString &note);
 
@@ -49,7 +53,7 @@ QString checkoutLinesSql();
 void openCheckoutLines(QueryModel &into, const QString &operatorName);
 // The goods the cashier may type a code of: the stock rows of the goods on
 // sale (bound: the discount goods): g_sn, g_name, g_jm, g_sptm, dw_name,
-// gg_name, color_name, g_sj, kc, ck_sn.
+// gg_name, color_name, g_sj, kc, ck_sn, ck_name.
 QString quickGoodsSql();
 // Opens them into the quick panel's model: the first screen at once, the
 // rest read on a worker.

@@ -23,6 +23,28 @@ QString settleModeFor(const Money &due, const Money &paid, const QString &choice
     return (due - paid).raw() > 0 ? choice : QString();
 }
 
+namespace {
+
+// The amount the points and the card type's bonus of a sale are counted on
+// when its rest is paid from the card.
+Money pointsBaseFromCard(const Money &due, const Money &paid, const PostingContext &context)
+{
+    return context.points.pointsOnStoredValue ? due : paid;
+}
+
+}
+
+Money storedValueForRest(const QString &memberSn, const Money &due, const Money &paid, const PostingContext &context)
+{
+    if (memberSn.isEmpty() || memberSn == WalkInMemberSn)
+        return Money();
+    Ledger::MemberBook book(context.points, context.today);
+    const MemberRow m = book.read(memberSn);
+    if (!m.exists)
+        return Money();
+    return m.stored + book.cardBonus(m.cardType, pointsBaseFromCard(due, paid, context));
+}
+
 SaleResult postSale(const Sale &s, const PostingContext &context)
 {
     QString refusal = checkDocument(s.lines, s.memberSn, s.handlerSn, s.warehouseSn, s.date,
@@ -48,7 +70,9 @@ SaleResult postSale(const Sale &s, const PostingContext &context)
         if (mode == QkMode) {
             if (s.memberSn == WalkInMemberSn)
                 throw Refusal(QStringLiteral("无卡客户不能用储值卡付款！"));
-            if (member.stored < difference)
+            // The bonus this sale puts on the card pays with it.
+            const Money bonus = p.member.cardBonus(member.cardType, pointsBaseFromCard(due, paid, context));
+            if (member.stored + bonus < difference)
                 throw Refusal(QStringLiteral("储值卡余额不足，不能用储值卡付款！"));
         }
         MemberFigures figures(p);
@@ -68,9 +92,7 @@ SaleResult postSale(const Sale &s, const PostingContext &context)
         const QString number = p.takeNumberWithLines(s.date, s.number, posted, s.operatorName);
         p.day.countSale(s.handlerSn);
 
-        Money pointsBase = paid;
-        if (mode == QkMode && context.points.pointsOnStoredValue)
-            pointsBase = difference + paid;
+        const Money pointsBase = mode == QkMode ? pointsBaseFromCard(due, paid, context) : paid;
         if (!s.accountName.isEmpty())
             p.cash.moveAccount(s.accountName, paid);
 
@@ -128,9 +150,9 @@ QMap<QString, QString> salePrintVariables(const SalePrintValues &v)
         {QStringLiteral("comAddress"), v.companyAddress},
         {QStringLiteral("hybh"), v.member.cardNumber},
         {QStringLiteral("hyname"), v.member.name},
-        {QStringLiteral("hyzje"), v.member.spend.toString()},
-        {QStringLiteral("hyzhje"), v.member.stored.toString()},
-        {QStringLiteral("hyjf"), v.member.points.toString()},
+        {QStringLiteral("hyzje"), v.copy ? QString() : v.member.spend.toString()},
+        {QStringLiteral("hyzhje"), v.copy ? QString() : v.member.stored.toString()},
+        {QStringLiteral("hyjf"), v.copy ? QString() : v.member.points.toString()},
         {QStringLiteral("hytele"), v.member.phone},
         {QStringLiteral("ckName"), v.warehouseName},
         {QStringLiteral("jhDate"), v.date.toString(QStringLiteral("yyyy-MM-dd"))},

@@ -43,6 +43,14 @@ struct SaleResult : Documents::PostingOutcome {
 // dialog answered "否" earlier left behind.
 QString settleModeFor(const Money &due, const Money &paid, const QString &choice);
 
+// What the member's stored value holds for the unpaid rest of a sale of
+// `due` with `paid` handed over, paid from the card: the balance now and the
+// card type's bonus this sale adds to it (on the amount points are earned on
+// when the rest is paid from the card). Nothing for the walk-in member or
+// none. Throws DbError.
+Money storedValueForRest(const QString &memberSn, const Money &due, const Money &paid,
+                         const Documents::PostingContext &context);
+
 // The amount due: the sum of the line amounts, the discount goods left out.
 inline Money saleDueOf(const QList<SaleLine> &lines) { return dueOf(lines); }
 
@@ -55,6 +63,12 @@ SaleResult postSale(const Sale &s, const Documents::PostingContext &context);
 struct SalePrintValues {
     QString companyName, companyTel, companyAddress;
     MemberSnapshot member; // before the sale when printed after posting
+    // The part of the due the member's stored value paid (negative: an
+    // overpayment put on the card); the rest of the due is paid or owed.
+    Money stored;
+    // A copy of a saved document: the member's spend, stored value and points
+    // of today are not the document's, so they are left out.
+    bool copy = false;
     QString warehouseName;
     QDate date;
     QString note;
@@ -64,7 +78,8 @@ struct SalePrintValues {
 };
 // "comName", "comTele", "comAddress", "hybh", "hyname", "hyzje", "hyzhje",
 // "hyjf", "hytele", "ckName", "jhDate", "Note", "uName", and "yf", "sf" in
-// capitals (the paid amount turned from its number, so 0 is no error).
+// capitals (the paid amount turned from its number, so 0 is no error). A
+// copy's "hyzje", "hyzhje" and "hyjf" are empty.
 QMap<QString, QString> salePrintVariables(const SalePrintValues &v);
 
 }

@@ -13,7 +13,8 @@ Header readHeader(const QString &table, const QString &prefix, bool negated, con
 {
     Header h;
     QSqlQuery q = dm().openSelect(
-        QStringLiteral("select a.%2_xsrq,a.%2_note,a.%2_yfje,a.%2_sfje,b.ck_name,c.u_name,a.kh_sn from %1 a "
+        QStringLiteral("select a.%2_xsrq,a.%2_note,a.%2_yfje,a.%2_sfje,b.ck_name,c.u_name,a.kh_sn,a.%2_zt,a.pos_xj,"
+                       "a.pos_czk from %1 a "
                        "left join jxc_ckxx b on a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn "
                        "where a.gl_djh=?")
             .arg(table, prefix),
@@ -32,6 +33,15 @@ Header readHeader(const QString &table, const QString &prefix, bool negated, con
     h.warehouseName = q.value(4).toString();
     h.handlerName = q.value(5).toString();
     h.customerSn = q.value(6).toString();
+    // A sale's stored-value part: the counter keeps it apart; a wholesale
+    // sale's paid amount holds what the member's balance covered besides
+    // the money handed over.
+    if (!negated) {
+        if (q.value(7).toString() == QLatin1String("qtxs"))
+            h.stored = Money::fromVariant(q.value(9));
+        else if (!q.value(8).isNull())
+            h.stored = h.paid - Money::fromVariant(q.value(8));
+    }
     return h;
 }
 
@@ -62,7 +72,8 @@ void takeHeader(const Header &h, SalePrintValues &v)
     v.date = h.date;
     v.note = h.note;
     v.due = h.due;
-    v.paid = h.paid;
+    v.paid = h.paid - h.stored;
+    v.stored = h.stored;
     v.warehouseName = h.warehouseName;
     v.handlerName = h.handlerName;
 }

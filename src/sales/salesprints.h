@@ -24,11 +24,15 @@ struct Header {
     Money due, paid;
     QString warehouseName, handlerName;
     QString customerSn; // kh_sn: the member's code on these documents
+    // Of a sale: the part of `paid` the member's stored value paid (negative:
+    // an overpayment put on the card); 0 for a return.
+    Money stored;
 };
 Header saleHeader(const QString &number);
 Header returnHeader(const QString &number);
 // The print's date, note, amounts, warehouse and handler from the header
-// (nothing when it was not found).
+// (nothing when it was not found); the money paid and the stored-value part
+// apart.
 void takeHeader(const Header &h, SalePrintValues &v);
 
 // The lines of a document with every line field and the goods' name, unit,

@@ -133,7 +133,10 @@ Statement perDay(const Where &w, const QString &from)
 // tables, its column stem, date and party column, whether the key looks at
 // the member's card number too, and the columns of its document list (of
 // the header `a`, its party among the members `b`, its warehouse `c` and
-// employee `d`).
+// employee `d`). A sale's received amount is the money handed over; the
+// part the member's stored value paid (the counter keeps it apart, a
+// wholesale sale's paid amount holds it besides the money) stands beside it
+// as czkje, so received + stored value + owed = due.
 struct Kind {
     QString header, lines, p, date, party;
     bool withCard;
@@ -141,7 +144,10 @@ struct Kind {
 };
 const Kind Sale{QStringLiteral("jxc_lsxsd"), QStringLiteral("jxc_lsxssp"), QStringLiteral("ls"),
                 QStringLiteral("ls_xsrq"), QStringLiteral("hy_sn"), true,
-                QStringLiteral("a.gl_djh,a.ls_xsrq,a.kh_sn,a.hy_sn,a.ck_sn,a.ls_yfje,a.ls_sfje,a.ls_yhje,"
+                QStringLiteral("a.gl_djh,a.ls_xsrq,a.kh_sn,a.hy_sn,a.ck_sn,a.ls_yfje,a.ls_sfje-(case when a.ls_zt='qtxs' "
+                               "then coalesce(a.pos_czk,0) when a.pos_xj is null then 0 else a.ls_sfje-a.pos_xj end) "
+                               "as ls_sfje,case when a.ls_zt='qtxs' then coalesce(a.pos_czk,0) when a.pos_xj is null "
+                               "then 0 else a.ls_sfje-a.pos_xj end as czkje,a.ls_yhje,"
                                "a.ls_yfje-a.ls_sfje as wfje,a.gl_djh2,a.a_name,a.ls_note,coalesce(a.ls_th,0) as ls_th,"
                                "a.ls_zt,b.hy_name,b.hy_bh,b.hy_jm,c.ck_name,d.u_name,'商品销售' as gtype")};
 const Kind Return{QStringLiteral("jxc_xsthd"), QStringLiteral("jxc_xsthsp"), QStringLiteral("th"),

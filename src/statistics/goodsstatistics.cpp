@@ -404,8 +404,8 @@ Statement memberLines(const MemberCriteria &c)
     // their document lines and are shown negated.
     const QString part = QStringLiteral(
         "select b.%1 as xsrq,d.hy_bh,d.hy_name,d.hy_sn,a.g_sn,c.g_name,c.dw_name,a.%2_dj as dj,a.%2_dzl as dzl,"
-        "%3a.%2_sl as sl,%3a.%2_zje as zje,a.a_name,case b.pos_zffs when 1 then '现金结帐' when 2 then '储值卡结帐' "
-        "when 3 then '银行卡结帐' when 4 then '代金券结帐' when 5 then '联合结帐' when 6 then '计次卡结帐' "
+        "%3a.%2_sl as sl,%3a.%2_zje as zje,a.a_name,case b.pos_zffs when 1 then '现金结账' when 2 then '储值卡结账' "
+        "when 3 then '信用卡结账' when 4 then '代金券结账' when 5 then '联合结账' when 6 then '计次卡结账' "
         "else '' end as zffs,b.%2_note as dnote,b.%2_zt as zt,%4 as dsort from %5 a join %6 b on a.gl_djh=b.gl_djh "
         "join jxc_goods c on a.g_sn=c.g_sn join jxc_hyxx d on b.kh_sn=d.hy_sn "
         "where c.g_jy=0 and c.g_sn<>'00000000'");

@@ -61,7 +61,7 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("shown");
-        const char *names[] = {"", "现金结账", "储值卡结账", "银行卡结账", "代金券结账", "联合结账", "计次卡", ""};
+        const char *names[] = {"", "现金结账", "储值卡结账", "信用卡结账", "代金券结账", "联合结账", "计次卡", ""};
         for (int k = 0; k <= 7; ++k)
             QTest::addRow("%d", k) << k << QString::fromUtf8(names[k]);
     }

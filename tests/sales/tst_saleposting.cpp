@@ -9,6 +9,8 @@
 #include "documents/ui/programcontext.h"
 #include "documents/draftdocument.h"
 #include "sales/saledraft.h"
+#include "sales/salesprints.h"
+#include "sales/salesquery.h"
 
 using namespace salesfixture;
 
@@ -126,6 +128,37 @@ private slots:
         QCOMPARE(scalar("select count(*) from jxc_lsxsd"), QString("0"));
         QCOMPARE(scalar("select count(*) from jxc_lsxssp"), QString("0"));
         QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn='200001'"), QString("30"));
+    }
+
+    // A card of 3 whose type gives 5 for every 100 spent pays a rest of 40:
+    // the 10 this sale of 200 adds to it counts. The print and the sales
+    // query state the card's part beside the money, and the rest owed is 0.
+    void cashBackOfTheSalePaysItsRest()
+    {
+        editSettings().points.rule = 1; // the bonus is counted on the whole due
+        dm().execSql("update jxc_hyxx set hy_zhje=3 where hy_sn='200001'");
+        dm().execSql("update jxc_hyyh set hh_yh2=100,hh_yh3=5 where hh_sn='100002'");
+        const Money due = Money::fromInt(200), paid = Money::fromInt(160);
+        QCOMPARE(Sales::storedValueForRest("200001", due, paid, programPostingContext()).toString(), QString("13"));
+        QCOMPARE(Sales::storedValueForRest("100001", due, paid, programPostingContext()).toString(), QString("0"));
+        dm().execSql("update jxc_hyxx set hy_zhje=30 where hy_sn='200001'");
+        QCOMPARE(Sales::storedValueForRest("200001", due, paid, programPostingContext()).toString(), QString("40"));
+        const auto res = Sales::postSale(sale({saleLine("10000002", "100", "2")}, "160", "qk"), programPostingContext());
+        QVERIFY2(res.ok, qPrintable(res.error));
+        QCOMPARE(row("select ls_yfje,ls_sfje,pos_xj,pos_czk from jxc_lsxsd"), QString("200/200/160/40"));
+        QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn='200001'"), QString("0"));
+        Sales::SalePrintValues v;
+        Sales::SalesPrints::takeHeader(Sales::SalesPrints::saleHeader("XS240315010001"), v);
+        QCOMPARE(QStringList({v.due.toString(), v.paid.toString(), v.stored.toString()}), QStringList({"200", "160", "40"}));
+        Sales::SalesQuery::Filter f;
+        f.from = f.to = QDate(2024, 3, 15);
+        const QueryResult listed = dm().read(Sales::SalesQuery::documents(f).sql, Sales::SalesQuery::documents(f).params);
+        QCOMPARE(listed.rowCount(), 1);
+        QCOMPARE(QStringList({listed.value(0, listed.indexOf("ls_yfje")).toString(),
+                              listed.value(0, listed.indexOf("ls_sfje")).toString(),
+                              listed.value(0, listed.indexOf("czkje")).toString(),
+                              listed.value(0, listed.indexOf("wfje")).toString()}),
+                 QStringList({"200", "160", "40", "0"}));
     }
 
     // The walk-in member gets the discount line and its spend, nothing else.

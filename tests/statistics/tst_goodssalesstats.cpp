@@ -212,16 +212,16 @@ private slots:
         MemberCriteria c;
         c.from = QDate(2026, 3, 1);
         c.to = QDate(2026, 3, 31);
-        const QStringList retail = {"M1|1.00|10.00|现金结帐|qtxs", "M1|1.00|10.00|现金结帐|qtxs",
-                                    "M1|-1.00|-10.00|计次卡结帐|qtxs"};
+        const QStringList retail = {"M1|1.00|10.00|现金结账|qtxs", "M1|1.00|10.00|现金结账|qtxs",
+                                    "M1|-1.00|-10.00|计次卡结账|qtxs"};
         QTest::newRow("all: equal lines both kept, returns last")
-            << c << (QStringList{"M10|2.00|20.00|储值卡结帐|pf"} + retail);
+            << c << (QStringList{"M10|2.00|20.00|储值卡结账|pf"} + retail);
         MemberCriteria k = c;
         k.member = QStringLiteral("M1"); // M10's code begins with it
         QTest::newRow("one member") << k << retail;
         k = c;
         k.state = MemberCriteria::Wholesale;
-        QTest::newRow("批发") << k << QStringList({"M10|2.00|20.00|储值卡结帐|pf"});
+        QTest::newRow("批发") << k << QStringList({"M10|2.00|20.00|储值卡结账|pf"});
         k.state = MemberCriteria::Retail;
         QTest::newRow("零售") << k << retail;
         k = c;

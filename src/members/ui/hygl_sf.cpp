@@ -1,5 +1,6 @@
 #include "members/ui/hygl_sf.h"
 
+#include "platform/figures.h"
 #include "ui/fieldgrid.h"
 #include "ui/named.h"
 #include "masterdata/ui/partnerui.h"
@@ -21,6 +22,12 @@ using Members::MemberPayment;
 using Members::PayKind;
 
 namespace {
+
+// Every amount of the window in one form, as its amount boxes show them.
+QString moneyText(const Money &m)
+{
+    return DisplayFormat::money(m.toDouble());
+}
 
 Money amountOf(const QDoubleSpinBox *box)
 {
@@ -155,18 +162,17 @@ void TF_Hygl_Sf::FormActivate()
     m_filling = true;
     m_payment.reset();
     setRzPanel(true);
-    const QString due = m_due.toFixed(2);
+    const QString due = moneyText(m_due);
     yfje->setText(due);
     yfje2->setText(due);
     tfkje->setValue(m_due.toDouble());
     tfkje2->setValue(m_due.toDouble());
     for (QDoubleSpinBox *b : {tyhk, tdjq, tczk})
         b->setValue(0);
-    tmlje->setText(QStringLiteral("0"));
-    tmlje2->setText(QStringLiteral("0"));
-    tzlje->setText(QStringLiteral("0.00"));
-    zlje->setText(QStringLiteral("0"));
-    zhje->setText(QStringLiteral("0"));
+    for (QLineEdit *e : {tmlje, tmlje2, tzlje})
+        e->setText(moneyText(Money()));
+    zlje->setText(moneyText(Money()));
+    zhje->setText(moneyText(Money()));
     tnote->clear();
     tnote2->clear();
     rXj->setChecked(true);
@@ -210,8 +216,8 @@ void TF_Hygl_Sf::recompute()
     single.kind = PayKind::Cash;
     MemberPayment combined = p;
     combined.kind = PayKind::Combined;
-    tzlje->setText(single.change().toFixed(2));
-    zlje->setText(combined.change().toFixed(2));
+    tzlje->setText(moneyText(single.change()));
+    zlje->setText(moneyText(combined.change()));
     m_filling = false;
 }
 

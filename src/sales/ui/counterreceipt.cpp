@@ -21,13 +21,10 @@ std::optional<Report> historyReport(const QString &number)
     const bool sale = series == QLatin1String("XS");
     if (!sale && series != QLatin1String("XT"))
         return std::nullopt;
-    Sales::SalePrintValues v = SalesDocPrint::companyValues();
     // A header not found leaves its values empty; the lines still print.
     const Sales::SalesPrints::Header h =
         sale ? Sales::SalesPrints::saleHeader(number) : Sales::SalesPrints::returnHeader(number);
-    Sales::SalesPrints::takeHeader(h, v);
-    if (h.found)
-        v.member = Sales::memberSnapshot(h.customerSn);
+    Sales::SalePrintValues v = SalesDocPrint::savedValues(h, h.found ? h.customerSn : QString());
     SalesDocPrint::Document d;
     d.number = number;
     if (sale) {
@@ -139,7 +136,7 @@ std::optional<Slip> buildSlip(const QString &number, const std::optional<Checkou
         if (settings.paymentKinds) {
             // The payment split: each part that was paid, and the change.
             const std::pair<const char *, Money> parts[] = {
-                {"储值卡：", h->stored}, {"现金：", h->cash}, {"银行卡：", h->card}, {"代金券：", h->voucher}};
+                {"储值卡：", h->stored}, {"现金：", h->cash}, {"信用卡：", h->card}, {"代金券：", h->voucher}};
             for (const auto &[caption, amount] : parts)
                 if (amount != Money())
                     pair(QString::fromUtf8(caption), money(amount));
@@ -304,6 +301,25 @@ const QString DrawerNeedsRawPrinter =
 const QString DrawerNeedsRawPrinterHere =
     QStringLiteral("打开钱箱和自动切纸需要POS打印机（打印队列接收原始数据），请将上面的“打印方式”设为“POS打印机”，"
                    "并选择接收原始数据的打印机。");
+
+QString drawerNoteHere(const Sales::PosPrintSettings &settings)
+{
+    if (receiptPrinterTakesCommands(settings))
+        return QString();
+    if (settings.printMode != 1)
+        return DrawerNeedsRawPrinterHere;
+    const QStringList printers = printService().printerNames();
+    bool anyRaw = false;
+    for (const QString &p : printers)
+        anyRaw = anyRaw || printService().takesRawData(p);
+    if (!anyRaw)
+        return QStringLiteral("打开钱箱和自动切纸需要打印队列接收原始数据的打印机，“选择打印机”中没有这样的打印机，"
+                              "请先在系统中安装POS打印机（原始数据队列）。");
+    if (settings.printer < 0 || settings.printer >= printers.size())
+        return QStringLiteral("打开钱箱和自动切纸需要打印队列接收原始数据的打印机，请在“选择打印机”中选择。");
+    return QStringLiteral("所选打印机的打印队列不接收原始数据，不能打开钱箱和自动切纸，请在“选择打印机”中选择"
+                          "接收原始数据的打印机。");
+}
 
 void openDrawer(QWidget *parent)
 {

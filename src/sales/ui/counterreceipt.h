@@ -13,8 +13,8 @@ struct PosPrintSettings;
 
 // A document of the counter's history as its template prints it: a sale or a
 // count-card use ("XS") with report/spxs.html, a return ("XT") with
-// report/xsth.html, its amounts positive. The member's figures are those of
-// the moment of printing. Nothing for a number of any other series.
+// report/xsth.html, its amounts positive: a copy, which names the member but
+// leaves out its figures of today. Nothing for a number of any other series.
 namespace CounterReceipt {
 
 // Throws DbError.
@@ -56,6 +56,11 @@ bool receiptPrinterTakesCommands(const Sales::PosPrintSettings &settings);
 // itself says, pointing at its own choices.
 extern const QString DrawerNeedsRawPrinter;
 extern const QString DrawerNeedsRawPrinterHere;
+// What the settings dialog says of its choices when the drawer or the cut is
+// asked for: "" when the printer takes the commands; else what is missing —
+// the print mode, a printer chosen, or a printer whose queue takes raw data
+// (none installed, or the chosen one does not).
+QString drawerNoteHere(const Sales::PosPrintSettings &settings);
 
 // After a checkout or a count-card use: the slip's copies straight to the
 // receipt printer when the settings ask for it. The document is saved

@@ -46,6 +46,9 @@ namespace CounterMember = Sales::CounterMember;
 namespace {
 
 const QString NeedMemberToAdd = QStringLiteral("请先选择会员，再添加消费！");
+// A consumption may be the walk-in customer's: the message says how.
+const QString NeedMemberToAddOrWalkIn =
+    NeedMemberToAdd + QStringLiteral("无卡客户消费请按“HOME”键或输入“0000”。");
 const QString NeedMember = QStringLiteral("请先选择会员！");
 
 // The tab's buttons, made in a row at the left.
@@ -213,18 +216,16 @@ QWidget *TF_Qtxs::buildMemberTab()
         if (!needMember(NeedMemberToAdd))
             return;
         TF_Qtxs_Jc::open(this, m_memberSn);
-        loadHistory();
+        showMemberAgain();
     });
     connect(btn_Qtth, &QPushButton::clicked, this,
             [this] { openReturnForMember(); });
     connect(btn_Hyxf, &QPushButton::clicked, this, [this] {
         if (!needMember(NeedMember))
             return;
-        const QString card = labels.value(QStringLiteral("hy_bh"))->text();
         TF_Hyxf::open(this, m_memberSn);
         // The new balance shows at once.
-        tbh->setText(card);
-        lookUp();
+        showMemberAgain();
     });
     return tab;
 }
@@ -339,7 +340,16 @@ bool TF_Qtxs::lookUp()
         tbh->setFocus();
         return false;
     }
-    const CounterMember::Shown &m = *found;
+    showMember(*found);
+    tnote->setPlainText(found->note);
+    loadHistory();
+    tbh->clear();
+    tbh->setFocus();
+    return true;
+}
+
+void TF_Qtxs::showMember(const CounterMember::Shown &m)
+{
     m_memberSn = m.memberSn;
     const QMap<QString, QString> values = {
         {QStringLiteral("hy_bh"), m.card},
@@ -362,11 +372,23 @@ bool TF_Qtxs::lookUp()
         {QStringLiteral("hy_qtxx"), m.other}};
     for (auto it = values.begin(); it != values.end(); ++it)
         labels.value(it.key())->setText(it.value());
-    tnote->setPlainText(m.note);
+}
+
+void TF_Qtxs::showMemberAgain()
+{
+    if (m_memberSn.isEmpty())
+        return;
+    std::optional<CounterMember::Shown> found;
+    try {
+        found = CounterMember::findByMember(m_memberSn);
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+        return;
+    }
+    // A note being typed stays as it is.
+    if (found)
+        showMember(*found);
     loadHistory();
-    tbh->clear();
-    tbh->setFocus();
-    return true;
 }
 
 void TF_Qtxs::clearMember()
@@ -437,15 +459,10 @@ void TF_Qtxs::loadRedemptions()
 
 void TF_Qtxs::giftsChanged()
 {
-    loadRedemptions();
     if (m_memberSn.isEmpty())
-        return;
-    try {
-        labels.value(QStringLiteral("hy_jf"))->setText(
-            Sales::memberSnapshot(m_memberSn).points.toString());
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+        loadRedemptions();
+    else
+        showMemberAgain();
 }
 
 bool TF_Qtxs::needMember(const QString &message)
@@ -461,15 +478,15 @@ void TF_Qtxs::openReturnForMember()
     if (!needMember(NeedMember))
         return;
     TF_Qtxs_Th::open(this, m_memberSn);
-    loadHistory();
+    showMemberAgain();
 }
 
 void TF_Qtxs::addConsumption()
 {
-    if (!needMember(NeedMemberToAdd))
+    if (!needMember(NeedMemberToAddOrWalkIn))
         return;
     TF_Qtxs_Add::open(this, m_memberSn);
-    loadHistory();
+    showMemberAgain();
 }
 
 void TF_Qtxs::saveNote()

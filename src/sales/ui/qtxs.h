@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/qilanform.h"
 #include "ui/windowentry.h"
+#include "sales/countermember.h"
 
 #include <QMap>
 
@@ -63,9 +64,14 @@ private:
     QWidget *buildNoteTab();
     void buildPickPanel();
     void loadHistory();
+    // The member's labels (not its note) from what was read.
+    void showMember(const Sales::CounterMember::Shown &m);
+    // The member's figures, history and gifts read again after something it
+    // did at the counter: the header states the balance after the sale.
+    void showMemberAgain();
     void loadHistoryLines();
     void loadRedemptions();
-    // The redemptions again and the member's points after a gift changed.
+    // The redemptions again and the member's figures after a gift changed.
     void giftsChanged();
     bool needMember(const QString &message);
     // Opens a window of another part of the program for the member shown.

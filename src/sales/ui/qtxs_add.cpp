@@ -111,6 +111,7 @@ void TF_Qtxs_Add::buildLayout()
                                  {QStringLiteral("color_name"), QStringLiteral("颜色"), 60},
                                  {QStringLiteral("g_sj"), QStringLiteral("单价"), 100, DisplayFormat::MoneyPattern},
                                  {QStringLiteral("kc"), QStringLiteral("库存数量"), 90},
+                                 {QStringLiteral("ck_name"), QStringLiteral("仓库"), 90},
                                  {QStringLiteral("g_jm"), {}, 0, {}, true},
                                  {QStringLiteral("g_sptm"), {}, 0, {}, true},
                                  {QStringLiteral("ck_sn"), {}, 0, {}, true}});

@@ -130,8 +130,7 @@ void TF_PosPrinSet::showDrawerNote()
     s.printMode = comDyfs->currentIndex();
     s.printer = comDyj->currentIndex();
     const bool wanted = chkDkqx->isChecked() || chkZdqz->isChecked();
-    lblDrawerNote->setText(wanted && !CounterReceipt::receiptPrinterTakesCommands(s) ? CounterReceipt::DrawerNeedsRawPrinterHere
-                                                                                     : QString());
+    lblDrawerNote->setText(wanted ? CounterReceipt::drawerNoteHere(s) : QString());
 }
 
 bool TF_PosPrinSet::saveSettings()

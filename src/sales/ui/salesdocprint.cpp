@@ -24,7 +24,7 @@ Report report(const Document &d, const Sales::SalePrintValues &v)
     r.setVariable(QStringLiteral("djh"), d.number);
     // The amounts as figures beside their capitals, the member's money with
     // two decimals, and no caption standing over nothing.
-    const Money owed = v.due - v.paid;
+    const Money owed = v.due - v.paid - v.stored;
     r.setVariable(QStringLiteral("yfje"), DisplayFormat::money(v.due.toDouble()));
     r.setVariable(QStringLiteral("sfje"), DisplayFormat::money(v.paid.toDouble()));
     r.setVariable(QStringLiteral("qkje"), DisplayFormat::money(owed.toDouble()));
@@ -36,8 +36,26 @@ Report report(const Document &d, const Sales::SalePrintValues &v)
     r.setVariable(QStringLiteral("yf"), capitals(v.due));
     r.setVariable(QStringLiteral("sf"), capitals(v.paid));
     r.setVariable(QStringLiteral("qk"), capitals(owed));
-    r.setVariable(QStringLiteral("hyzje"), DisplayFormat::money(v.member.spend.toDouble()));
-    r.setVariable(QStringLiteral("hyzhje"), DisplayFormat::money(v.member.stored.toDouble()));
+    // The stored value's part, when it paid any or took an overpayment.
+    ReportDataset storedPart;
+    if (v.stored != Money()) {
+        const Money part = v.stored.isNegative() ? -v.stored : v.stored;
+        r.setVariable(QStringLiteral("czkCaption"),
+                      v.stored.isNegative() ? QStringLiteral("存入储值卡：") : QStringLiteral("储值卡付款："));
+        r.setVariable(QStringLiteral("czkje"), DisplayFormat::money(part.toDouble()));
+        r.setVariable(QStringLiteral("czk"), capitals(part));
+        storedPart.rows.append(QStringList());
+    }
+    r.setDataset(storedPart, QStringLiteral("storedpart"));
+    // The member's figures as they stand are the document's own only while it
+    // is in entry or just posted: a copy prints no row of them.
+    ReportDataset figures;
+    if (!v.copy) {
+        r.setVariable(QStringLiteral("hyzje"), DisplayFormat::money(v.member.spend.toDouble()));
+        r.setVariable(QStringLiteral("hyzhje"), DisplayFormat::money(v.member.stored.toDouble()));
+        figures.rows.append(QStringList());
+    }
+    r.setDataset(figures, QStringLiteral("memberfigures"));
     auto line = [](const QString &caption, const QString &value) {
         return value.trimmed().isEmpty() ? QString() : caption + value.trimmed();
     };
@@ -73,6 +91,7 @@ Sales::SalePrintValues savedValues(const Sales::SalesPrints::Header &h, const QS
 {
     Sales::SalePrintValues v = companyValues();
     v.member = Sales::memberSnapshot(memberSn);
+    v.copy = true;
     Sales::SalesPrints::takeHeader(h, v);
     return v;
 }

@@ -29,8 +29,9 @@ Sales::SalePrintValues companyValues();
 // The document in entry of `form`: the company, `member`, and the form's
 // warehouse, date, remark, handler and amounts.
 Sales::SalePrintValues entryValues(const DocumentForm &form, const Sales::MemberSnapshot &member);
-// A saved document: the company, the member `memberSn` as it stands and the
-// header `h` (none of it when not found). Throws DbError.
+// A copy of a saved document: the company, the member `memberSn` (its card,
+// name and telephone; its figures of today are left out) and the header `h`
+// (none of it when not found). Throws DbError.
 Sales::SalePrintValues savedValues(const Sales::SalesPrints::Header &h, const QString &memberSn);
 
 }

@@ -300,8 +300,8 @@ bool TF_Spxs::settle(const Money &payable, const Money &paid)
     bool covers = false;
     if (partySn() != defaultMemberSn()) {
         try {
-            const Money stored = Sales::memberSnapshot(partySn()).stored;
-            covers = payable - paid <= stored;
+            // The card pays with what this sale adds to it.
+            covers = payable - paid <= Sales::storedValueForRest(partySn(), payable, paid, programPostingContext());
         } catch (const DbError &e) {
             Msg::warn(this, e.message());
             return false;
@@ -331,6 +331,13 @@ PostingOutcome TF_Spxs::post()
 void TF_Spxs::afterPosting(const QString &number)
 {
     m_printingPosted = true;
+    // The print states the settle the sale was saved with.
+    m_postedStored = Money();
+    try {
+        m_postedStored = Sales::SalesPrints::saleHeader(number).stored;
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
     DocumentForm::afterPosting(number);
     m_printingPosted = false;
 }
@@ -339,7 +346,11 @@ void TF_Spxs::afterPosting(const QString &number)
 
 Sales::SalePrintValues TF_Spxs::printValues() const
 {
-    return SalesDocPrint::entryValues(*this, m_printingPosted ? m_memberBefore : Sales::memberSnapshot(partySn()));
+    Sales::SalePrintValues v =
+        SalesDocPrint::entryValues(*this, m_printingPosted ? m_memberBefore : Sales::memberSnapshot(partySn()));
+    if (m_printingPosted)
+        v.stored = m_postedStored;
+    return v;
 }
 
 Report TF_Spxs::documentReport() const

@@ -58,5 +58,7 @@ private:
     // The member as it stood before the last posting: the automatic print
     // shows the figures before this sale.
     Sales::MemberSnapshot m_memberBefore;
+    // What the member's stored value paid of the sale just posted, as saved.
+    Money m_postedStored;
     bool m_printingPosted = false;
 };

@@ -68,13 +68,14 @@ DocumentQueryPanel::Setup panelSetup()
     s.grids.documents.columns = {col("gl_djh", QStringLiteral("单据号"), 120), col("ls_xsrq", QStringLiteral("开单日期"), 80, DisplayFormat::DayFormat),
                                  col("hy_name", QStringLiteral("会员名称"), 70), col("ck_name", QStringLiteral("仓库名称"), 60),
                                  col("ls_yfje", QStringLiteral("应收金额"), 75, kMoney), col("ls_sfje", QStringLiteral("实收金额"), 75, kMoney),
-                                 col("wfje", QStringLiteral("欠款金额"), 75, kMoney), col("ls_yhje", QStringLiteral("优惠金额"), 75, kMoney),
+                                 col("czkje", QStringLiteral("储值卡"), 65, kMoney), col("wfje", QStringLiteral("欠款金额"), 75, kMoney), col("ls_yhje", QStringLiteral("优惠金额"), 75, kMoney),
                                  col("gtype", QStringLiteral("单据类型"), 60), col("gl_djh2", QStringLiteral("原始单号"), 60),
                                  col("u_name", QStringLiteral("经办人"), 50), col("a_name", QStringLiteral("操作员"), 50),
                                  col("ls_note", QStringLiteral("备注"), 60), {QStringLiteral("ls_th"), {}, 0, {}, true},
                                  {QStringLiteral("hy_sn"), {}, 0, {}, true}};
     s.grids.documents.footer = {{"gl_djh", GridFooter::Count, QStringLiteral("单据合计：")}, {"ls_yfje", GridFooter::Sum},
-                                {"ls_sfje", GridFooter::Sum}, {"wfje", GridFooter::Sum}, {"ls_yhje", GridFooter::Sum}};
+                                {"ls_sfje", GridFooter::Sum}, {"czkje", GridFooter::Sum}, {"wfje", GridFooter::Sum},
+                                {"ls_yhje", GridFooter::Sum}};
     s.grids.lines.columns = {col("g_sn", QStringLiteral("商品编号"), 90), col("g_name", QStringLiteral("商品名称"), 160),
                              col("dw_name", QStringLiteral("单位"), 50), col("ls_dj", QStringLiteral("单价"), 80, kMoney),
                              col("ls_sl", QStringLiteral("数量"), 70), col("ls_zje", QStringLiteral("总金额"), 90, kMoney),
@@ -112,9 +113,9 @@ DocumentQueryPanel::Setup panelSetup()
                          {{"ls_xsrq", QStringLiteral("日期")}, {"hy_name", QStringLiteral("客户名称")},
                           {"gl_djh", QStringLiteral("单据号")}, {"gtype", QStringLiteral("内容摘要")},
                           {"ls_yfje", QStringLiteral("应收金额")}, {"ls_sfje", QStringLiteral("实收金额")},
-                          {"u_name", QStringLiteral("经办人")}, {"a_name", QStringLiteral("操作员")},
+                          {"czkje", QStringLiteral("储值卡")}, {"u_name", QStringLiteral("经办人")}, {"a_name", QStringLiteral("操作员")},
                           {"ls_note", QStringLiteral("备注")}},
-                         {"ls_yfje", "ls_sfje"}};
+                         {"ls_yfje", "ls_sfje", "czkje"}};
     s.lists.summary = {QStringLiteral("商品销售总表"),
                        QList<QPair<QString, QString>>{{"g_sn", QStringLiteral("商品编号")}, {"g_name", QStringLiteral("商品名称")},
                                                       {"sl", QStringLiteral("数量")}, {"zje", QStringLiteral("总金额")},

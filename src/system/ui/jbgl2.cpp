@@ -76,7 +76,7 @@ const char *ListLayout = R"(<html><head><meta name="paper" content="A4"><meta na
 <body><h2 align="center">历次交班记录</h2>
 <p>操作员：{{uName}}　　交班时间：{{date1}} 至 {{date2}}</p>
 <table width="100%" border="1" cellspacing="0" cellpadding="3">
-<tr><th>操作员</th><th>登录时间</th><th>退出时间</th><th>现金消费</th><th>储值卡消费</th><th>银行卡金额</th><th>代金券消费</th><th>续费金额</th></tr>
+<tr><th>操作员</th><th>登录时间</th><th>退出时间</th><th>现金消费</th><th>储值卡消费</th><th>信用卡金额</th><th>代金券消费</th><th>续费金额</th></tr>
 {{#lines}}<tr><td>{{a_name}}</td><td>{{jb_begintime}}</td><td>{{jb_endtime}}</td><td align="right">{{jb_xjje:2}}</td><td align="right">{{jb_czkje:2}}</td><td align="right">{{jb_yhkje:2}}</td><td align="right">{{jb_djqje:2}}</td><td align="right">{{jb_xfje:2}}</td></tr>{{/lines}}
 <tr><td colspan="3">合计</td><td align="right">{{sum:jb_xjje:2}}</td><td align="right">{{sum:jb_czkje:2}}</td><td align="right">{{sum:jb_yhkje:2}}</td><td align="right">{{sum:jb_djqje:2}}</td><td align="right">{{sum:jb_xfje:2}}</td></tr>
 </table>
@@ -179,7 +179,7 @@ TF_Jbgl2::TF_Jbgl2(QWidget *parent)
                          {"jb_endtime", QStringLiteral("退出时间"), 140},
                          {"jb_xjje", QStringLiteral("现金消费"), 90, DisplayFormat::MoneyPattern},
                          {"jb_czkje", QStringLiteral("储值卡消费"), 90, DisplayFormat::MoneyPattern},
-                         {"jb_yhkje", QStringLiteral("银行卡金额"), 90, DisplayFormat::MoneyPattern},
+                         {"jb_yhkje", QStringLiteral("信用卡金额"), 90, DisplayFormat::MoneyPattern},
                          {"jb_djqje", QStringLiteral("代金券消费"), 90, DisplayFormat::MoneyPattern},
                          {"jb_xfje", QStringLiteral("续费金额"), 90, DisplayFormat::MoneyPattern},
                          {"id", {}, 0, {}, true},

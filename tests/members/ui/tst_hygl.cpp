@@ -91,7 +91,7 @@ private slots:
                 });
             steps.start();
             click(w, "btn_Add");
-            QCOMPARE(due, QString("100.00"));
+            QCOMPARE(due, QString("￥100.00"));
             QCOMPARE(rows("select hy_bh,hy_name,hy_zhje,hy_fsn,hy_mobile from jxc_hyxx where hy_bh='9001'"),
                      QString("9001:张三丰:100:200002:13911112222"));
             QCOMPARE(scalar("select hy_jf from jxc_hyxx where hy_sn='200002'"), QString("5"));
@@ -146,7 +146,7 @@ private slots:
                 .answer(QMessageBox::Ok, &message);
             steps.start();
             QVERIFY(add->issueBatch());
-            QCOMPARE(due, QString("450.00"));
+            QCOMPARE(due, QString("￥450.00"));
             QCOMPARE(message, QString("欲添加会员卡数量：10\r\n\r\n已成功添加会员卡数量：9\r\n\r\n因卡号重复而不能添加的会员卡数量：1"));
             QCOMPARE(scalar("select count(*) from jxc_hyxx where hy_bh like 'HY00%Vip'"), QString("10"));
             QCOMPARE(scalar("select count(*) from jxc_hyxf"), QString("9"));

@@ -30,12 +30,12 @@ private slots:
             auto *paid = w->findChild<QDoubleSpinBox *>("tfkje");
             QCOMPARE(paid->value(), 100.0);
             paid->setValue(80);
-            QCOMPARE(w->findChild<QLineEdit *>("tzlje")->text(), QString("-20.00"));
+            QCOMPARE(w->findChild<QLineEdit *>("tzlje")->text(), QString("-￥20.00"));
             answerNextBox(&message);
             click(w, "btnSave");
             QVERIFY(w->isVisible());
             paid->setValue(120);
-            QCOMPARE(w->findChild<QLineEdit *>("tzlje")->text(), QString("20.00"));
+            QCOMPARE(w->findChild<QLineEdit *>("tzlje")->text(), QString("￥20.00"));
             click(w, "btnSave");
         });
         const auto p = TF_Hygl_Sf::take(nullptr, Money::fromInt(100));

@@ -86,7 +86,8 @@ private slots:
             console->tbh->setText("9999");
             QCOMPARE(boxTextDuring([&] { console->lookUp(); }), QString("会员不存在，请重新查询！"));
             QVERIFY(console->member().isEmpty());
-            QCOMPARE(boxTextDuring([&] { console->btn_Add->click(); }), QString("请先选择会员，再添加消费！"));
+            QCOMPARE(boxTextDuring([&] { console->btn_Add->click(); }),
+                     QString("请先选择会员，再添加消费！无卡客户消费请按“HOME”键或输入“0000”。"));
         }));
 
         QVERIFY(withCheckout("100001", [](TF_Qtxs_Add *add) {

@@ -5,6 +5,7 @@
 #include "typing.h"
 
 #include "ui/grid.h"
+#include "ui/printfake.h"
 #include "sales/ui/qtxs.h"
 #include "sales/ui/qtxs_jc.h"
 #include "sales/ui/qtxs_prinset.h"
@@ -158,6 +159,25 @@ private slots:
             set->chkDkqx->setChecked(true);
             QVERIFY2(set->lblDrawerNote->text().contains("上面的“打印方式”"), qPrintable(set->lblDrawerNote->text()));
             QVERIFY(!set->lblDrawerNote->text().contains("“打印设置”"));
+        }));
+
+        // With POS打印机 chosen the note names what is missing instead: a
+        // queue that takes raw data, or choosing it.
+        RecordingPrintService fake;
+        PrintServiceGuard guard(&fake);
+        fake.printers = {"办公打印机"};
+        QVERIFY(settings(false, [&fake](TF_PosPrinSet *set) {
+            set->chkDkqx->setChecked(true);
+            set->comDyfs->setCurrentIndex(1);
+            const QString none = set->lblDrawerNote->text();
+            QVERIFY2(none.contains("“选择打印机”中没有") && !none.contains("打印方式"), qPrintable(none));
+            fake.printers << "POS58";
+            fake.rawPrinters = {"POS58"};
+            set->comDyj->addItem("POS58");
+            set->comDyj->setCurrentIndex(0);
+            QVERIFY2(set->lblDrawerNote->text().startsWith("所选打印机"), qPrintable(set->lblDrawerNote->text()));
+            set->comDyj->setCurrentIndex(1);
+            QCOMPARE(set->lblDrawerNote->text(), QString());
         }));
     }
 };

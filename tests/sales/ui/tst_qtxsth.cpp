@@ -257,6 +257,7 @@ private slots:
             QCOMPARE(xt.variable("Note"), QString("退一个"));
             QCOMPARE(xt.variable("hybh"), QString("8001"));
             QVERIFY(xt.variable("hyjf").isEmpty() && xt.variable("hytele").isEmpty());
+            QVERIFY(!xt.html().contains(QStringLiteral("卡内金额")));
             QCOMPARE(xt.dataset().rows.size(), 1);
 
             const QString saleNo = scalar("select min(gl_djh) from jxc_lsxsd");
@@ -267,10 +268,15 @@ private slots:
                 console->btnPrintDoc->click();
             }
             QCOMPARE(fake.jobs.size(), 3);
-            const Report &xs = fake.jobs.at(1).report;
+            const Report xs = fake.jobs.at(1).report;
             QCOMPARE(xs.name(), QString("spxs"));
             QCOMPARE(xs.variable("sf"), QString("壹佰捌拾元整"));
-            QCOMPARE(xs.variable("hyjf"), scalar("select hy_jf from jxc_hyxx where hy_sn='200001'")); // as it is now
+            // A copy of an older sale names the member but states none of its
+            // figures of today.
+            QCOMPARE(xs.variable("hybh"), QString("8001"));
+            QVERIFY(xs.variable("hyjf").isEmpty() && xs.variable("hyzhje").isEmpty() && xs.variable("hyzje").isEmpty());
+            QVERIFY(xs.html().contains(QStringLiteral("8001")));
+            QVERIFY(!xs.html().contains(QStringLiteral("卡内金额")));
             QCOMPARE(xs.dataset().rows.size(), 2);
             const Report &card = fake.jobs.at(2).report;
             QCOMPARE(card.dataset().rows.size(), 1);

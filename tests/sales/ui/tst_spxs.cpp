@@ -270,14 +270,21 @@ private slots:
             const Report &r = fake.jobs.first().report;
             QCOMPARE(r.variable("hyname"), QString("王会员"));
             QCOMPARE(r.variable("hyzje"), QString("￥0.00"));
+            // Printed at its saving, the sale states the member's figures.
+            QVERIFY(r.html().contains(QStringLiteral("累计消费：￥0.00")));
             QCOMPARE(r.variable("yf"), QString("陆拾元整"));
             QCOMPARE(r.variable("sf"), QString("壹拾元整"));
             QCOMPARE(r.dataset().rows.size(), 1);
             // Due, paid and owed as figures beside their capitals, a signature
             // line, no caption over a telephone the member has not got; half a
             // sheet for a short sale.
-            QCOMPARE(QStringList({r.variable("yfje"), r.variable("sfje"), r.variable("qkje"), r.variable("qk")}),
-                     QStringList({"￥60.00", "￥10.00", "￥50.00", "伍拾元整"}));
+            // The card's 50 paid the rest though the choice was cancelled: the
+            // print says so, as the saved sale does, and nothing is owed.
+            QCOMPARE(QStringList({r.variable("yfje"), r.variable("sfje"), r.variable("czkje"), r.variable("qkje"),
+                                  r.variable("qk")}),
+                     QStringList({"￥60.00", "￥10.00", "￥50.00", "￥0.00", "零元整"}));
+            QVERIFY(r.html().contains(QStringLiteral("储值卡付款：￥50.00")));
+            QCOMPARE(scalar("select ls_yfje-ls_sfje from jxc_lsxsd"), QString("0"));
             const QString html = r.html();
             QVERIFY(html.contains(QStringLiteral("客户签字")));
             QVERIFY(!html.contains(QStringLiteral("联系电话：")));

@@ -297,7 +297,7 @@ private slots:
         QTest::mouseClick(p->RzPanel_Hy->btnOk, Qt::LeftButton);
         QCOMPARE(p->tkh->text(), QStringLiteral("张一"));
         QCOMPARE(column(p->cxGrid31View, "zffs"),
-                 QStringList({QStringLiteral("现金结帐"), QStringLiteral("现金结帐"), QStringLiteral("计次卡结帐")}));
+                 QStringList({QStringLiteral("现金结账"), QStringLiteral("现金结账"), QStringLiteral("计次卡结账")}));
         shot(w, "SPXSTJ_SHOT3");
         p->comZt->setCurrentIndex(1);
         QTest::mouseClick(p->btnSearch3, Qt::LeftButton);
