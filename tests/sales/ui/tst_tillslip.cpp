@@ -122,7 +122,9 @@ private slots:
         const auto sheet = CounterReceipt::historyReport(res.number);
         QVERIFY(sheet);
         QCOMPARE(sheet->variable("qk"), QStringLiteral("零元整"));
-        QCOMPARE(sheet->variable("sf"), QStringLiteral("壹佰零捌元整"));
+        // The money received, and the card's part beside it.
+        QCOMPARE(sheet->variable("sf"), QStringLiteral("贰拾捌元整"));
+        QCOMPARE(sheet->variable("czkje"), QStringLiteral("￥80.00"));
 
         // Without the payment kinds and the member's figures the slip has
         // neither the split nor the member's block.
