@@ -36,6 +36,8 @@ private slots:
             QVERIFY(w->isVisible());
             paid->setValue(120);
             QCOMPARE(w->findChild<QLineEdit *>("tzlje")->text(), QString("￥20.00"));
+            if (!qEnvironmentVariableIsEmpty("QILAN_SHOTS"))
+                w->grab().save(qEnvironmentVariable("QILAN_SHOTS") + "/hygl_sf.png");
             click(w, "btnSave");
         });
         const auto p = TF_Hygl_Sf::take(nullptr, Money::fromInt(100));

@@ -23,6 +23,13 @@ using namespace salesfixture;
 
 namespace {
 
+// A picture of the window for a look at it, when QILAN_SHOTS names a folder.
+void counterShot(QWidget *w, const char *name)
+{
+    if (!qEnvironmentVariableIsEmpty("QILAN_SHOTS"))
+        w->grab().save(qEnvironmentVariable("QILAN_SHOTS") + QLatin1Char('/') + QLatin1String(name) + ".png");
+}
+
 // What the console's header says of the member against what its row holds:
 // "" when they agree, else the first label that differs.
 QString headerAgainstFile(TF_Qtxs *console)
@@ -54,6 +61,7 @@ void checkoutStep(ModalSteps &steps, const QString &goods, const char *payBy)
         auto *add = static_cast<TF_Qtxs_Add *>(w);
         add->tKey->setText(goods);
         add->showQuickGoods();
+        counterShot(add, "counter_quickgoods");
         add->btnOk2->click();
         add->findChild<QRadioButton *>(payBy)->setChecked(true);
         QVERIFY(add->checkout());
@@ -103,6 +111,8 @@ private slots:
             QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn='200001'"), QString("165"));
             QCOMPARE(console->labels.value("hy_zhje")->text(), QString("￥165.00"));
             QCOMPARE(headerAgainstFile(console), QString());
+            console->resize(1024, 768);
+            counterShot(console, "counter_aftercheckout");
 
             ModalSteps back;
             back.then("TF_Qtxs_Th", [](QWidget *w) {

@@ -171,6 +171,8 @@ private slots:
             set->comDyfs->setCurrentIndex(1);
             const QString none = set->lblDrawerNote->text();
             QVERIFY2(none.contains("“选择打印机”中没有") && !none.contains("打印方式"), qPrintable(none));
+            if (!qEnvironmentVariableIsEmpty("QILAN_SHOTS"))
+                set->grab().save(qEnvironmentVariable("QILAN_SHOTS") + "/posprinset.png");
             fake.printers << "POS58";
             fake.rawPrinters = {"POS58"};
             set->comDyj->addItem("POS58");

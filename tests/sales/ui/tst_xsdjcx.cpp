@@ -63,6 +63,14 @@ private slots:
             QCOMPARE(p->docGrid->rowCount(), 1);
             QCOMPARE(p->lineGrid->rowCount(), 2);
             QCOMPARE(p->docGrid->value("wfje").toString(), QString("0"));
+            // Received, the card's part and owed add up to the due.
+            QCOMPARE(p->docGrid->value("ls_sfje").toDouble() + p->docGrid->value("czkje").toDouble()
+                         + p->docGrid->value("wfje").toDouble(),
+                     p->docGrid->value("ls_yfje").toDouble());
+            if (!qEnvironmentVariableIsEmpty("QILAN_SHOTS")) {
+                query->resize(1024, 768);
+                query->grab().save(qEnvironmentVariable("QILAN_SHOTS") + "/xsdjcx.png");
+            }
             p->rbHzb->click();
             QCOMPARE(p->summaryGrid->rowCount(), 2);
             QCOMPARE(p->goodsMoveGrid->value("hy_name").toString(), QString("王会员"));
