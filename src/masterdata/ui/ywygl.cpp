@@ -5,6 +5,7 @@
 #include "masterdata/userregister.h"
 #include "documents/ui/openers.h"
 #include "masterdata/salesman.h"
+#include "masterdata/ui/directiontotals.h"
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/user.h"
 #include "platform/clock.h"
@@ -84,7 +85,7 @@ TF_Ywygl::TF_Ywygl(QWidget *parent)
     top->addStretch();
     top->addWidget(btnExit);
 
-    auto *header = new QGroupBox(QStringLiteral("供货商信息"), this);
+    auto *header = new QGroupBox(QStringLiteral("业务员信息"), this);
     // The two business totals say what they count, on the caption and the figure alike.
     addValues(new QGridLayout(header), header, valueLabel,
               {{&m_name, "u_name", "员工姓名："},
@@ -137,10 +138,12 @@ TF_Ywygl::TF_Ywygl(QWidget *parent)
                         {"zflx", QStringLiteral("单据类型"), 66},
                         {"u_sn", {}, 0, {}, true},
                         {"dsort", {}, 0, {}, true}});
-    m_docs->setFooter({{"djh", GridFooter::Count, QStringLiteral("记录数：")},
-                       {"yfje", GridFooter::Sum},
-                       {"sfje", GridFooter::Sum}});
-    (new QVBoxLayout(docsGroup))->addWidget(m_docs);
+    // Money owed to suppliers and money owed by customers are summed apart.
+    m_docs->setFooter({{"djh", GridFooter::Count, QStringLiteral("记录数：")}});
+    m_totals = new DirectionTotals(m_docs, true, docsGroup);
+    auto *docsLayout = new QVBoxLayout(docsGroup);
+    docsLayout->addWidget(m_docs);
+    docsLayout->addWidget(m_totals);
     auto *linesGroup = new QGroupBox(QStringLiteral("详细内容"), docsPage);
     m_lines = new QilanGrid(linesGroup);
     m_lines->setObjectName(QStringLiteral("cxGrid2"));
@@ -263,7 +266,7 @@ void TF_Ywygl::btnGhs1OKClick()
     m_tele->setText(m_users->value(QStringLiteral("u_tele")).toString());
     m_address->setText(m_users->value(QStringLiteral("u_address")).toString());
     for (QLabel *l : {m_cgje, m_wfyf, m_xsje, m_khyf})
-        l->setText(QStringLiteral("0"));
+        l->setText(DisplayFormat::money(0));
     m_panel->hide();
     searchYwy();
 }
@@ -295,10 +298,10 @@ void TF_Ywygl::getSumLabel()
 {
     runReported(this, [&] {
         const Salesman::Totals t = Salesman::totals(m_employee);
-        m_cgje->setText(Salesman::totalText(t.purchased));
-        m_wfyf->setText(Salesman::totalText(t.paid));
-        m_xsje->setText(Salesman::totalText(t.sold));
-        m_khyf->setText(Salesman::totalText(t.received));
+        m_cgje->setText(DisplayFormat::money(t.purchased.toDouble()));
+        m_wfyf->setText(DisplayFormat::money(t.paid.toDouble()));
+        m_xsje->setText(DisplayFormat::money(t.sold.toDouble()));
+        m_khyf->setText(DisplayFormat::money(t.received.toDouble()));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "ui/qilanform.h"
 #include "ui/windowentry.h"
 
+class DirectionTotals;
 class QDateEdit;
 class QFrame;
 class QLabel;
@@ -35,6 +36,7 @@ public:
     QilanGrid *documents() const { return m_docs; }
     QilanGrid *lines() const { return m_lines; }
     QilanGrid *logGrid() const { return m_log; }
+    DirectionTotals *totals() const { return m_totals; }
     QilanGrid *picker() const { return m_users; }
     QFrame *pickerPanel() const { return m_panel; }
     QTabWidget *pages() const { return m_pages; }
@@ -62,6 +64,7 @@ private:
     QueryModel *m_userRows, *m_docRows, *m_lineRows, *m_logRows;
     QPlainTextEdit *m_note;
     QFrame *m_panel;
+    DirectionTotals *m_totals;
     QString m_employee;
 };
 

@@ -1,6 +1,7 @@
 #include "statistics/ui/djcx.h"
 
 #include "accounts/ui/documentview.h"
+#include "masterdata/ui/directiontotals.h"
 #include "core/querymodel.h"
 #include "core/textutil.h"
 #include "platform/displayformat.h"
@@ -68,10 +69,9 @@ TF_Djcx::TF_Djcx(QWidget *parent)
                         {"a_name", {}, 0, {}, true},
                         {"dsort", {}, 0, {}, true}});
     m_list->view()->horizontalHeader()->setStretchLastSection(true);
-    m_list->setFooter({{"djh", GridFooter::Text, QStringLiteral("单据合计：")},
-                       {"rq", GridFooter::Count},
-                       {"yfje", GridFooter::Sum},
-                       {"sfje", GridFooter::Sum}});
+    // Money owed to suppliers and money owed by customers are summed apart.
+    m_list->setFooter({{"djh", GridFooter::Text, QStringLiteral("单据合计：")}, {"rq", GridFooter::Count}});
+    m_totals = new DirectionTotals(m_list, false, this);
 
     m_caption = named(new QLabel(QStringLiteral("单据的详细内容："), this), "xxnr");
     m_lines = named(new QilanGrid(this), "cxGrid2");
@@ -88,6 +88,7 @@ TF_Djcx::TF_Djcx(QWidget *parent)
     layout->addWidget(panel);
     layout->addLayout(searchRow);
     layout->addWidget(m_list, 3);
+    layout->addWidget(m_totals);
     layout->addWidget(m_caption);
     layout->addWidget(m_lines, 2);
     layout->addLayout(actions);

@@ -2,6 +2,7 @@
 #include "ui/qilanform.h"
 #include "ui/windowentry.h"
 
+class DirectionTotals;
 class QilanGrid;
 class QLabel;
 class QLineEdit;
@@ -26,6 +27,7 @@ public:
 
     QilanGrid *list() const { return m_list; }
     QilanGrid *lines() const { return m_lines; }
+    DirectionTotals *totals() const { return m_totals; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -37,4 +39,5 @@ private:
     QueryModel *m_documents;
     QueryModel *m_documentLines;
     QLabel *m_caption;
+    DirectionTotals *m_totals;
 };

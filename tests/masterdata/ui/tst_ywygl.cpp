@@ -57,10 +57,13 @@ private slots:
             QCOMPARE(label("u_duty"), QStringLiteral("销售主管"));
             QCOMPARE(m_w->documents()->rowCount(), 8);
             QCOMPARE(m_w->documents()->footerText("djh"), QStringLiteral("记录数：8"));
-            QCOMPARE(label("cgje"), QString("127"));
-            QCOMPARE(label("wfyf"), QString("1311.56"));
-            QCOMPARE(label("xsje"), QString("180"));
-            QCOMPARE(label("khyf"), QString("130.5"));
+            QCOMPARE(label("cgje"), QStringLiteral("￥127.00"));
+            QCOMPARE(label("wfyf"), QStringLiteral("￥1,311.56"));
+            QCOMPARE(label("xsje"), QStringLiteral("￥180.00"));
+            QCOMPARE(label("khyf"), QStringLiteral("￥130.50"));
+            // Under the list, purchases and sales apart, the vouchers in neither.
+            QCOMPARE(label("directionTotals"),
+                     QStringLiteral("采购及退货　应付：￥110.00　实付：￥70.00\n销售及退货　应收：￥180.00　实收：￥130.00"));
 
             QVERIFY(m_w->documents()->locate("djh", "CJ240301010001"));
             QCOMPARE(m_w->lines()->rowCount(), 2);
@@ -100,14 +103,16 @@ private slots:
         QVERIFY(whileOpenIn(m_w, [&] {
             pick("LQT");
             QCOMPARE(m_w->documents()->rowCount(), 1);
-            QCOMPARE(label("cgje"), QString("500"));
-            QCOMPARE(label("xsje"), QString("0"));
+            QCOMPARE(label("cgje"), QStringLiteral("￥500.00"));
+            QCOMPARE(label("xsje"), QStringLiteral("￥0.00"));
             m_set->dm().execSql("delete from jxc_jhd where u_sn='200002'");
             pick("LQT");
             QCOMPARE(m_w->documents()->rowCount(), 0);
             QCOMPARE(m_w->lines()->rowCount(), 0);
             for (const char *t : {"cgje", "wfyf", "xsje", "khyf"})
-                QCOMPARE(label(t), QString("0"));
+                QCOMPARE(label(t), QStringLiteral("￥0.00"));
+            QCOMPARE(label("directionTotals"),
+                     QStringLiteral("采购及退货　应付：￥0.00　实付：￥0.00\n销售及退货　应收：￥0.00　实收：￥0.00"));
         }));
     }
 

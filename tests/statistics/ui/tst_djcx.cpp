@@ -10,6 +10,7 @@
 #include "ui/grid.h"
 #include "ui/printfake.h"
 #include "statistics/documentquery.h"
+#include "masterdata/ui/directiontotals.h"
 #include "statistics/ui/djcx.h"
 
 #include <QLabel>
@@ -170,6 +171,10 @@ private slots:
         QilanGrid *grid = w.list();
         QCOMPARE(grid->rowCount(), 9);
         QCOMPARE(grid->footerText(QStringLiteral("djh")), QStringLiteral("单据合计："));
+        // Purchases with their returns and sales with theirs are summed
+        // apart; vouchers and stock documents count in neither.
+        QCOMPARE(w.totals()->text(), QStringLiteral("采购及退货　应付：-￥140.00　实付：-￥200.00　　　"
+                                                    "销售及退货　应收：-￥2.00　实收：-￥2.00"));
         auto *key = w.findChild<QLineEdit *>(QStringLiteral("tname"));
         auto *label = w.findChild<QLabel *>(QStringLiteral("xxnr"));
         QVERIFY(key && label);
@@ -178,6 +183,9 @@ private slots:
         typeText(key, QStringLiteral("加急"));
         QTest::keyClick(&w, Qt::Key_F2);
         QCOMPARE(shown(grid), QStringList{Sale});
+        // The totals follow the rows shown.
+        QCOMPARE(w.totals()->text(), QStringLiteral("采购及退货　应付：￥0.00　实付：￥0.00　　　"
+                                                    "销售及退货　应收：￥118.00　实收：￥118.00"));
         QCOMPARE(label->text(), DocumentQuery::detailCaption(Sale));
         QCOMPARE(w.lines()->rowCount(), 3);
 

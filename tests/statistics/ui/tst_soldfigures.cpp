@@ -9,6 +9,7 @@
 
 #include "core/session.h"
 #include "platform/clock.h"
+#include "platform/displayformat.h"
 #include "ui/grid.h"
 #include "ui/gridmodel.h"
 #include "statistics/ui/spcgtj.h"
@@ -227,9 +228,9 @@ private slots:
         QCOMPARE(ywygl.employee(), BusinessFixture::Salesman);
         const auto shown = [&](const char *name) { return ywygl.findChild<QLabel *>(QLatin1String(name))->text(); };
         QCOMPARE(captionBeside(ywygl, "cgje"), QStringLiteral("采购金额(已扣优惠)："));
-        QCOMPARE(shown("cgje"), QStringLiteral("1460")); // the daily rows' 采购金额(已扣优惠)
+        QCOMPARE(shown("cgje"), QStringLiteral("￥1,460.00")); // the daily rows' 采购金额(已扣优惠)
         QCOMPARE(captionBeside(ywygl, "xsje"), QStringLiteral("销售金额："));
-        QCOMPARE(shown("xsje").toDouble(), soldNetAmount);
+        QCOMPARE(shown("xsje"), DisplayFormat::money(soldNetAmount));
         if (!qEnvironmentVariableIsEmpty("SOLDFIGURES_SHOTS")) {
             const QString to = qEnvironmentVariable("SOLDFIGURES_SHOTS");
             kccx.resize(1024, 740);
