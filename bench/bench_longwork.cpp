@@ -179,7 +179,18 @@ void lwStartup()
     std::printf("reference: reading the file, warm:     %.2f s\n", lwReadWhole(db));
     QString why;
     const double check = lwTimed([&] { AccountSet::validateFile(db, &why, AccountSet::Check::Quick); });
-    std::printf("whole-file check (now after the log-in, on a worker), warm: %.2f s\n", check);
+    std::printf("whole-file check with helper threads (a restore's), warm: %.2f s\n", check);
+    // As the main window runs it after the log-in: one thread of its own at
+    // the lowest priority, the windows idle.
+    const double behind = lwTimed([&] {
+        AccountSet::Checker checker(db, AccountSet::Check::Quick);
+        checker.setBehind([] { return false; });
+        QThread *worker = QThread::create([&] { checker.run(&why); });
+        worker->start();
+        worker->wait();
+        delete worker;
+    });
+    std::printf("whole-file check behind the windows (after the log-in), warm: %.2f s\n", behind);
     lwEvict(db);
     const double cold = lwStartOnce(home);
     lwEvict(db);

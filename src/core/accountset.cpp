@@ -27,6 +27,8 @@
 #include <QSqlError>
 #include <functional>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace AccountSet {
 
@@ -104,6 +106,7 @@ struct CheckWatch {
     std::atomic<bool> *stop;
     const std::atomic<int> *statementsDone = nullptr; // the comparison's, once it has begun
     int statements = 0;
+    const std::function<bool()> *busy = nullptr; // a check behind the windows waits while it answers true
 
     int permille() const
     {
@@ -119,6 +122,8 @@ struct CheckWatch {
     {
         if (*progress && !(*progress)(permille()))
             *stop = true;
+        while (busy && *busy && !stop->load() && (*busy)())
+            QThread::msleep(5);
         return !stop->load();
     }
 };
@@ -522,6 +527,7 @@ QString checkedPath(const QString &path)
 struct Checker::State {
     QString path;
     Check check;
+    std::function<bool()> busy; // set: the check runs behind the windows
     std::atomic<bool> stop{false};
     QList<sqlite3 *> dbs; // the open connections, under g_checksLock
 
@@ -648,6 +654,11 @@ Checker::Checker(const QString &path, Check check)
 
 Checker::~Checker() = default;
 
+void Checker::setBehind(std::function<bool()> busy)
+{
+    d->busy = busy ? std::move(busy) : [] { return false; };
+}
+
 void Checker::stop()
 {
     QMutexLocker lock(&g_checksLock);
@@ -748,7 +759,10 @@ bool Checker::run(QString *error, const std::function<bool(int)> &progress)
     // page header) is found by the check; a failing statement is damage too.
     // SQLite calls no progress handler inside the check's own pass; stop()
     // interrupts it there.
-    CheckWatch watch{db, 0, &progress, &d->stop, nullptr, 0};
+    CheckWatch watch{db, 0, &progress, &d->stop, nullptr, 0, d->busy ? &d->busy : nullptr};
+    // Behind the windows: this thread alone, at the lowest priority (nice 19).
+    if (d->busy)
+        ::setpriority(PRIO_PROCESS, id_t(::gettid()), 19);
     sqlite3_exec(db, "PRAGMA cache_size=2000", nullptr, nullptr, nullptr);
     eachRow(db, "PRAGMA page_count", QString(), [&](const QString &n) { watch.pages = n.toLongLong(); }, &why);
     // The indexes against their tables: planned from the schema, read by
@@ -771,7 +785,7 @@ bool Checker::run(QString *error, const std::function<bool(int)> &progress)
         for (int p = 0; p < indexes.plans.size(); ++p)
             for (int i = 0; i < indexes.plans[p].indexes.size(); ++i)
                 indexes.items.push_back({p, i, {}, {}, {}});
-        const int helperCount = qBound(0, QThread::idealThreadCount() - 1, 2);
+        const int helperCount = d->busy ? 0 : qBound(0, QThread::idealThreadCount() - 1, 2);
         indexes.running = helperCount;
         for (int h = 0; h < helperCount; ++h)
             helpers.emplace_back([&indexes] { indexes.helper(); });

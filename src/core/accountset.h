@@ -48,6 +48,12 @@ public:
     // `progress` (when given) hears the part of the whole-file check done,
     // 0..1000, on the calling thread; answering false stops the check.
     bool run(QString *error = nullptr, const std::function<bool(int permille)> &progress = {});
+    // For a check no one waits for (the main window's after the log-in),
+    // set before run(): it reads on the calling thread alone, lowered to the
+    // least share of the processor for the rest of that thread's life (so
+    // run it on a thread of its own), and while it compares the indexes it
+    // waits whenever `busy` answers true, so that the windows come first.
+    void setBehind(std::function<bool()> busy);
     // Any thread.
     void stop();
     bool wasStopped() const;

@@ -367,6 +367,40 @@ private slots:
         QCOMPARE(logCount("in the log"), QString("1"));
     }
 
+    // A check behind the windows waits while they are busy and goes on once
+    // they are idle; stopped while it waits, it ends at once.
+    void checkBehindTheWindowsWaitsWhileBusy()
+    {
+        Transaction tx;
+        for (int i = 0; i < 2000; ++i)
+            dm().execSql("insert into jxc_goods (g_sn,g_name) values (?,?)", {QString("W%1").arg(i, 6, 10, QChar('0')), QString(40, 'w')});
+        tx.commit();
+        const QString path = m_set->set().dbPath();
+        for (const bool stopWhileWaiting : {false, true}) {
+            std::atomic<bool> busy{true};
+            std::atomic<int> asked{0};
+            AccountSet::Checker checker(path, AccountSet::Check::Quick);
+            checker.setBehind([&] {
+                ++asked;
+                return busy.load();
+            });
+            bool sound = false;
+            QString why;
+            std::unique_ptr<QThread> worker(QThread::create([&] { sound = checker.run(&why); }));
+            worker->start();
+            QTRY_VERIFY_WITH_TIMEOUT(asked.load() > 0, 60000);
+            // It cannot end while the windows are busy.
+            QVERIFY(!worker->isFinished());
+            if (stopWhileWaiting)
+                checker.stop();
+            else
+                busy = false;
+            QVERIFY(worker->wait(60000));
+            QCOMPARE(sound, !stopWhileWaiting);
+            QCOMPARE(why, stopWhileWaiting ? QString("检查已停止") : QString());
+        }
+    }
+
     void settingsAndPathLimit()
     {
         QVERIFY(!Backup::load());

@@ -41,6 +41,8 @@
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -159,11 +161,24 @@ TF_MainForm::TF_MainForm(QWidget *parent)
     QilanForm::setLockHandler([this](QWidget *) { lockScreen(); });
 }
 
+namespace {
+qint64 monotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+// The window's events run every kBeatMs while it is idle; a longer gap than
+// kLateMs means a window is being built or at work.
+constexpr int kBeatMs = 20;
+constexpr qint64 kLateMs = 60;
+}
+
 struct TF_MainForm::FileCheck {
     explicit FileCheck(const QString &path) : checker(path, AccountSet::Check::Quick) {}
     AccountSet::Checker checker;
     bool sound = true;
     QString why;
+    // When the window last ran its events (the check yields while it is late).
+    std::atomic<qint64> beat{0};
 };
 
 TF_MainForm::~TF_MainForm()
@@ -436,9 +451,18 @@ void TF_MainForm::startFileCheck()
         return;
     auto check = std::make_shared<FileCheck>(path);
     m_fileCheck = check;
+    // The operator works from the first second: the check runs behind the
+    // windows, waiting while the window's events are late.
+    check->beat = monotonicMs();
+    auto *beat = new QTimer(this);
+    beat->setInterval(kBeatMs);
+    connect(beat, &QTimer::timeout, this, [check] { check->beat = monotonicMs(); });
+    beat->start();
+    check->checker.setBehind([check] { return monotonicMs() - check->beat.load() > kLateMs; });
     // Closing the set (a restore, the quit) stops the check first.
     m_fileCheckThread = QThread::create([check] { check->sound = check->checker.run(&check->why); });
-    connect(m_fileCheckThread, &QThread::finished, this, [this, check] {
+    connect(m_fileCheckThread, &QThread::finished, this, [this, check, beat] {
+        beat->deleteLater();
         m_fileCheckThread->deleteLater();
         m_fileCheckThread = nullptr;
         if (!check->sound && !check->checker.wasStopped())
