@@ -46,6 +46,11 @@ QString stateEntry(const QString &state) { return QStringLiteral("调为") + quo
 
 }
 
+Money saleRate(const QVariant &stored)
+{
+    return stored.isNull() || stored.toString().trimmed().isEmpty() ? Money::fromInt(1) : Money::fromVariant(stored);
+}
+
 bool load(const QString &goodsSn, Goods *goods)
 {
     QSqlQuery q = dm().openSelect(QStringLiteral("select g_sn,g_name,g_jj,g_sj,g_dzll,g_jy,g_tjsp,g_tj,g_hyj,g_tjqx,g_ks,g_js "
@@ -58,7 +63,7 @@ bool load(const QString &goodsSn, Goods *goods)
     Terms &t = goods->terms;
     t.purchasePrice = Money::fromVariant(q.value(2));
     t.salePrice = Money::fromVariant(q.value(3));
-    t.discountRate = Money::fromVariant(q.value(4));
+    t.discountRate = saleRate(q.value(4));
     t.stopped = on(q.value(5));
     t.special = on(q.value(6));
     t.specialPrice = Money::fromVariant(q.value(7));

@@ -10,7 +10,7 @@
 
 // Selling terms of one goods: prices, discount rate, stopped flag, special
 // prices with their period, and the change log jxc_sptjb. A stored NULL
-// price or rate reads as 0 everywhere.
+// price reads as 0; an empty sales discount reads as 1 (saleRate()).
 class QueryModel;
 
 namespace PriceAdjust {
@@ -31,6 +31,11 @@ struct Goods {
     QString code, name;
     Terms terms;
 };
+
+// The goods' sales discount g_dzll as stored; an empty one (a goods written
+// by hand or by an older program) reads as 1, what a goods added in the
+// window gets, so that no price is multiplied by 0 for it.
+Money saleRate(const QVariant &stored);
 
 // The stored goods; false when there is no goods of that code.
 bool load(const QString &goodsSn, Goods *goods);

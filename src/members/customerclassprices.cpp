@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
+#include "masterdata/priceadjust.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -53,7 +54,7 @@ QList<Row> rows(const QString &goodsSn)
             return {};
         g.name = q.value(0).toString();
         g.salePrice = Money::fromVariant(q.value(1));
-        g.goodsRate = Money::fromVariant(q.value(2));
+        g.goodsRate = PriceAdjust::saleRate(q.value(2));
         g.special = FieldText::isOn(q.value(3).toString());
         g.specialPrice = Money::fromVariant(q.value(4));
         g.memberPrice = Money::fromVariant(q.value(5));

@@ -17,7 +17,7 @@ struct Row {
     QString levelName;    // "普通顾客" or the level's name
     QString goodsName;
     Money salePrice;      // g_sj
-    Money goodsRate;      // g_dzll
+    Money goodsRate;      // g_dzll, 1 when empty
     Money classRate;      // 1, the level's hl_zk; 1 under a special price
     QString itemRateText; // the per-item discount, or "无"
     Money finalRate;

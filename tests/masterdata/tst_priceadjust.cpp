@@ -152,6 +152,21 @@ private slots:
         QCOMPARE(rows.first().finalPrice, Money());
     }
 
+    // A goods written without a sales discount opens at 1, so saving it
+    // unchanged is not refused and stores 1 without a change entry.
+    void emptySalesDiscountReadsAsOne()
+    {
+        for (const char *empty : {"null", "''", "' '"}) {
+            dm().execSql(QString("update jxc_goods set g_dzll=%1 where g_sn='10000002'").arg(empty));
+            QCOMPARE(stored("10000002").discountRate, m("1"));
+        }
+        QVERIFY(PriceAdjust::save("10000002", stored("10000002"), "admin").ok);
+        QCOMPARE(log(), QStringList{QString()});
+        QCOMPARE(scalar("select g_dzll from jxc_goods where g_sn='10000002'"), QString("1"));
+        dm().execSql("update jxc_goods set g_dzll=0 where g_sn='10000002'");
+        QCOMPARE(stored("10000002").discountRate, Money());
+    }
+
     void failureHalfWayChangesNothing()
     {
         const QString before = goodsRow();

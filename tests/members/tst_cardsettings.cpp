@@ -204,6 +204,11 @@ private slots:
             << "普通顾客:是:1:无:1:60,无卡客户:否:1:无:0.9:90,普通会员:否:0.8:无:0.8:80,金卡会员:否:1:无:0.9:90";
         QTest::newRow("prices without the special flag") << "update jxc_goods set g_tjsp=0,g_tj=60,g_hyj=50 where g_sn='10000001'"
             << "普通顾客:否:1:无:0.9:90,无卡客户:否:1:无:0.9:90,普通会员:否:0.8:无:0.8:80,金卡会员:否:1:无:0.9:90";
+        // A goods written without a sales discount sells at its price, not at 0.
+        for (const char *empty : {"null", "''"})
+            QTest::newRow(qPrintable(QStringLiteral("sales discount %1").arg(QLatin1String(empty))))
+                << QStringLiteral("update jxc_goods set g_dzll=%1 where g_sn='10000001'").arg(QLatin1String(empty))
+                << "普通顾客:否:1:无:1:100,无卡客户:否:1:无:1:100,普通会员:否:0.8:无:0.8:80,金卡会员:否:1:无:1:100";
     }
     void priceTable()
     {

@@ -5,6 +5,8 @@
 #include "testmain.h"
 #include "testsupport.h"
 
+#include "masterdata/dictionary.h"
+#include "members/customerclassprices.h"
 #include "statistics/businessanalysis.h"
 
 #include <QtTest>
@@ -52,6 +54,14 @@ private slots:
         QCOMPARE(scalar("select group_concat(fy_lx || ' ' || cast(fy_je as integer), ',') from "
                         "(select * from jxc_yyfy where fy_lx<>'商品报损支出' order by id)"),
                  QString("水电费 -120,废品回收 35"));
+
+        // The seeded goods and card read as the windows' own: every class
+        // pays a price for the filter, the unit is offered, a top-up is
+        // credited as paid.
+        for (const auto &r : Members::CustomerClassPrices::rows(QStringLiteral("30000001")))
+            QVERIFY2(r.finalPrice > Money(), qPrintable(r.levelName));
+        QVERIFY(Dictionary::names(Dictionary::Kind::Unit).contains(QStringLiteral("个")));
+        QCOMPARE(Members::StoredValue::factorOf(WorkedDay::Retail), Money::fromInt(1));
 
         // A second run finds the business and writes nothing.
         const QString sales = scalar("select count(*) from jxc_lsxsd");

@@ -4,6 +4,7 @@
 #include "core/onetransaction.h"
 #include "core/params.h"
 #include "core/settings.h"
+#include "core/textutil.h"
 
 namespace BusinessFixture {
 
@@ -17,9 +18,10 @@ void seedRows()
     dm().execSql("insert into jxc_hyfl (hl_sn,hl_name,hl_zk,hl_jfxx,hl_jfsx,hl_pfsp) values "
                  "('100002','普通会员',1,0,99,0),('100003','批发会员',0.95,100,499,1),"
                  "('100004','金牌批发',0.9,500,999999,1)");
-    // Every 100 of spend credits 5 to the card.
+    // Every 100 of spend credits 5 to the card; a top-up is credited as
+    // paid (factor 1), as the card settings store a card type of this kind.
     dm().execSql("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3,hh_zlname,hh_note) values "
-                 "('100002','消费返现',1,0,100,5,'累计消费','每消费100元转换现金5元')");
+                 "('100002','消费返现',1,1,100,5,'消费金额转现金','累计消费 100元 转换现金5 元')");
     // code, referrer, card no, name, class, points, stored value, class follows points, phone
     const char *members[][9] = {
         {"200001", "200002", "8001", "王批发", "100003", "120", "50", "1", "13800000001"},
@@ -38,7 +40,10 @@ void seedRows()
     dm().execSql("update jxc_xtcs set cs_tjcyjf=0");
 
     dm().execSql("insert into jxc_goodsclass (gc_sn,gc_name,gc_jm,gc_pid,gc_cid) values ('01','保养件','BYJ',1,2)");
-    // code, name, barcode, purchase price g_jj, retail price g_sj, special price, stock in the main warehouse
+    // The goods' unit, offered by the goods windows beside the set's own.
+    dm().execSql("insert into jxc_dw (dw_sn,dw_name) values ('100003','个')");
+    // code, name, barcode, purchase price g_jj, retail price g_sj, special price, stock in the main warehouse;
+    // the other columns as the goods window writes them (no discount, no commission).
     const char *goods[][7] = {
         {"30000001", "机油滤芯", "6930000000011", "8", "15", "0", "40"},
         {"30000002", "刹车片", "6930000000028", "50", "88", "0", "12"},
@@ -48,9 +53,10 @@ void seedRows()
         {"30000006", "火花塞", "6930000000066", "12.5", "22.8", "0", "2.5"},
     };
     for (auto &g : goods) {
-        dm().execSql("insert into jxc_goods (g_sn,g_name,g_jm,g_sptm,g_jj,g_sj,g_kc,g_pjjj,g_scjj,g_cgpl,g_xspl,g_jy,"
-                     "dw_name,gc_cid,gc_sn,g_tjsp,g_zdkc) values (?,?,'',?,?,?,?,?,?,0,0,0,'个',2,'01',?,0)",
-                     {g[0], g[1], g[2], g[3], g[4], g[6], g[3], g[3], g[5]});
+        dm().execSql("insert into jxc_goods (g_sn,g_name,g_jm,g_sptm,g_jj,g_sj,g_kc,g_pjjj,g_scjj,g_cbj,g_cgpl,g_xspl,g_jy,"
+                     "dw_name,gc_cid,gc_sn,g_tjsp,g_zdkc,g_dzll,g_tclb,g_tc,g_tjqx,g_iszp,g_hyj,g_tj,g_zpjf,g_dxdz,g_tssp,"
+                     "g_tsjf) values (?,?,?,?,?,?,?,?,?,?,0,0,0,'个',2,'01',?,0,1,0,0,0,0,0,0,0,0,0,0)",
+                     {g[0], g[1], pinyinInitials(QString::fromUtf8(g[1])), g[2], g[3], g[4], g[6], g[3], g[3], g[3], g[5]});
         if (QString::fromLatin1(g[6]) != QLatin1String("0"))
             dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,0,?,'100001')",
                          {g[6], g[3], g[0]});

@@ -9,6 +9,10 @@
 #include "members/ui/memberui.h"
 #include "platform/displayformat.h"
 #include "ui/messages.h"
+#include "ui/printservice.h"
+#include "core/session.h"
+#include "core/settings.h"
+#include "platform/clock.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -90,6 +94,45 @@ bool TF_Hyxf::save()
         Msg::info(this, res.error);
         return false;
     }
+    // The top-up stands whatever the printer does; a problem is only said.
+    if (chkXp->isChecked())
+        printService().printDirect(topUpSlip(m_memberSn, paid, credited, tnote->text().trimmed()), 1, this);
     accept();
     return true;
+}
+
+Report TF_Hyxf::topUpSlip(const QString &memberSn, Money paid, Money credited, const QString &note)
+{
+    const Members::MemberCard c = Members::readCard(memberSn);
+    const auto &company = currentSettings().company;
+    QString rows;
+    auto centre = [&rows](const QString &text) {
+        rows += QStringLiteral("<p align=\"center\">%1</p>\n").arg(Report::escape(text));
+    };
+    auto pair = [&rows](const QString &left, const QString &right) {
+        rows += QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td></tr>\n")
+                    .arg(Report::escape(left), Report::escape(right));
+    };
+    QString t = QStringLiteral("<meta name=\"paper\" content=\"80xroll\">\n<meta name=\"margins\" content=\"4,3,4,3\">\n"
+                               "<html><body style=\"font-size: 12px;\">\n");
+    t += QStringLiteral("<p align=\"center\"><b style=\"font-size: 130%;\">%1</b></p>\n")
+             .arg(Report::escape(company.name.trimmed().isEmpty() ? QStringLiteral("储值续费") : company.name.trimmed()));
+    centre(QStringLiteral("储值续费"));
+    if (!company.tel.trimmed().isEmpty())
+        centre(QStringLiteral("电话：") + company.tel.trimmed());
+    rows += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">\n");
+    pair(QStringLiteral("会员卡号："), c.card);
+    pair(QStringLiteral("会员姓名："), c.name);
+    pair(QStringLiteral("续费金额："), DisplayFormat::money(paid.toDouble()));
+    pair(QStringLiteral("实际续费："), DisplayFormat::money(credited.toDouble()));
+    pair(QStringLiteral("卡内余额："), DisplayFormat::money(c.stored.toDouble()));
+    if (!note.isEmpty())
+        pair(QStringLiteral("备注："), note);
+    pair(QStringLiteral("日期："), Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    pair(QStringLiteral("操作员："), session().operatorName);
+    rows += QStringLiteral("</table>\n");
+    t += rows + QStringLiteral("<p>&nbsp;</p>\n</body></html>\n");
+    Report report;
+    report.setTemplate(t, QStringLiteral("储值续费小票"));
+    return report;
 }

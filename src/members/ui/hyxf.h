@@ -1,5 +1,6 @@
 #pragma once
 #include "core/money.h"
+#include "ui/report.h"
 #include "ui/qilanform.h"
 #include "ui/windowentry.h"
 
@@ -19,8 +20,14 @@ public:
 
     void setMember(const QString &memberSn) { m_memberSn = memberSn; }
     void FormActivate() override;
-    // Takes the payment and posts; false when nothing was written.
+    // Takes the payment and posts; false when nothing was written. With
+    // "保存后打印小票" ticked the slip goes to the printer afterwards.
     bool save();
+
+    // The slip of a saved top-up, on an 80 mm roll: the shop, the member's
+    // card and name, what was paid and credited, the balance after it, the
+    // remark, the time and the operator.
+    static Report topUpSlip(const QString &memberSn, Money paid, Money credited, const QString &note);
 
     QLabel *hy_bh, *hy_name, *hy_ye, *hh_name;
     QDoubleSpinBox *tje, *tsjje;

@@ -4,9 +4,13 @@
 #include "testmain.h"
 #include "widgethelpers.h"
 #include "members/ui/hygl_sf.h"
+#include "members/ui/hyksz_dialogs.h"
 #include "members/ui/hyxf.h"
+#include "ui/printfake.h"
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QCheckBox>
 #include <QLineEdit>
 
 using namespace memberfixture;
@@ -74,6 +78,44 @@ private slots:
         // The journal keeps the 120 handed over; the till takes the 100 paid.
         QCOMPARE(row("select xf_je,xf_yhje,xf_xj from jxc_hyxf"), QString("100/10/120"));
         QCOMPARE(row("select xj_je from jxc_xjyh"), QString("100"));
+    }
+
+    // A card type that turns spending into cash, made in the card settings
+    // as an operator makes it, credits a top-up as paid; the ticked slip
+    // goes to the printer with the balance after the top-up.
+    void spendingCardTopsUpAsPaidAndPrintsTheSlip()
+    {
+        onNextModal([](QWidget *w) {
+            w->findChild<QLineEdit *>("tname")->setText(QStringLiteral("消费返现"));
+            auto *kind = w->findChild<QComboBox *>("comZl");
+            kind->setCurrentIndex(1);
+            emit kind->activated(1);
+            w->findChild<QLineEdit *>("tyh2")->setText(QStringLiteral("100"));
+            w->findChild<QLineEdit *>("tyh3")->setText(QStringLiteral("5"));
+            click(w, "btnSave");
+        });
+        const std::optional<QString> type = TF_Hyyh_Add::open(nullptr);
+        QVERIFY(type);
+        dm().execSql("update jxc_hyxx set hh_sn=? where hy_sn='200002'", {*type});
+        RecordingPrintService printer;
+        PrintServiceGuard guard(&printer);
+        for (const bool slip : {false, true}) {
+            onNextModal([slip](QWidget *w) {
+                w->findChild<QDoubleSpinBox *>("tje")->setValue(100);
+                QCOMPARE(w->findChild<QDoubleSpinBox *>("tsjje")->value(), 100.0);
+                w->findChild<QCheckBox *>("chkXp")->setChecked(slip);
+                onNextModal([](QWidget *pay) { click(pay, "btnSave"); });
+                click(w, "btnSave");
+            });
+            QVERIFY(TF_Hyxf::open(nullptr, "200002"));
+            QCOMPARE(printer.jobs.size(), slip ? 1 : 0);
+        }
+        QCOMPARE(row("select hy_zhje from jxc_hyxx where hy_sn='200002'"), QString("300"));
+        QCOMPARE(printer.jobs.first().action, QString("direct"));
+        const QString html = printer.jobs.first().report.html();
+        for (const char *text : {"储值续费", "8002", "李会员", "续费金额：</td><td align=\"right\">￥100.00",
+                                 "卡内余额：</td><td align=\"right\">￥300.00"})
+            QVERIFY2(html.contains(QString::fromUtf8(text)), text);
     }
 };
 
