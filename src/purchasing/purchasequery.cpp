@@ -209,6 +209,8 @@ QMap<QString, QString> documentVariables(Kind kind, const QString &number)
     v[QStringLiteral("uName")] = q.value(3).toString();
     v[QStringLiteral("yf")] = amountInCapitals(FieldText::text(q.value(4)));
     v[QStringLiteral("sf")] = amountInCapitals(FieldText::text(q.value(5)));
+    v[QStringLiteral("yfje")] = FieldText::text(q.value(4));
+    v[QStringLiteral("sfje")] = FieldText::text(q.value(5));
     return v;
 }
 

@@ -41,8 +41,8 @@ void openMovementsOfGoods(QueryModel &into, Kind kind, const QString &goodsSn, c
 void openDetail(QueryModel &into, Kind kind, const Filter &f);
 
 // The variables of a saved document's print ("ckName", "jhDate", "Note",
-// "uName", "yf", "sf" and the supplier's "ghsName", "ghsLxr", "ghsTele",
-// "ghsAddress"); amounts as stored, in capitals. Empty for an unknown number.
+// "uName", "yf", "sf" (in capitals), "yfje", "sfje" (figures) and the supplier's "ghsName", "ghsLxr", "ghsTele",
+// "ghsAddress"); amounts as stored. Empty for an unknown number.
 QMap<QString, QString> documentVariables(Kind kind, const QString &number);
 // The supplier's four report variables.
 QMap<QString, QString> supplierVariables(const QString &supplierSn);

@@ -6,6 +6,7 @@
 #include "core/querymodel.h"
 #include "documents/ui/documentquerypanel.h"
 #include "members/ui/hygl_gjcx.h"
+#include "members/ui/memberui.h"
 #include "accounts/ui/wlzwkh_sk.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
@@ -117,7 +118,7 @@ TF_Pfzw::TF_Pfzw(QWidget *parent)
                           {"hy_dwzy", "单位职务", 80}, {"hy_address", "联系地址", 140}, {"hy_qtxx", "其他信息", 100},
                           {"hy_sn", {}, 0, {}, true}});
     cxGrid11->setFooter({{"hy_bh", GridFooter::Count, "会员数："}, {"hy_zje", GridFooter::Sum},
-                         {"hy_zhje", GridFooter::Sum}});
+                         {"hy_zhje", GridFooter::Sum, MemberUi::NetStoredCaption}});
     cxGrid11->setSourceModel(m_members);
     cxGrid12->setColumns({{"g_sn", "商品编号", 90}, {"g_name", "商品名称", 160}, {"dw_name", "单位", 50},
                           {"gl_dj", "单价", 80, DisplayFormat::MoneyPattern}, {"gl_dzl", "折扣率", 60, "0.00;0.00"}, {"gl_sl", "数量", 60},
@@ -417,9 +418,7 @@ void TF_Pfzw::printMembers()
         return;
     QueryModel *model = m_members;
     model->waitComplete();
-    Report report(QStringLiteral("hyxx"));
-    report.setDataset(ReportDataset::fromModel(*model));
-    printService().preview(report, this);
+    printService().preview(MemberUi::memberListReport(*model, QStringLiteral("批发会员账务")), this);
 }
 
 void TF_Pfzw::printPeriodList(QilanGrid *list, const QString &title, QDateEdit *from, QDateEdit *to,

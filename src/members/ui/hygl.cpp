@@ -1,4 +1,5 @@
 #include "members/ui/hygl.h"
+#include "members/ui/memberui.h"
 
 #include "core/settings.h"
 #include "core/querymodel.h"
@@ -92,7 +93,7 @@ TF_Hygl::TF_Hygl(QWidget *parent) : ListForm(parent, QStringLiteral("cxGrid1View
     grid()->setFooter({{"hy_bh", GridFooter::Count, QStringLiteral("记录数：")},
                        {"hy_name", GridFooter::Count},
                        {"hy_zje", GridFooter::Sum, QStringLiteral("合计：")},
-                       {"hy_zhje", GridFooter::Sum}});
+                       {"hy_zhje", GridFooter::Sum, MemberUi::NetStoredCaption}});
     connect(grid(), &QilanGrid::rowDoubleClicked, this, [this] { modify(); });
     connect(grid()->view(), &QTableView::clicked, this, &TF_Hygl::setPosxsd);
 
@@ -432,11 +433,9 @@ void TF_Hygl::remove()
 
 Report TF_Hygl::listReport() const
 {
-    Report report(QStringLiteral("hyxx"));
     QueryModel rows;
     MemberQuery::openList(rows, m_filter);
-    report.setDataset(ReportDataset::fromModel(rows));
-    return report;
+    return MemberUi::memberListReport(rows, QStringLiteral("会员管理"));
 }
 
 void TF_Hygl::print()

@@ -3,6 +3,7 @@
 #include "masterdata/ui/partnerui.h"
 #include "platform/displayformat.h"
 #include "ui/named.h"
+#include "ui/report.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -13,6 +14,20 @@
 #include <QLabel>
 
 namespace MemberUi {
+
+Report memberListReport(const QAbstractItemModel &rows, const QString &listName)
+{
+    Report report(QStringLiteral("hyxx"));
+    const ReportDataset data = ReportDataset::fromModel(rows);
+    bool walkIn = false;
+    for (int r = 0; r < data.rows.size() && !walkIn; ++r)
+        walkIn = data.value(r, QStringLiteral("hy_sn")) == QStringLiteral("100001");
+    report.setDataset(data);
+    report.setVariable(QStringLiteral("scope"),
+                       listName + (walkIn ? QStringLiteral("所列会员，含无卡客户") : QStringLiteral("所列会员，不含无卡客户")));
+    report.setVariable(QStringLiteral("note"), NetStoredNote);
+    return report;
+}
 
 QLabel *valueLabel(QWidget *parent, const char *name)
 {

@@ -5,7 +5,9 @@
 
 #include <initializer_list>
 
+class QAbstractItemModel;
 class QDateEdit;
+class Report;
 class QGridLayout;
 class QGroupBox;
 class QLineEdit;
@@ -33,5 +35,16 @@ QDateEdit *dateEdit(QWidget *parent, const char *name);
 QLineEdit *digitsEdit(QWidget *parent, const QString &name, int length);
 // A masked password box of at most 16 characters.
 QLineEdit *passwordEdit(QWidget *parent, const QString &name);
+
+// What a footer or a print says of a 卡内金额 total: balances and debts
+// (negative balances) netted.
+inline const QString NetStoredCaption = QStringLiteral("净额：");
+inline const QString NetStoredNote = QStringLiteral("卡内金额合计为各会员卡内余额与欠款（负数）相抵后的净额。");
+
+// The members of a list (report/hyxx.html, titled "会员信息表"), saying
+// under the title which list they come from and whether the walk-in
+// customer "无卡客户" is among them, and under the totals that the
+// 卡内金额 total nets debts against balances.
+Report memberListReport(const QAbstractItemModel &rows, const QString &listName);
 
 }

@@ -410,6 +410,8 @@ void TF_Cgth::printReturn(bool preview)
         report.setVariable(QStringLiteral("uName"), comUser->currentText());
         report.setVariable(QStringLiteral("yf"), amountInCapitals(payable().toFixed(2)));
         report.setVariable(QStringLiteral("sf"), amountInCapitals(paid().toFixed(2)));
+        report.setVariable(QStringLiteral("yfje"), payable().toFixed(2));
+        report.setVariable(QStringLiteral("sfje"), paid().toFixed(2));
         if (preview) {
             printService().preview(report, this);
         } else {

@@ -7,6 +7,12 @@
 #include "purchasing/purchasereturnpick.h"
 #include "purchasing/receiptdraft.h"
 #include "purchasing/ui/cgjh_sele.h"
+#include "ui/grid.h"
+#include "ui/named.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
 
 namespace PurchaseLines {
 
@@ -20,6 +26,19 @@ LineRequest lineOf(const QString &goodsSn, const Money &price, const Money &quan
     r.stock = stock;
     return r;
 }
+}
+
+void addLineTotal(LineDialog *dialog, QFormLayout *input)
+{
+    auto *total = named(new QLabel(dialog), "lzje");
+    total->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    input->addRow(QStringLiteral("总金额："), total);
+    const auto show = [dialog, total] {
+        total->setText(DisplayFormat::money((dialog->price() * dialog->quantity()).toDouble()));
+    };
+    QObject::connect(dialog->tgpjjj, &QLineEdit::textChanged, total, show);
+    QObject::connect(dialog->tsl, &QLineEdit::textChanged, total, show);
+    show();
 }
 
 Money proposedPrice(const QString &goodsSn)
@@ -73,6 +92,8 @@ PurchaseLineDialog::PurchaseLineDialog(const Setup &setup, QWidget *parent)
                 QStringLiteral("jh_dj"),
                 QStringLiteral("jh_sl"),
                 QStringLiteral("jh_sl")});
+    // The history sums what was bought as well as how many.
+    historyGrid->setFooter({{QStringLiteral("jh_sl"), GridFooter::Sum}, {QStringLiteral("jh_zje"), GridFooter::Sum}});
     setQuotes({QStringLiteral("报价记录"),
                QStringLiteral("cxGridZjbj"),
                PurchaseLookups::openQuotesOfGoods,
@@ -83,6 +104,7 @@ PurchaseLineDialog::PurchaseLineDialog(const Setup &setup, QWidget *parent)
                 {QStringLiteral("u_name"), QStringLiteral("报价人"), 70},
                 {QStringLiteral("gb_note"), QStringLiteral("备注"), 140}},
                QStringLiteral("gb_bj")});
+    PurchaseLines::addLineTotal(this, inputLayout());
 }
 
 void PurchaseLineDialog::searchHistory()

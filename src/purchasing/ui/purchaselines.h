@@ -18,6 +18,9 @@ LineRequest draftLine(const QString &goodsSn, const Money &price, const Money &q
 LineRequest returnLine(const QString &goodsSn, const QString &supplierSn, const Money &price, const Money &quantity);
 // The stock in the warehouse, or the goods' total stock.
 Money stockOf(const QString &goodsSn, const QString &warehouseSn, bool total);
+// "总金额：" `lzje` under price and quantity: the line's amount as the two
+// boxes make it, "￥1,234.50", following every change of either.
+void addLineTotal(LineDialog *dialog, class QFormLayout *input);
 
 }
 

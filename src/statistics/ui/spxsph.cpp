@@ -266,7 +266,7 @@ TF_Spxsph::TF_Spxsph(QWidget *parent) : QilanForm(parent)
     m_tab[4].grid = rankingGrid(tab5, "cxGrid5",
                                 {{"g_sn", QStringLiteral("商品编号"), 110}, {"g_name", QStringLiteral("商品名称"), 220},
                                  quantity("cgsl", "采购数量"), quantity("xssl", "销售数量"),
-                                 quantity("g_kc", "当前库存量"), percent("zzbl", "周转比率")},
+                                 quantity("g_kc", "当前库存量"), percent("zzbl", "周转比率(%)")},
                                 {{"g_sn", GridFooter::Count, QStringLiteral("品种合计：")}, sum("cgsl"), sum("xssl"),
                                  sum("g_kc")},
                                 QStringLiteral("g_name"));

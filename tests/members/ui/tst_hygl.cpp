@@ -372,7 +372,15 @@ private slots:
             QCOMPARE(r.dataset().rows.size(), 3);
             QVERIFY(r.html().contains("李会员"));
             QVERIFY(r.html().contains("会员信息表"));
+            // It says which list it is and what its 卡内金额 total nets.
+            QVERIFY(r.html().contains("会员管理所列会员，不含无卡客户"));
+            QVERIFY(r.html().contains("卡内金额合计为各会员卡内余额与欠款（负数）相抵后的净额。"));
             QCOMPARE(r.missingTemplateMessage(), QString());
+            typeText(w->list()->keyBox(), "");
+            w->comStatus->setCurrentIndex(0);
+            click(w, "btnSearch2");
+            click(w, "btn_Prin");
+            QVERIFY(fake.jobs.last().report.html().contains("会员管理所列会员，含无卡客户"));
         }));
     }
 

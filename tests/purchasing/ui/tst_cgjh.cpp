@@ -210,6 +210,9 @@ private slots:
             const Report &r = fake.jobs.first().report;
             QCOMPARE(r.variable("j_sn"), QString("CJ240315010001"));
             QCOMPARE(r.variable("yf"), QString("壹佰元整"));
+            // The figures stand beside the capitals.
+            QVERIFY2(r.html().contains(QString("应付金额：￥100.00")), qPrintable(r.html()));
+            QVERIFY2(r.html().contains(QString("实付金额：￥100.00")), qPrintable(r.html()));
             QCOMPARE(r.dataset().rows.size(), 2);
         }));
     }

@@ -93,6 +93,13 @@ private slots:
                 lastPrice = sele->lscjj->text();
                 stock = sele->lkc->text();
                 QCOMPARE(sele->tgpjjj->text(), QString("50.00")); // preset purchase price
+                // The line's amount follows price and quantity as they are typed.
+                auto *total = sele->findChild<QLabel *>(QStringLiteral("lzje"));
+                QVERIFY(total);
+                sele->tsl->setText(QStringLiteral("2"));
+                QCOMPARE(total->text(), QString("￥100.00"));
+                sele->tgpjjj->setText(QStringLiteral("48"));
+                QCOMPARE(total->text(), QString("￥96.00"));
                 enterLine(w, "48", "2");
             });
             m.then("TF_Cgjh_Sele", [](QWidget *w) { enterLine(w, "45", "1"); });
@@ -107,7 +114,10 @@ private slots:
 
             // The newest row is on top: make it 3 x 45.
             ModalSteps modi;
-            modi.then("TF_Cgjh_Modi", [](QWidget *w) { enterLine(w, "45", "3"); });
+            modi.then("TF_Cgjh_Modi", [](QWidget *w) {
+                QCOMPARE(w->findChild<QLabel *>(QStringLiteral("lzje"))->text(), QString("￥45.00"));
+                enterLine(w, "45", "3");
+            });
             modi.start();
             QTest::keyClick(picker, Qt::Key_F9);
             QCOMPARE(picker->stagedGrid->footerText("ts_sl"), QString("5"));
