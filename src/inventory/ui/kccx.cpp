@@ -91,7 +91,7 @@ TF_Kccx::TF_Kccx(QWidget *parent)
     cxGrid1View->setToolTip(QStringLiteral("红色代表当前库存小于最低库存"));
     const QString money = DisplayFormat::MoneyPattern;
     cxGrid1View->setColumns({{"g_sn", "商品编号", 80},
-                             {"g_name", "商品名称", 160},
+                             {"g_name", "商品名称", 120},
                              {"kcsl", "库存量", 70},
                              // The stock rows' running count: returns taken off,
                              // count-card uses, which move no stock, not in it.

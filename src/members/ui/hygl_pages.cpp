@@ -88,18 +88,22 @@ Report MemberPeriodPage::listReport() const
 
 MemberTreePage::MemberTreePage(QWidget *parent) : QWidget(parent), m_introduced(new QueryModel(this))
 {
-    auto *left = new QGroupBox(QStringLiteral("商品类别"), this);
+    // The groups say what they hold: the members by introducer, and the
+    // chosen member with the members it introduced.
+    auto *left = new QGroupBox(QStringLiteral("会员推荐关系"), this);
     tname = PartnerUi::edit(left, QStringLiteral("tname"), 32);
-    tname->setPlaceholderText(QStringLiteral("会员卡号或姓名，回车查找"));
+    tname->setPlaceholderText(QStringLiteral("卡号或姓名，回车查找"));
     chkAll = named(new QCheckBox(QStringLiteral("所有"), left), "chkAll");
     DBTreeView = named(new QTreeWidget(left), "DBTreeView");
     DBTreeView->setHeaderHidden(true);
+    // The card box the whole width of the group, its hint whole.
     auto *ll = new QGridLayout(left);
-    PartnerUi::addRow(ll, 0, QStringLiteral("会员卡号："), tname);
-    ll->addWidget(chkAll, 0, 2);
-    ll->addWidget(DBTreeView, 1, 0, 1, 3);
+    ll->addWidget(new QLabel(QStringLiteral("会员卡号："), left), 0, 0);
+    ll->addWidget(chkAll, 0, 1, Qt::AlignRight);
+    ll->addWidget(tname, 1, 0, 1, 2);
+    ll->addWidget(DBTreeView, 2, 0, 1, 2);
 
-    auto *right = new QGroupBox(QStringLiteral("商品列表"), this);
+    auto *right = new QGroupBox(QStringLiteral("会员信息及其推荐的会员"), this);
     QLabel **labels[9] = {&hy_bh, &hy_name, &hy_jrrq, &hl_name, &hh_name, &hy_jf, &hy_zje, &hy_zhje, &hy_zt};
     const char *names[9] = {"hy_bh", "hy_name", "hy_jrrq", "hl_name", "hh_name", "hy_jf", "hy_zje", "hy_zhje", "hy_zt"};
     const char *captions[9] = {"会员卡号：", "会员名称：", "加入日期：", "会员级别：", "优惠方式：",
@@ -111,15 +115,16 @@ MemberTreePage::MemberTreePage(QWidget *parent) : QWidget(parent), m_introduced(
     }
     cxGridView = named(new QilanGrid(right), "cxGridView");
     const QString m = DisplayFormat::MoneyPattern;
-    cxGridView->setColumns({{"hy_bh", QStringLiteral("会员卡号"), 90},
-                            {"hy_name", QStringLiteral("会员姓名"), 90},
-                            {"hy_sex", QStringLiteral("性别"), 40},
-                            {"hy_jrrq", QStringLiteral("加入日期"), 85},
-                            {"hh_name", QStringLiteral("优惠方式"), 80},
-                            {"hl_name", QStringLiteral("会员等级"), 80},
-                            {"hy_jf", QStringLiteral("会员积分"), 70},
-                            {"hy_zje", QStringLiteral("累计消费"), 85, m},
-                            {"hy_zhje", QStringLiteral("卡内余额"), 85, m},
+    // Card to balance in view at the size the window opens.
+    cxGridView->setColumns({{"hy_bh", QStringLiteral("会员卡号"), 70},
+                            {"hy_name", QStringLiteral("会员姓名"), 70},
+                            {"hy_sex", QStringLiteral("性别"), 36},
+                            {"hy_jrrq", QStringLiteral("加入日期"), 78},
+                            {"hh_name", QStringLiteral("优惠方式"), 66},
+                            {"hl_name", QStringLiteral("会员等级"), 66},
+                            {"hy_jf", QStringLiteral("会员积分"), 65},
+                            {"hy_zje", QStringLiteral("累计消费"), 95, m},
+                            {"hy_zhje", QStringLiteral("卡内余额"), 100, m},
                             {"hy_cs", QStringLiteral("剩余次数"), 60},
                             {"hy_sr", QStringLiteral("出生日期"), 85},
                             {"hy_address", QStringLiteral("联系地址"), 120},
@@ -133,10 +138,14 @@ MemberTreePage::MemberTreePage(QWidget *parent) : QWidget(parent), m_introduced(
                            {"hy_name", GridFooter::Count},
                            {"hy_jf", GridFooter::Sum},
                            {"hy_zje", GridFooter::Sum},
-                           {"hy_zhje", GridFooter::Sum},
+                           {"hy_zhje", GridFooter::Sum, MemberUi::NetStoredCaption},
                            {"hy_cs", GridFooter::Sum}});
     cxGridView->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lHint = named(new QLabel(QStringLiteral("在左侧选择一位会员，这里显示其资料和他推荐的会员；勾选“所有”列出全部会员。"), right),
+                  "lHint");
+    lHint->setWordWrap(true);
     auto *rl = new QVBoxLayout(right);
+    rl->addWidget(lHint);
     rl->addLayout(card);
     rl->addWidget(cxGridView, 1);
 
@@ -144,7 +153,7 @@ MemberTreePage::MemberTreePage(QWidget *parent) : QWidget(parent), m_introduced(
     split->addWidget(left);
     split->addWidget(right);
     split->setStretchFactor(1, 3);
-    split->setSizes({260, 720});
+    split->setSizes({230, 750});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(split);
 
@@ -205,6 +214,7 @@ void MemberTreePage::showNext()
             hy_zt->setText(v.data.enabled ? QStringLiteral("可用") : QStringLiteral("不可用"));
         }
     }
+    lHint->setVisible(hy_bh->text().isEmpty());
     MemberHistory::openIntroduced(*m_introduced, chkAll->isChecked() ? QString() : (sn.isEmpty() ? QStringLiteral("\x01") : sn));
     cxGridView->setSourceModel(m_introduced);
 }

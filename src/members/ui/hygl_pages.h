@@ -57,6 +57,8 @@ public:
     QCheckBox *chkAll;
     QTreeWidget *DBTreeView;
     QLabel *hy_bh, *hy_name, *hy_jrrq, *hl_name, *hh_name, *hy_jf, *hy_zje, *hy_zhje, *hy_zt;
+    // Says what the empty details are for until a member is chosen.
+    QLabel *lHint;
     QilanGrid *cxGridView;
 
 private:

@@ -90,7 +90,7 @@ QWidget *TF_Sptj::buildGoodsPage()
 {
     auto *page = named(new QWidget(this), "cxTab1");
     tname = named(new QLineEdit(page), "tname");
-    tname->setPlaceholderText(QStringLiteral("类别名称或简码"));
+    tname->setPlaceholderText(QStringLiteral("名称或简码"));
     TypingFilter::install(tname);
     DBTreeView = named(new ClassTree(page), "DBTreeView");
     auto *classes = new QGroupBox(QStringLiteral("商品类别"), page);
@@ -100,7 +100,7 @@ QWidget *TF_Sptj::buildGoodsPage()
     nameRow->addWidget(tname, 1);
     cl->addLayout(nameRow);
     cl->addWidget(DBTreeView, 1);
-    classes->setMaximumWidth(220);
+    classes->setMaximumWidth(190);
 
     tkey = named(new QLineEdit(page), "tkey");
     tkey->setPlaceholderText(QStringLiteral("编号、名称、简码、规格或颜色"));
@@ -169,8 +169,9 @@ QWidget *TF_Sptj::buildGoodsPage()
     gl->addWidget(cxGridView, 1);
 
     cxGrid1View = named(new QilanGrid(page), "cxGrid1View");
-    cxGrid1View->setColumns({{"hl_name", QStringLiteral("顾客分类"), 80},
-                             {"g_name", QStringLiteral("商品名称"), 120},
+    // Every column in view at the size the window opens.
+    cxGrid1View->setColumns({{"hl_name", QStringLiteral("顾客分类"), 72},
+                             {"g_name", QStringLiteral("商品名称"), 100},
                              {"sp_sj", QStringLiteral("零售单价"), 72, kMoney},
                              {"sp_dzll", QStringLiteral("商品折扣"), 60, kRate},
                              {"sp_zk", QStringLiteral("顾客折扣"), 60, kRate},

@@ -74,7 +74,8 @@ QilanGrid *summaryGrid(QWidget *parent, const char *name, const GridColumn &firs
 TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
 {
     setWindowTitle(QStringLiteral("商品销售统计"));
-    resize(1000, 700);
+    // Every column of the sales lines in view as it opens.
+    resize(1016, 700);
 
     const PeriodPickers period = buildPeriodPickers(this, "tdate11", "tdate12", "btnMenu1", [this] { btnSearch1Click(); });
     tdate11 = period.from;
@@ -112,7 +113,7 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
                              {"lrl", QStringLiteral("毛利率(%)"), 60, DisplayFormat::PercentPattern},
                              {"u_name", QStringLiteral("经办人"), 45},
                              {"ck_name", QStringLiteral("仓库名称"), 55},
-                             {"gg_name", QStringLiteral("规格型号"), 55},
+                             {"gg_name", QStringLiteral("规格型号"), 76},
                              {"color_name", QStringLiteral("颜色"), 35},
                              {"g_jm", {}, 0, {}, true}});
     StatWidgets::compactHeader(cxGrid1View);

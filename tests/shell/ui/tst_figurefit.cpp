@@ -150,6 +150,47 @@ QStringList figurefitSidewaysFaults(QWidget *window, const QString &where)
     return faults;
 }
 
+// The named columns of a list not whole in its view: out of view to the
+// right (the list would have to scroll sideways to show them), or their
+// caption, a cell of the first 50 rows or their footer wider than the column.
+QStringList figurefitMainColumnFaults(QilanGrid *g, const QStringList &fields, const QString &where)
+{
+    QStringList faults;
+    QTableView *v = g->view();
+    QHeaderView *h = v->horizontalHeader();
+    const QWidget *footer = g->findChild<QWidget *>(QStringLiteral("gridFooter"));
+    if (h->offset() != 0)
+        faults << QStringLiteral("%1 %2: opens scrolled sideways").arg(where, g->objectName());
+    for (const QString &field : fields) {
+        const int c = g->model()->columnOf(field);
+        if (c < 0 || h->isSectionHidden(c)) {
+            faults << QStringLiteral("%1 %2: no column %3").arg(where, g->objectName(), field);
+            continue;
+        }
+        const int width = h->sectionSize(c);
+        const int right = h->sectionViewportPosition(c) + width;
+        if (right > v->viewport()->width())
+            faults << QStringLiteral("%1 %2: %3 out of view (%4 of %5 pixels)")
+                          .arg(where, g->objectName(), field)
+                          .arg(right)
+                          .arg(v->viewport()->width());
+        auto cut = [width](const QString &text, const QFontMetrics &fm) {
+            return !text.isEmpty() && fm.horizontalAdvance(text) + 8 > width;
+        };
+        const QString caption = v->model()->headerData(c, Qt::Horizontal).toString();
+        if (cut(caption, h->fontMetrics()))
+            faults << QStringLiteral("%1 %2: caption %3 cut").arg(where, g->objectName(), caption);
+        for (int r = 0; r < std::min(v->model()->rowCount(), 50); ++r) {
+            const QString text = v->model()->index(r, c).data().toString();
+            if (cut(text, v->fontMetrics()))
+                faults << QStringLiteral("%1 %2: %3 of row %4 cut").arg(where, g->objectName(), text).arg(r);
+        }
+        if (footer && footer->isVisible() && cut(g->footerText(field), footer->fontMetrics()))
+            faults << QStringLiteral("%1 %2: footer %3 cut").arg(where, g->objectName(), g->footerText(field));
+    }
+    return faults;
+}
+
 // What faultsOf() finds in the window T's entry opens, looked at while it
 // is open.
 template <class T> QStringList figurefitListFaults()
@@ -350,8 +391,16 @@ private slots:
             const std::unique_ptr<QDialog> window(w.build(nullptr));
             QDialog *d = window.get();
             QVERIFY2(d, qPrintable(name));
-            d->resize(d->size().boundedTo(Screen));
+            // As it opens: no larger than the screen it opens on (a window
+            // that opens maximized takes the screen's size, whatever it is).
             d->show();
+            QCoreApplication::processEvents();
+            if (!d->isMaximized() && (d->width() > Screen.width() || d->height() > Screen.height()))
+                faults << QStringLiteral("%1: opens at %2×%3, larger than the screen")
+                              .arg(name)
+                              .arg(d->width())
+                              .arg(d->height());
+            d->resize(d->size().boundedTo(Screen));
             QCoreApplication::processEvents();
             if (maximized.contains(name)) {
                 // At the size it opens, before anyone maximizes it, no list
@@ -373,6 +422,76 @@ private slots:
         for (const QString &f : std::as_const(faults))
             qWarning().noquote() << "form:" << f;
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+    }
+
+    // The windows of many columns open with their main columns in view: at
+    // the size each opens, its main lists show those columns whole, without
+    // scrolling sideways, with a busy day's figures in them.
+    void mainColumnsInViewAtTheOpeningSize()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        QCOMPARE(seedShop(), QString());
+        widenFigures();
+        // Goods with a model, movement lines that name what they moved.
+        dm().execSql(QStringLiteral("update jxc_goods set gg_name='5W-30 4L装'"));
+        dm().execSql(QStringLiteral("update jxc_goodslist set g_name='机油滤芯',dw_name='个',gg_name='5W-30 4L装',"
+                                    "ghs_name='顺达汽修',u_name='李销售',ck_name='主仓库'"));
+        Clock::freezeAt(QDateTime(QDate(2024, 5, 31), QTime(20, 0)));
+        ModalCloser closer;
+        struct Row {
+            const char *window, *page, *grid;
+            QStringList fields;
+        };
+        const Row rows[] = {
+            {"TF_Spxstj", "", "cxGrid1View",
+             {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "dw_name", "gl_dj", "gl_sl", "gl_zje", "gl_lr", "lrl",
+              "u_name", "ck_name", "gg_name"}},
+            {"TF_Kccx", "", "cxGrid1View",
+             {"g_sn", "g_name", "kcsl", "xssl", "g_scjj", "cbjj", "g_sj", "xszje", "kczje", "dw_name", "gg_name"}},
+            {"TF_Cgth_Zdth", "", "cxGrid2",
+             {"j_sn", "j_jhrq", "ghs_name", "ck_name", "j_yfje", "j_sfje", "wfje", "j_yhje"}},
+            {"TF_Cgth_Zdth", "", "cxGrid3", {"g_sn", "g_name", "dw_name", "jh_dj", "jh_sl", "jh_zje", "gg_name"}},
+            {"TF_Hygl", "cxTab4", "cxGridView",
+             {"hy_bh", "hy_name", "hy_sex", "hy_jrrq", "hh_name", "hl_name", "hy_jf", "hy_zje", "hy_zhje"}},
+            {"TF_Sptj", "", "cxGridView", {"g_sn", "g_name", "gc_name", "g_jm", "dw_name", "g_jj", "g_sj"}},
+            {"TF_Sptj", "", "cxGrid1View",
+             {"hl_name", "g_name", "sp_sj", "sp_dzll", "sp_zk", "sp_dxdz", "sp_zzzk", "sp_tjsp", "sp_tj", "sp_zzdj"}},
+        };
+        const QString shots = qEnvironmentVariable("QILAN_SHOTS");
+        QStringList faults;
+        for (const Row &row : rows) {
+            const QString name = QString::fromLatin1(row.window);
+            Forms::Listed listed;
+            for (const Forms::Listed &w : Forms::catalogue())
+                if (w.className == name)
+                    listed = w;
+            QVERIFY2(listed.build, qPrintable(name));
+            const std::unique_ptr<QDialog> window(listed.build(nullptr));
+            QVERIFY2(window, qPrintable(name));
+            window->show();
+            QCoreApplication::processEvents();
+            QVERIFY2(window->width() <= Screen.width() && window->height() <= Screen.height(), qPrintable(name));
+            QString where = name;
+            if (*row.page) {
+                auto *page = window->findChild<QWidget *>(QString::fromLatin1(row.page));
+                QVERIFY2(page, row.page);
+                for (QTabWidget *tabs : window->findChildren<QTabWidget *>())
+                    if (tabs->indexOf(page) >= 0)
+                        tabs->setCurrentWidget(page);
+                QCoreApplication::processEvents();
+                where += QLatin1Char('/') + QString::fromLatin1(row.page);
+            }
+            auto *grid = window->findChild<QilanGrid *>(QString::fromLatin1(row.grid));
+            QVERIFY2(grid && grid->isVisible(), row.grid);
+            // The lists show a busy day's rows.
+            QVERIFY2(grid->rowCount() > 0, qPrintable(where + QLatin1Char(' ') + QString::fromLatin1(row.grid)));
+            faults << figurefitMainColumnFaults(grid, row.fields, where);
+            if (!shots.isEmpty())
+                window->grab().save(QStringLiteral("%1/main-%2-%3.png").arg(shots, name, QString::fromLatin1(row.grid)));
+        }
+        Clock::setSource({});
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
     // One row count per footer: the member list says "记录数：" once.
