@@ -104,6 +104,9 @@ private slots:
                 w->findChild<QDoubleSpinBox *>("tje")->setValue(100);
                 QCOMPARE(w->findChild<QDoubleSpinBox *>("tsjje")->value(), 100.0);
                 w->findChild<QCheckBox *>("chkXp")->setChecked(slip);
+                // QILAN_SHOTS=<folder> keeps a picture of the window for a look by eye.
+                if (!qEnvironmentVariable("QILAN_SHOTS").isEmpty())
+                    w->grab().save(qEnvironmentVariable("QILAN_SHOTS") + QStringLiteral("/hyxf.png"));
                 onNextModal([](QWidget *pay) { click(pay, "btnSave"); });
                 click(w, "btnSave");
             });
@@ -112,6 +115,8 @@ private slots:
         }
         QCOMPARE(row("select hy_zhje from jxc_hyxx where hy_sn='200002'"), QString("300"));
         QCOMPARE(printer.jobs.first().action, QString("direct"));
+        if (!qEnvironmentVariable("QILAN_SHOTS").isEmpty())
+            printer.jobs.first().report.exportPdf(qEnvironmentVariable("QILAN_SHOTS") + QStringLiteral("/hyxf-slip.pdf"));
         const QString html = printer.jobs.first().report.html();
         for (const char *text : {"储值续费", "8002", "李会员", "续费金额：</td><td align=\"right\">￥100.00",
                                  "卡内余额：</td><td align=\"right\">￥300.00"})

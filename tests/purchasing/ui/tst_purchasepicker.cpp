@@ -100,6 +100,8 @@ private slots:
                 QCOMPARE(total->text(), QString("￥100.00"));
                 sele->tgpjjj->setText(QStringLiteral("48"));
                 QCOMPARE(total->text(), QString("￥96.00"));
+                if (!qEnvironmentVariable("QILAN_SHOTS").isEmpty())
+                    w->grab().save(qEnvironmentVariable("QILAN_SHOTS") + QStringLiteral("/cgjh_sele.png"));
                 enterLine(w, "48", "2");
             });
             m.then("TF_Cgjh_Sele", [](QWidget *w) { enterLine(w, "45", "1"); });
