@@ -142,7 +142,7 @@ private slots:
             w->comQk->setCurrentText(QStringLiteral("欠款"));
             QTest::keyClick(w, Qt::Key_F2);
             QCOMPARE(column(w->cxGrid11, "hy_bh"), QStringLiteral("8001,8004"));
-            QCOMPARE(w->cxGrid11->footerText(QStringLiteral("hy_zhje")), QStringLiteral("-￥300.01"));
+            QCOMPARE(w->cxGrid11->footerText(QStringLiteral("hy_zhje")), QStringLiteral("净额：-￥300.01"));
 
             QVERIFY(w->cxGrid11->locate(QStringLiteral("hy_sn"), QStringLiteral("200004")));
             QCOMPARE(w->gname->text(), QStringLiteral("钱批发"));

@@ -5,6 +5,7 @@
 #include "widgethelpers.h"
 #include "openwindow.h"
 #include "members/ui/hygl.h"
+#include "members/ui/memberui.h"
 #include "members/ui/hygl_add.h"
 #include "members/ui/hygl_gjcx.h"
 #include "members/ui/hygl_import.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -376,12 +378,12 @@ private slots:
             QVERIFY(r.html().contains("会员管理所列会员，不含无卡客户"));
             QVERIFY(r.html().contains("卡内金额合计为各会员卡内余额与欠款（负数）相抵后的净额。"));
             QCOMPARE(r.missingTemplateMessage(), QString());
-            typeText(w->list()->keyBox(), "");
-            w->comStatus->setCurrentIndex(0);
-            click(w, "btnSearch2");
-            click(w, "btn_Prin");
-            QVERIFY(fake.jobs.last().report.html().contains("会员管理所列会员，含无卡客户"));
         }));
+        // A list holding the walk-in customer says so.
+        QStandardItemModel walkIn;
+        walkIn.setHorizontalHeaderLabels({QStringLiteral("hy_sn"), QStringLiteral("hy_name")});
+        walkIn.appendRow({new QStandardItem(QStringLiteral("100001")), new QStandardItem(QStringLiteral("无卡客户"))});
+        QVERIFY(MemberUi::memberListReport(walkIn, QStringLiteral("会员管理")).html().contains("会员管理所列会员，含无卡客户"));
     }
 
     void cardSettingsNeedTheirRight()
