@@ -12,6 +12,7 @@
 #include "documents/postingframe.h"
 #include "documents/wholereturn.h"
 #include "ledger/memberbook_debt.h"
+#include "members/pointsrules.h"
 #include "sales/memberfigures.h"
 #include "sales/salesbook.h"
 
@@ -155,11 +156,8 @@ PostingContext saleContext(const QString &number, PostingContext context)
     try {
         QSqlQuery q = dm().openSelect(
             QStringLiteral("select coalesce(ls_zt,''),coalesce(pos_sdjf,0) from jxc_lsxsd where gl_djh=?"), {number});
-        if (q.next() && q.value(0).toString() == kCounterState) {
-            const Money rate = Money::fromVariant(q.value(1));
-            if (!context.points.amountPerPoint.isZero() && rate > Money())
-                context.points.amountPerPoint = rate;
-        }
+        if (q.next() && q.value(0).toString() == kCounterState)
+            context.points = Members::PointsRules::atCheckout(context.points, Money::fromVariant(q.value(1)));
     } catch (const DbError &) {
         // The deletion itself reports an unreadable sale.
     }
@@ -188,14 +186,15 @@ void takeBackSale(Posting &p, const QString &number, const SaleHeader &h)
     Sales::MemberChange change{h.memberSn, -1, Money(), Money(), posted.lines, Money(), Money()};
     change.number = number;
     change.deleting = true;
-    const bool onCard = p.context.points.pointsOnStoredValue;
+    const Ledger::PointsSettings &points = p.context.points;
     if (h.counter()) {
         change.spend = -h.charged;
-        change.pointsBase = onCard ? h.charged : h.charged - h.fromCard;
+        change.pointsBase = Members::PointsRules::earningAmount(points, h.charged - h.fromCard, h.charged);
         change.storedChange = h.fromCard;
     } else {
         change.spend = -posted.amount;
-        change.pointsBase = h.fromCard > Money() && onCard ? posted.amount : h.cashPart;
+        change.pointsBase = h.fromCard > Money() ? Members::PointsRules::earningAmount(points, h.cashPart, posted.amount)
+                                                 : h.cashPart;
         change.storedChange = h.payable - h.cashPart;
     }
     change.bonusBase = change.pointsBase;
@@ -308,7 +307,8 @@ PostingOutcome deleteReturn(const QString &number, const QString &reason, const 
         // a refund put on the stored value taken off it again.
         if (p.member.read(memberSn).exists)
             Sales::MemberFigures(p).post({memberSn, +1, refunded, due, posted.lines, due, toCard,
-                                          !counter || context.points.pointsOnStoredValue, number, true});
+                                          Members::PointsRules::returnTakesPoints(context.points, counter), number,
+                                          true});
         p.member.forgetPoints(number);
         // A sale this return took back whole may be returned whole again.
         Documents::WholeReturn::untie(number);

@@ -24,6 +24,7 @@ PostingContext PostingContext::under(const Settings &settings, const QString &op
     c.stock.salesPriceMode = p.salesPriceMode;
     const MemberPointsSettings &m = settings.points;
     c.points.pointsOnStoredValue = m.storedValuePaymentsEarn();
+    c.points.pointsOnTopUp = m.topUpsEarn();
     c.points.amountPerPoint = m.amountPerPoint;
     c.points.multiLevel = m.multiLevel;
     c.points.referrerRatio = m.referrerRatio;

@@ -18,7 +18,8 @@ struct StockSettings {
 };
 
 struct PointsSettings {
-    bool pointsOnStoredValue = false; // a stored-value payment earns points too
+    bool pointsOnStoredValue = false; // a stored-value payment earns points too ("消费时积分")
+    bool pointsOnTopUp = false;       // a top-up earns points ("储值时积分")
     Money amountPerPoint;             // 0: no points at all
     bool multiLevel = false;          // referrers get shares
     Money referrerRatio;              // 0: no shares

@@ -47,37 +47,18 @@ MemberRow MemberBook::read(const QString &memberSn)
     return m;
 }
 
-Money MemberBook::pointsFigureOf(Money amount) const
-{
-    if (m_settings.amountPerPoint.isZero())
-        return Money();
-    return Money::fromInt(amount.raw() / m_settings.amountPerPoint.raw());
-}
-
-PointsAward MemberBook::award(const QString &memberSn, const MemberRow &m, Money amount, int sign)
+PointsAward MemberBook::award(const QString &memberSn, const MemberRow &m, const EarnedPoints &earned, int sign)
 {
     PointsAward a;
     a.level = m.level;
-    const Money perPoint = m_settings.amountPerPoint;
-    if (perPoint.isZero())
+    if (!earned.given)
         return a;
-    if (m_settings.carryRemainder)
-        amount += m.remainder;
-    amount = wholePart(amount);
-    a.points = Money::fromInt(amount.raw() / perPoint.raw());
-    if (m_settings.carryRemainder)
-        a.remainder = amount - a.points * perPoint;
-
-    if (m_settings.multiLevel && !m_settings.referrerRatio.isZero()) {
-        a.shared = sign < 0 ? -a.points : a.points;
+    a.points = earned.points;
+    a.remainder = earned.remainder;
+    if (earned.toReferrers) {
+        a.shared = sign < 0 ? -earned.beforeMultiple : earned.beforeMultiple;
         shareWithReferrers(memberSn, a.shared, m_settings.referrerRatio);
     }
-
-    const Money multiple = wholePart(m_settings.multiple);
-    const QString today = m_today.toString(QStringLiteral("yyyy-MM-dd"));
-    if (!multiple.isZero() && today >= m_settings.multipleFrom && today <= m_settings.multipleTo)
-        a.points = a.points * multiple;
-
     const Money total = sign < 0 ? m.points - a.points : m.points + a.points;
     if (m.followsPoints) {
         const QString level = levelFor(total);

@@ -8,6 +8,8 @@
 
 // Members (jxc_hyxx): total spend, points with the referrers' shares, the
 // class that follows the points, the card type's bonus and the stored value.
+// The book writes the points it is handed; what a document earns is counted
+// by the points rules of the members library (members/pointsrules.h).
 // Inside the posting's transaction; throws DbError.
 namespace Ledger {
 
@@ -22,6 +24,16 @@ struct MemberRow {
     Money stored;
     QString level;
     QString cardType;
+};
+
+// The points of a sale or a return as the points rules count them
+// (members/pointsrules.h), handed to the book to write.
+struct EarnedPoints {
+    bool given = false;   // points are given at all; when not, the class stays
+    Money points;         // whole points, the multiple applied
+    Money remainder;      // the amount below one point carried to the next sale
+    Money beforeMultiple; // the points the referrers' shares are counted from
+    bool toReferrers = false; // the referrers get their shares
 };
 
 struct PointsAward {
@@ -48,14 +60,16 @@ class MemberBook {
 public:
     MemberBook(const PointsSettings &settings, const QDate &today);
 
+    // The settings and the day the book was opened with.
+    const PointsSettings &settings() const { return m_settings; }
+    const QDate &today() const { return m_today; }
+
     MemberRow read(const QString &memberSn);
-    // The points a document shows for an amount: the whole number of points
-    // in it, 0 when no amount per point is set.
-    Money pointsFigureOf(Money amount) const;
-    // Points for an amount. sign +1 awards them (a sale), −1 takes them back
-    // (a return); the referrers' shares move the same way, computed from the
-    // points before any multiple.
-    PointsAward award(const QString &memberSn, const MemberRow &m, Money amount, int sign);
+    // The points earned, for the member m. sign +1 awards them (a sale), −1
+    // takes them back (a return); the referrers' shares move the same way,
+    // from the points before any multiple; the class follows the new total
+    // when the member's does.
+    PointsAward award(const QString &memberSn, const MemberRow &m, const EarnedPoints &earned, int sign);
     // Stored value the member's card type credits for an amount of consumption.
     Money cardBonus(const QString &cardType, Money base);
     // Gives the member's referrers their shares: each referrer gets the whole

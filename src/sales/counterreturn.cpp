@@ -5,6 +5,7 @@
 #include "documents/draftrows.h"
 #include "documents/postingframe.h"
 #include "documents/stagedlines.h"
+#include "members/pointsrules.h"
 #include "platform/clock.h"
 #include "sales/countersale.h"
 #include "sales/salesbook.h"
@@ -104,7 +105,7 @@ CounterReturnResult postCounterReturn(const CounterReturn &r, const PostingConte
         // carried remainder is cleared. The card type's bonus comes back
         // whatever the rule.
         result.member = MemberFigures(p).post({r.memberSn, -1, -r.refund, r.refund, lines, r.refund, -split.stored,
-                                               context.points.pointsOnStoredValue, number});
+                                               Members::PointsRules::returnTakesPoints(context.points, true), number});
         return number;
     });
     static_cast<PostingOutcome &>(result) = outcome;

@@ -6,6 +6,7 @@
 #include "documents/draftrows.h"
 #include "documents/postingframe.h"
 #include "documents/stagedlines.h"
+#include "members/pointsrules.h"
 #include "platform/clock.h"
 #include "sales/salesbook.h"
 #include "sales/salescommon.h"
@@ -28,18 +29,16 @@ bool numberHasLines(const DocumentKind &k, const QString &number)
                 .isEmpty();
 }
 
-// The amount per point of this sale: the one typed at the checkout when it is
-// above 0, as long as points are given at all.
+// The points settings of this sale: at the amount per point typed at its checkout.
 PostingContext withRate(PostingContext context, const Money &rate)
 {
-    if (!context.points.amountPerPoint.isZero() && rate > Money())
-        context.points.amountPerPoint = rate;
+    context.points = Members::PointsRules::atCheckout(context.points, rate);
     return context;
 }
 
 }
 
-CounterSplit counterSplit(const CounterPayment &payment, const Money &charged, bool pointsOnStoredValue)
+CounterSplit counterSplit(const CounterPayment &payment, const Money &charged, const Ledger::PointsSettings &points)
 {
     CounterSplit s;
     s.cashAccount = s.pointsBase = charged;
@@ -52,7 +51,7 @@ CounterSplit counterSplit(const CounterPayment &payment, const Money &charged, b
     case CounterPayKind::StoredValue:
         s.stored = charged;
         s.cashAccount = Money();
-        s.pointsBase = pointsOnStoredValue ? charged : Money();
+        s.pointsBase = Members::PointsRules::earningAmount(points, Money(), charged);
         break;
     case CounterPayKind::Card:
         s.card = charged;
@@ -66,7 +65,7 @@ CounterSplit counterSplit(const CounterPayment &payment, const Money &charged, b
         s.card = payment.card;
         s.voucher = payment.voucher;
         s.cashAccount = charged - payment.stored;
-        s.pointsBase = pointsOnStoredValue ? charged : charged - payment.stored;
+        s.pointsBase = Members::PointsRules::earningAmount(points, s.cashAccount, charged);
         break;
     }
     return s;
@@ -146,7 +145,7 @@ CounterSaleResult postCounterSale(const CounterSale &s, const PostingContext &gi
         refusal = QStringLiteral("请选择仓库！");
     if (refusal.isEmpty())
         refusal = counterPaymentError(s);
-    const CounterSplit split = counterSplit(s.payment, s.charged, context.points.pointsOnStoredValue);
+    const CounterSplit split = counterSplit(s.payment, s.charged, context.points);
     if (refusal.isEmpty())
         refusal = outOfRangeError({s.charged, split.cash, split.stored, split.card, split.voucher, s.payment.tendered});
 

@@ -35,9 +35,9 @@ struct CounterSplit {
     Money pointsBase;
 };
 
-// pointsOnStoredValue: the points rule "1" (money paid from the card earns
-// points too); under "0" points were earned when the card was topped up.
-CounterSplit counterSplit(const CounterPayment &payment, const Money &charged, bool pointsOnStoredValue);
+// The part paid from the card earns points as the points rules say
+// (Members::PointsRules::earningAmount).
+CounterSplit counterSplit(const CounterPayment &payment, const Money &charged, const Ledger::PointsSettings &points);
 
 struct CounterSale {
     QString memberSn;

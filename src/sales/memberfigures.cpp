@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "ledger/memberbook_debt.h"
+#include "members/pointsrules.h"
 #include "sales/salescommon.h"
 #include "core/readrow.h"
 
@@ -42,7 +43,9 @@ MemberResult MemberFigures::post(const MemberChange &c)
         award = book.takeBack(c.memberSn, m, kept);
         pointsSign = -1;
     } else if (c.earnsPoints) {
-        award = book.award(c.memberSn, m, amount, c.direction);
+        award = book.award(c.memberSn, m,
+                           Members::PointsRules::forSale(book.settings(), amount, m.remainder, book.today()),
+                           c.direction);
     }
     // A deleted document takes back the bonus it recorded; one posted before
     // bonuses were recorded has it counted again under today's card type.

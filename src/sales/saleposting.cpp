@@ -4,6 +4,7 @@
 #include "core/textutil.h"
 #include "documents/postingframe.h"
 #include "ledger/memberbook_debt.h"
+#include "members/pointsrules.h"
 #include "sales/salesbook.h"
 #include "sales/salescommon.h"
 
@@ -29,7 +30,7 @@ namespace {
 // when its rest is paid from the card.
 Money pointsBaseFromCard(const Money &due, const Money &paid, const PostingContext &context)
 {
-    return context.points.pointsOnStoredValue ? due : paid;
+    return Members::PointsRules::earningAmount(context.points, paid, due);
 }
 
 }
@@ -98,12 +99,12 @@ SaleResult postSale(const Sale &s, const PostingContext &context)
 
         const Money cost = referenceCostOf(posted);
         Money yfje = due, yhje, consumption = due;
-        Money pointsFigure = p.member.pointsFigureOf(pointsBase);
+        Money pointsFigure = Members::PointsRules::figureOf(context.points, pointsBase);
         if (mode == YhMode) {
             yfje = paid;
             yhje = difference;
             consumption = paid;
-            pointsFigure = p.member.pointsFigureOf(paid);
+            pointsFigure = Members::PointsRules::figureOf(context.points, paid);
         }
         // Paid from the card, or an overpayment kept on it (negative).
         const Money czk = (mode == QkMode || difference.isNegative()) ? difference : Money();

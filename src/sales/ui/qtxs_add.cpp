@@ -10,6 +10,7 @@
 #include "documents/ui/firstscreenfill.h"
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/programcontext.h"
+#include "members/pointsrules.h"
 #include "platform/clock.h"
 #include "platform/figures.h"
 #include "ui/combofill.h"
@@ -365,7 +366,7 @@ void TF_Qtxs_Add::updateJf()
     const Money perPoint = Money::fromString(tjf->text());
     const Money amount = charged();
     if (perPoint > Money() && amount > Money())
-        labelJf->setText(pointsText(amount.raw() / perPoint.raw()));
+        labelJf->setText(pointsText(Members::PointsRules::pointsIn(amount, perPoint).raw() / Money::Scale));
 }
 
 QString TF_Qtxs_Add::pointsText(qint64 points) const

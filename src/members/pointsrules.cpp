@@ -1,0 +1,64 @@
+#include "members/pointsrules.h"
+
+namespace Members::PointsRules {
+
+Money pointsIn(Money amount, Money perPoint)
+{
+    if (perPoint.isZero())
+        return Money();
+    return Money::fromInt(amount.raw() / perPoint.raw());
+}
+
+Ledger::PointsSettings atCheckout(Ledger::PointsSettings settings, Money typed)
+{
+    if (!settings.amountPerPoint.isZero() && typed > Money())
+        settings.amountPerPoint = typed;
+    return settings;
+}
+
+Money earningAmount(const Ledger::PointsSettings &settings, Money inMoney, Money whole)
+{
+    return settings.pointsOnStoredValue ? whole : inMoney;
+}
+
+bool returnTakesPoints(const Ledger::PointsSettings &settings, bool atCounter)
+{
+    return !atCounter || settings.pointsOnStoredValue;
+}
+
+Money figureOf(const Ledger::PointsSettings &settings, Money amount)
+{
+    return pointsIn(amount, settings.amountPerPoint);
+}
+
+Ledger::EarnedPoints forSale(const Ledger::PointsSettings &settings, Money amount, Money carried, const QDate &today)
+{
+    Ledger::EarnedPoints e;
+    const Money perPoint = settings.amountPerPoint;
+    if (perPoint.isZero())
+        return e;
+    e.given = true;
+    if (settings.carryRemainder)
+        amount += carried;
+    amount = Ledger::wholePart(amount);
+    e.points = pointsIn(amount, perPoint);
+    if (settings.carryRemainder)
+        e.remainder = amount - e.points * perPoint;
+    e.beforeMultiple = e.points;
+    e.toReferrers = settings.multiLevel && !settings.referrerRatio.isZero();
+
+    const Money multiple = Ledger::wholePart(settings.multiple);
+    const QString day = today.toString(QStringLiteral("yyyy-MM-dd"));
+    if (!multiple.isZero() && day >= settings.multipleFrom && day <= settings.multipleTo)
+        e.points = e.points * multiple;
+    return e;
+}
+
+Money forTopUp(const Ledger::PointsSettings &settings, Money credited)
+{
+    if (!settings.pointsOnTopUp || !(settings.amountPerPoint > Money()))
+        return Money();
+    return pointsIn(credited, settings.amountPerPoint);
+}
+
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include "core/money.h"
+#include "ledger/ledgersettings.h"
+#include "ledger/memberbook.h"
+
+#include <QDate>
+
+// The members' points rules, one function each, as the card settings set
+// them ("会员积分规则", "每消费…元积一分", the referrers' ratio, the multiple
+// and its days, "本次积分剩余金额累加到下次使用"). They count from the
+// posting's PointsSettings and read nothing; every posting that gives or
+// takes back points asks them, and the ledger's MemberBook writes what they
+// answer.
+namespace Members::PointsRules {
+
+// The whole number of points in an amount at so much per point, cut toward
+// zero; 0 when no amount per point is set.
+Money pointsIn(Money amount, Money perPoint);
+
+// The settings a counter sale counts its points under: the amount per point
+// typed at its checkout, when above 0 and points are given at all (an
+// amount per point is set).
+Ledger::PointsSettings atCheckout(Ledger::PointsSettings settings, Money typed);
+
+// The amount a payment earns points on: the whole of it, the part paid from
+// the stored value included, under "消费时积分"; otherwise only the part
+// paid in money.
+Money earningAmount(const Ledger::PointsSettings &settings, Money inMoney, Money whole);
+
+// Whether a return takes points back: a counter return only under
+// "消费时积分" (its sale earned none on the stored value otherwise), any
+// other always.
+bool returnTakesPoints(const Ledger::PointsSettings &settings, bool atCounter);
+
+// The points figure a document shows for an amount: the whole number of
+// points in it, 0 when no amount per point is set.
+Money figureOf(const Ledger::PointsSettings &settings, Money amount);
+
+// The points of a sale, or of a return taking them back, for the amount it
+// counts: with the carried remainder (the member's, when carrying is on)
+// added and the fraction cut off, the whole points in it; the remainder to
+// carry on; the referrers' shares, from the points before the multiple; the
+// multiple in force on `today` between its first and last day. Nothing is
+// given when no amount per point is set.
+Ledger::EarnedPoints forSale(const Ledger::PointsSettings &settings, Money amount, Money carried, const QDate &today);
+
+// The points of a top-up: earned only under "储值时积分", the whole number
+// of amounts per point in the credited value; none when the amount per point
+// is 0 or less.
+Money forTopUp(const Ledger::PointsSettings &settings, Money credited);
+
+}
