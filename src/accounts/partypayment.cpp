@@ -7,6 +7,7 @@
 #include "documents/postingframe.h"
 #include "ledger/memberbook_debt.h"
 #include "ledger/memberjournal.h"
+#include "members/pointsrules.h"
 #include "members/storedvalue.h"
 #include "platform/clock.h"
 
@@ -210,8 +211,7 @@ void moveWriteOffFigures(const Settings &s, Documents::Posting &posting, const Q
 // that gives points on stored-value spending gives none on putting it there.
 Money pointsFor(const Documents::PostingContext &context, Money credited)
 {
-    const Members::TopUpPoints rule{!context.points.pointsOnStoredValue, context.points.amountPerPoint};
-    return rule.pointsFor(credited);
+    return Members::PointsRules::forTopUp(context.points, credited);
 }
 
 // A customer's or supplier's voucher on its documents: spread oldest first,

@@ -4,6 +4,7 @@
 #include "ledger/accountmessages.h"
 #include "ledger/memberbook_debt.h"
 #include "ledger/memberjournal.h"
+#include "members/pointsrules.h"
 #include "platform/clock.h"
 
 #include <QHash>
@@ -145,11 +146,17 @@ void writeBatchTopUp(Documents::Posting &p, const QStringList &memberSns, Money 
 
 }
 
+TopUpPoints TopUpPoints::under(const Ledger::PointsSettings &settings)
+{
+    return {settings.pointsOnTopUp, settings.amountPerPoint};
+}
+
 Money TopUpPoints::pointsFor(Money credited) const
 {
-    if (!onTopUp || !(amountPerPoint > Money()))
-        return Money();
-    return Money::fromInt(credited.raw() / amountPerPoint.raw());
+    Ledger::PointsSettings settings;
+    settings.pointsOnTopUp = onTopUp;
+    settings.amountPerPoint = amountPerPoint;
+    return PointsRules::forTopUp(settings, credited);
 }
 
 namespace StoredValue {

@@ -9,11 +9,13 @@
 // one transaction (the opening one inside its caller's).
 namespace Members {
 
-// Points on top-ups: earned only under the rule "储值时积分", as the whole
-// number of amounts per point in the credited value.
+// The points settings a top-up earns under: "储值时积分" and the amount per
+// point; the points are counted by PointsRules::forTopUp.
 struct TopUpPoints {
     bool onTopUp = false;
     Money amountPerPoint;
+    // Those of a posting's settings.
+    static TopUpPoints under(const Ledger::PointsSettings &settings);
     Money pointsFor(Money credited) const;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/settings.h"
+#include "documents/ui/programcontext.h"
 #include "members/storedvalue.h"
 #include "ui/fieldgrid.h"
 
@@ -16,10 +17,10 @@ class QWidget;
 
 namespace MemberUi {
 
-// Top-ups earn points under "储值时积分" (rule "0") at the loaded amount per point.
+// Top-ups earn points under the points settings the program's postings carry.
 inline Members::TopUpPoints programTopUpPoints()
 {
-    return {currentSettings().points.topUpsEarn(), currentSettings().points.amountPerPoint};
+    return Members::TopUpPoints::under(programPostingContext().points);
 }
 
 // A read-only value label of a card panel, named after its column.

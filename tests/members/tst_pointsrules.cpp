@@ -1,0 +1,234 @@
+#include "memberworld.h"
+#include "testmain.h"
+#include "accounts/customerdocumentdeletion.h"
+#include "accounts/partypayment.h"
+#include "core/session.h"
+#include "core/settings.h"
+#include "documents/ui/programcontext.h"
+#include "members/pointsrules.h"
+#include "members/storedvalue.h"
+#include "members/ui/memberui.h"
+#include "sales/counterlines.h"
+#include "sales/counterreturn.h"
+#include "sales/countersale.h"
+
+// The points settings switched, every posting that gives or takes back points
+// run under them: each moves the member's points by what the points rules
+// answer, and by the figures a shop has always seen.
+namespace pointsrulestest {
+
+const QString Member = QStringLiteral("200001");
+const QDate Today(2024, 3, 15);
+
+Money amount(const char *text) { return Money::fromString(QString::fromLatin1(text)); }
+Money figure(const QString &sql, const Params &params = {}) { return Money::fromString(scalar(sql, params)); }
+Money pointsOf(const QString &member) { return figure("select hy_jf from jxc_hyxx where hy_sn=?", {member}); }
+Money carried() { return figure("select hy_ye from jxc_hyxx where hy_sn=?", {Member}); }
+Ledger::PointsSettings settings() { return programPostingContext().points; }
+
+// What a sale or a return counting `base` earns under the settings, with the
+// member's carried remainder as it stands.
+Money forSale(const Ledger::PointsSettings &s, const Money &base)
+{
+    return Members::PointsRules::forSale(s, base, carried(), Today).points;
+}
+
+void stage(const char *goods, const char *price)
+{
+    const auto o = Sales::CounterLines::stage(session().operatorName, Member, QString::fromLatin1(goods), amount(price),
+                                              Money::fromInt(1), Money::fromInt(1));
+    QVERIFY2(o.ok, qPrintable(o.error));
+}
+
+QString wholesale(const char *goods, const char *price, const char *paid, const QString &mode = QString())
+{
+    Sales::Sale s = salesfixture::sale({salesfixture::saleLine(QString::fromLatin1(goods), price, "1")}, paid, mode);
+    s.number.clear();
+    const auto res = Sales::postSale(s, programPostingContext());
+    return res.ok ? res.number : QStringLiteral("failed: ") + res.error;
+}
+
+QString counter(const char *charged, Sales::CounterPayment payment, const char *rate)
+{
+    stage("10000002", charged);
+    Sales::CounterSale s;
+    s.memberSn = Member;
+    s.warehouseSn = QStringLiteral("100001");
+    s.handlerSn = QStringLiteral("100002");
+    s.charged = amount(charged);
+    s.rate = amount(rate);
+    s.payment = payment;
+    s.operatorName = session().operatorName;
+    const auto res = Sales::postCounterSale(s, programPostingContext());
+    return res.ok ? res.number : QStringLiteral("failed: ") + res.error;
+}
+
+PartyPayment::Request memberPayment(const char *paid)
+{
+    PartyPayment::Request r;
+    r.partySn = Member;
+    r.amount = amount(paid);
+    r.method = r.accountName = QStringLiteral("现金");
+    r.handlerSn = QStringLiteral("100002");
+    r.date = Today;
+    return r;
+}
+
+}
+
+class TestPointsRules : public purchasefixture::Fixture {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        open();
+        salesfixture::seedMembers();
+        dm().execSql("update jxc_hyxx set hy_zhje=500 where hy_sn=?", {pointsrulestest::Member});
+    }
+    void cleanup()
+    {
+        Clock::setSource({});
+        close();
+    }
+
+    // Member 200001 (referred by 200002, referred by 200003; both hold 10
+    // points), in this order: a wholesale sale of 95 paid in cash; one of 100
+    // of which 40 from the card; a counter sale of 100, 30 in cash and 70
+    // from the card; one of 100 in cash at 5 a point typed at the checkout;
+    // the first sale returned whole; a counter return of 40; the counter sale
+    // at 5 deleted; the other counter sale deleted after its kept points were
+    // lost (counted again under the rules); a top-up of 110; a batch top-up
+    // of 110; a member payment of 50; that payment deleted.
+    void everyPostingFollowsTheRules_data()
+    {
+        QTest::addColumn<int>("rule");          // 0 储值时积分, 1 消费时积分
+        QTest::addColumn<QString>("perPoint");
+        QTest::addColumn<QString>("multiple");  // in force on the day, or 0
+        QTest::addColumn<bool>("carry");
+        QTest::addColumn<QString>("ratio");     // the referrers' ratio, 0 none
+        QTest::addColumn<QString>("moved");     // the member's points moved, posting by posting
+        QTest::addColumn<QString>("referrers"); // 200002 and 200003 at the end
+        QTest::newRow("消费时积分, 10 a point") << 1 << "10" << "0" << false << "0"
+                                          << "9,10,10,20,-9,-4,-20,-10,0,0,0,0" << "10,10";
+        QTest::newRow("储值时积分, 10 a point") << 0 << "10" << "0" << false << "0"
+                                          << "9,6,3,20,-9,0,-20,-3,11,11,5,-5" << "10,10";
+        QTest::newRow("消费时积分, 7 a point, remainder carried") << 1 << "7" << "0" << true << "0"
+                                                         << "13,14,15,20,-13,-6,-20,-14,0,0,0,0" << "10,10";
+        QTest::newRow("消费时积分, double points today") << 1 << "10" << "2" << false << "0"
+                                                 << "18,20,20,40,-18,-8,-40,-20,0,0,0,0" << "10,10";
+        QTest::newRow("no points") << 1 << "0" << "0" << false << "0" << "0,0,0,0,0,0,0,0,0,0,0,0" << "10,10";
+        QTest::newRow("消费时积分, referrers 1 in 2") << 1 << "10" << "0" << false << "2"
+                                                << "9,10,10,20,-9,-4,-20,-10,0,0,0,0" << "13,11";
+    }
+    void everyPostingFollowsTheRules()
+    {
+        using namespace pointsrulestest;
+        namespace Rules = Members::PointsRules;
+        QFETCH(int, rule);
+        QFETCH(QString, perPoint);
+        QFETCH(QString, multiple);
+        QFETCH(bool, carry);
+        QFETCH(QString, ratio);
+        MemberPointsSettings &p = editSettings().points;
+        p.rule = rule;
+        p.amountPerPoint = Money::fromString(perPoint);
+        p.multiple = Money::fromString(multiple);
+        p.multipleFrom = QStringLiteral("2024-03-01");
+        p.multipleTo = QStringLiteral("2024-03-31");
+        p.carryRemainder = carry;
+        p.multiLevel = ratio != "0";
+        p.referrerRatio = Money::fromString(ratio);
+        const Ledger::PointsSettings s = settings();
+
+        QStringList moved;
+        // Runs one posting and checks the points it moved against the rules' answer.
+        auto step = [&](const char *what, const Money &expected, auto &&post) {
+            const Money before = pointsOf(Member);
+            post();
+            const Money change = pointsOf(Member) - before;
+            QVERIFY2(change == expected, qPrintable(QString("%1: moved %2, the rules say %3")
+                                                        .arg(what, change.toString(), expected.toString())));
+            moved << change.toString();
+        };
+
+        QString first, counterSale, atFive;
+        step("wholesale sale", forSale(s, amount("95")), [&] { first = wholesale("10000001", "95", "95"); });
+        QVERIFY2(first.startsWith("XS"), qPrintable(first));
+        QCOMPARE(figure("select pos_sdjf from jxc_lsxsd where gl_djh=?", {first}), Rules::figureOf(s, amount("95")));
+        step("wholesale sale, rest from the card", forSale(s, Rules::earningAmount(s, amount("60"), amount("100"))),
+             [&] { QVERIFY(wholesale("10000001", "100", "60", "qk").startsWith("XS")); });
+
+        Sales::CounterPayment combined;
+        combined.kind = Sales::CounterPayKind::Combined;
+        combined.cash = amount("30");
+        combined.stored = amount("70");
+        step("counter sale, part from the card", forSale(s, Rules::earningAmount(s, amount("30"), amount("100"))),
+             [&] { counterSale = counter("100", combined, "0"); });
+        QVERIFY2(counterSale.startsWith("XS"), qPrintable(counterSale));
+        Sales::CounterPayment cash;
+        cash.tendered = amount("100");
+        step("counter sale at 5 a point", forSale(Rules::atCheckout(s, amount("5")), amount("100")),
+             [&] { atFive = counter("100", cash, "5"); });
+        QVERIFY2(atFive.startsWith("XS"), qPrintable(atFive));
+
+        step("wholesale sale returned", -forSale(s, amount("95")), [&] {
+            const auto o = Sales::postSalesReturn(salesfixture::wholeReturnOf(first), programPostingContext());
+            QVERIFY2(o.ok, qPrintable(o.error));
+            QCOMPARE(figure("select pos_sdjf from jxc_xsthd where gl_djh=?", {o.number}), -Rules::figureOf(s, amount("95")));
+        });
+        const Money counterReturned = Rules::returnTakesPoints(s, true) ? forSale(s, amount("40")) : Money();
+        step("counter return", -counterReturned, [&] {
+            stage("10000001", "40");
+            Sales::CounterReturn r;
+            r.memberSn = Member;
+            r.warehouseSn = QStringLiteral("100001");
+            r.handlerSn = QStringLiteral("100002");
+            r.refund = amount("40");
+            r.operatorName = session().operatorName;
+            const auto o = Sales::postCounterReturn(r, programPostingContext());
+            QVERIFY2(o.ok, qPrintable(o.error));
+        });
+
+        // A deletion takes back what the sale gave; one whose kept points are
+        // lost counts them again under the rules.
+        const Money givenAtFive = -Money::fromString(moved.at(3)); // the sale at 5 a point
+        step("counter sale deleted", givenAtFive, [&] {
+            const auto o = CustomerDocumentDeletion::deleteDocument(atFive, QStringLiteral("开错"), programPostingContext());
+            QVERIFY2(o.ok, qPrintable(o.error));
+        });
+        dm().execSql("delete from jxc_djjf where gl_djh=?", {counterSale});
+        step("counter sale deleted, counted again", -forSale(s, Rules::earningAmount(s, amount("30"), amount("100"))), [&] {
+            const auto o = CustomerDocumentDeletion::deleteDocument(counterSale, QStringLiteral("开错"), programPostingContext());
+            QVERIFY2(o.ok, qPrintable(o.error));
+        });
+
+        step("top-up", Rules::forTopUp(s, amount("110")), [&] {
+            const auto o = Members::StoredValue::topUp(
+                {Member, amount("110"), amount("110"), QString(), Members::MemberPayment::exact(amount("110"))},
+                programPostingContext(), MemberUi::programTopUpPoints());
+            QVERIFY2(o.ok, qPrintable(o.error));
+        });
+        step("batch top-up", Rules::forTopUp(s, amount("110")), [&] {
+            const auto o = Members::StoredValue::batchTopUp({Member}, amount("110"), amount("110"), QString(),
+                                                            programPostingContext(), MemberUi::programTopUpPoints());
+            QVERIFY2(o.ok && o.count == 1, qPrintable(o.error));
+        });
+        QString payment;
+        step("member payment", Rules::forTopUp(s, amount("50")), [&] {
+            const auto o = PartyPayment::post(PartyPayment::Party::Member, memberPayment("50"), programPostingContext());
+            QVERIFY2(o.ok, qPrintable(o.error));
+            payment = o.number;
+        });
+        step("member payment deleted", -Rules::forTopUp(s, amount("50")), [&] {
+            const auto o = CustomerDocumentDeletion::deleteDocument(payment, QStringLiteral("开错"), programPostingContext());
+            QVERIFY2(o.ok, qPrintable(o.error));
+        });
+
+        QTEST(moved.join(','), "moved");
+        QTEST(QStringList({pointsOf("200002").toString(), pointsOf("200003").toString()}).join(','), "referrers");
+    }
+};
+
+QILAN_TEST_MAIN(TestPointsRules)
+#include "tst_pointsrules.moc"
+#include "core/datamodule.h"
