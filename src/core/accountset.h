@@ -51,8 +51,10 @@ public:
     // For a check no one waits for (the main window's after the log-in),
     // set before run(): it reads on the calling thread alone, lowered to the
     // least share of the processor for the rest of that thread's life (so
-    // run it on a thread of its own), and while it compares the indexes it
-    // waits whenever `busy` answers true, so that the windows come first.
+    // run it on a thread of its own), and it waits whenever `busy` answers
+    // true, so that the windows come first: before each page it reads from
+    // the file (SQLite's own pass included) and between the statements that
+    // compare the indexes. Stopped while it waits, it ends at once.
     void setBehind(std::function<bool()> busy);
     // Any thread.
     void stop();

@@ -368,7 +368,11 @@ private slots:
     }
 
     // A check behind the windows waits while they are busy and goes on once
-    // they are idle; stopped while it waits, it ends at once.
+    // they are idle; stopped while it waits, it ends at once and reads as
+    // stopped, never as damage. It waits from its first read, inside
+    // SQLite's own pass over the pages (which calls no progress handler:
+    // held half-way through the file's pages, it has told no progress yet)
+    // and while it compares the indexes (told from half the way on).
     void checkBehindTheWindowsWaitsWhileBusy()
     {
         Transaction tx;
@@ -376,29 +380,57 @@ private slots:
             dm().execSql("insert into jxc_goods (g_sn,g_name) values (?,?)", {QString("W%1").arg(i, 6, 10, QChar('0')), QString(40, 'w')});
         tx.commit();
         const QString path = m_set->set().dbPath();
-        for (const bool stopWhileWaiting : {false, true}) {
-            std::atomic<bool> busy{true};
-            std::atomic<int> asked{0};
-            AccountSet::Checker checker(path, AccountSet::Check::Quick);
-            checker.setBehind([&] {
-                ++asked;
-                return busy.load();
-            });
-            bool sound = false;
-            QString why;
-            std::unique_ptr<QThread> worker(QThread::create([&] { sound = checker.run(&why); }));
-            worker->start();
-            QTRY_VERIFY_WITH_TIMEOUT(asked.load() > 0, 60000);
-            // It cannot end while the windows are busy.
-            QVERIFY(!worker->isFinished());
-            if (stopWhileWaiting)
-                checker.stop();
-            else
-                busy = false;
-            QVERIFY(worker->wait(60000));
-            QCOMPARE(sound, !stopWhileWaiting);
-            QCOMPARE(why, stopWhileWaiting ? QString("检查已停止") : QString());
-        }
+        dm().execSql("PRAGMA wal_checkpoint(TRUNCATE)");
+        const int pages = dm().queryScalar("PRAGMA page_count").toInt();
+        // The schema, all the check reads before SQLite's pass, is well under
+        // half of the pages.
+        const int pageSize = dm().queryScalar("PRAGMA page_size").toInt();
+        QVERIFY(4 * dm().queryScalar("select sum(length(sql)) from sqlite_master").toInt() / pageSize < pages / 2);
+        enum class Hold { FirstRead, InSqlitesPass, Comparing };
+        for (const Hold hold : {Hold::FirstRead, Hold::InSqlitesPass, Hold::Comparing})
+            for (const bool stopWhileWaiting : {false, true}) {
+                const QByteArray tag = QByteArray::number(int(hold)) + (stopWhileWaiting ? " stopped" : " released");
+                std::atomic<bool> released{false};
+                std::atomic<int> asked{0}, heldAt{0}, told{-1};
+                AccountSet::Checker checker(path, AccountSet::Check::Quick);
+                checker.setBehind([&] {
+                    const int n = ++asked;
+                    const bool busy = !released.load()
+                        && (hold == Hold::FirstRead || (hold == Hold::InSqlitesPass && n >= pages / 2)
+                            || (hold == Hold::Comparing && told.load() >= 500));
+                    if (busy && heldAt.load() == 0)
+                        heldAt = n;
+                    return busy;
+                });
+                bool sound = false;
+                QString why;
+                std::unique_ptr<QThread> worker(QThread::create([&] {
+                    sound = checker.run(&why, [&](int permille) {
+                        told = permille;
+                        return true;
+                    });
+                }));
+                worker->start();
+                QTRY_VERIFY2_WITH_TIMEOUT(heldAt.load() > 0, tag.constData(), 60000);
+                const int toldWhenHeld = told.load();
+                // It cannot end while the windows are busy: it keeps asking.
+                QTRY_VERIFY2_WITH_TIMEOUT(asked.load() > heldAt.load() + 3, tag.constData(), 60000);
+                QVERIFY2(!worker->isFinished(), tag.constData());
+                QCOMPARE(told.load(), toldWhenHeld);
+                if (hold == Hold::InSqlitesPass)
+                    QVERIFY2(toldWhenHeld < 0, tag.constData());
+                if (hold == Hold::Comparing)
+                    QVERIFY2(toldWhenHeld >= 500, tag.constData());
+                if (stopWhileWaiting)
+                    checker.stop();
+                else
+                    released = true;
+                QVERIFY2(worker->wait(60000), tag.constData());
+                QCOMPARE(sound, !stopWhileWaiting);
+                QCOMPARE(why, stopWhileWaiting ? QString("检查已停止") : QString());
+                if (!stopWhileWaiting)
+                    QCOMPARE(told.load(), 1000);
+            }
     }
 
     void settingsAndPathLimit()
