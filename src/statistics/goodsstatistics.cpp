@@ -20,6 +20,8 @@ namespace GoodsStatistics {
 namespace {
 
 const QString Rate = QStringLiteral("case when %1<>0 then round(%2*100.0/%1,2) else 0 end");
+// The row of the supplier list that holds the goods without a supplier.
+const QString NoSupplier = QStringLiteral("无供货商");
 
 // The conditions every tab-1 query shares, on the movement list `a` joined
 // to the goods `b`. The class matches as a code prefix, so a class takes in
@@ -191,11 +193,15 @@ namespace {
 
 // Every supplier on file with the sums per supplier of the purchases `b` and
 // the sales `c` (sl, je, lr; sideParams their bound values) and the rates,
-// narrowed to the criteria's supplier, zone and type.
-Statement supplierRows(const SupplierCriteria &c, const QString &purchases, const QString &sales, const Params &sideParams)
+// narrowed to the criteria's supplier, zone and type. Unless one of those
+// narrows the list, the goods that have no supplier on file follow under
+// "无供货商" (code NULL) when anything of theirs moved: `none` is one row of
+// their jhsl, jhje, xssl, xsje and xslr, noneParams its bound values.
+Statement supplierRows(const SupplierCriteria &c, const QString &purchases, const QString &sales, const Params &sideParams,
+                       const QString &none, const Params &noneParams)
 {
     Statement s;
-    s.sql = QStringLiteral("select a.ghs_sn,a.ghs_name,coalesce(b.sl,0) as jhsl,coalesce(b.je,0) as jhje,"
+    s.sql = QStringLiteral("select * from (select a.ghs_sn,a.ghs_name,coalesce(b.sl,0) as jhsl,coalesce(b.je,0) as jhje,"
                            "coalesce(c.sl,0) as xssl,coalesce(c.je,0) as xsje,coalesce(c.lr,0) as xslr,"
                            "%1 as xswcl,%2 as lrl from jxc_ghsxx a left join %3 b on a.ghs_sn=b.ghs_sn "
                            "left join %4 c on a.ghs_sn=c.ghs_sn where 1=1")
@@ -211,8 +217,34 @@ Statement supplierRows(const SupplierCriteria &c, const QString &purchases, cons
     equal("ghs_sn", c.supplier);
     equal("z_name", c.zone);
     equal("gt_name", c.type);
-    s.sql += QStringLiteral(" order by a.ghs_sn");
+    if (c.supplier.isEmpty() && c.zone.isEmpty() && c.type.isEmpty()) {
+        s.sql += QStringLiteral(" union all select null,?,n.jhsl,n.jhje,n.xssl,n.xsje,n.xslr,%1,%2 from %3 n "
+                                "where n.jhsl<>0 or n.jhje<>0 or n.xssl<>0 or n.xsje<>0 or n.xslr<>0")
+                     .arg(Rate.arg(QStringLiteral("n.jhsl"), QStringLiteral("n.xssl")),
+                          Rate.arg(QStringLiteral("n.xsje"), QStringLiteral("n.xslr")), none);
+        s.params << NoSupplier;
+        s.params += noneParams;
+    }
+    // The suppliers by code, 无供货商 after them.
+    s.sql += QStringLiteral(") order by ghs_sn is null,ghs_sn");
     return s;
+}
+
+// The goods code `column` has no goods row with a supplier on file (within
+// the class, when one is chosen), and, with a class, a goods row of that
+// code is in the class: the goods whose lines the 无供货商 row holds.
+QString withoutSupplier(const QString &column, const QString &classCode, Params &params)
+{
+    QString in;
+    if (!classCode.isEmpty())
+        in = QStringLiteral(" and ") + classCondition(QStringLiteral("y.gc_sn"), classCode, params);
+    QString sql = QStringLiteral("%1 is not null and not exists (select 1 from jxc_goods y join jxc_ghsxx z on "
+                                 "y.ghs_sn=z.ghs_sn where y.g_sn=%1%2)")
+                      .arg(column, in);
+    if (!classCode.isEmpty())
+        sql += QStringLiteral(" and exists (select 1 from jxc_goods y where y.g_sn=%1 and %2)")
+                   .arg(column, classCondition(QStringLiteral("y.gc_sn"), classCode, params));
+    return sql;
 }
 
 }
@@ -241,7 +273,22 @@ Statement salesBySupplierInSql(const SupplierCriteria &c)
     };
     const QString purchases = side("p.ghs_sn", "0", "a.ghs_sn,", "cj", "ct");
     const QString sales = side("y.ghs_sn", "sum(p.lr)", "", "xs", "xt");
-    return supplierRows(c, purchases, sales, params);
+    // The goods without a supplier on file: their lines summed per goods,
+    // then over the goods, whatever supplier a purchase line names.
+    Params noneParams;
+    const auto unsupplied = [&](const char *flag1, const char *flag2) {
+        QString sql = QStringLiteral("(select sum(p.sl) as sl,sum(p.je) as je,sum(p.lr) as lr from (select a.g_sn,"
+                                     "sum(a.gl_sl) as sl,sum(a.gl_zje) as je,sum(a.gl_lr) as lr from jxc_goodslist a "
+                                     "where (a.gl_flag='%1' or a.gl_flag='%2') and ")
+                          .arg(QLatin1String(flag1), QLatin1String(flag2))
+                      + periodCondition(QStringLiteral("a.gl_kdrq"), c.from, c.to, noneParams)
+                      + QStringLiteral(" group by a.g_sn) p where ");
+        return sql + withoutSupplier(QStringLiteral("p.g_sn"), c.classCode, noneParams) + QLatin1Char(')');
+    };
+    const QString none = QStringLiteral("(select coalesce(b.sl,0) as jhsl,coalesce(b.je,0) as jhje,coalesce(s.sl,0) as xssl,"
+                                        "coalesce(s.je,0) as xsje,coalesce(s.lr,0) as xslr from %1 b,%2 s)")
+                             .arg(unsupplied("cj", "ct"), unsupplied("xs", "xt"));
+    return supplierRows(c, purchases, sales, params, none, noneParams);
 }
 
 namespace {
@@ -307,20 +354,27 @@ Statement salesBySupplier(const SupplierCriteria &c)
         for (int i = 0; i < suppliers->r.rowCount(); ++i)
             ++onFile[*suppliers->code(i, 0)];
         // Each goods row whose latest supplier is on file counts its lines
-        // once for every supplier row its code matches, as the joins do.
+        // once for every supplier row its code matches, as the joins do; a
+        // code whose rows have none (an empty list) is a goods without one.
         Params goodsParams;
-        QString goodsSql = QStringLiteral("select g_sn,ghs_sn from jxc_goods where g_sn is not null and ghs_sn is not null");
+        QString goodsSql = QStringLiteral("select g_sn,ghs_sn from jxc_goods where g_sn is not null");
         if (!c.classCode.isEmpty())
             goodsSql += QStringLiteral(" and ") + classCondition(QStringLiteral("gc_sn"), c.classCode, goodsParams);
         const auto goods = read(goodsSql, goodsParams);
         QHash<Code, QList<Code>> supplierOf;
         for (int i = 0; i < goods->r.rowCount(); ++i) {
-            const Code supplier = *goods->code(i, 1);
-            const int times = onFile.value(supplier);
+            const auto supplier = goods->code(i, 1);
+            const int times = supplier ? onFile.value(*supplier) : 0;
             QList<Code> &to = supplierOf[*goods->code(i, 0)];
             for (int n = 0; n < times; ++n)
-                to.append(supplier);
+                to.append(*supplier);
         }
+        // The lines of a goods without a supplier on file: one of the chosen
+        // class (any goods when no class is chosen) whose rows name none.
+        const auto unsupplied = [&](QHash<Code, QList<Code>>::const_iterator found) {
+            return found == supplierOf.cend() ? c.classCode.isEmpty() : found->isEmpty();
+        };
+        Sums none, noneSold;
 
         const auto lines = [&](const char *columns, const char *flag1, const char *flag2) {
             Params params;
@@ -336,8 +390,15 @@ Statement salesBySupplier(const SupplierCriteria &c)
         for (int i = 0; i < purchases->r.rowCount(); ++i) {
             const auto supplier = purchases->code(i, 0);
             const auto code = purchases->code(i, 1);
-            const auto found = code ? supplierOf.constFind(*code) : supplierOf.cend();
-            if (!supplier || found == supplierOf.cend() || found->isEmpty())
+            if (!code)
+                continue;
+            const auto found = supplierOf.constFind(*code);
+            if (unsupplied(found)) {
+                none.sl += purchases->number(i, 2);
+                none.je += purchases->number(i, 3);
+                continue;
+            }
+            if (!supplier || found == supplierOf.cend())
                 continue;
             Sums &to = bought[*supplier];
             for (qsizetype n = found->size(); n > 0; --n) {
@@ -355,13 +416,20 @@ Statement salesBySupplier(const SupplierCriteria &c)
                 g.je += sales->number(i, 2);
                 g.lr += sales->number(i, 3);
             }
-        for (auto g = perGoods.cbegin(); g != perGoods.cend(); ++g)
+        for (auto g = perGoods.cbegin(); g != perGoods.cend(); ++g) {
+            if (unsupplied(supplierOf.constFind(g.key()))) {
+                noneSold.sl += g->sl;
+                noneSold.je += g->je;
+                noneSold.lr += g->lr;
+                continue;
+            }
             for (const Code &supplier : supplierOf.value(g.key())) {
                 Sums &to = sold[supplier];
                 to.sl += g->sl;
                 to.je += g->je;
                 to.lr += g->lr;
             }
+        }
 
         QJsonArray rows;
         const auto put = [&](const QHash<Code, Sums> &side, bool purchase) {
@@ -377,7 +445,9 @@ Statement salesBySupplier(const SupplierCriteria &c)
             "0.0+json_extract(value,'$[3]') as je,0.0+json_extract(value,'$[4]') as lr from json_each(?) "
             "where json_extract(value,'$[1]')=%1)");
         const QString list = QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
-        return supplierRows(c, side.arg(1), side.arg(0), {list, list});
+        return supplierRows(c, side.arg(1), side.arg(0), {list, list},
+                            QStringLiteral("(select ? as jhsl,? as jhje,? as xssl,? as xsje,? as xslr)"),
+                            {none.sl, none.je, noneSold.sl, noneSold.je, noneSold.lr});
     } catch (const DbError &) {
         // The statement that reads it all in SQL meets the same fault when it
         // is run, and the window reports it as it reports any list.
@@ -388,13 +458,23 @@ Statement salesBySupplier(const SupplierCriteria &c)
 Statement supplierLines(const SupplierCriteria &c, const QString &supplier)
 {
     Statement s;
-    s.sql = QStringLiteral("select x.gl_djh,x.gl_kdrq,x.g_sn,x.g_name,x.gl_dj,x.gl_sl,x.gl_zje,x.gl_lr,%1 as lrl,"
-                           "x.dw_name,x.gg_name,x.color_name,x.ck_name,x.u_name,x.ghs_name from jxc_goodslist x "
-                           "join jxc_goods y on x.g_sn=y.g_sn where (x.gl_flag='xs' or x.gl_flag='xt') "
-                           "and y.ghs_sn=?")
-                .arg(Rate.arg(QStringLiteral("x.gl_zje"), QStringLiteral("x.gl_lr")));
-    s.params << supplier;
-    s.sql += supplierPeriod(c, s.params) + QStringLiteral(" order by x.gl_kdrq desc,x.id desc");
+    const QString columns = QStringLiteral("select x.gl_djh,x.gl_kdrq,x.g_sn,x.g_name,x.gl_dj,x.gl_sl,x.gl_zje,x.gl_lr,"
+                                           "%1 as lrl,x.dw_name,x.gg_name,x.color_name,x.ck_name,x.u_name,x.ghs_name "
+                                           "from jxc_goodslist x ")
+                                .arg(Rate.arg(QStringLiteral("x.gl_zje"), QStringLiteral("x.gl_lr")));
+    if (supplier.isEmpty()) {
+        // The 无供货商 row: the sales of the goods without a supplier on file.
+        // Each piece binds its values as it is written, so one at a time.
+        s.sql = columns + QStringLiteral("where (x.gl_flag='xs' or x.gl_flag='xt') and ")
+                + periodCondition(QStringLiteral("x.gl_kdrq"), c.from, c.to, s.params);
+        s.sql += QStringLiteral(" and ") + withoutSupplier(QStringLiteral("x.g_sn"), c.classCode, s.params);
+    } else {
+        s.sql = columns + QStringLiteral("join jxc_goods y on x.g_sn=y.g_sn where (x.gl_flag='xs' or x.gl_flag='xt') "
+                                         "and y.ghs_sn=?");
+        s.params << supplier;
+        s.sql += supplierPeriod(c, s.params);
+    }
+    s.sql += QStringLiteral(" order by x.gl_kdrq desc,x.id desc");
     return s;
 }
 

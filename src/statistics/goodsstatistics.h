@@ -116,11 +116,15 @@ struct SupplierCriteria {
 
 // One row per supplier, also those with nothing in the period: ghs_sn,
 // ghs_name, jhsl, jhje, xssl, xsje, xslr, xswcl (sold per purchased, %), lrl.
+// Unless a supplier, zone or type narrows the list, a last row "无供货商"
+// (ghs_sn NULL) holds what moved of the goods without a supplier on file, so
+// the sales add up to the sales of the first tab.
 Statement salesBySupplier(const SupplierCriteria &c);
 // The same list read wholly in SQL: what salesBySupplier falls back on when
 // its own reading fails, and the reference its figures are held to.
 Statement salesBySupplierInSql(const SupplierCriteria &c);
-// The sale and return lines of the goods whose latest supplier is `supplier`:
+// The sale and return lines of the goods whose latest supplier is `supplier`
+// (an empty code: of the goods without a supplier on file):
 // gl_djh, gl_kdrq, g_sn, g_name, gl_dj, gl_sl, gl_zje, gl_lr, lrl, dw_name,
 // gg_name, color_name, ck_name, u_name, ghs_name; newest first.
 Statement supplierLines(const SupplierCriteria &c, const QString &supplier);

@@ -193,6 +193,57 @@ private slots:
         QVERIFY(rows(salesBySupplier(c), fields).contains(QStringLiteral("S3|0.00|0.00|4.00|0.00|10.00|0.00|0.00")));
     }
 
+    // G2 and G3 have no supplier on file: their sales stand in a last row
+    // "无供货商", so the tab's sales add up to the first tab's; the row is
+    // left out when a supplier narrows the list, and its lines are theirs.
+    void goodsWithoutSupplier_data()
+    {
+        QTest::addColumn<SupplierCriteria>("criteria");
+        QTest::addColumn<QStringList>("expected"); // ghs_sn|ghs_name|jhsl|jhje|xssl|xsje|xslr|xswcl|lrl
+        QTest::addColumn<QStringList>("noneLines");
+        SupplierCriteria c;
+        c.from = QDate(2026, 3, 1);
+        c.to = QDate(2026, 3, 31);
+        const QStringList suppliers = {"100001|普通供货商|0.00|0.00|0.00|0.00|0.00|0.00|0.00",
+                                       "S1|甲供货商|0.00|0.00|7.00|70.00|21.00|0.00|30.00"};
+        QTest::newRow("month") << c << (suppliers + QStringList{"|无供货商|0.00|0.00|3.00|50.00|15.00|0.00|30.00"})
+                               << QStringList({"XS2", "XS3"});
+        SupplierCriteria k = c;
+        k.classCode = QStringLiteral("1001"); // G2 is in a sub-class, G3 not in it
+        QTest::newRow("class") << k << (suppliers + QStringList{"|无供货商|0.00|0.00|1.00|50.00|10.00|0.00|20.00"})
+                               << QStringList({"XS2"});
+        k = c;
+        k.from = k.to = QDate(2026, 3, 5); // only G1 moved: no row without a supplier
+        QTest::newRow("nothing unsupplied moved")
+            << k << QStringList({suppliers[0], "S1|甲供货商|0.00|0.00|10.00|100.00|30.00|0.00|30.00"}) << QStringList();
+        k = c;
+        k.supplier = QStringLiteral("S1");
+        QTest::newRow("one supplier") << k << QStringList({suppliers[1]}) << QStringList({"XS2", "XS3"});
+    }
+    void goodsWithoutSupplier()
+    {
+        QFETCH(SupplierCriteria, criteria);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, noneLines);
+        const QStringList fields = {"ghs_sn", "ghs_name", "jhsl", "jhje", "xssl", "xsje", "xslr", "xswcl", "lrl"};
+        QCOMPARE(rows(salesBySupplier(criteria), fields), expected);
+        QCOMPARE(rows(salesBySupplierInSql(criteria), fields), expected);
+        QCOMPARE(rows(supplierLines(criteria, QString()), {"gl_djh"}), noneLines);
+        if (!criteria.supplier.isEmpty())
+            return;
+        // The sales of the tab add up to the first tab's for the same period and class.
+        SalesCriteria first;
+        first.from = criteria.from;
+        first.to = criteria.to;
+        first.classCode = criteria.classCode;
+        double tab = 0, firstTab = 0;
+        for (const QString &r : rows(salesBySupplier(criteria), {"xsje"}))
+            tab += r.toDouble();
+        for (const QString &r : rows(salesLines(first), {"gl_zje"}))
+            firstTab += r.toDouble();
+        QCOMPARE(tab, firstTab);
+    }
+
     // The lines of a supplier row are the sales of the goods it last supplied.
     void linesOfOneSupplier()
     {

@@ -2,6 +2,7 @@
 #include "accounts/ui/wlzwnote.h"
 
 #include "accounts/partyledger.h"
+#include "accounts/purchaseamounts.h"
 #include "accounts/supplierstatistics.h"
 #include "accounts/ui/documentview.h"
 #include "accounts/ui/emptylist.h"
@@ -397,6 +398,15 @@ void TF_WlzwGhs::buildGrids()
                          {"ghs_jm", {}, 0, {}, true}, {"ck_name", {}, 0, {}, true}});
     cxGrid4->setFooter({{"gl_djh", GridFooter::Count, "记录数量："}, {"je", GridFooter::Sum}});
     cxGrid4->setSourceModel(m_lists.supplierPayments);
+
+    // The documents' payable has what a payment wrote off taken off (优惠金额
+    // shows it); the goods lines have not.
+    cxGrid1->model()->setColumnTip(QStringLiteral("yfje"), PurchaseAmounts::DocumentPayableTip);
+    cxGrid11->model()->setColumnTip(QStringLiteral("zje"), PurchaseAmounts::LineTip);
+    cxGrid21->model()->setColumnTip(QStringLiteral("zje"), PurchaseAmounts::GoodsOnlyTip);
+    cxGrid22->model()->setColumnTip(QStringLiteral("gl_zje"), PurchaseAmounts::LineTip);
+    for (const char *field : {"jhje", "ysje"})
+        cxGrid41->model()->setColumnTip(QLatin1String(field), PurchaseAmounts::PayableTip);
 
     // Page 1: a click refills the details, a double click views the document.
     connect(cxGrid1, &QilanGrid::currentRowChanged, this, [this] { setDjDetailList(); });

@@ -2,6 +2,7 @@
 
 #include "statistics/ui/goodsstatsui.h"
 
+#include "accounts/purchaseamounts.h"
 #include "accounts/ui/documentview.h"
 #include "core/dberror.h"
 #include "statistics/filterlists.h"
@@ -211,6 +212,10 @@ TF_Spcgtj::TF_Spcgtj(QWidget *parent) : QilanForm(parent)
     cxGrid3View->setFooter({{"gcname", GridFooter::Count, QStringLiteral("记录数：")},
                             {"sl", GridFooter::Sum},
                             {"zje", GridFooter::Sum}});
+    // The amounts are the goods lines': what a payment wrote off is not taken off.
+    cxGrid1View->model()->setColumnTip(QStringLiteral("gl_zje"), PurchaseAmounts::LineTip);
+    cxGrid2View->model()->setColumnTip(QStringLiteral("zje"), PurchaseAmounts::LinesTip);
+    cxGrid3View->model()->setColumnTip(QStringLiteral("zje"), PurchaseAmounts::LinesTip);
     m_models = GoodsStatsUi::ownModels(cxGrid1View, cxGrid2View, cxGrid3View);
     for (QilanGrid *g : {cxGrid1View, cxGrid2View, cxGrid3View})
         g->addMenuAction(QStringLiteral("导出为Excel(&E)"), btn_Export);

@@ -2,6 +2,7 @@
 #include "statistics/filterlists.h"
 #include "statistics/ui/goodsstatsui.h"
 
+#include "accounts/purchaseamounts.h"
 #include "accounts/ui/documentview.h"
 #include "core/querymodel.h"
 #include "core/textutil.h"
@@ -103,6 +104,7 @@ SpxstjSupplierPage::SpxstjSupplierPage(QWidget *parent) : QWidget(parent)
                              {"jhsl", GridFooter::Sum}, {"jhje", GridFooter::Sum}, {"xssl", GridFooter::Sum},
                              {"xsje", GridFooter::Sum}, {"xslr", GridFooter::Sum}});
     cxGrid21View->model()->setColumnTip(QStringLiteral("xssl"), QStringLiteral("已扣退货，含计次消费"));
+    cxGrid21View->model()->setColumnTip(QStringLiteral("jhje"), PurchaseAmounts::LinesTip);
     cxGrid22View = named(new QilanGrid(this), "cxGrid22View");
     cxGrid22View->setColumns({{"gl_djh", QStringLiteral("单据号"), 90},
                               {"gl_kdrq", QStringLiteral("销售日期"), 70, DisplayFormat::DayFormat},
@@ -150,6 +152,12 @@ SpxstjSupplierPage::SpxstjSupplierPage(QWidget *parent) : QWidget(parent)
     auto *note = new QLabel(QStringLiteral("说明：若某商品从多个供货商处进货，统计时，最后一次采购的供货商，将作为该商品的供货商。"), this);
     note->setStyleSheet(QStringLiteral("color: blue;"));
     layout->addWidget(note);
+    auto *amounts = named(new QLabel(QStringLiteral("采购金额为进货单上的商品金额减采购退货金额，未扣付款时的优惠；"
+                                                    "没有供货商的商品计在“无供货商”一行。"),
+                                     this),
+                          "noteAmounts");
+    amounts->setStyleSheet(QStringLiteral("color: blue;"));
+    layout->addWidget(amounts);
     auto *lower = new QWidget(this);
     auto *lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);

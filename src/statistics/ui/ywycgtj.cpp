@@ -1,5 +1,6 @@
 #include "statistics/ui/ywycgtj.h"
 
+#include "accounts/purchaseamounts.h"
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
 #include "platform/clock.h"
@@ -101,6 +102,13 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget *parent) : QilanForm(parent)
                        QStringLiteral("gname"), &m_goods);
     cxGrid3View->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("品种合计：")},
                             {"gname", GridFooter::Count}, {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}});
+
+    // The documents' payable has what a payment wrote off taken off; the
+    // goods lines have not.
+    cxGrid1View->model()->setColumnTip(QStringLiteral("yfje"), PurchaseAmounts::DocumentPayableTip);
+    cxGrid11View->model()->setColumnTip(QStringLiteral("zje"), PurchaseAmounts::LineTip);
+    cxGrid2View->model()->setColumnTip(QStringLiteral("gl_zje"), PurchaseAmounts::LineTip);
+    cxGrid3View->model()->setColumnTip(QStringLiteral("zje"), PurchaseAmounts::LinesTip);
 
     Label4 = named(new QLabel(this), "Label4");
     cxPage = named(new QTabWidget(this), "cxPage");

@@ -1,5 +1,7 @@
 #include "statistics/ui/yyfx.h"
 
+#include "accounts/purchaseamounts.h"
+
 #include "statistics/filterlists.h"
 #include "statistics/ui/statwidgets.h"
 #include "inventory/ui/bsby.h"
@@ -120,9 +122,22 @@ const QString SoldNetWithoutCardUses = QStringLiteral("已扣退货，不含计�
 // stock), so their sold quantity says so in its caption.
 const QString SoldWithoutCardUses = QStringLiteral("销售数量(不含计次)");
 // Their purchase amount is the receipts' payable less the returns, with what
-// a payment wrote off taken off too.
+// a payment wrote off taken off too (PurchaseAmounts::PayableTip).
 const QString PurchasedLessWriteOffs = QStringLiteral("采购金额(已扣优惠)");
-const QString PurchasedLessWriteOffsTip = QStringLiteral("进货单应付金额减采购退货金额，已扣付款时的优惠");
+
+// What a summary figure counts, as its tip says: the purchased goods'
+// amounts leave what a payment wrote off in, the suppliers' payable not.
+QString countsOf(const AnalysisFigure &f)
+{
+    const QString counts = f.counts ? QString::fromUtf8(f.counts) : QString();
+    if (qstrcmp(f.name, "cgje") == 0)
+        return counts + QStringLiteral("，未扣付款时的优惠");
+    if (qstrcmp(f.name, "cgzje") == 0)
+        return PurchaseAmounts::LinesTip;
+    if (qstrcmp(f.name, "yfghs") == 0)
+        return PurchaseAmounts::PayableTip;
+    return counts;
+}
 
 const QStringList kContents{QStringLiteral("销售金额"), QStringLiteral("销售数量"), QStringLiteral("销售利润")};
 
@@ -242,9 +257,10 @@ QWidget *TF_Yyfx::buildSummaryTab()
             value->setStyleSheet(QStringLiteral("color:#0000c0"));
             m_labels.insert(QLatin1String(f.name), value);
             auto *caption = new QLabel(QString::fromUtf8(f.caption) + QStringLiteral("："), box);
-            if (f.counts) {
-                caption->setToolTip(QString::fromUtf8(f.counts));
-                value->setToolTip(QString::fromUtf8(f.counts));
+            const QString counts = countsOf(f);
+            if (!counts.isEmpty()) {
+                caption->setToolTip(counts);
+                value->setToolTip(counts);
             }
             grid->addWidget(caption, 1 + k / 2, (k % 2) * 2);
             grid->addWidget(value, 1 + k / 2, (k % 2) * 2 + 1);
@@ -337,7 +353,7 @@ QWidget *TF_Yyfx::buildDailyTab()
     // The day's and month's rows are written by the postings: returns taken
     // off, count-card uses not among them.
     m_grid1->model()->setColumnTip(QStringLiteral("yy_xssl"), SoldNetWithoutCardUses);
-    m_grid1->model()->setColumnTip(QStringLiteral("yy_cgje"), PurchasedLessWriteOffsTip);
+    m_grid1->model()->setColumnTip(QStringLiteral("yy_cgje"), PurchaseAmounts::PayableTip);
     QList<GridFooter> sums{{"yy_rq", GridFooter::Count, QStringLiteral("记录数：")}};
     for (const char *f : {"yy_cgsl", "yy_cgje", "yy_xssl", "yy_xsje", "yy_xscb", "yy_xslr"})
         sums.append({QLatin1String(f), GridFooter::Sum});
@@ -407,7 +423,7 @@ QWidget *TF_Yyfx::buildMonthlyTab()
     m_grid2->view()->horizontalHeader()->setStretchLastSection(true);
     m_grid2->model()->setColumnTip(QStringLiteral("xssl"), SoldNetWithoutCardUses);
     m_grid2->model()->setColumnTip(QStringLiteral("zje"), Inventory::StockCost::MonthValueTip);
-    m_grid2->model()->setColumnTip(QStringLiteral("cgje"), PurchasedLessWriteOffsTip);
+    m_grid2->model()->setColumnTip(QStringLiteral("cgje"), PurchaseAmounts::PayableTip);
     QList<GridFooter> sums{{"js_rq", GridFooter::Text, QStringLiteral("记录数：")}, {"sl", GridFooter::Count}};
     for (const char *f : {"cgsl", "cgje", "xssl", "xsje", "xscb", "xslr"})
         sums.append({QLatin1String(f), GridFooter::Sum});

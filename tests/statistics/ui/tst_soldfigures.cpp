@@ -2,7 +2,8 @@
 // captioned alike reads alike, and one that counts otherwise says so in its
 // caption. 销售数量 alone is the net sold quantity (returns taken off,
 // count-card uses counted); the day's and month's rows leave count-card uses
-// out, the summary's document lines leave returns in.
+// out, the summary's document lines leave returns in. A purchase amount says
+// whether the write-off granted at payment is taken off.
 #include "workedday.h"
 #include "testmain.h"
 #include "testsupport.h"
@@ -15,6 +16,8 @@
 #include "statistics/ui/spcgtj.h"
 #include "statistics/ui/spxsph.h"
 #include "statistics/ui/spxstj.h"
+#include "statistics/ui/spxstj_pages.h"
+#include "statistics/ui/ywycgtj.h"
 #include "ui/chart.h"
 #include "statistics/ui/ywyxstj.h"
 #include "statistics/ui/yyfx.h"
@@ -31,6 +34,7 @@
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
@@ -60,6 +64,40 @@ QString captionBeside(const QWidget &w, const char *figure)
 }
 
 double sumOf(const QilanGrid *g, const char *field) { return g->model()->sum(QLatin1String(field)); }
+
+// One purchase amount as a window shows it: its figure and its tip.
+struct PurchaseReading {
+    QString where;
+    double figure;
+    QString tip;
+};
+
+PurchaseReading columnReading(const QString &where, const QilanGrid *g, const char *field)
+{
+    const GridModel *m = g->model();
+    const int column = m->columnOf(QLatin1String(field));
+    return {where, m->sum(QLatin1String(field)), m->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString()};
+}
+
+// A figure of the summary tab: "1,510.00 元" and the like.
+PurchaseReading labelReading(const QString &where, const QWidget &w, const char *name)
+{
+    const auto *value = w.findChild<QLabel *>(QLatin1String(name));
+    QString text = value ? value->text() : QString();
+    text.remove(QRegularExpression(QStringLiteral("[^0-9.\\-]")));
+    return {where, text.toDouble(), value ? value->toolTip() : QString()};
+}
+
+void saveShot(QWidget &w, const char *file)
+{
+    const QString to = qEnvironmentVariable("PURCHASEFIGURES_SHOTS");
+    if (to.isEmpty())
+        return;
+    w.resize(1024, 740);
+    QCoreApplication::processEvents();
+    w.grab().save(to + QLatin1Char('/') + QLatin1String(file));
+}
+
 
 }
 
@@ -259,6 +297,82 @@ private slots:
             ghs.search();
             QCoreApplication::processEvents();
             ghs.grab().save(qEnvironmentVariable("SOLDFIGURES_SHOTS") + QStringLiteral("/wlzwghs.png"));
+        }
+    }
+    // The receipts' goods lines come to ￥1,550.00, ￥1,510.00 after the
+    // purchase return; the part-paid receipt had ￥50.00 written off when it
+    // was paid, so the receipts' payable less the return is ￥1,460.00. Each
+    // purchase amount's tip says whether that write-off is taken off, and
+    // says it truly.
+    void eachAmountSaysWhetherTheWriteOffIsTakenOff()
+    {
+        QList<PurchaseReading> read;
+
+        TF_Spcgtj spcgtj;
+        spcgtj.show();
+        QCoreApplication::processEvents();
+        auto *pages = spcgtj.findChild<QTabWidget *>(QStringLiteral("cxTabs"));
+        for (int page : {0, 1, 2}) {
+            pages->setCurrentIndex(page);
+            read << columnReading(QStringLiteral("商品采购统计 %1").arg(page), spcgtj.grid(page),
+                                  page == 0 ? "gl_zje" : "zje");
+        }
+        saveShot(spcgtj, "spcgtj.png");
+
+        TF_Spxstj spxstj;
+        spxstj.show();
+        QCoreApplication::processEvents();
+        spxstj.findChild<QTabWidget *>(QStringLiteral("cxPageControl"))->setCurrentIndex(1);
+        read << columnReading(QStringLiteral("按供货商统计"), spxstj.supplierPage()->cxGrid21View, "jhje");
+        const QString note = spxstj.findChild<QLabel *>(QStringLiteral("noteAmounts"))->text();
+        QVERIFY2(note.contains(QStringLiteral("未扣付款时的优惠")), qPrintable(note));
+        saveShot(spxstj, "spxstj-suppliers.png");
+
+        TF_Yyfx yyfx;
+        yyfx.show();
+        QCoreApplication::processEvents();
+        read << labelReading(QStringLiteral("综合 采购金额"), yyfx, "cgje") << labelReading(QStringLiteral("综合 合计"), yyfx, "cgzje")
+             << labelReading(QStringLiteral("综合 应付供货商"), yyfx, "yfghs");
+        saveShot(yyfx, "yyfx.png");
+
+        TF_WlzwGhs ghs;
+        ghs.show();
+        QCoreApplication::processEvents();
+        read << columnReading(QStringLiteral("往来账务 单据"), ghs.cxGrid1, "yfje");
+        // The supply page opens on the default supplier: every supplier here.
+        ghs.setPage(TF_WlzwGhs::SupplyPage);
+        ghs.tghsname1->clear();
+        ghs.btnSearch11Click();
+        ghs.setPage(TF_WlzwGhs::AccountsPage);
+        read << columnReading(QStringLiteral("往来账务 供货"), ghs.cxGrid21, "zje")
+             << columnReading(QStringLiteral("往来账务 账务 商品进货额"), ghs.cxGrid41, "jhje")
+             << columnReading(QStringLiteral("往来账务 账务 我方应付金额"), ghs.cxGrid41, "ysje");
+        saveShot(ghs, "wlzwghs-accounts.png");
+
+        TF_Ywycgtj ywycgtj;
+        ywycgtj.show();
+        QCoreApplication::processEvents();
+        read << columnReading(QStringLiteral("业务员采购统计 单据"), ywycgtj.cxGrid1View, "yfje");
+        for (int page : {1, 2})
+            ywycgtj.cxPage->setCurrentIndex(page);
+        read << columnReading(QStringLiteral("业务员采购统计 明细"), ywycgtj.cxGrid2View, "gl_zje")
+             << columnReading(QStringLiteral("业务员采购统计 汇总"), ywycgtj.cxGrid3View, "zje");
+
+        // The payable (1,460) has the write-off taken off; the goods lines
+        // (1,510 net of the return, 1,550 before it) have not.
+        const QMap<QString, double> expected{{QStringLiteral("综合 采购金额"), 1550}, {QStringLiteral("综合 应付供货商"), 1460},
+                                             {QStringLiteral("往来账务 单据"), 1460},
+                                             {QStringLiteral("往来账务 账务 商品进货额"), 1460},
+                                             {QStringLiteral("往来账务 账务 我方应付金额"), 1460},
+                                             {QStringLiteral("业务员采购统计 单据"), 1460}};
+        QCOMPARE(read.size(), 14);
+        for (const PurchaseReading &r : read) {
+            QVERIFY2(r.figure == expected.value(r.where, 1510), qPrintable(r.where + QStringLiteral("：%1").arg(r.figure)));
+            const bool taken = r.tip.contains(QStringLiteral("已扣付款时的优惠"));
+            const bool left = r.tip.contains(QStringLiteral("未扣付款时的优惠"))
+                              || r.tip.contains(QStringLiteral("未扣进货时和付款时的优惠"));
+            QVERIFY2(taken != left, qPrintable(r.where + QStringLiteral("：") + r.tip));
+            QVERIFY2(taken == (r.figure == 1460), qPrintable(r.where + QStringLiteral("：") + r.tip));
         }
     }
 };

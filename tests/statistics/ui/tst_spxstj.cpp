@@ -198,6 +198,28 @@ private slots:
         QVERIFY(fake.jobs.first().report.templateHtml().contains(QStringLiteral("乙供货商")));
     }
 
+    // G2 and G3 were never bought from a supplier: their sales stand in the
+    // last row "无供货商", the tab's total is the first tab's, and the row
+    // lists their lines.
+    void goodsWithoutSupplierRow()
+    {
+        Clock::freezeAt(QDateTime(QDate(2026, 3, 31), QTime(12, 0)));
+        TF_Spxstj w;
+        w.resize(1024, 700);
+        w.show();
+        const double firstTab = w.grid(0)->model()->sum(QStringLiteral("gl_zje"));
+        QCOMPARE(firstTab, 120.0);
+        w.findChild<QTabWidget *>(QStringLiteral("cxPageControl"))->setCurrentIndex(1);
+        SpxstjSupplierPage *p = w.supplierPage();
+        QCOMPARE(column(p->cxGrid21View, "ghs_name"), QStringList({"普通供货商", "甲供货商", "无供货商"}));
+        QCOMPARE(p->cxGrid21View->model()->sum(QStringLiteral("xsje")), firstTab);
+        p->cxGrid21View->setCurrentRow(2);
+        QCOMPARE(p->ghsname->text(), QStringLiteral("无供货商"));
+        QCOMPARE(column(p->cxGrid22View, "gl_djh"), QStringList({"XS2", "XS3"}));
+        QVERIFY(w.findChild<QLabel *>(QStringLiteral("noteAmounts"))->text().contains(QStringLiteral("无供货商")));
+        shot(w, "SPXSTJ_SHOT_NONE");
+    }
+
     // The program draws its windows in the Blue skin, whose header font is
     // larger than the plain one the widths were counted in: every caption
     // of every list still shows whole.
