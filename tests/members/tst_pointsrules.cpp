@@ -101,7 +101,7 @@ private slots:
     // of 110; a member payment of 50; that payment deleted.
     void everyPostingFollowsTheRules_data()
     {
-        QTest::addColumn<int>("rule");          // 0 储值时积分, 1 消费时积分
+        QTest::addColumn<int>("rule");          // 0 储值时积分, 1 消费时积分, -1 none set
         QTest::addColumn<QString>("perPoint");
         QTest::addColumn<QString>("multiple");  // in force on the day, or 0
         QTest::addColumn<bool>("carry");
@@ -116,6 +116,9 @@ private slots:
                                                          << "13,14,15,20,-13,-6,-20,-14,0,0,0,0" << "10,10";
         QTest::newRow("消费时积分, double points today") << 1 << "10" << "2" << false << "0"
                                                  << "18,20,20,40,-18,-8,-40,-20,0,0,0,0" << "10,10";
+        // With no rule set neither the card nor a top-up earns: nor does a member payment.
+        QTest::newRow("no rule set, 10 a point") << -1 << "10" << "0" << false << "0"
+                                          << "9,6,3,20,-9,0,-20,-3,0,0,0,0" << "10,10";
         QTest::newRow("no points") << 1 << "0" << "0" << false << "0" << "0,0,0,0,0,0,0,0,0,0,0,0" << "10,10";
         QTest::newRow("消费时积分, referrers 1 in 2") << 1 << "10" << "0" << false << "2"
                                                 << "9,10,10,20,-9,-4,-20,-10,0,0,0,0" << "13,11";
@@ -130,7 +133,7 @@ private slots:
         QFETCH(bool, carry);
         QFETCH(QString, ratio);
         MemberPointsSettings &p = editSettings().points;
-        p.rule = rule;
+        p.rule = rule < 0 ? std::nullopt : std::optional<int>(rule);
         p.amountPerPoint = Money::fromString(perPoint);
         p.multiple = Money::fromString(multiple);
         p.multipleFrom = QStringLiteral("2024-03-01");
@@ -146,9 +149,9 @@ private slots:
             const Money before = pointsOf(Member);
             post();
             const Money change = pointsOf(Member) - before;
+            moved << change.toString();
             QVERIFY2(change == expected, qPrintable(QString("%1: moved %2, the rules say %3")
                                                         .arg(what, change.toString(), expected.toString())));
-            moved << change.toString();
         };
 
         QString first, counterSale, atFive;
