@@ -111,7 +111,11 @@ QILAN_BENCH_MAIN(bench_salesranking)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The first opening of a set without the totals per year fills them.
+    QElapsedTimer opening;
+    opening.start();
     BigAccountSet set;
+    std::printf("account set opened in %.0f ms\n", opening.nsecsElapsed() / 1e6);
     if (!set.ok()) {
         std::fprintf(stderr, "big set: %s\n", qPrintable(set.error()));
         return 1;
@@ -173,6 +177,12 @@ QILAN_BENCH_MAIN(bench_salesranking)
                 ways[int(SlowMovers::pathOf(year))]);
     salesrankingTime("  basic ranking, one year, first rows ", [&] { return SalesRanking::firstOfBasic(year).rows; });
     salesrankingTime("  slow movers, one year, first rows   ", [&] { return SlowMovers::firstOf(year).rows; });
+    salesrankingTime("  basic ranking, one year, as read    ", [&] { return SalesRanking::readBasic(year); });
+    salesrankingTime("  slow movers, one year, as read      ", [&] { return SlowMovers::read(year); });
+    salesrankingTime("  bare sums per goods, one year       ",
+         {QStringLiteral("select g_sn,sum(gl_sl),sum(gl_zje),sum(gl_lr) from jxc_goodslist "
+                         "where gl_flag in ('xs','xt') and gl_kdrq>=? and gl_kdrq<=? group by g_sn"),
+          {year.from.toString(QStringLiteral("yyyy-MM-dd")), GoodsStatistics::dayEnd(last)}});
     // The floor under the all-time figures: the sale lines summed per goods,
     // no goods columns, no order.
     salesrankingTime("  bare sums per goods, all time       ",

@@ -3,6 +3,10 @@
 #include "core/datamodule.h"
 #include "core/keptsummary.h"
 
+#include <QSqlQuery>
+
+#include <utility>
+
 namespace GoodsTotals {
 
 namespace {
@@ -35,8 +39,9 @@ QString kept(const QString &r)
     return QStringLiteral("%1.g_sn is not null and (%2 or %3)").arg(r, saleSide(r), purchaseSide(r));
 }
 
-// The figures line `r` adds, each wrapped by `wrap` (a sum, a sign).
-QString figures(const QString &r, const QString &wrap)
+// The figures line `r` adds, each wrapped by `wrap` (a sum, a sign), in
+// the order of Columns after the goods and warehouse.
+QStringList figureList(const QString &r, const QString &wrap)
 {
     const auto col = [&](const char *c) { return r + QLatin1Char('.') + QLatin1String(c); };
     const QString s = QStringLiteral("(%1)").arg(saleSide(r)), p = QStringLiteral("(%1)").arg(purchaseSide(r));
@@ -57,15 +62,24 @@ QString figures(const QString &r, const QString &wrap)
     QStringList out;
     for (const QString &v : values)
         out << wrap.arg(v);
-    return out.join(QLatin1Char(','));
+    return out;
 }
 
-// Adds the select's rows (goods, warehouse, figures) to the table.
-QString addTo(const QString &select)
+QString figures(const QString &r, const QString &wrap)
+{
+    return figureList(r, wrap).join(QLatin1Char(','));
+}
+
+// Adds the select's rows (goods, warehouse, figures) to the table; with
+// the years, (year, goods, warehouse, figures) to the table of years.
+QString addTo(const QString &select, bool years = false)
 {
     QString update;
     for (const QString &c : Columns.split(QLatin1Char(',')).mid(2))
         update += (update.isEmpty() ? QString() : QStringLiteral(",")) + QStringLiteral("%1=%1+excluded.%1").arg(c);
+    if (years)
+        return QStringLiteral("insert into jxc_spnhz (nf,%1) %2 on conflict(nf,g_sn,ck_sn) do update set %3")
+            .arg(Columns, select, update);
     return QStringLiteral("insert into jxc_spljhz (%1) %2 on conflict(g_sn,ck_sn) do update set %3")
         .arg(Columns, select, update);
 }
@@ -80,6 +94,66 @@ QString lineChange(const QString &r, const QString &sign)
 // The row of the old line goes when no line is left in it.
 const QString DropEmpty = QStringLiteral("delete from jxc_spljhz where g_sn=old.g_sn and ck_sn=ifnull(old.ck_sn,'') "
                                          "and xs_n=0 and cg_n=0");
+
+// ---- Per year -----------------------------------------------------------
+
+const QString YearPrefix = QStringLiteral("tr_spnhz_");
+
+// The year of line `r`'s day, as a number.
+QString yearOf(const QString &r)
+{
+    return QStringLiteral("cast(substr(%1.gl_kdrq,1,4) as integer)").arg(r);
+}
+
+// Line `r` lies in a year: its day is a text that a period from the year's
+// first day to its last day's 23:59:59 holds (compared as the day column
+// compares, letter case aside), so a year's row holds exactly the lines a
+// period of whole years reads.
+QString inYear(const QString &r)
+{
+    return QStringLiteral("typeof(%1.gl_kdrq)='text' and substr(%1.gl_kdrq,1,4) glob '[0-9][0-9][0-9][0-9]' "
+                          "and %1.gl_kdrq>=(substr(%1.gl_kdrq,1,4)||'-01-01') collate nocase "
+                          "and %1.gl_kdrq<=(substr(%1.gl_kdrq,1,4)||'-12-31 23:59:59') collate nocase")
+        .arg(r);
+}
+
+QString keptInYear(const QString &r) { return kept(r) + QStringLiteral(" and ") + inYear(r); }
+
+QString yearLineChange(const QString &r, const QString &sign)
+{
+    return addTo(QStringLiteral("select %1,%2.g_sn,ifnull(%2.ck_sn,''),%3 where %4")
+                     .arg(yearOf(r), r, figures(r, sign + QStringLiteral("(%1)")), keptInYear(r)),
+                 true);
+}
+
+const QString YearDropEmpty = QStringLiteral("delete from jxc_spnhz where nf=%1 and g_sn=old.g_sn and "
+                                             "ck_sn=ifnull(old.ck_sn,'') and xs_n=0 and cg_n=0")
+                                  .arg(yearOf(QStringLiteral("old")));
+
+QList<KeptSummary::Trigger> yearTriggers()
+{
+    const QString on = QStringLiteral(" on jxc_goodslist");
+    const QString read = QStringLiteral("gl_flag,gl_kdrq,g_sn,ck_sn,gl_sl,gl_zje,gl_lr");
+    QString changed;
+    for (const QString &c : read.split(QLatin1Char(',')))
+        changed += (changed.isEmpty() ? QString() : QStringLiteral(" or ")) + QStringLiteral("old.%1 is not new.%1").arg(c);
+    const QString o = QStringLiteral("old"), n = QStringLiteral("new");
+    return {
+        KeptSummary::trigger(YearPrefix + QStringLiteral("ins"), QStringLiteral("insert") + on, keptInYear(n),
+                             {yearLineChange(n, QString())}),
+        KeptSummary::trigger(YearPrefix + QStringLiteral("del"), QStringLiteral("delete") + on, keptInYear(o),
+                             {yearLineChange(o, QStringLiteral("-")), YearDropEmpty}),
+        KeptSummary::trigger(YearPrefix + QStringLiteral("upd"), QStringLiteral("update of ") + read + on,
+                             QStringLiteral("(%1 or %2) and (%3)").arg(keptInYear(o), keptInYear(n), changed),
+                             {yearLineChange(o, QStringLiteral("-")), yearLineChange(n, QString()), YearDropEmpty}),
+    };
+}
+
+const QList<KeptSummary::Trigger> &allYearTriggers()
+{
+    static const QList<KeptSummary::Trigger> t = yearTriggers();
+    return t;
+}
 
 QList<KeptSummary::Trigger> triggers()
 {
@@ -109,7 +183,57 @@ const QList<KeptSummary::Trigger> &allTriggers()
 
 }
 
-void rebuild(TF_DataModule &dm)
+namespace {
+
+// Fills the table of years from the lines: per year and side, the lines of
+// the year's days of that side's kinds, read through the index of kind and
+// day, which holds every column read. A day text in a year's range begins
+// with its four digits, so the range alone is the triggers' test; the kinds
+// compare as the kind column does, letter case aside, as lower() does.
+// A line-by-line sum of the triggers' own figures took half a minute at
+// shop scale; this about a third of it.
+void rebuildYears(TF_DataModule &dm)
+{
+    KeptSummary::dropTriggers(dm, allYearTriggers());
+    dm.execSql(QStringLiteral("delete from jxc_spnhz"));
+    QList<int> years;
+    {
+        QSqlQuery q = dm.openSelect(QStringLiteral("select distinct substr(gl_kdrq,1,4) from jxc_goodslist "
+                                                   "where gl_kdrq>='1000-01-01' and gl_kdrq<='9999-12-31 23:59:59'"));
+        while (q.next()) {
+            const QString y = q.value(0).toString();
+            bool digits = y.size() == 4;
+            for (const QChar ch : y)
+                digits = digits && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+            if (digits)
+                years << y.toInt();
+        }
+    }
+    const QString x = QStringLiteral("x");
+    const auto col = [&](const char *c) { return x + QLatin1Char('.') + QLatin1String(c); };
+    const QString sales = QStringLiteral("count(*),sum(%1),count(%2),sum(%3),count(%4),sum(%5),count(%6),"
+                                         "sum(%7 or %8 or %9),0,0,0,0")
+                              .arg(units(col("gl_sl")), col("gl_sl"), units(col("gl_zje")), col("gl_zje"),
+                                   units(col("gl_lr")), col("gl_lr"), odd(col("gl_sl")), odd(col("gl_zje")),
+                                   odd(col("gl_lr")));
+    const QString purchases = QStringLiteral("0,0,0,0,0,0,0,0,count(*),sum(%1),count(%2),sum(%3)")
+                                  .arg(units(col("gl_sl")), col("gl_sl"), odd(col("gl_sl")));
+    for (const auto &[kinds, figures] : {std::pair{QStringLiteral("'xs','xt'"), sales},
+                                         std::pair{QStringLiteral("'cj','ct'"), purchases}}) {
+        const QString sql = addTo(QStringLiteral("select ?,x.g_sn,ifnull(x.ck_sn,'') collate nocase,%1 from jxc_goodslist x "
+                                                 "where x.gl_flag in (%2) and x.gl_kdrq>=? and x.gl_kdrq<=? and "
+                                                 "x.g_sn is not null group by 2,3")
+                                      .arg(figures, kinds),
+                                  true);
+        for (int y : std::as_const(years)) {
+            const QString year = QString::number(y);
+            dm.execSql(sql, {y, year + QStringLiteral("-01-01"), year + QStringLiteral("-12-31 23:59:59")});
+        }
+    }
+    KeptSummary::makeTriggers(dm, allYearTriggers());
+}
+
+void rebuildAllTime(TF_DataModule &dm)
 {
     KeptSummary::dropTriggers(dm, allTriggers());
     dm.execSql(QStringLiteral("delete from jxc_spljhz"));
@@ -119,14 +243,43 @@ void rebuild(TF_DataModule &dm)
     KeptSummary::makeTriggers(dm, allTriggers());
 }
 
+}
+
+void rebuild(TF_DataModule &dm)
+{
+    rebuildAllTime(dm);
+    rebuildYears(dm);
+}
+
 bool intact(TF_DataModule &dm)
 {
     return KeptSummary::intact(dm, QString::fromLatin1(Table), Prefix, allTriggers());
 }
 
+bool yearsIntact(TF_DataModule &dm)
+{
+    return KeptSummary::intact(dm, QString::fromLatin1(YearTable), YearPrefix, allYearTriggers());
+}
+
 void ensure(TF_DataModule &dm)
 {
-    KeptSummary::ensure(dm, QString::fromLatin1(Table), Prefix, allTriggers(), rebuild);
+    KeptSummary::ensure(dm, QString::fromLatin1(Table), Prefix, allTriggers(), rebuildAllTime);
+    KeptSummary::ensure(dm, QString::fromLatin1(YearTable), YearPrefix, allYearTriggers(), rebuildYears);
+}
+
+QString keptLine(const QString &line)
+{
+    return kept(line);
+}
+
+QString lineFigures(const QString &line, bool negative)
+{
+    const QStringList values = figureList(line, negative ? QStringLiteral("-(%1)") : QStringLiteral("(%1)"));
+    const QStringList names = Columns.split(QLatin1Char(',')).mid(2);
+    QStringList out;
+    for (int i = 0; i < names.size(); ++i)
+        out << values.at(i) + QStringLiteral(" as ") + names.at(i);
+    return out.join(QLatin1Char(','));
 }
 
 }

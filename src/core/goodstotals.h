@@ -20,18 +20,35 @@
 // 0 is removed: the table is a function of the movement lines alone. Codes
 // compare as the movement list's code columns do, letter case aside.
 //
-// Triggers on the movement list keep it in step inside whatever transaction
-// writes the lines, so every posting, deletion and import is covered.
+// Table jxc_spnhz holds the same figures per year (nf), goods and warehouse,
+// over the lines whose day is a text a period from the year's first day to
+// its last day's 23:59:59 holds, as the lists compare days; a period of
+// whole years (or nearly) reads these rows and the lines of the rest.
+//
+// Triggers on the movement list keep both in step inside whatever
+// transaction writes the lines, so every posting, deletion and import is
+// covered.
+#include <QString>
+
 class TF_DataModule;
 
 namespace GoodsTotals {
 
 inline constexpr const char *Table = "jxc_spljhz";
+inline constexpr const char *YearTable = "jxc_spnhz";
 
-// Refills the table, makes the triggers, checks them, and makes what is
-// missing at opening, as SalesDays does for the sales per day (see there).
+// Refills the tables, makes the triggers, checks them (intact: the totals
+// over all time; yearsIntact: those per year), and makes what is missing at
+// opening, as SalesDays does for the sales per day (see there).
 void rebuild(TF_DataModule &dm);
 void ensure(TF_DataModule &dm);
 bool intact(TF_DataModule &dm);
+bool yearsIntact(TF_DataModule &dm);
+
+// For reading lines beside the kept rows: whether line `line` (an alias of
+// the movement list) is kept, and the figures it adds as the kept columns
+// ("… as xs_n, …, … as cg_odd"), taken away when negative.
+QString keptLine(const QString &line);
+QString lineFigures(const QString &line, bool negative);
 
 }

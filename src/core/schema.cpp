@@ -40,12 +40,13 @@ constexpr const char *kCreationOrder[] = {
     "jxc_hyxssp", "jxc_hyxsd", "jxc_poskx", "jxc_dhd", "jxc_dhzp", "jxc_crk", "jxc_rjd",
     "jxc_rjsp", "jxc_sptjtmp", "jxc_sptjb", "jxc_tkc", "jxc_zpxx", "jxc_zpjh", "jxc_zsd",
     "jxc_zszp", "jxc_hyyh", "jxc_hyzdy", "jxc_hycs", "jxc_hyxf", "jxc_hycstmp", "jxc_hycsjl",
-    "jxc_hyzp", "jxc_jbgl2", "jxc_zdth", "jxc_djjf", "jxc_spljhz", "jxc_xsrhz",
+    "jxc_hyzp", "jxc_jbgl2", "jxc_zdth", "jxc_djjf", "jxc_spljhz", "jxc_spnhz",
+    "jxc_xsrhz",
 };
 
 // Tables that joined the registry after account sets were in use: a set
 // without them still passes validation and gets them when it is opened.
-constexpr const char *kAddedLater[] = {"jxc_zdth", "jxc_djjf"};
+constexpr const char *kAddedLater[] = {"jxc_zdth", "jxc_djjf", "jxc_spnhz"};
 
 // Indexes an index of more columns took over: an older set drops them once
 // it has the new one, so a write keeps one index up to date, not both.

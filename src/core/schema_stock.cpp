@@ -22,6 +22,11 @@ const std::vector<TableDef> &stockTables()
              "g_sn:v32 ck_sn:v8 xs_n:i xs_sl:i xs_sln:i xs_zje:i xs_zjen:i xs_lr:i xs_lrn:i xs_odd:i "
              "cg_n:i cg_sl:i cg_sln:i cg_odd:i",
              "!g_sn,ck_sn"},
+        // The same per year (see goodstotals.h).
+        {"jxc_spnhz", Business,
+             "nf:i g_sn:v32 ck_sn:v8 xs_n:i xs_sl:i xs_sln:i xs_zje:i xs_zjen:i xs_lr:i xs_lrn:i xs_odd:i "
+             "cg_n:i cg_sl:i cg_sln:i cg_odd:i",
+             "!nf,g_sn,ck_sn"},
         {"jxc_tempspbd", Business,
              "t_rq:v16 g_sn:v32 g_name:v64 t_cg:m t_ct:m t_cj:m t_xs:m t_xt:m t_xj:m a_name:v32",
              "t_rq,g_sn"},

@@ -62,9 +62,10 @@ QueryResult mergedBasic(const SalesRanking::Criteria &c)
 
 QueryResult keptBasic(const SalesRanking::Criteria &c)
 {
+    const KeptSource source = keptSourceOrThrow(SaleKinds, c);
     RankableGoods<KeptSales> goods(c.key);
     Params params;
-    const QString sql = keptRows(QStringLiteral("xs_n,xs_sl,xs_sln,xs_zje,xs_zjen,xs_lr,xs_lrn,xs_odd"), c, params);
+    const QString sql = keptRows(KeptSaleColumns, source, c, params);
     for (Rows totals(sql, params); totals.next();) {
         if (totals.whole(1) == 0)
             continue; // purchases alone
@@ -84,12 +85,12 @@ struct BasicStretch {
     std::vector<Ranked> order;
     bool plain = true; // false: a figure the totals cannot keep
 
-    void read(const SalesRanking::Criteria &c, const CodeRange &range, size_t rows)
+    void read(const KeptSource &source, const SalesRanking::Criteria &c, const CodeRange &range, size_t rows)
     {
         order.reserve(rows);
         codes.reserve(rows * 10);
         plain = keptInCodeOrder<KeptSales>(
-            KeptSaleColumns, c, saleCounted,
+            KeptSaleColumns, source, c, saleCounted,
             [&](std::string_view code, const KeptSales &f) {
                 order.emplace_back(f[0], quint32(order.size()), qint64(codes.size()));
                 codes.append(code).push_back('\0');
@@ -104,13 +105,16 @@ struct BasicStretch {
 std::optional<std::pair<QueryResult, bool>> keptBasicFirst(const SalesRanking::Criteria &c, int n, int parts)
 {
     const WorkerConnection own(dm().databasePath(), nullptr);
+    const KeptSource source = keptSource(SaleKinds, c.from, c.to);
+    if (source.kind == KeptSource::None)
+        return std::nullopt;
     const qint64 goodsRows = std::max<qint64>(0, listScalar(QStringLiteral("select max(rowid) from jxc_goods")));
     const qint64 keptRows = std::max<qint64>(0, listScalar(QStringLiteral("select max(rowid) from jxc_spljhz")));
     const std::vector<CodeRange> ranges = codeRanges(goodsRows, parts);
     std::vector<BasicStretch> stretches(ranges.size());
     // Room for a third more than a stretch's share of the totals.
     const size_t share = size_t(keptRows) / ranges.size() * 4 / 3 + 16;
-    readAtOnce(ranges.size(), [&](size_t i) { stretches[i].read(c, ranges[i], share); });
+    readAtOnce(ranges.size(), [&](size_t i) { stretches[i].read(source, c, ranges[i], share); });
     // A goods' place: its stretch in the top bits, its code's first byte in
     // that stretch's codes below.
     constexpr int StretchShift = 40;
@@ -144,7 +148,7 @@ std::optional<std::pair<QueryResult, bool>> keptBasicFirst(const SalesRanking::C
     // twice the rows wanted are ordered at a time.
     Rows goods(QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where g_sn=? and g_jy=0 and g_sn<>'00000000'"),
                {QString()});
-    Rows totals = keptOfCodeRows(KeptSaleColumns, c);
+    Rows totals = keptOfCodeRows(KeptSaleColumns, source, c);
     size_t next = 0, sorted = 0;
     for (; next < order.size() && out.rowCount() < n; ++next) {
         if (next == sorted) {
@@ -166,7 +170,7 @@ std::optional<std::pair<QueryResult, bool>> keptBasicFirst(const SalesRanking::C
 
 const GoodsList &basicList()
 {
-    static const GoodsList list{SaleFlags, {QStringLiteral("xs"), QStringLiteral("xt")}, true, keptBasic, mergedBasic,
+    static const GoodsList list{SaleFlags, SaleKinds, true, keptBasic, mergedBasic,
                                 SalesRanking::basic, periodBasicFirst};
     return list;
 }

@@ -32,7 +32,9 @@ Statement byClass(const Criteria &c);
 
 // How a goods list is read. A period that no line of the list's kinds lies
 // outside (all time) is read from the totals per goods the database keeps
-// (core/goodstotals.h), merged with one straight read of the goods. Those
+// (core/goodstotals.h), merged with one straight read of the goods; a period
+// of whole years, or nearly, from the totals of its years, with the lines of
+// its other days added or those of the rest of its years taken away. Those
 // totals add the figures exactly in ten-thousandths where the statement adds
 // binary floating-point numbers, so a sum can differ from the statement's in
 // its last binary digits, never within the four places money is kept to; a
@@ -62,7 +64,7 @@ struct FirstRows {
     Rest rest;
 };
 // The first n rows of readBasic(c), or all of them. A list read from the
-// kept totals with no key (all time) orders every goods by its totals but
+// kept totals with no key (all time, or years) orders every goods by its totals but
 // reads the goods of its first rows only, and leaves the rest to a worker;
 // one its statement reads with no key (a shorter period) is the statement
 // stopped after n rows, its rest likewise read on a worker. Any other list,

@@ -160,35 +160,119 @@ int compareNumbers(const Value &a, const Value &b)
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
-bool totalsCover(const QStringList &kinds, const QDate &from, const QDate &to)
+namespace {
+
+// No line of the kinds dated outside the period, or not at all.
+bool noLineOutside(const QStringList &kinds, const QDate &from, const QDate &to)
 {
-    if (!GoodsTotals::intact(dm()))
-        return false;
     const QString first = from.toString(QStringLiteral("yyyy-MM-dd")), last = GoodsStatistics::dayEnd(to);
     for (const QString &k : kinds) {
-        const QString outside = dm().queryScalar(
-            QStringLiteral("select exists(select 1 from jxc_goodslist where gl_flag=? and gl_kdrq is null) "
-                           "or exists(select 1 from jxc_goodslist where gl_flag=? and gl_kdrq<?) "
-                           "or exists(select 1 from jxc_goodslist where gl_flag=? and gl_kdrq>?)"),
-            {k, k, first, k, last});
-        if (outside != QLatin1String("0"))
+        if (listScalar(QStringLiteral("select exists(select 1 from jxc_goodslist where gl_flag=? and gl_kdrq is null) "
+                                      "or exists(select 1 from jxc_goodslist where gl_flag=? and gl_kdrq<?) "
+                                      "or exists(select 1 from jxc_goodslist where gl_flag=? and gl_kdrq>?)"),
+                       {k, k, first, k, last})
+            != 0)
             return false;
     }
     return true;
 }
 
-QString keptRows(const QString &columns, const SalesRanking::Criteria &c, Params &params, const CodeRange &range)
+QString dayText(const QDate &d)
 {
-    QString sql = QStringLiteral("select g_sn,") + columns + QStringLiteral(" from jxc_spljhz");
-    QStringList where;
-    if (!allWarehouses(c.warehouse)) {
-        where << QStringLiteral("ck_sn=?");
-        params << c.warehouse;
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+}
+
+KeptSource keptSource(const QStringList &kinds, const QDate &from, const QDate &to)
+{
+    KeptSource out;
+    if (!from.isValid() || !to.isValid() || from > to)
+        return out;
+    if (noLineOutside(kinds, from, to)) {
+        out.kind = KeptSource::AllTime;
+        return out;
     }
-    where << range.conditions(params);
-    if (!where.isEmpty())
-        sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
-    return sql;
+    // The year rows hold the days of years of four digits (see goodstotals.h).
+    if (from.year() < 1000 || to.year() > 9999)
+        return out;
+    qint64 lineDays = 0;
+    for (int y = from.year(); y <= to.year(); ++y) {
+        const QDate first(y, 1, 1), last(y, 12, 31);
+        const QDate start = std::max(from, first), end = std::min(to, last);
+        const qint64 inside = start.daysTo(end) + 1, outside = first.daysTo(last) + 1 - inside;
+        if (outside == 0) {
+            out.years.push_back(y);
+        } else if (outside < inside) {
+            out.years.push_back(y);
+            if (start > first)
+                out.lines.push_back({dayText(first), true, dayText(start), false, true});
+            if (end < last)
+                out.lines.push_back({GoodsStatistics::dayEnd(end), false, GoodsStatistics::dayEnd(last), true, true});
+            lineDays += outside;
+        } else {
+            out.lines.push_back({dayText(start), true, GoodsStatistics::dayEnd(end), true, false});
+            lineDays += inside;
+        }
+        // Between a year's last evening and the next year's first day (a
+        // time past 23:59:59, a day of no month), held by neither year.
+        if (y < to.year())
+            out.lines.push_back({GoodsStatistics::dayEnd(last), false, dayText(last.addDays(1)), false, false});
+    }
+    if (!out.years.empty() && lineDays * 2 <= from.daysTo(to) + 1)
+        out.kind = KeptSource::Years;
+    else
+        out = {};
+    return out;
+}
+
+KeptSource keptSourceOrThrow(const QStringList &kinds, const SalesRanking::Criteria &c)
+{
+    KeptSource source = keptSource(kinds, c.from, c.to);
+    if (source.kind == KeptSource::None)
+        throw NotPlain{};
+    return source;
+}
+
+QString keptRows(const QString &columns, const KeptSource &source, const SalesRanking::Criteria &c, Params &params,
+                 const CodeRange &range, bool oneCode)
+{
+    // The code is the first parameter (?1), named again in each part; the
+    // other parameters follow in the order of their marks.
+    if (oneCode)
+        params << QString();
+    // The conditions after `where` (each part's own first), on the totals'
+    // columns or on the lines' (x).
+    const auto conditions = [&](QStringList where, bool lines) {
+        const QString p = lines ? QStringLiteral("x.") : QString();
+        if (oneCode)
+            where.prepend(p + QStringLiteral("g_sn=?1"));
+        if (!allWarehouses(c.warehouse)) {
+            where << p + QStringLiteral("ck_sn=?");
+            params << c.warehouse;
+        }
+        // In the lines the range steers no index: the days do ("+x.g_sn").
+        where << range.conditions(params, lines ? QStringLiteral("+x.g_sn") : QStringLiteral("g_sn"));
+        return where.isEmpty() ? QString() : QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+    };
+    const QString select = QStringLiteral("select g_sn,") + columns + QStringLiteral(" from ");
+    if (source.kind == KeptSource::AllTime)
+        return select + QStringLiteral("jxc_spljhz") + conditions({}, false);
+    QStringList parts;
+    for (int year : source.years) {
+        params << year;
+        parts << select + QStringLiteral("jxc_spnhz") + conditions({QStringLiteral("nf=?")}, false);
+    }
+    for (const KeptSource::Lines &l : source.lines) {
+        params << l.low << l.high;
+        const QStringList where{GoodsTotals::keptLine(QStringLiteral("x")),
+                                QStringLiteral("x.gl_kdrq>%1?").arg(l.lowHeld ? QStringLiteral("=") : QString()),
+                                QStringLiteral("x.gl_kdrq<%1?").arg(l.highHeld ? QStringLiteral("=") : QString())};
+        parts << select
+                     + QStringLiteral("(select x.g_sn as g_sn,%1 from jxc_goodslist x%2)")
+                           .arg(GoodsTotals::lineFigures(QStringLiteral("x"), l.taken), conditions(where, true));
+    }
+    return parts.join(QStringLiteral(" union all "));
 }
 
 void orderSlowest(std::vector<Ranked> &order, size_t n)
@@ -219,14 +303,10 @@ Rows listedInCodeOrder(const CodeRange &range)
                 params);
 }
 
-Rows keptOfCodeRows(const QString &columns, const SalesRanking::Criteria &c)
+Rows keptOfCodeRows(const QString &columns, const KeptSource &source, const SalesRanking::Criteria &c)
 {
-    Params params{QString()};
-    QString sql = QStringLiteral("select g_sn,") + columns + QStringLiteral(" from jxc_spljhz where g_sn=?");
-    if (!allWarehouses(c.warehouse)) {
-        sql += QStringLiteral(" and ck_sn=?");
-        params << c.warehouse;
-    }
+    Params params;
+    const QString sql = keptRows(columns, source, c, params, {}, true);
     return Rows(sql, params);
 }
 
@@ -261,7 +341,17 @@ std::vector<CodeRange> codeRanges(qint64 rows, int parts)
 
 bool keptServes(const GoodsList &list, const SalesRanking::Criteria &c)
 {
-    return (list.totalsServeKey || c.key.isEmpty()) && totalsCover(list.kinds, c.from, c.to);
+    if (!list.totalsServeKey && !c.key.isEmpty())
+        return false;
+    switch (keptSource(list.kinds, c.from, c.to).kind) {
+    case KeptSource::AllTime:
+        return GoodsTotals::intact(dm());
+    case KeptSource::Years:
+        return GoodsTotals::yearsIntact(dm());
+    case KeptSource::None:
+        break;
+    }
+    return false;
 }
 
 Path choose(const GoodsList &list, const SalesRanking::Criteria &c)

@@ -235,7 +235,7 @@ public:
         std::vector<std::pair<const Row *, Value>> out;
         out.reserve(m_rows.size());
         for (const Row &r : m_rows)
-            if (m_moved[size_t(r.place)])
+            if (m_moved[size_t(r.place)] && listed(m_sums[size_t(r.place)]))
                 out.emplace_back(&r, figure(m_sums[size_t(r.place)], r.stock));
         std::sort(out.begin(), out.end(), [&](const auto &a, const auto &b) {
             const int c = compareNumbers(a.second, b.second);
@@ -245,6 +245,14 @@ public:
     }
 
     const Figures &sums(const Row &r) const { return m_sums[size_t(r.place)]; }
+    // Kept figures may have had every line taken away again.
+    static bool listed(const Figures &f)
+    {
+        if constexpr (requires { f.listed(); })
+            return f.listed();
+        else
+            return true;
+    }
     std::string_view code(const Row &r) const { return std::string_view(m_texts).substr(r.code, r.codeBytes); }
     void appendCodeAndName(QueryResult &out, const Row &r) const
     {
@@ -386,20 +394,55 @@ inline void addSide(std::array<Sum, 2> &sums, bool purchase, const Value &quanti
 // ---- Goods lists from the kept totals ---------------------------------
 //
 // GoodsTotals keeps, per goods and warehouse, the sums of every sale and
-// purchase line in ten-thousandths. Where no line of the list's kinds lies
-// outside the period (all time), those totals are the period's sums, and a
-// list reads one row per goods instead of every line.
+// purchase line in ten-thousandths, over all time and per year. Where no
+// line of the list's kinds lies outside the period (all time), the totals
+// over all time are the period's sums; a period of whole years, or nearly,
+// reads the rows of its years with the lines of the rest of it added, or
+// those of the rest of a year taken away. Either way a list reads about one
+// row per goods instead of every line.
 
-// Whether the kept totals stand for the period's lines of these kinds: they
-// are in place, and no line of a kind is dated outside the period or not at
-// Whether the kept totals stand for the period's lines of these kinds: they
-// are in place, and no line of a kind is dated outside the period or not at
-// all. Each look is one step into the kind index.
-bool totalsCover(const QStringList &kinds, const QDate &from, const QDate &to);
-// The kept rows (goods, warehouse) of one warehouse or of all, read straight
-// through: a goods' rows of several warehouses are added up here, whole
-// numbers of ten-thousandths, exactly as a grouped sum would.
-QString keptRows(const QString &columns, const SalesRanking::Criteria &c, Params &params, const CodeRange &range = {});
+inline const QStringList SaleKinds = {QStringLiteral("xs"), QStringLiteral("xt")};
+inline const QStringList SlowMoverKinds = {QStringLiteral("cj"), QStringLiteral("ct"), QStringLiteral("xs"),
+                                           QStringLiteral("xt")};
+
+// Where a list's kept rows come from for a period: nowhere (the period's
+// lines are read), the totals over all time, or the totals of some years
+// and the lines of some stretches of days, added or taken away.
+struct KeptSource {
+    enum Kind { None, AllTime, Years } kind = None;
+    std::vector<int> years;
+    // The lines whose day text lies between low and high (each end held or
+    // not), added, or taken away when `taken`.
+    struct Lines {
+        QString low;
+        bool lowHeld;
+        QString high;
+        bool highHeld;
+        bool taken;
+    };
+    std::vector<Lines> lines;
+};
+
+// The kept source of a period for the lists of these kinds. All time: no
+// line of a kind is dated outside the period or not at all (each look one
+// step into the kind index). Years: the period's years whose rows are read,
+// each whole in it or missing fewer days than it holds; the lines of the
+// other days are read, and the period is served when those days are at
+// most half of its days. Reads on the list's connection; whether the kept
+// tables are in place is the caller's to know (keptServes).
+KeptSource keptSource(const QStringList &kinds, const QDate &from, const QDate &to);
+// The kept rows (goods, then the columns: expressions over the kept
+// columns) of one warehouse or of all, of the source, as a statement whose
+// rows come in no order; a goods' rows of several warehouses and years are
+// added up by the reader, whole numbers of ten-thousandths, exactly as a
+// grouped sum would. With `oneCode`, the rows of the code bound first.
+// Ends with the conditions, so " order by g_sn" may follow: the rows then
+// come in code order, each year's and the lines' merged.
+QString keptRows(const QString &columns, const KeptSource &source, const SalesRanking::Criteria &c, Params &params,
+                 const CodeRange &range = {}, bool oneCode = false);
+// The source of the criteria for the list's kinds; NotPlain when it is none
+// (the list then reads its lines).
+KeptSource keptSourceOrThrow(const QStringList &kinds, const SalesRanking::Criteria &c);
 
 // A total as sum() gives it over the lines: NULL when no line had a value,
 // else the real sum, of the values and of `zeros` lines adding a whole 0
@@ -426,6 +469,8 @@ struct KeptFigures {
 // Quantity, amount, profit: the sale side's lines, sums and counts of values.
 struct KeptSales : KeptFigures<7> {
     Value operator[](size_t k) const { return keptSum(t[1 + 2 * k], t[2 + 2 * k]); }
+    // Whether a line of the list's kinds is left once lines taken away are.
+    bool listed() const { return t[0] != 0; }
 };
 // Purchases, sales: each side's lines, quantity and count of values; a line
 // of the other side adds a whole 0 to each sum.
@@ -434,6 +479,7 @@ struct KeptSides : KeptFigures<6> {
     {
         return k == 0 ? keptSum(t[1], t[2], t[3]) : keptSum(t[4], t[5], t[0]);
     }
+    bool listed() const { return t[0] + t[3] != 0; }
 };
 
 inline const QString KeptSaleColumns = QStringLiteral("xs_n,xs_sl,xs_sln,xs_zje,xs_zjen,xs_lr,xs_lrn,xs_odd");
@@ -510,11 +556,11 @@ Figures keptOfCode(Rows &totals, std::string_view code, Counted counted)
 // up: calls each(code, figures) per code. False when a row counted holds a
 // figure the totals cannot keep: the whole list then decides how it reads.
 template<class Figures, class Counted, class Each>
-bool keptInCodeOrder(const QString &columns, const SalesRanking::Criteria &c, Counted counted, Each each,
-                     const CodeRange &range = {})
+bool keptInCodeOrder(const QString &columns, const KeptSource &source, const SalesRanking::Criteria &c,
+                     Counted counted, Each each, const CodeRange &range = {})
 {
     Params params;
-    const QString sql = keptRows(columns, c, params, range) + QStringLiteral(" order by g_sn");
+    const QString sql = keptRows(columns, source, c, params, range) + QStringLiteral(" order by g_sn");
     const int odd = int(std::tuple_size_v<decltype(Figures::t)>) + 1;
     std::string code;
     bool open = false;
@@ -526,7 +572,8 @@ bool keptInCodeOrder(const QString &columns, const SalesRanking::Criteria &c, Co
         if (totals.whole(odd) > 0)
             return false;
         if (open && !sameCode(code, rowCode)) {
-            each(std::string_view(code), f);
+            if (f.listed())
+                each(std::string_view(code), f);
             f = Figures();
         }
         if (!open || !sameCode(code, rowCode))
@@ -534,7 +581,7 @@ bool keptInCodeOrder(const QString &columns, const SalesRanking::Criteria &c, Co
         open = true;
         f.add(totals);
     }
-    if (open)
+    if (open && f.listed())
         each(std::string_view(code), f);
     return true;
 }
@@ -544,8 +591,8 @@ bool keptInCodeOrder(const QString &columns, const SalesRanking::Criteria &c, Co
 // (it holds the stock).
 Rows listedInCodeOrder(const CodeRange &range);
 
-// The kept rows of one code, as keptRows reads them.
-Rows keptOfCodeRows(const QString &columns, const SalesRanking::Criteria &c);
+// The kept rows of one code, as keptRows reads them; again(code) reads them.
+Rows keptOfCodeRows(const QString &columns, const KeptSource &source, const SalesRanking::Criteria &c);
 
 // The stretches of code order a list of about `rows` goods is read in at
 // once: one per core the program may use, each of at least about 20,000

@@ -26,9 +26,10 @@ QueryResult mergedSlowMovers(const SalesRanking::Criteria &c)
 
 QueryResult keptSlowMovers(const SalesRanking::Criteria &c)
 {
+    const KeptSource source = keptSourceOrThrow(SlowMoverKinds, c);
     RankableGoods<KeptSides> goods{QString()};
     Params params;
-    const QString sql = keptRows(QStringLiteral("cg_n,cg_sl,cg_sln,xs_n,xs_sl,xs_sln,cg_odd+xs_odd"), c, params);
+    const QString sql = keptRows(KeptSideColumns, source, c, params);
     for (Rows totals(sql, params); totals.next();) {
         if (totals.whole(1) + totals.whole(4) == 0)
             continue;
@@ -51,7 +52,7 @@ struct SlowMoverStretch {
     quint32 codes = 0; // the totals codes read
     bool plain = true; // false: a figure the totals cannot keep
 
-    void read(const SalesRanking::Criteria &c, const CodeRange &range, size_t goodsRows)
+    void read(const KeptSource &source, const SalesRanking::Criteria &c, const CodeRange &range, size_t goodsRows)
     {
         struct Stock {
             quint32 code, bytes;
@@ -71,7 +72,7 @@ struct SlowMoverStretch {
         order.reserve(stocks.size());
         auto next = stocks.cbegin();
         plain = keptInCodeOrder<KeptSides>(
-            KeptSideColumns, c, sideCounted,
+            KeptSideColumns, source, c, sideCounted,
             [&](std::string_view code, const KeptSides &f) {
                 const quint32 rank = this->codes++;
                 for (; next != stocks.cend(); ++next) {
@@ -92,12 +93,15 @@ struct SlowMoverStretch {
 std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(const SalesRanking::Criteria &c, int n, int parts)
 {
     const WorkerConnection own(dm().databasePath(), nullptr);
+    const KeptSource source = keptSource(SlowMoverKinds, c.from, c.to);
+    if (source.kind == KeptSource::None)
+        return std::nullopt;
     const qint64 goodsRows = std::max<qint64>(0, listScalar(QStringLiteral("select max(rowid) from jxc_goods")));
     const std::vector<CodeRange> ranges = codeRanges(goodsRows, parts);
     std::vector<SlowMoverStretch> stretches(ranges.size());
     // Room for a third more than a stretch's share of the goods.
     const size_t share = size_t(goodsRows) / ranges.size() * 4 / 3 + 16;
-    readAtOnce(ranges.size(), [&](size_t i) { stretches[i].read(c, ranges[i], share); });
+    readAtOnce(ranges.size(), [&](size_t i) { stretches[i].read(source, c, ranges[i], share); });
     std::vector<Ranked> order;
     quint32 rankOffset = 0;
     for (SlowMoverStretch &s : stretches) {
@@ -113,7 +117,7 @@ std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(const SalesRanki
         }
         rankOffset += s.codes;
     }
-    Rows totals = keptOfCodeRows(KeptSideColumns, c);
+    Rows totals = keptOfCodeRows(KeptSideColumns, source, c);
     return slowestRows(order, n, [&totals](std::string_view code) {
         const KeptSides f = keptOfCode<KeptSides>(totals, code, sideCounted);
         return std::pair{f[0], f[1]};
@@ -122,9 +126,7 @@ std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(const SalesRanki
 
 const GoodsList &slowMoverList()
 {
-    static const GoodsList list{SlowMoverFlags,
-                                {QStringLiteral("cj"), QStringLiteral("ct"), QStringLiteral("xs"), QStringLiteral("xt")},
-                                false, keptSlowMovers, mergedSlowMovers, SlowMovers::ranking, periodSlowMoversFirst};
+    static const GoodsList list{SlowMoverFlags, SlowMoverKinds, false, keptSlowMovers, mergedSlowMovers, SlowMovers::ranking, periodSlowMoversFirst};
     return list;
 }
 

@@ -17,11 +17,11 @@ class tst_GoodsTotals : public QObject {
     std::unique_ptr<TempAccountSet> m_set;
 
     static void line(const QVariant &flag, const QVariant &goods, const QVariant &warehouse, const QVariant &sl,
-                     const QVariant &zje = 10, const QVariant &lr = 1)
+                     const QVariant &zje = 10, const QVariant &lr = 1, const QVariant &day = "2026-03-05")
     {
         QVERIFY(dm().execSql("insert into jxc_goodslist(gl_flag,gl_kdrq,g_sn,ck_sn,gl_sl,gl_zje,gl_lr) "
-                             "values(?,'2026-03-05',?,?,?,?,?)",
-                             {flag, goods, warehouse, sl, zje, lr})
+                             "values(?,?,?,?,?,?,?)",
+                             {flag, day, goods, warehouse, sl, zje, lr})
                 == 1);
     }
     static QString odd()
@@ -40,16 +40,22 @@ private slots:
 
     // Random writes of every kind the triggers answer: lines of the four
     // kinds and of others, a kind in capitals, codes in another case, no
-    // goods code, no warehouse, empty figures; changes of kind, goods,
-    // warehouse and figures, of a column the totals do not read, and
-    // deletions. After each step the totals are the lines' sums, and at the
-    // end they equal totals built from scratch.
+    // goods code, no warehouse, empty figures, days at the ends of years
+    // and days of no year (a time past the last second, no date, a number,
+    // a day of no month, letters); changes of kind, goods, warehouse, day
+    // and figures, of a column the totals do not read, and deletions. After
+    // each step the totals over all time and per year are the lines' sums,
+    // and at the end they equal totals built from scratch.
     void followsEveryWrite()
     {
         const QVariant none(QMetaType(QMetaType::QString));
         const QVariantList flags{"xs", "xt", "cj", "ct", "XS", "bs", none};
         const QVariantList goods{"G1", "g1", "G2", "G3", none};
         const QVariantList warehouses{"W1", "w1", "W2", none};
+        const QVariantList days{"2025-01-01",          "2025-06-30 10:00:00", "2025-12-31 23:59:59",
+                                "2025-12-31 23:59:59.5", "2026-01-01",        "2026-03-05",
+                                "2026-12-31",          "2026",                "2026-1-5",
+                                "abcd-01-01",          20260305,              none};
         QRandomGenerator rng(20261213);
         const auto pick = [&](const QVariantList &list) { return list.at(int(rng.bounded(int(list.size())))); };
         const auto figure = [&]() -> QVariant {
@@ -57,7 +63,7 @@ private slots:
                 return QVariant(QMetaType(QMetaType::Double));
             return double(rng.bounded(-200000, 2000000)) / 10000.0;
         };
-        const char *const columns[] = {"gl_flag", "g_sn", "ck_sn", "gl_sl", "gl_zje", "gl_lr", "g_name"};
+        const char *const columns[] = {"gl_flag", "g_sn", "ck_sn", "gl_sl", "gl_zje", "gl_lr", "g_name", "gl_kdrq"};
         // The id of a line picked at random; 0 when there is none.
         const auto anyLine = [&] {
             const int lines = scalar("select count(*) from jxc_goodslist").toInt();
@@ -67,15 +73,16 @@ private slots:
         for (int step = 0; step < 300; ++step) {
             const int what = int(rng.bounded(10));
             if (what < 5) {
-                line(pick(flags), pick(goods), pick(warehouses), figure(), figure(), figure());
+                line(pick(flags), pick(goods), pick(warehouses), figure(), figure(), figure(), pick(days));
             } else if (what < 8) {
-                const char *column = columns[rng.bounded(7)];
+                const char *column = columns[rng.bounded(8)];
                 const QString c = QString::fromLatin1(column);
                 const QVariant value = c == "gl_flag" ? pick(flags)
                                        : c == "g_sn"  ? pick(goods)
                                        : c == "ck_sn" ? pick(warehouses)
                                        : c == "g_name" ? QVariant("改名")
-                                                      : figure();
+                                       : c == "gl_kdrq" ? pick(days)
+                                                       : figure();
                 dm().execSql(QStringLiteral("update jxc_goodslist set %1=? where id=?").arg(c), {value, anyLine()});
             } else {
                 dm().execSql("delete from jxc_goodslist where id=?", {anyLine()});
@@ -85,11 +92,13 @@ private slots:
                 QFAIL(qPrintable(QStringLiteral("step %1: %2").arg(step).arg(diff)));
         }
         QVERIFY(GoodsTotalsCheck::kept().size() > 5); // of the nine goods and warehouses
-        const QStringList kept = GoodsTotalsCheck::kept();
+        QVERIFY(GoodsTotalsCheck::kept(true).size() > 10); // and two years
+        const QStringList kept = GoodsTotalsCheck::kept(), years = GoodsTotalsCheck::kept(true);
         Transaction tx;
         GoodsTotals::rebuild(dm());
         tx.commit();
         QCOMPARE(GoodsTotalsCheck::kept(), kept);
+        QCOMPARE(GoodsTotalsCheck::kept(true), years);
     }
 
     // A figure the ten-thousandths cannot hold (more places, a text, a size

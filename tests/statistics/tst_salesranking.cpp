@@ -294,6 +294,78 @@ private slots:
             QCOMPARE(cells(SlowMovers::read(criteria, Path::Kept)), slow);
     }
 
+    // A period of whole years, or nearly, reads the totals the database
+    // keeps per year, with the lines of its other days added or those of
+    // the rest of its years taken away, and gives the rows the lines give,
+    // its first rows starting them: lines on the first and last second of
+    // a year and just past it, a return, a sale deleted and a line changed
+    // in day, goods and figures after the totals took them in.
+    void yearTotalsGiveTheLinesRows_data()
+    {
+        QTest::addColumn<SalesRanking::Criteria>("criteria");
+        const auto period = [](int y1, int m1, int d1, int y2, int m2, int d2, const char *warehouse = "",
+                               const char *key = "") {
+            return SalesRanking::Criteria{QDate(y1, m1, d1), QDate(y2, m2, d2), QString::fromLatin1(key),
+                                          QString::fromLatin1(warehouse), {}};
+        };
+        QTest::newRow("2026") << period(2026, 1, 1, 2026, 12, 31);
+        QTest::newRow("2026 but its ends") << period(2026, 1, 3, 2026, 12, 29);
+        QTest::newRow("2026 and days around it") << period(2025, 12, 31, 2027, 1, 2);
+        QTest::newRow("2025 and 2026") << period(2025, 1, 1, 2026, 12, 31);
+        QTest::newRow("2025 to mid-November 2026") << period(2025, 1, 1, 2026, 11, 15);
+        QTest::newRow("2026, W2") << period(2026, 1, 2, 2026, 12, 31, "W2");
+        QTest::newRow("2026, key") << period(2026, 1, 1, 2026, 12, 30, "", "jmg");
+    }
+    void yearTotalsGiveTheLinesRows()
+    {
+        QFETCH(SalesRanking::Criteria, criteria);
+        awkwardLines(true);
+        const char *const lines[][3] = {
+            {"xs", "2025-01-01", "G1"},          {"cj", "2025-01-01 08:00:00", "G2"}, {"xs", "2025-06-15", "G2"},
+            {"xs", "2025-12-31 23:59:59", "G3"}, {"xs", "2025-12-31 23:59:59.5", "G4"}, {"xs", "2026-01-01", "G4"},
+            {"xt", "2026-01-02 10:00:00", "G1"}, {"cj", "2026-01-02", "G6"},           {"xs", "2026-12-30", "G6"},
+            {"xs", "2026-12-31 20:00:00", "G8"}, {"xs", "2027-01-01", "G2"},           {"xs", "2027-01-02", "g8"},
+        };
+        int i = 0;
+        for (const auto &l : lines) {
+            ++i;
+            const bool back = QByteArray(l[0]) == "xt";
+            QVERIFY(RankingFixture::line(l[0], l[1], l[2], back ? -i : i, back ? -10.5 * i : 10.5 * i,
+                                         back ? -0.25 * i : 0.25 * i, "K1", i % 3 ? "W1" : "W2")
+                        .isEmpty());
+        }
+        // Taken in by the totals, then deleted or changed.
+        QVERIFY(dm().execSql("delete from jxc_goodslist where g_sn='G2' and gl_kdrq='2025-06-15'") == 1);
+        QVERIFY(dm().execSql("update jxc_goodslist set gl_kdrq='2026-12-31',g_sn='G9',gl_sl=3.5,gl_zje=40.25 "
+                             "where g_sn='G6' and gl_kdrq='2026-12-30'")
+                == 1);
+        QCOMPARE(pathOf(criteria), Path::Kept);
+        const QStringList basic = cells(readBasic(criteria, Path::Statement));
+        QVERIFY(basic.size() > 4);
+        QCOMPARE(cells(readBasic(criteria, Path::Kept)), basic);
+        QCOMPARE(cells(readBasic(criteria)), basic);
+        const QStringList slow = cells(SlowMovers::read(criteria, Path::Statement));
+        QVERIFY(slow.size() > 4);
+        if (criteria.key.isEmpty()) {
+            QCOMPARE(SlowMovers::pathOf(criteria), Path::Kept);
+            QCOMPARE(cells(SlowMovers::read(criteria, Path::Kept)), slow);
+        }
+        QCOMPARE(cells(SlowMovers::read(criteria)), slow);
+        if (!criteria.key.isEmpty())
+            return;
+        for (int parts : {1, 3}) {
+            for (const auto &[first, whole] : {std::pair{firstOfBasic(criteria, 2, parts), basic},
+                                               std::pair{SlowMovers::firstOf(criteria, 2, parts), slow}}) {
+                QCOMPARE(cells(first.rows), whole.mid(0, 3));
+                QVERIFY(first.rest);
+                std::atomic<bool> cancel{false};
+                QueryResult rest;
+                std::thread([&] { rest = first.rest(&cancel); }).join();
+                QCOMPARE(cells(rest), whole);
+            }
+        }
+    }
+
     // A long list's first rows are the start of the whole list, cell for
     // cell, and its rest, read over a connection of its own, the whole list;
     // a list that fits in them is read at once. Figures of more places than
@@ -396,9 +468,10 @@ private slots:
                 QCOMPARE(cells(SlowMovers::firstOf(all, n, parts).rows), whole.mid(0, n + 1));
     }
 
-    // The totals stand for a period only while no line of the list's kinds
-    // lies outside it or has no date; a figure of more places than they keep
-    // makes the list sum the lines.
+    // The totals over all time stand for a period only while no line of the
+    // list's kinds lies outside it or has no date; else a period of whole
+    // years reads the years' totals, and one of a month its lines. A figure
+    // of more places than they keep makes the list sum the lines.
     void keptTotalsOnlyWhereTheyHold()
     {
         SalesRanking::Criteria all{QDate(2010, 1, 1), QDate(2026, 12, 31), {}, {}, {}};
@@ -408,10 +481,11 @@ private slots:
         QCOMPARE(SlowMovers::pathOf(midMarch()), Path::Statement);
         SalesRanking::Criteria april{QDate(2026, 4, 1), QDate(2026, 4, 30), {}, {}, {}};
         QCOMPARE(pathOf(april), Path::Statement);
-        // A purchase of 2009 is outside all time for the slow movers only.
+        // A purchase of 2009 is outside all time for the slow movers only:
+        // they read the totals of the years 2010 to 2026.
         QVERIFY(RankingFixture::line("cj", "2009-12-31", "G4", 1, 10, 0, "100001", "W1").isEmpty());
         QCOMPARE(pathOf(all), Path::Kept);
-        QCOMPARE(SlowMovers::pathOf(all), Path::Merged);
+        QCOMPARE(SlowMovers::pathOf(all), Path::Kept);
         QCOMPARE(cells(SlowMovers::read(all)), cells(SlowMovers::read(all, Path::Statement)));
         QVERIFY(dm().execSql("delete from jxc_goodslist where gl_kdrq='2009-12-31'") == 1);
         QCOMPARE(SlowMovers::pathOf(all), Path::Kept);
@@ -420,11 +494,19 @@ private slots:
                                  "values('xt',?,'G1',-1,-10,-3,'W1')",
                                  {*date ? QVariant(date) : QVariant(QMetaType(QMetaType::QString))})
                     == 1);
-            QCOMPARE(pathOf(all), Path::Merged);
-            QCOMPARE(SlowMovers::pathOf(all), Path::Merged);
+            QCOMPARE(pathOf(all), Path::Kept);
+            QCOMPARE(SlowMovers::pathOf(all), Path::Kept);
             QCOMPARE(cells(readBasic(all)), cells(readBasic(all, Path::Statement)));
+            QCOMPARE(cells(SlowMovers::read(all)), cells(SlowMovers::read(all, Path::Statement)));
             QVERIFY(dm().execSql("delete from jxc_goodslist where gl_flag='xt' and g_sn='G1'") == 1);
         }
+        // Without the totals per year, the lines.
+        QVERIFY(dm().execSql("insert into jxc_goodslist(gl_flag,gl_kdrq,g_sn,gl_sl,gl_zje,gl_lr,ck_sn) "
+                             "values('xt','2027-01-01','G1',-1,-10,-3,'W1')")
+                == 1);
+        QVERIFY(dm().execSql("drop trigger tr_spnhz_ins") >= 0);
+        QCOMPARE(pathOf(all), Path::Merged);
+        QVERIFY(dm().execSql("delete from jxc_goodslist where gl_flag='xt' and g_sn='G1'") == 1);
         // A profit of five places on a listed goods: the lines are summed,
         // asked or not.
         QVERIFY(RankingFixture::line("xs", "2026-03-20", "G1", 1, 10, 1.00005, "K1", "W1").isEmpty());

@@ -10,16 +10,34 @@
 // in fixed point: one row per goods code and warehouse (letter case aside),
 // "code|warehouse|sale lines|quantity|with one|amount|with one|profit|
 // with one|odd|purchase lines|quantity|with one|odd", figures in
-// ten-thousandths. Meant for lines of at most four places.
+// ten-thousandths; those per year the same with "year|" in front, over the
+// lines dated from a year's first day to its last day's 23:59:59. Meant for
+// lines of at most four places.
 namespace GoodsTotalsCheck {
 
-inline QStringList fresh()
+// The year a line's day counts in; 0 for none.
+inline int yearOf(const QVariant &day)
+{
+    if (day.typeId() != QMetaType::QString)
+        return 0;
+    const QString text = day.toString();
+    const QString year = text.left(4);
+    for (const QChar ch : year)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return 0;
+    if (year.size() != 4 || text < year + QStringLiteral("-01-01") || text > year + QStringLiteral("-12-31 23:59:59"))
+        return 0;
+    return year.toInt();
+}
+
+inline QStringList fresh(bool years = false)
 {
     struct Row {
         qint64 v[12] = {};
     };
     QMap<QString, Row> rows;
-    QSqlQuery q = dm().openSelect(QStringLiteral("select g_sn,ck_sn,lower(gl_flag),gl_sl,gl_zje,gl_lr from jxc_goodslist "
+    QSqlQuery q = dm().openSelect(QStringLiteral("select g_sn,ck_sn,lower(gl_flag),gl_sl,gl_zje,gl_lr,"
+                                                 "case when typeof(gl_kdrq)='text' then gl_kdrq end from jxc_goodslist "
                                                  "where g_sn is not null"));
     while (q.next()) {
         const QString flag = q.value(2).toString();
@@ -27,7 +45,11 @@ inline QStringList fresh()
         const bool purchase = flag == QLatin1String("cj") || flag == QLatin1String("ct");
         if (!sale && !purchase)
             continue;
-        Row &r = rows[q.value(0).toString().toLower() + QLatin1Char('|') + q.value(1).toString().toLower()];
+        const int year = yearOf(q.value(6));
+        if (years && year == 0)
+            continue;
+        Row &r = rows[(years ? QString::number(year) + QLatin1Char('|') : QString()) + q.value(0).toString().toLower()
+                      + QLatin1Char('|') + q.value(1).toString().toLower()];
         const auto add = [&](int at, const QVariant &v) {
             r.v[at] += Money::fromVariant(v).raw();
             r.v[at + 1] += v.isNull() ? 0 : 1;
@@ -53,14 +75,16 @@ inline QStringList fresh()
     return out;
 }
 
-inline QStringList kept()
+inline QStringList kept(bool years = false)
 {
     QStringList out;
-    QSqlQuery q = dm().openSelect(QStringLiteral("select lower(g_sn),lower(ck_sn),xs_n,xs_sl,xs_sln,xs_zje,xs_zjen,"
-                                                 "xs_lr,xs_lrn,xs_odd,cg_n,cg_sl,cg_sln,cg_odd from jxc_spljhz"));
+    QSqlQuery q = dm().openSelect(QStringLiteral("select %1lower(g_sn),lower(ck_sn),xs_n,xs_sl,xs_sln,xs_zje,xs_zjen,"
+                                                 "xs_lr,xs_lrn,xs_odd,cg_n,cg_sl,cg_sln,cg_odd from %2")
+                                      .arg(years ? QStringLiteral("nf,") : QString(),
+                                           years ? QStringLiteral("jxc_spnhz") : QStringLiteral("jxc_spljhz")));
     while (q.next()) {
         QStringList cells;
-        for (int i = 0; i < 14; ++i)
+        for (int i = 0; i < (years ? 15 : 14); ++i)
             cells << q.value(i).toString();
         out << cells.join(QLatin1Char('|'));
     }
@@ -68,14 +92,17 @@ inline QStringList kept()
     return out;
 }
 
-// "" when the totals are the lines' sums, else both.
+// "" when the totals (over all time and per year) are the lines' sums, else both.
 inline QString difference()
 {
-    const QStringList want = fresh(), got = kept();
-    if (want == got)
-        return {};
-    return QStringLiteral("kept:\n  %1\nfrom the lines:\n  %2")
-        .arg(got.join(QStringLiteral("\n  ")), want.join(QStringLiteral("\n  ")));
+    for (bool years : {false, true}) {
+        const QStringList want = fresh(years), got = kept(years);
+        if (want != got)
+            return QStringLiteral("kept%1:\n  %2\nfrom the lines:\n  %3")
+                .arg(years ? QStringLiteral(" per year") : QString(), got.join(QStringLiteral("\n  ")),
+                     want.join(QStringLiteral("\n  ")));
+    }
+    return {};
 }
 
 }
