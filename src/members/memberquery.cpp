@@ -108,7 +108,8 @@ void openList(QueryModel &into, const ListFilter &filter)
 {
     Params params;
     const QString sql = filterSql(filter, params);
-    into.open(sql, params);
+    // The first screen at once, the rest of a long list on a worker.
+    readFirstScreen(&into, sql, params);
 }
 
 QStringList listedMembers(const ListFilter &filter)

@@ -50,7 +50,8 @@ struct ListFilter {
     Status status = Status::Any;
     std::optional<MemberCriteria> criteria;
 };
-// The member list's rows (every row). Throws DbError.
+// The member list's rows: the first screen at once, the rest of a long list
+// read on a worker (QueryModel::waitComplete waits for every row). Throws DbError.
 void openList(QueryModel &into, const ListFilter &filter);
 // The codes of the members that list shows, in its order.
 QStringList listedMembers(const ListFilter &filter);

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "core/querymodel.h"
 #include "core/rights.h"
+#include "documents/ui/firstscreenfill.h"
 #include "documents/ui/programcontext.h"
 #include "members/memberquery.h"
 #include "members/memberservice.h"
@@ -94,6 +95,17 @@ TF_Hygl::TF_Hygl(QWidget *parent) : ListForm(parent, QStringLiteral("cxGrid1View
                        {"hy_name", GridFooter::Count},
                        {"hy_zje", GridFooter::Sum, QStringLiteral("合计：")},
                        {"hy_zhje", GridFooter::Sum, MemberUi::NetStoredCaption}});
+    // A long list shows its first screen at once and the rest when read; the
+    // footers say "…" until then.
+    GoodsGrids::keepRowWhenComplete(grid(), m_list);
+    connect(m_list, &QueryModel::completed, this, [this] {
+        const QString sn = std::exchange(m_placeSn, QString());
+        const int row = std::exchange(m_placeRow, -1);
+        if (!sn.isEmpty())
+            grid()->locate(QStringLiteral("hy_sn"), sn);
+        else if (row >= 0 && grid()->rowCount() > 0)
+            grid()->setCurrentRow(qMin(row, grid()->rowCount() - 1));
+    });
     connect(grid(), &QilanGrid::rowDoubleClicked, this, [this] { modify(); });
     connect(grid()->view(), &QTableView::clicked, this, &TF_Hygl::setPosxsd);
 
@@ -102,26 +114,26 @@ TF_Hygl::TF_Hygl(QWidget *parent) : ListForm(parent, QStringLiteral("cxGrid1View
     list()->addButton(QStringLiteral("btn_Dele"), QStringLiteral("删除会员"), [this] { remove(); });
     list()->addButton(QStringLiteral("btn_In"), QStringLiteral("导入会员"), [this] {
         TF_Hygl_Import::open(this);
-        list()->reload();
+        reloadList();
     });
     list()->addButton(QStringLiteral("btn_Out"), QStringLiteral("导出会员"), [this] { list()->exportList(); });
     list()->addButton(QStringLiteral("btn_Prin"), QStringLiteral("打印"), [this] { print(); });
     list()->addButton(QStringLiteral("btn_Cz"), QStringLiteral("储值续费"), [this] {
         if (ordinaryMember(QStringLiteral("默认会员不能续费！")) && TF_Hyxf::open(this, currentMember()))
-            list()->reload(QStringLiteral("hy_sn"), currentMember());
+            reloadList(currentMember());
     });
     list()->addButton(QStringLiteral("btn_Jc"), QStringLiteral("计次续费"), [this] {
         if (ordinaryMember(QStringLiteral("默认会员不能续费！"))) {
             const QString sn = currentMember();
             TF_Hyxf_Jc::open(this, sn);
-            list()->reload(QStringLiteral("hy_sn"), sn);
+            reloadList(sn);
         }
     });
     list()->addButton(QStringLiteral("btn_Hyxf"), QStringLiteral("批量续费"), [this] {
         if (list()->isEmpty())
             return;
         TF_Hyxf_pl::open(this);
-        list()->reload();
+        reloadList();
     });
     list()->addButton(QStringLiteral("btn_Hysz"), QStringLiteral("会员设置"), [this] { cardSettings(); });
     list()->addButton(QStringLiteral("btn_Gjcx"), QStringLiteral("高级查询"), [this] { advancedQuery(); });
@@ -305,11 +317,34 @@ void TF_Hygl::search()
 
 void TF_Hygl::showList()
 {
-    list()->show([this] {
-        MemberQuery::openList(*m_list, m_filter);
-        return m_list;
-    });
+    const int row = grid()->currentRow();
+    if (list()->show([this] {
+            MemberQuery::openList(*m_list, m_filter);
+            return m_list;
+        }))
+        keepPlace(row, QString());
     setPosxsd();
+}
+
+void TF_Hygl::reloadList(const QString &memberSn)
+{
+    const int row = grid()->currentRow();
+    if (list()->reload(memberSn.isEmpty() ? QString() : QStringLiteral("hy_sn"), memberSn))
+        keepPlace(row, memberSn);
+}
+
+void TF_Hygl::keepPlace(int row, const QString &memberSn)
+{
+    m_placeSn.clear();
+    m_placeRow = -1;
+    if (m_list->isComplete())
+        return;
+    if (!memberSn.isEmpty()) {
+        if (currentMember() != memberSn)
+            m_placeSn = memberSn;
+    } else if (row >= grid()->rowCount()) {
+        m_placeRow = row;
+    }
 }
 
 void TF_Hygl::searchWith(const MemberCriteria &criteria)
@@ -345,7 +380,7 @@ void TF_Hygl::afterPosting(const QString &error)
 {
     if (!error.isEmpty())
         Msg::info(this, error);
-    list()->reload();
+    reloadList();
 }
 
 void TF_Hygl::add()
@@ -353,7 +388,7 @@ void TF_Hygl::add()
     TF_Hygl_Add::open(this);
     // The add dialog may have renamed the custom fields.
     applyCaptions();
-    list()->reload();
+    reloadList();
 }
 
 void TF_Hygl::modify()
@@ -362,7 +397,7 @@ void TF_Hygl::modify()
         return;
     const QString sn = currentMember();
     if (TF_Hygl_Modi::open(this, sn))
-        list()->reload(QStringLiteral("hy_sn"), sn);
+        reloadList(sn);
 }
 
 void TF_Hygl::openOnMember(bool (*open)(QWidget *, const QString &))
@@ -371,7 +406,7 @@ void TF_Hygl::openOnMember(bool (*open)(QWidget *, const QString &))
         return;
     const QString sn = currentMember();
     if (open(this, sn))
-        list()->reload(QStringLiteral("hy_sn"), sn);
+        reloadList(sn);
 }
 
 void TF_Hygl::transfer()
@@ -380,7 +415,7 @@ void TF_Hygl::transfer()
         return;
     const QString sn = currentMember();
     if (TF_Hygl_Zz2::open(this, sn))
-        list()->reload(QStringLiteral("hy_sn"), sn);
+        reloadList(sn);
 }
 
 void TF_Hygl::cardSettings()
@@ -391,7 +426,7 @@ void TF_Hygl::cardSettings()
         return;
     }
     TF_Hyksz::open(this);
-    list()->reload();
+    reloadList();
 }
 
 void TF_Hygl::toggleStatus()
@@ -435,6 +470,7 @@ Report TF_Hygl::listReport() const
 {
     QueryModel rows;
     MemberQuery::openList(rows, m_filter);
+    rows.waitComplete();
     return MemberUi::memberListReport(rows, QStringLiteral("会员管理"));
 }
 

@@ -58,8 +58,17 @@ private:
     void applyCaptions();
     // Shows the list of the filter last set (the one re-read on reload).
     void showList();
+    // Reads the list again, the operator kept on the member (a code) or
+    // else on the row, found once the rest is in when beyond the first screen.
+    void reloadList(const QString &memberSn = QString());
+    // Notes the member or row to go to once the rest of the list is in.
+    void keepPlace(int row, const QString &memberSn);
 
     Members::MemberQuery::ListFilter m_filter;
     QueryModel *m_list; // the member list, re-read by the list on reload
+    // Where the operator goes once the rest of the list is in: a member's
+    // code, or a row beyond the first screen (-1: neither).
+    QString m_placeSn;
+    int m_placeRow = -1;
     QAction *m_toggleMenu = nullptr, *m_toggleContext = nullptr;
 };
