@@ -5,6 +5,7 @@
 #include "core/keysearch.h"
 #include "core/pagedquerymodel.h"
 
+#include <QElapsedTimer>
 #include <QSqlField>
 
 #include <atomic>
@@ -13,6 +14,12 @@
 #include <thread>
 
 namespace {
+
+// How long a key rests before the whole list is searched for it: a
+// typist's next key or a scanner's burst comes sooner. A search begun for
+// every key read the whole table again and again beside the worker reading
+// the list, and slowed it by half.
+constexpr qint64 SearchRestMs = 250;
 
 // A column's display texts folded for searching (FoldedColumn).
 FoldedColumn fold(const QueryResult &result, int column)
@@ -30,17 +37,8 @@ FoldedColumn fold(const QueryResult &result, int column)
         size += (result.textAt(r, column, &p, &n) ? n : 12) + 1;
     }
     f.bytes.reserve(size);
-    for (int r = 0; r < rows; ++r) {
-        const char *p = nullptr;
-        int n = 0;
-        if (result.textAt(r, column, &p, &n)) {
-            f.append(p, n);
-        } else {
-            // Numbers as the grid shows them, lower-cased like every text.
-            const QByteArray t = result.value(r, column).toString().toLower().toUtf8();
-            f.append(t.constData(), t.size());
-        }
-    }
+    for (int r = 0; r < rows; ++r)
+        FastQuery::foldCell(result, r, column, f);
     f.finish();
     return f;
 }
@@ -66,6 +64,19 @@ struct QueryModel::RestRead {
             worker = std::thread(read);
     }
 
+    // The columns noted so far.
+    QList<int> foldList()
+    {
+        const std::lock_guard<std::mutex> lock(foldLock);
+        return foldColumns;
+    }
+    // Keeps what was folded while reading.
+    void keepFolded(QHash<int, FoldedColumn> &&done)
+    {
+        const std::lock_guard<std::mutex> lock(foldLock);
+        for (auto it = done.begin(); it != done.end(); ++it)
+            folded.insert(it.key(), std::move(it.value()));
+    }
     // The next column to fold on the worker; -1 when none is left.
     int nextFold()
     {
@@ -83,23 +94,31 @@ struct QueryModel::RestRead {
     }
 };
 
-// The exact answer of a database search, read on a worker.
+// The exact answer of a database search for a key, read on a worker once
+// the key has rested; the columns the grids search come folded with it.
 struct QueryModel::SearchRead {
     std::atomic<bool> cancel{false};
     std::atomic<bool> done{false};
+    Answer asks; // its key and the fields it searches
     KeySearch::Statement statement;
     QString path;
+    QList<int> foldColumns;
     QueryResult result;
+    QHash<int, FoldedColumn> folded;
     QString error;
+    QElapsedTimer asked;
     std::thread worker;
 
+    bool started() const { return worker.joinable(); }
     void start()
     {
         if (worker.joinable())
             return;
         worker = std::thread([this] {
             try {
-                result = FastQuery::readFile(path, statement.sql, statement.params, &cancel);
+                FastQuery::FoldWhileReading f{foldColumns, {}};
+                result = FastQuery::readFile(path, statement.sql, statement.params, &cancel, &f);
+                folded = std::move(f.folded);
             } catch (const DbError &e) {
                 error = e.message();
             } catch (const std::exception &e) {
@@ -125,10 +144,10 @@ QueryModel::QueryModel(QObject *parent) : QAbstractTableModel(parent)
         if (!m_rest)
             return;
         m_rest->start(); // on the first tick
-        // A search starts on a tick too: the keys of a scanner's burst
-        // replace each other's search before any of them is read.
+        // A search starts once its key has rested.
         if (m_search) {
-            m_search->start();
+            if (!m_search->started() && m_search->asked.elapsed() >= SearchRestMs)
+                m_search->start();
             if (m_search->done.load())
                 takeSearch();
         }
@@ -154,7 +173,7 @@ void QueryModel::stopRest()
     m_rest.reset();
 }
 
-void QueryModel::startRest(RestReader rest)
+void QueryModel::startRest(FoldingReader rest)
 {
     stopRest();
     m_restError.clear();
@@ -165,7 +184,11 @@ void QueryModel::startRest(RestReader rest)
     r->foldColumns = m_folded.keys();
     r->read = [r, rest = std::move(rest)] {
         try {
-            r->result = rest(&r->cancel);
+            // The columns noted by now are folded as the rows come, the
+            // others once they are in.
+            FastQuery::FoldWhileReading whileReading{r->foldList(), {}};
+            r->result = rest(&r->cancel, &whileReading);
+            r->keepFolded(std::move(whileReading.folded));
             for (int c = r->nextFold(); c >= 0 && !r->cancel.load(); c = r->nextFold()) {
                 // A column the list lacks stays empty (foldedColumn never gives it).
                 FoldedColumn f = c < r->result.columnCount() ? fold(r->result, c) : FoldedColumn();
@@ -186,10 +209,10 @@ void QueryModel::startRest(RestReader rest)
 
 namespace {
 
-QueryModel::RestReader statementReader(const QString &dbPath, const QString &sql, const QVariantList &params)
+QueryModel::FoldingReader statementReader(const QString &dbPath, const QString &sql, const QVariantList &params)
 {
-    return [dbPath, sql, params](const std::atomic<bool> *cancel) {
-        return FastQuery::readFile(dbPath, sql, params, cancel);
+    return [dbPath, sql, params](const std::atomic<bool> *cancel, FastQuery::FoldWhileReading *fold) {
+        return FastQuery::readFile(dbPath, sql, params, cancel, fold);
     };
 }
 
@@ -209,13 +232,20 @@ void QueryModel::readRest(const QString &dbPath, const QString &sql, const QVari
 
 void QueryModel::setFirstRows(QueryResult first, const QString &dbPath, const QString &sql, const QVariantList &params)
 {
-    setFirstRows(std::move(first), statementReader(dbPath, sql, params));
+    showFirstRows(std::move(first), statementReader(dbPath, sql, params));
     m_wholePath = dbPath;
     m_wholeSql = sql;
     m_wholeParams = params;
 }
 
 void QueryModel::setFirstRows(QueryResult first, RestReader rest)
+{
+    // What it reads is folded once it is in.
+    showFirstRows(std::move(first), [rest = std::move(rest)](const std::atomic<bool> *cancel,
+                                                              FastQuery::FoldWhileReading *) { return rest(cancel); });
+}
+
+void QueryModel::showFirstRows(QueryResult first, FoldingReader rest)
 {
     forgetSearch();
     stopRest();
@@ -338,6 +368,7 @@ void QueryModel::dropSearch()
 void QueryModel::forgetSearch()
 {
     stopSearch();
+    m_answer.reset();
     m_searchKey.clear();
     m_searchFields.clear();
     m_wholePath.clear();
@@ -345,19 +376,21 @@ void QueryModel::forgetSearch()
     m_wholeParams.clear();
 }
 
-void QueryModel::showRows(QueryResult rows)
+void QueryModel::showRows(QueryResult rows, QHash<int, FoldedColumn> folded)
 {
     beginResetModel();
     if (!m_aside)
         m_aside = std::move(m_result);
     m_result = std::move(rows);
     m_rows = m_result.rowCount();
-    m_folded.clear();
+    m_folded = std::move(folded);
+    m_answer.reset();
     endResetModel();
 }
 
 bool QueryModel::showOwnRows()
 {
+    m_answer.reset();
     if (!m_aside)
         return false;
     beginResetModel();
@@ -390,9 +423,24 @@ bool QueryModel::searchKey(const QString &lowerKey, const QStringList &fields)
             prefix << f;
     if (searched.isEmpty() || !KeySearch::answerable(lowerKey))
         return showOwnRows();
-    m_search = std::make_unique<SearchRead>();
-    m_search->path = m_wholePath;
-    m_search->statement = KeySearch::containing(m_wholeSql, m_wholeParams, lowerKey, searched);
+    // A key typed on narrows what is in: the whole answer to a key inside
+    // this one, shown, holds every row that holds this one, and the grids
+    // narrow it.
+    if (m_answer && m_answer->holds(lowerKey, searched))
+        return false;
+    // A search reading for a key inside this one goes on, its answer to be
+    // narrowed the same way; any other is called off, and a new one starts
+    // once the key rests.
+    if (!(m_search && m_search->started() && m_search->asks.holds(lowerKey, searched))) {
+        stopSearch();
+        m_search = std::make_unique<SearchRead>();
+        m_search->asks = Answer{lowerKey, searched};
+        m_search->path = m_wholePath;
+        m_search->statement = KeySearch::containing(m_wholeSql, m_wholeParams, lowerKey, searched);
+        // The columns the grids search come folded with the answer.
+        m_search->foldColumns = m_rest->foldList();
+        m_search->asked.start();
+    }
     if (!prefix.isEmpty() && lowerKey.size() >= KeySearch::PrefixKeyLength) {
         try {
             const KeySearch::Statement s =
@@ -418,7 +466,8 @@ void QueryModel::takeSearch()
     // A failed search leaves what is shown; the whole list comes anyway.
     if (!s->error.isEmpty())
         return;
-    showRows(std::move(s->result));
+    showRows(std::move(s->result), std::move(s->folded));
+    m_answer = s->asks;
     emit searchShown();
 }
 

@@ -68,6 +68,8 @@ public:
     // Reads a whole list on a worker thread, over a connection of its own to
     // the account-set file; setting *cancel stops it (it then throws).
     using RestReader = std::function<QueryResult(const std::atomic<bool> *cancel)>;
+    // The same, folding the columns asked for as it reads (a statement's reader).
+    using FoldingReader = std::function<QueryResult(const std::atomic<bool> *cancel, FastQuery::FoldWhileReading *fold)>;
     // The same for a list that is no one statement: rest gives the whole of
     // what first starts.
     void setFirstRows(QueryResult first, RestReader rest);
@@ -107,7 +109,11 @@ public:
     // rows of the whole list that hold the key in any searched field, in the
     // list's order, which is what the grid's filter keeps of the whole list.
     // A name fragment has only the worker's answer (a scan of the list's
-    // table); until it comes the grid filters the rows it has. Kept until
+    // table, begun once the key has rested); until it comes the grid filters
+    // the rows it has. A key typed on narrows what is in: a search begun for
+    // the key inside it goes on, and its answer, like a whole answer shown,
+    // holds every row the longer key keeps, so the grid narrows it and the
+    // table is not read again. Kept until
     // set again; off by default. Works for a list opened as one statement
     // (readFirstScreen, readFirstPart, setFirstRows with a statement).
     void setDatabaseSearch(const QStringList &prefixFields);
@@ -128,13 +134,24 @@ signals:
 private:
     struct RestRead;
     struct SearchRead;
-    void startRest(RestReader rest);
+    // The key and fields whose whole answer is shown.
+    struct Answer {
+        QString key;
+        QStringList fields;
+        bool holds(const QString &lowerKey, const QStringList &searched) const
+        {
+            return searched == fields && lowerKey.contains(key);
+        }
+    };
+    void showFirstRows(QueryResult first, FoldingReader rest);
+    void startRest(FoldingReader rest);
     void stopRest();
     void takeRest();
     void stopSearch();
     void takeSearch();
-    // Shows rows in one reset, keeping the list's own first rows aside.
-    void showRows(QueryResult rows);
+    // Shows rows (with the columns folded so far) in one reset, keeping the
+    // list's own first rows aside.
+    void showRows(QueryResult rows, QHash<int, FoldedColumn> folded = {});
     // Puts the list's own rows back; false when they are shown already.
     bool showOwnRows();
     // Forgets the search and the statement it asks (a new list) and shows
@@ -162,6 +179,7 @@ private:
     QString m_searchKey;
     QStringList m_searchFields;
     std::optional<QueryResult> m_aside; // the list's own rows while a search's are shown
+    std::optional<Answer> m_answer;     // what the rows shown answer, when a whole search's
     std::unique_ptr<SearchRead> m_search;
 };
 
