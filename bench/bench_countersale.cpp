@@ -3,7 +3,8 @@
 // remainder, median of several runs; beside it, the same rows written by bare
 // prepared statements in one transaction, in the same run, so the posting's
 // own overhead shows as a ratio. The lines are staged before each timing.
-// Run: build/bench/bench_countersale
+// On a small set, or ("big") on a copy of the shop-sized set.
+// Run: build/bench/bench_countersale [big]
 #include "benchmain.h"
 #include "benchstats.h"
 #include "core/datamodule.h"
@@ -12,6 +13,7 @@
 #include "sales/counterlines.h"
 #include "sales/countersale.h"
 #include "salebench.h"
+#include "postingbenchset.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
@@ -92,7 +94,7 @@ void writeBare(const QString &number, const Money &due)
 QILAN_BENCH_MAIN(bench_countersale)
 {
     QCoreApplication app(argc, argv);
-    TempAccountSet set;
+    PostingBenchSet set(argc, argv);
     if (!set.ok())
         return 1;
     countersaleSeed();
@@ -128,6 +130,7 @@ QILAN_BENCH_MAIN(bench_countersale)
         bare.push_back(t.nsecsElapsed() / 1e6);
     }
     char label[96];
+    std::printf("on %s:\n", set.name());
     std::snprintf(label, sizeof label, "posting a counter sale of %d lines: ", Lines);
     printBenchStats(label, ms);
     printBenchStats("the same rows by bare statements in one transaction: ", bare);

@@ -1,13 +1,15 @@
 // Posting a purchase receipt of 100 lines (or as many as the first argument
 // says), against writing the same rows with bare prepared statements in one
-// transaction, both in one run.
-// Run: build/bench/bench_purchase [lines]
+// transaction, both in one run, on a small set or ("big") on a copy of the
+// shop-sized set.
+// Run: build/bench/bench_purchase [lines] [big]
 #include "benchmain.h"
 #include "benchstats.h"
 #include "core/datamodule.h"
 #include "core/session.h"
 #include "ledger/statement.h"
 #include "purchasing/receiptposting.h"
+#include "postingbenchset.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
@@ -22,7 +24,7 @@ namespace {
 int PurchaseLines = 100;
 const int PurchaseRuns = 21;
 
-QString goodsCode(int i) { return QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')); }
+QString goodsCode(int i) { return postingBenchGoodsLead() + QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0')); }
 
 void purchaseSeed()
 {
@@ -151,9 +153,8 @@ void purchaseBareRows(const Purchasing::Receipt &r, const QHash<QString, Purchas
 QILAN_BENCH_MAIN(bench_purchase)
 {
     QCoreApplication app(argc, argv);
-    if (argc > 1)
-        PurchaseLines = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
-    TempAccountSet set;
+    PurchaseLines = PostingBenchSet::number(argc, argv, PurchaseLines);
+    PostingBenchSet set(argc, argv);
     if (!set.ok())
         return 1;
     purchaseSeed();
@@ -180,6 +181,7 @@ QILAN_BENCH_MAIN(bench_purchase)
     }
     const BenchStats p = benchStats(posting);
     const double b = benchStats(bare).median;
+    std::printf("posting a receipt of %d lines on %s:\n", PurchaseLines, set.name());
     std::printf("posting a receipt of %d lines:      median %.1f ms (min %.1f, max %.1f)\n", PurchaseLines, p.median, p.min, p.max);
     std::printf("the same rows by bare statements:   median %.1f ms\n", b);
     std::printf("ratio posting / bare:               %.2f\n", p.median / b);

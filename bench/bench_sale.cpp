@@ -2,13 +2,15 @@
 // referrers and a stored-value part, median of several runs; beside it, the
 // same rows written by bare prepared statements in one transaction, in the
 // same run, so the posting's own overhead shows as a ratio.
-// Run: build/bench/bench_sale
+// On a small set, or ("big") on a copy of the shop-sized set.
+// Run: build/bench/bench_sale [big]
 #include "benchmain.h"
 #include "benchstats.h"
 #include "documents/ui/programcontext.h"
 #include "core/datamodule.h"
 #include "sales/saleposting.h"
 #include "salebench.h"
+#include "postingbenchset.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
@@ -76,7 +78,7 @@ void saleWriteBare(const Sales::Sale &s, const QString &number)
 QILAN_BENCH_MAIN(bench_sale)
 {
     QCoreApplication app(argc, argv);
-    TempAccountSet set;
+    PostingBenchSet set(argc, argv);
     if (!set.ok())
         return 1;
     saleSeed();
@@ -103,6 +105,7 @@ QILAN_BENCH_MAIN(bench_sale)
         bare.push_back(t.nsecsElapsed() / 1e6);
     }
     char label[96];
+    std::printf("on %s:\n", set.name());
     std::snprintf(label, sizeof label, "posting a sale of %d lines: ", SaleLines);
     printBenchStats(label, ms);
     std::snprintf(label, sizeof label, "the same rows by bare statements in one transaction: ");

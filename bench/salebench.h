@@ -6,12 +6,16 @@
 #include "core/datamodule.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "postingbenchset.h"
 #include "sales/saleposting.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
-inline QString saleBenchGoods(int i) { return QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')); }
+inline QString saleBenchGoods(int i)
+{
+    return postingBenchGoodsLead() + QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'));
+}
 
 // The run's wholesale sale to the card member: 10 left unpaid, settled from
 // the stored value on odd runs and written off on even ones.
