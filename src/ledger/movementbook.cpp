@@ -82,18 +82,19 @@ void MovementBook::readGoods(const QStringList &goodsSns)
         Params params;
         for (const QString &g : slice)
             params << g;
-        // The goods' first row of each code, as the single read takes it.
-        QSqlQuery q = dm().openSelect(QStringLiteral("select %1 from jxc_goods where g_sn in (%2) order by id")
-                                          .arg(GoodsColumnsRead, QStringLiteral("?,").repeated(slice.size()).chopped(1)),
-                                      params);
-        while (q.next()) {
-            const QString key = codeKey(q.value(0).toString());
+        // The goods' first row of each code, as the single read takes it;
+        // straight through SQLite, the values as Qt's driver gives them.
+        const QueryResult q = dm().read(QStringLiteral("select %1 from jxc_goods where g_sn in (%2) order by id")
+                                            .arg(GoodsColumnsRead, QStringLiteral("?,").repeated(slice.size()).chopped(1)),
+                                        params);
+        for (int row = 0; row < q.rowCount(); ++row) {
+            const QString key = codeKey(q.value(row, 0).toString());
             if (m_goodsRead.contains(key))
                 continue;
             QList<QVariant> g;
             g.reserve(GoodsColumnCount);
             for (int i = 0; i < GoodsColumnCount; ++i)
-                g << q.value(i);
+                g << q.value(row, i);
             m_goodsRead.insert(key, g);
         }
         for (const QString &g : slice)

@@ -119,21 +119,20 @@ void StockBook::preload(const QString &warehouseSn, const QStringList &goodsSns)
         Params params{warehouseSn};
         for (const QString &g : slice)
             params << g;
+        // Straight through SQLite, the values as Qt's driver gives them.
         QHash<QString, Held> found;
-        QSqlQuery rows = dm().openSelect(
+        const QueryResult rows = dm().read(
             QStringLiteral("select g_sn,kc_sl,kc_cbj from jxc_kcsp where ck_sn=? and g_sn in (%1) order by id").arg(marks),
             params);
-        while (rows.next())
-            if (!found.contains(goodsKey(rows.value(0).toString())))
-                found.insert(goodsKey(rows.value(0).toString()),
-                             {true, Money::fromVariant(rows.value(1)), Money::fromVariant(rows.value(2))});
+        for (int r = 0; r < rows.rowCount(); ++r)
+            if (const QString key = goodsKey(rows.value(r, 0).toString()); !found.contains(key))
+                found.insert(key, {true, Money::fromVariant(rows.value(r, 1)), Money::fromVariant(rows.value(r, 2))});
         params.removeFirst();
-        QSqlQuery totals = dm().openSelect(
+        const QueryResult totals = dm().read(
             QStringLiteral("select g_sn,g_kc,g_pjjj from jxc_goods where g_sn in (%1) order by id").arg(marks), params);
-        while (totals.next())
-            if (!m_totals.contains(goodsKey(totals.value(0).toString())))
-                m_totals.insert(goodsKey(totals.value(0).toString()),
-                                {Money::fromVariant(totals.value(1)), Money::fromVariant(totals.value(2))});
+        for (int r = 0; r < totals.rowCount(); ++r)
+            if (const QString key = goodsKey(totals.value(r, 0).toString()); !m_totals.contains(key))
+                m_totals.insert(key, {Money::fromVariant(totals.value(r, 1)), Money::fromVariant(totals.value(r, 2))});
         for (const QString &g : slice) {
             m_rows.insert(rowKey(warehouseSn, g), found.value(goodsKey(g)));
             if (!m_totals.contains(goodsKey(g)))

@@ -97,7 +97,7 @@ SaleResult postSale(const Sale &s, const PostingContext &context)
         if (!s.accountName.isEmpty())
             p.cash.moveAccount(s.accountName, paid);
 
-        const Money cost = referenceCostOf(posted);
+        const Money cost = referenceCostOf(posted, parties);
         Money yfje = due, yhje, consumption = due;
         Money pointsFigure = Members::PointsRules::figureOf(context.points, pointsBase);
         if (mode == YhMode) {

@@ -12,12 +12,6 @@ namespace Sales {
 
 namespace {
 
-// The goods' reference purchase price and special-price mark.
-struct GoodsFact {
-    Money reference;
-    bool special = false;
-};
-
 // Codes compare as the code columns do: only A to Z folded.
 QString codeKey(const QString &code)
 {
@@ -25,31 +19,34 @@ QString codeKey(const QString &code)
 }
 
 // The facts of the first goods row of every code the lines name that is on
-// file, by codeKey: one read for up to 400 codes, not one per line.
+// file and not yet in `known`, by codeKey: one read for up to 400 codes, not
+// one per line, straight through SQLite (the values as Qt's driver gives them).
 using GoodsFacts = QHash<QString, GoodsFact>;
-GoodsFacts factsOf(const QList<DocumentLine> &lines)
+GoodsFacts factsOf(const QList<DocumentLine> &lines, const GoodsFacts &known = {})
 {
     QStringList wanted;
     QSet<QString> seen;
-    for (const DocumentLine &l : lines)
-        if (!seen.contains(codeKey(l.goodsSn))) {
-            seen.insert(codeKey(l.goodsSn));
+    for (const DocumentLine &l : lines) {
+        const QString key = codeKey(l.goodsSn);
+        if (!seen.contains(key) && !known.contains(key)) {
+            seen.insert(key);
             wanted << l.goodsSn;
         }
-    GoodsFacts facts;
+    }
+    GoodsFacts facts = known;
     for (qsizetype from = 0; from < wanted.size(); from += 400) {
         const QStringList slice = wanted.mid(from, 400);
         Params params;
         for (const QString &g : slice)
             params << g;
-        QSqlQuery q = dm().openSelect(QStringLiteral("select g_sn,g_jj,coalesce(g_tjsp,0) from jxc_goods where g_sn in (%1) "
-                                                     "order by id")
-                                          .arg(QStringLiteral("?,").repeated(slice.size()).chopped(1)),
-                                      params);
-        while (q.next()) {
-            const QString key = codeKey(q.value(0).toString());
+        const QueryResult q = dm().read(QStringLiteral("select g_sn,g_jj,coalesce(g_tjsp,0) from jxc_goods where g_sn in (%1) "
+                                                       "order by id")
+                                            .arg(QStringLiteral("?,").repeated(slice.size()).chopped(1)),
+                                        params);
+        for (int row = 0; row < q.rowCount(); ++row) {
+            const QString key = codeKey(q.value(row, 0).toString());
             if (!facts.contains(key))
-                facts.insert(key, {Money::fromVariant(q.value(1)), q.value(2).toInt() != 0});
+                facts.insert(key, {Money::fromVariant(q.value(row, 1)), q.value(row, 2).toInt() != 0});
         }
     }
     return facts;
@@ -87,17 +84,22 @@ Parties readParties(Ledger::MemberBook &members, const QString &memberSn, const 
     if (!handler.next())
         throw Refusal(QStringLiteral("请选择经办人！"));
     p.handlerName = handler.value(0).toString();
-    const GoodsFacts goods = factsOf(lines);
+    p.goods = factsOf(lines);
     for (const DocumentLine &l : lines)
-        if (!goods.contains(codeKey(l.goodsSn)))
+        if (!p.goods.contains(codeKey(l.goodsSn)))
             throw Refusal(QStringLiteral("商品不存在：") + l.goodsSn);
     return p;
 }
 
 Money referenceCostOf(const QList<DocumentLine> &lines)
 {
+    return referenceCostOf(lines, Parties());
+}
+
+Money referenceCostOf(const QList<DocumentLine> &lines, const Parties &parties)
+{
     // Summed line by line in exact decimals rather than in the database's floats.
-    const GoodsFacts facts = factsOf(lines);
+    const GoodsFacts facts = factsOf(lines, parties.goods);
     Money cost;
     for (const DocumentLine &l : lines)
         cost += l.quantity * facts.value(codeKey(l.goodsSn)).reference;

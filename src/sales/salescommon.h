@@ -5,6 +5,7 @@
 #include "ledger/memberbook.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -24,13 +25,21 @@ inline Money dueOf(const QList<DocumentLine> &lines) { return Documents::payable
 QString checkDocument(const QList<DocumentLine> &lines, const QString &memberSn, const QString &handlerSn,
                       const QString &warehouseSn, const QDate &date, const QString &noDateMessage);
 
+// A goods' reference purchase price and special-price mark.
+struct GoodsFact {
+    Money reference;
+    bool special = false;
+};
+
 // The member, warehouse, handler and goods of a document, read inside the
 // posting's transaction; throws Refusal with the window's message for one
-// that does not exist.
+// that does not exist. The goods' facts are those of the first row of each
+// code, keyed as the code columns compare (NoCase::key).
 struct Parties {
     MemberRow member;
     QString warehouseName;
     QString handlerName;
+    QHash<QString, GoodsFact> goods;
 };
 Parties readParties(Ledger::MemberBook &members, const QString &memberSn, const QString &warehouseSn,
                     const QString &handlerSn, const QList<DocumentLine> &lines);
@@ -38,6 +47,9 @@ Parties readParties(Ledger::MemberBook &members, const QString &memberSn, const 
 // Sum of qty × reference purchase price over the lines (the discount goods
 // carries no quantity).
 Money referenceCostOf(const QList<DocumentLine> &lines);
+// The same with the facts readParties read; only the codes it did not read
+// (the discount line's) are read again.
+Money referenceCostOf(const QList<DocumentLine> &lines, const Parties &parties);
 
 // The sales figures of the day and of the month's stock account. sign +1
 // for a sale, -1 for a return; quantity, cost and amount are positive.
