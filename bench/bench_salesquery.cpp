@@ -1,15 +1,29 @@
 // The sales document query over a large shop: 200,000 sale headers with
 // 1,000,000 lines and movement rows over 2024. Each view for one month with a
 // key, and the chart for the year, run to the last row; median of several
-// runs. Run: build/bench/bench_salesquery
+// runs. Then the window's chart per day for the year with no key, from the
+// click on "日销售统计图" to the chart shown, and until every figure of it is
+// in, beside its statement run bare through the SQLite C API.
+// Run: build/bench/bench_salesquery
+//      build/bench/bench_salesquery bigset   (the window's chart only, on the
+//      shop-sized set of bigset.h: its last year and all of it)
 #include "benchmain.h"
+#include "benchbare.h"
+#include "benchopenings.h"
 #include "benchstats.h"
+#include "bigset.h"
 #include "core/datamodule.h"
+#include "documents/ui/documentquerypanel.h"
 #include "sales/salesquery.h"
+#include "sales/ui/xsdjcx.h"
 #include "testsupport.h"
+#include "ui/chart.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QElapsedTimer>
+#include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
@@ -103,11 +117,88 @@ void salesqueryTime(const char *label, const Sales::SalesQuery::Statement &s)
     printBenchStats(text, ms);
 }
 
+double salesquerySince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+
+// The statement run bare on its own connection to the file, every row stepped.
+double salesqueryBare(const QString &dbPath, const Sales::SalesQuery::Statement &s, int *rows)
+{
+    sqlite3 *bare = nullptr;
+    sqlite3_open_v2(dbPath.toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(bare, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
+    std::vector<QByteArray> params;
+    for (const QVariant &v : s.params)
+        params.push_back(v.toString().toUtf8());
+    QElapsedTimer t;
+    t.start();
+    *rows = bareRead(bare, s.sql.toUtf8().constData(), params);
+    const double ms = salesquerySince(t);
+    sqlite3_close(bare);
+    return ms;
+}
+
+// The window's chart over the period with no key: the click on its view to
+// the chart painted (first screen), then until its every figure is in; then
+// the profit chosen, to the chart painted again. Beside it the chart's
+// statement run bare.
+void salesqueryChartWindow(const char *label, const QString &dbPath, const QDate &from, const QDate &to)
+{
+    std::vector<double> first, all, profit, bare;
+    int days = 0, bareRows = 0;
+    for (int run = 0; run < 3; ++run) {
+        whileBenchOpen<TF_Xsdjcx>([] { TF_Xsdjcx::open(nullptr); }, [&](TF_Xsdjcx *form) {
+            form->panel->tdate1->setDate(from);
+            form->panel->tdate2->setDate(to);
+            QApplication::processEvents();
+            QElapsedTimer t;
+            t.start();
+            form->rTjt->click();
+            QApplication::processEvents();
+            form->DBChart_Tjh->viewport()->repaint();
+            first.push_back(salesquerySince(t));
+            while (!form->chartComplete())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QApplication::processEvents();
+            form->DBChart_Tjh->viewport()->repaint();
+            all.push_back(salesquerySince(t));
+            days = int(form->chartLabels().size());
+            t.restart();
+            form->comNr->setCurrentIndex(2);
+            QApplication::processEvents();
+            form->DBChart_Tjh->viewport()->repaint();
+            profit.push_back(salesquerySince(t));
+        });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        Sales::SalesQuery::Filter f;
+        f.from = from;
+        f.to = to;
+        bare.push_back(salesqueryBare(dbPath, Sales::SalesQuery::chart(f), &bareRows));
+    }
+    std::printf("%-34s first screen %8.1f ms (max %.1f), all in %8.1f ms (max %.1f), profit drawn %6.1f ms | "
+                "bare statement %8.1f ms (%d rows) | %d days drawn\n",
+                label, benchStats(first).median, benchStats(first).max, benchStats(all).median, benchStats(all).max,
+                benchStats(profit).median, benchStats(bare).median, bareRows, days);
+    std::fflush(stdout);
+}
+
 }
 
 QILAN_BENCH_MAIN(bench_salesquery)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "bigset") {
+        BigAccountSet big;
+        if (!big.ok()) {
+            std::fprintf(stderr, "big set: %s\n", qPrintable(big.error()));
+            return 1;
+        }
+        const QDate last = BigSet::scale().lastDay();
+        salesqueryChartWindow("window chart, last year, no key", big.dbPath(), last.addYears(-1).addDays(1), last);
+        salesqueryChartWindow("window chart, all time, no key", big.dbPath(), BigSet::scale().firstDay(), last);
+        std::printf("aim: first screen under 200 ms, or all under 1 s\n");
+        return 0;
+    }
     TempAccountSet set;
     if (!set.ok())
         return 1;
@@ -138,5 +229,8 @@ QILAN_BENCH_MAIN(bench_salesquery)
     salesqueryTime("chart per day, one year, no key", Q::chart(year));
     salesqueryTime("chart of one goods, one year", Q::goodsChart(salesqueryGoodsCode(1234), year));
     std::printf("aim: under 200 ms each\n");
+    dm().checkpoint(true);
+    salesqueryChartWindow("window chart, one year, no key", set.dbPath(), year.from, year.to);
+    std::printf("aim: first screen under 200 ms, or all under 1 s\n");
     return 0;
 }

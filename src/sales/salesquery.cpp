@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/pagedquerymodel.h"
 #include "core/querymodel.h"
+#include "core/salesdays.h"
 
 #include <QStringList>
 
@@ -233,6 +234,22 @@ Statement chart(const Filter &f)
     return perDay(headerWhere(f, QStringLiteral("b"), Sale),
                   QStringLiteral("jxc_lsxsd b cross join jxc_lsxssp a on a.gl_djh=b.gl_djh "
                                  "join jxc_goods c on a.g_sn=c.g_sn"));
+}
+
+void openChart(QueryModel &into, const Filter &f)
+{
+    const Statement whole = chart(f);
+    const bool everySale = f.key.isEmpty() && f.memberName.isEmpty() && f.warehouseSn.isEmpty() && f.operatorName.isEmpty();
+    if (!everySale || !SalesDays::intact(dm())) {
+        open(into, whole);
+        return;
+    }
+    // The summary's day is the header's first ten characters, as chart()
+    // groups them; its figures are sums of ten-thousandths.
+    readFirstPart(&into,
+                  QStringLiteral("select rq as day,xs_sl/10000.0 as xssl,xs_zje/10000.0 as xsje,null as xslr from jxc_xsrhz "
+                                 "where lx=0 and gc_sn='' and xs_n>0 and rq>=? and rq<=? order by rq"),
+                  {day(f.from), day(f.to)}, whole.sql, whole.params);
 }
 
 Statement goodsChart(const QString &goodsSn, const Filter &f)

@@ -48,6 +48,13 @@ Statement goodsLines(const QString &goodsSn, const Filter &f);
 Statement detail(const Filter &f);
 // One row per day (day, xssl, xsje, xslr), in day order.
 Statement chart(const Filter &f);
+// Opens chart(f) into the window's model. The whole shop's sales (no key,
+// no condition) take every line of the period with its goods: their
+// quantity and amount per day come at once from the day summary the
+// database keeps (profit null), and every figure of chart(f) is read on a
+// worker behind them. Otherwise, and on a set whose summary is not kept,
+// chart(f) is read at once. Throws DbError.
+void openChart(QueryModel &into, const Filter &f);
 // The same for one goods, over the period only.
 Statement goodsChart(const QString &goodsSn, const Filter &f);
 

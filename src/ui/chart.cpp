@@ -17,6 +17,7 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 // The chart's "没有数据": an empty chart says so instead of bare axes and a
@@ -50,12 +51,13 @@ void placeNote(QChart *chart)
 }
 
 // Shows the note and hides what would stand for nothing.
-void showNothing(QChart *chart, const QFont &font)
+void showNothing(QChart *chart, const QFont &font, const QString &text = QStringLiteral("没有数据"))
 {
     for (QAbstractAxis *a : chart->axes())
         a->setVisible(false);
     chart->legend()->hide();
     QGraphicsSimpleTextItem *note = noDataNote(chart);
+    note->setText(text);
     QFont f = font;
     f.setPointSizeF(f.pointSizeF() * 1.5);
     note->setFont(f);
@@ -117,6 +119,12 @@ void QilanChart::clear()
 void QilanChart::setTitle(const QString &title) { chart()->setTitle(title); }
 void QilanChart::setAxisTitle(const QString &title) { m_axisTitle = title; }
 void QilanChart::setLegendVisible(bool on) { chart()->legend()->setVisible(on); }
+
+void QilanChart::showNote(const QString &text)
+{
+    hideAxisTitle();
+    showNothing(chart(), font(), text);
+}
 
 namespace {
 const QColor kPalette[] = {
@@ -266,8 +274,18 @@ void QilanChart::placeValueLabels()
 {
     if (!m_labelledSeries)
         return;
+    // Values wider than the room from one bar to the next would write over
+    // each other (a year of days): the bars go without them then.
+    const qreal room = m_valueLabels.size() > 1
+                           ? std::abs(chart()->mapToPosition(QPointF(1, 0), m_labelledSeries).x()
+                                      - chart()->mapToPosition(QPointF(0, 0), m_labelledSeries).x())
+                           : std::numeric_limits<qreal>::max();
+    bool fit = true;
+    for (int j = 0; j < m_valueLabels.size() && fit; ++j)
+        fit = m_labelledValues.at(j) == 0.0 || m_valueLabels.at(j)->boundingRect().width() < room;
     for (int j = 0; j < m_valueLabels.size(); ++j) {
         QGraphicsSimpleTextItem *label = m_valueLabels.at(j);
+        label->setVisible(fit && m_labelledValues.at(j) != 0.0);
         const QPointF top = chart()->mapToPosition(QPointF(j, m_labelledValues.at(j)), m_labelledSeries);
         const QPointF base = chart()->mapToPosition(QPointF(j, 0), m_labelledSeries);
         const QRectF box = label->boundingRect();

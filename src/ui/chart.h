@@ -48,6 +48,9 @@ public:
     void addPie(const QStringList &labels, const QVector<double> &values, PieLabels shown = PieLabels::Percent);
     static Series pieSlices(const QStringList &labels, const QVector<double> &values);
     void setLegendVisible(bool on);
+    // An empty chart saying why in its middle ("正在读取…"), as one with
+    // nothing to show says "没有数据".
+    void showNote(const QString &text);
 
     // The chart drawn into an image of the given size (print, tests).
     QImage toImage(const QSize &size);

@@ -1,6 +1,7 @@
 #include "memberworld.h"
 #include "testmain.h"
 #include "documents/ui/programcontext.h"
+#include "core/querymodel.h"
 #include "sales/salesquery.h"
 
 #include <QSqlQuery>
@@ -19,6 +20,19 @@ QStringList rowsOf(const Q::Statement &s, const QStringList &columns)
         QStringList values;
         for (const QString &c : columns)
             values << q.value(c).toString();
+        rows << values.join('/');
+    }
+    return rows;
+}
+
+// The rows of a model, as rowsOf gives them.
+QStringList rowsOf(const QueryModel &m, const QStringList &columns)
+{
+    QStringList rows;
+    for (int r = 0; r < m.rowCount(); ++r) {
+        QStringList values;
+        for (const QString &c : columns)
+            values << m.value(r, c).toString();
         rows << values.join('/');
     }
     return rows;
@@ -71,6 +85,49 @@ private slots:
         f.to = QDate(2024, 3, 14);
         QCOMPARE(rowsOf(Q::documents(f), {"gl_djh"}), QStringList{"XS240314010001"});
         QCOMPARE(rowsOf(Q::chart(f), {"day"}), QStringList{"2024-03-14"});
+    }
+
+    // The whole shop's chart: each day's quantity and amount at once (from
+    // the day summary), then every figure of the chart's statement, profit
+    // too, once the worker's read is in. With a key, or on a set without
+    // the summary's triggers, the statement at once.
+    void chartOfEverySaleFirstThenTheProfit()
+    {
+        const QStringList columns{"day", "xssl", "xsje", "xslr"};
+        const QStringList whole = rowsOf(Q::chart(period()), columns);
+        QCOMPARE(whole.size(), 2);
+        QueryModel m;
+        Q::openChart(m, period());
+        QVERIFY(!m.isComplete());
+        QCOMPARE(rowsOf(m, columns), QStringList({"2024-03-14/10/100/", "2024-03-15/6/120/"}));
+        m.waitComplete();
+        QCOMPARE(rowsOf(m, columns), whole);
+        // A day earlier the late counter sale is out of both reads.
+        Q::Filter to14 = period();
+        to14.to = QDate(2024, 3, 14);
+        Q::openChart(m, to14);
+        QCOMPARE(rowsOf(m, {"day", "xssl"}), QStringList{"2024-03-14/10"});
+        m.waitComplete();
+        QCOMPARE(rowsOf(m, columns), rowsOf(Q::chart(to14), columns));
+        // The 15th alone takes the sale stamped 23:30.
+        Q::Filter on15 = period();
+        on15.from = QDate(2024, 3, 15);
+        Q::openChart(m, on15);
+        QCOMPARE(rowsOf(m, {"day", "xssl"}), QStringList{"2024-03-15/6"});
+        m.waitComplete();
+        QCOMPARE(rowsOf(m, columns), rowsOf(Q::chart(on15), columns));
+        Q::openChart(m, period("王会"));
+        QVERIFY(m.isComplete());
+        QCOMPARE(rowsOf(m, columns), rowsOf(Q::chart(period("王会")), columns));
+        Q::Filter byWarehouse = period();
+        byWarehouse.warehouseSn = "100002";
+        Q::openChart(m, byWarehouse);
+        QVERIFY(m.isComplete());
+        QCOMPARE(rowsOf(m, columns), rowsOf(Q::chart(byWarehouse), columns));
+        dm().execSql("drop trigger tr_xsrhz_xs_line_ins");
+        Q::openChart(m, period());
+        QVERIFY(m.isComplete());
+        QCOMPARE(rowsOf(m, columns), whole);
     }
 
     void keyMatches_data()

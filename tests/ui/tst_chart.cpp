@@ -181,6 +181,17 @@ private slots:
         for (QGraphicsItem *item : chart.scene()->items())
             if (item->data(0).toString() == QLatin1String("value"))
                 QVERIFY(chart.chart()->plotArea().adjusted(0, -30, 0, 0).contains(item->sceneBoundingRect()));
+        // A year of days has no room for its values: none is written.
+        QStringList days;
+        QVector<double> figures;
+        for (int d = 0; d < 366; ++d) {
+            days << QString::number(d);
+            figures << 15021.97 + d;
+        }
+        chart.clear();
+        chart.addBars(days, figures, QilanChart::Figures::Money);
+        chart.toImage(QSize(640, 400));
+        QVERIFY(texts(chart).isEmpty());
     }
 
     // A value axis of thousands reads whole figures with separators, not "1500.0".

@@ -166,6 +166,7 @@ SalesQueryPanel::SalesQueryPanel(QWidget *parent)
 TF_Xsdjcx::TF_Xsdjcx(QWidget *parent)
     : QilanForm(parent)
     , m_goods(new QueryModel(this))
+    , m_chart(new QueryModel(this))
 {
     setObjectName(QStringLiteral("TF_Xsdjcx"));
     setWindowTitle(QStringLiteral("销售单据查询"));
@@ -305,6 +306,12 @@ void TF_Xsdjcx::buildChartPage()
     connect(btnKhOK, &QPushButton::clicked, this, take);
     connect(goodsGrid, &QilanGrid::rowDoubleClicked, this, take);
     connect(btnKhExit, &QPushButton::clicked, goodsPanel, &QWidget::hide);
+    // The profit of the whole shop's sales comes from a worker: drawn when in.
+    connect(m_chart, &QueryModel::completed, this, [this] {
+        if (!m_chart->restError().isEmpty())
+            Msg::warn(this, m_chart->restError());
+        fillChart(false);
+    });
     connect(comNr, &QComboBox::currentIndexChanged, this, [this] { fillChart(); });
     connect(rQxt, &QRadioButton::clicked, this, [this] { fillChart(); });
     connect(rZxt, &QRadioButton::clicked, this, [this] { fillChart(); });
@@ -388,43 +395,57 @@ void TF_Xsdjcx::search()
 
 void TF_Xsdjcx::drawChart()
 {
-    fillChart([this] { return Q::readRows(&Q::chart, panel->filter()); });
+    readChart([this] { Q::openChart(*m_chart, panel->filter()); });
 }
 
 void TF_Xsdjcx::chartOfGoods(const QString &goodsSn, const QString &goodsName)
 {
     tTjtKey->setText(goodsName);
     goodsPanel->hide();
-    fillChart([&] { return Q::readRows(&Q::goodsChart, goodsSn, panel->filter()); });
+    readChart([&] { Q::openRead(*m_chart, &Q::goodsChart, goodsSn, panel->filter()); });
 }
 
-void TF_Xsdjcx::fillChart(const std::function<QueryResult()> &read)
+bool TF_Xsdjcx::chartComplete() const { return m_chart->isComplete(); }
+
+void TF_Xsdjcx::readChart(const std::function<void()> &open)
 {
-    if (read) {
-        m_labels.clear();
-        m_amounts.clear();
-        m_quantities.clear();
-        m_profits.clear();
-        try {
-            const QueryResult rows = read();
-            for (int row = 0; row < rows.rowCount(); ++row) {
-                m_labels << rows.value(row, 0).toString();
-                m_quantities << rows.value(row, 1).toDouble();
-                m_amounts << rows.value(row, 2).toDouble();
-                m_profits << rows.value(row, 3).toDouble();
-            }
-        } catch (const DbError &e) {
-            Msg::warn(this, e.message());
+    try {
+        open();
+    } catch (const DbError &e) {
+        m_chart->clear();
+        Msg::warn(this, e.message());
+    }
+    fillChart();
+}
+
+void TF_Xsdjcx::fillChart(bool always)
+{
+    const int shown = comNr->currentIndex();
+    // Until the worker has read the profit there is none to draw.
+    const bool waiting = shown == 2 && !m_chart->isComplete();
+    QStringList labels;
+    QVector<double> values;
+    if (!waiting) {
+        const QueryResult &rows = m_chart->result();
+        const int column = shown == 0 ? 2 : shown == 2 ? 3 : 1;
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            labels << rows.value(row, 0).toString();
+            values << rows.value(row, column).toDouble();
         }
     }
-    const int shown = comNr->currentIndex();
-    m_values = shown == 0 ? m_amounts : shown == 2 ? m_profits : m_quantities;
+    if (!always && !m_waitShown && labels == m_labels && values == m_values)
+        return;
+    m_labels = labels;
+    m_values = values;
+    m_waitShown = waiting;
     DBChart_Tjh->clear();
     DBChart_Tjh->setLegendVisible(false);
     DBChart_Tjh->setTitle(QStringLiteral("日销售统计图"));
     // The documents' own lines: returns not taken off, unlike 销售数量 elsewhere.
     DBChart_Tjh->setAxisTitle(shown == 1 ? QStringLiteral("销售总数量(未扣退货)") : comNr->currentText());
-    if (rQxt->isChecked())
+    if (waiting)
+        DBChart_Tjh->showNote(QStringLiteral("正在读取…"));
+    else if (rQxt->isChecked())
         DBChart_Tjh->addLine(m_labels, m_values);
     else
         DBChart_Tjh->addBars(m_labels, m_values, shown == 1 ? QilanChart::Figures::Count : QilanChart::Figures::Money);

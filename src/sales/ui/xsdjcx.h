@@ -44,6 +44,10 @@ public:
 
     void search();          // "查询(F2)"
     bool chartShown() const;
+    // The chart's rows: the whole shop's quantity and amount per day come at
+    // once, its profit from a worker after them.
+    QueryModel *chartRows() const { return m_chart; }
+    bool chartComplete() const;
     void showChart(bool on);
     void drawChart();
     void chartOfGoods(const QString &goodsSn, const QString &goodsName);
@@ -70,16 +74,21 @@ protected:
 
 private:
     void buildChartPage();
-    // Re-reads the chart's rows when a read is given, then draws them.
-    void fillChart(const std::function<QueryResult()> &read = {});
+    // Reads the chart's rows with `open`, then draws them.
+    void readChart(const std::function<void()> &open);
+    // Draws the figure chosen from the chart's rows; `always` false draws
+    // only when what the chart shows changed.
+    void fillChart(bool always = true);
     void takeIntoReturn(const std::function<QString(class TF_Xsth *)> &take, bool line);
 
     QString m_key;
     QPointer<TF_Xsth> m_intoReturn;
     QueryModel *m_goods;
+    QueryModel *m_chart;
     // The chart's goods list is read when its panel first shows.
     bool m_goodsRead = false;
     void readGoods();
     QStringList m_labels;
-    QVector<double> m_values, m_amounts, m_quantities, m_profits;
+    QVector<double> m_values;
+    bool m_waitShown = false;
 };

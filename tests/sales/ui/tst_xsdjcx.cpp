@@ -14,6 +14,7 @@
 #include "sales/ui/xsth.h"
 
 #include <QApplication>
+#include <QGraphicsSimpleTextItem>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,6 +108,35 @@ private slots:
             p->rbDjb->click();
             QVERIFY(!query->chartShown() && !query->chartPage->isVisible());
             QCOMPARE(p->docGrid->rowCount(), 1);
+            query->close();
+        }));
+    }
+
+    // Without a key the chart draws each day's quantity at once; the
+    // profit, read on a worker, says it is coming until it is in.
+    void wholeShopsChartDrawsTheProfitWhenIn()
+    {
+        const auto noteShown = [this](const QString &text) {
+            for (QGraphicsItem *item : query->DBChart_Tjh->chart()->childItems())
+                if (auto *t = dynamic_cast<QGraphicsSimpleTextItem *>(item); t && t->isVisible() && t->text() == text)
+                    return true;
+            return false;
+        };
+        QVERIFY(whileOpenIn(query, [] { TF_Xsdjcx::open(nullptr); }, [&] {
+            query->rTjt->click();
+            QCOMPARE(query->chartLabels(), QStringList{"2024-03-15"});
+            QCOMPARE(query->chartValues(), QVector<double>{5});
+            QVERIFY(!query->chartComplete());
+            query->comNr->setCurrentIndex(2);
+            QVERIFY(query->chartValues().isEmpty());
+            QVERIFY(noteShown(QStringLiteral("正在读取…")));
+            query->chartRows()->waitComplete();
+            QVERIFY(!noteShown(QStringLiteral("正在读取…")));
+            const QueryResult whole = Sales::SalesQuery::readRows(&Sales::SalesQuery::chart, query->panel->filter());
+            QCOMPARE(whole.rowCount(), 1);
+            QCOMPARE(query->chartValues(), QVector<double>{whole.value(0, 3).toDouble()});
+            query->comNr->setCurrentIndex(0);
+            QCOMPARE(query->chartValues(), QVector<double>{100});
             query->close();
         }));
     }
