@@ -5,8 +5,13 @@
 //            page cache), beside reading the file and an empty set's start;
 //            the whole-file check the start no longer waits for, and how
 //            soon it ends once stopped (a quit right after the log-in)
-//   restore  a restore of a backup of the set, beside sqlite3's .backup
-//            (the online backup in one step) of the same file; then one
+//   afterlogin (not run by default) the slow windows' first screens and a
+//            500-line receipt save (beside its bare statements) 1 s after
+//            the log-in on the main window, its whole-file check running
+//            behind the windows, and 15 s after, the check ended
+// Every section works on a copy of the cached set.
+//   restore  a restore of a backup of the set, beside the sqlite3 shell's
+//            .backup of the same file, three runs alternated; then one
 //            started while the whole-file check of the log-in reads the set
 //   yearend  closing 2024 and compacting the file, beside the same
 //            statements run bare on a copy, then sqlite3's VACUUM of it;
@@ -40,12 +45,24 @@
 #include "ui/longjobdialog.h"
 #include "platform/workbook.h"
 #include "shell/ui/mainform.h"
+#include "app/forms.h"
+#include "benchopenings.h"
+#include "core/settings.h"
+#include "documents/draftdocument.h"
+#include "platform/clock.h"
+#include "purchasing/ui/cgjh.h"
+#include "system/ui/menutable.h"
+#include "ui/windowentry.h"
 #include "system/backup.h"
 #include "system/cleanup.h"
 #include "system/yearend.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QDir>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -112,6 +129,20 @@ void lwEvict(const QString &path)
     }
 }
 
+// A copy of the shop set's folder (its data/ with the set and the list) in
+// a temporary folder of its own: the cached set is never opened in place.
+std::unique_ptr<QTemporaryDir> lwCopyOfSet()
+{
+    auto dir = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("qilan-lwcopy-XXXXXX")));
+    QDir(dir->path()).mkpath(QStringLiteral("data"));
+    for (const char *f : {"data/jxc.mdb", "data/codeinfo.dll"})
+        if (!QFile::copy(QDir(BigSet::home()).filePath(QLatin1String(f)), QDir(dir->path()).filePath(QLatin1String(f)))) {
+            std::fprintf(stderr, "cannot copy %s\n", f);
+            return nullptr;
+        }
+    return dir;
+}
+
 // A whole-file check of `path` on a worker, stopped `after` ms in: the ms
 // from the stop until the worker has ended.
 double lwStopLatency(const QString &path, int afterMs)
@@ -164,7 +195,10 @@ double lwStartOnce(const QString &home)
 
 void lwStartup()
 {
-    const QString home = BigSet::home();
+    const std::unique_ptr<QTemporaryDir> copy = lwCopyOfSet();
+    if (!copy)
+        return;
+    const QString home = copy->path();
     const QString db = QDir(home).filePath(QStringLiteral("data/jxc.mdb"));
     std::vector<double> warm, empty;
     lwStartOnce(home);
@@ -182,14 +216,17 @@ void lwStartup()
     std::printf("whole-file check with helper threads (a restore's), warm: %.2f s\n", check);
     // As the main window runs it after the log-in: one thread of its own at
     // the lowest priority, the windows idle.
-    const double behind = lwTimed([&] {
-        AccountSet::Checker checker(db, AccountSet::Check::Quick);
-        checker.setBehind([] { return false; });
-        QThread *worker = QThread::create([&] { checker.run(&why); });
-        worker->start();
-        worker->wait();
-        delete worker;
-    });
+    const auto behindTimed = [&] {
+        return lwTimed([&] {
+            AccountSet::Checker checker(db, AccountSet::Check::Quick);
+            checker.setBehind([] { return false; });
+            QThread *worker = QThread::create([&] { checker.run(&why); });
+            worker->start();
+            worker->wait();
+            delete worker;
+        });
+    };
+    const double behind = behindTimed();
     std::printf("whole-file check behind the windows (after the log-in), warm: %.2f s\n", behind);
     lwEvict(db);
     const double cold = lwStartOnce(home);
@@ -197,8 +234,11 @@ void lwStartup()
     const double coldRead = lwReadWhole(db);
     lwEvict(db);
     const double coldCheck = lwTimed([&] { AccountSet::validateFile(db, &why, AccountSet::Check::Quick); });
-    std::printf("start-up, shop set, file not cached:   %.2f s | reference: reading the file cold %.2f s | whole-file check cold %.2f s\n",
-                cold, coldRead, coldCheck);
+    lwEvict(db);
+    const double coldBehind = behindTimed();
+    std::printf("start-up, shop set, file not cached:   %.2f s | reference: reading the file cold %.2f s | whole-file check cold %.2f s"
+                ", behind the windows %.2f s\n",
+                cold, coldRead, coldCheck, coldBehind);
     // A quit right after the log-in stops the check: warm, then cold (in
     // the check's own pass, where SQLite calls no progress handler).
     const double warmStop = lwStopLatency(db, 500);
@@ -210,7 +250,10 @@ void lwStartup()
 // What the whole-file check costs beside the alternatives on the set.
 void lwChecks()
 {
-    const QString db = QDir(BigSet::home()).filePath(QStringLiteral("data/jxc.mdb"));
+    const std::unique_ptr<QTemporaryDir> set = lwCopyOfSet();
+    if (!set)
+        return;
+    const QString db = QDir(set->path()).filePath(QStringLiteral("data/jxc.mdb"));
     const auto pragma = [&](const char *sql) {
         return lwTimed([&] {
             sqlite3 *c = nullptr;
@@ -241,24 +284,6 @@ void lwChecks()
     std::printf("checks, warm: REINDEX of a copy %.2f s\n", reindex);
 }
 
-// sqlite3's .backup: the online backup of the whole file in one step.
-double lwBareBackup(const QString &source, const QString &target)
-{
-    QFile::remove(target);
-    return lwTimed([&] {
-        sqlite3 *src = nullptr, *dest = nullptr;
-        sqlite3_open_v2(QFile::encodeName(source).constData(), &src, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_open(QFile::encodeName(target).constData(), &dest);
-        sqlite3_backup *b = sqlite3_backup_init(dest, "main", src, "main");
-        if (b) {
-            sqlite3_backup_step(b, -1);
-            sqlite3_backup_finish(b);
-        }
-        sqlite3_close(dest);
-        sqlite3_close(src);
-    });
-}
-
 void lwRestore()
 {
     BigAccountSet set(BigAccountSet::Mode::Copy);
@@ -269,28 +294,42 @@ void lwRestore()
         std::fprintf(stderr, "%s\n", qPrintable(copied.error));
         return;
     }
-    const double reference = lwBareBackup(backup, QDir(set.home()).filePath(QStringLiteral("bare.DAT")));
-    QFile::remove(QDir(set.home()).filePath(QStringLiteral("bare.DAT")));
-    double firstMove = -1;
-    QElapsedTimer since;
+    // Three runs, each beside the sqlite3 shell's .backup of the same file
+    // into a new one, alternated.
+    const QString bareTarget = QDir(set.home()).filePath(QStringLiteral("bare.DAT"));
+    std::vector<double> restores, shells;
     Backup::Result r;
-    double blocked = 0;
-    const double s = lwTimed([&] {
-        since.start();
-        const Backup::Job job = Backup::prepareRestore(backup);
-        LongJob::runAndWait([&](LongJob::Context &c) {
-            r = Backup::runRestore(job, [&](int percent) {
-                if (percent > 0 && firstMove < 0)
-                    firstMove = since.elapsed() / 1000.0;
-                c.progress(percent, 100);
-            });
-            return QString();
+    for (int run = 0; run < 3; ++run) {
+        QFile::remove(bareTarget);
+        const double shell = lwTimed([&] {
+            QProcess::execute(QStringLiteral("sqlite3"), {backup, QStringLiteral(".backup '%1'").arg(bareTarget)});
         });
-        r = Backup::finishRestore(job, r);
-    }, &blocked);
-    std::printf("restore: %.2f s (%s), bar first moved at %.2f s, window blocked %.2f s | reference: sqlite3 .backup %.2f s "
-                "| ratio %.2f\n",
-                s, r.ok ? "ok" : qPrintable(r.error), firstMove, blocked, reference, s / reference);
+        QFile::remove(bareTarget);
+        double firstMove = -1;
+        QElapsedTimer since;
+        double blocked = 0;
+        const double s = lwTimed([&] {
+            since.start();
+            const Backup::Job job = Backup::prepareRestore(backup);
+            LongJob::runAndWait([&](LongJob::Context &c) {
+                r = Backup::runRestore(job, [&](int percent) {
+                    if (percent > 0 && firstMove < 0)
+                        firstMove = since.elapsed() / 1000.0;
+                    c.progress(percent, 100);
+                });
+                return QString();
+            });
+            r = Backup::finishRestore(job, r);
+        }, &blocked);
+        restores.push_back(s);
+        shells.push_back(shell);
+        std::printf("restore: %.2f s (%s), bar first moved at %.2f s, window blocked %.2f s | reference: sqlite3 .backup %.2f s "
+                    "| ratio %.2f\n",
+                    s, r.ok ? "ok" : qPrintable(r.error), firstMove, blocked, shell, s / shell);
+        std::fflush(stdout);
+    }
+    std::printf("restore, median of 3: %.2f s | sqlite3 .backup %.2f s | ratio %.2f\n", benchStats(restores).median,
+                benchStats(shells).median, benchStats(restores).median / benchStats(shells).median);
     std::fflush(stdout);
 
     // Soon after the log-in: the main window's whole-file check reads the
@@ -301,6 +340,7 @@ void lwRestore()
     QThread *worker = QThread::create([&] { sound = checker.run(); });
     worker->start(QThread::LowPriority);
     QThread::msleep(300);
+    double blocked = 0;
     const double soon = lwTimed([&] {
         const Backup::Job job = Backup::prepareRestore(backup);
         LongJob::runAndWait([&](LongJob::Context &c) {
@@ -572,6 +612,258 @@ void lwShots()
 
 } // namespace
 
+// ---- the first minutes after the log-in --------------------------------
+
+// Runs the events for `ms` without spinning.
+void lwIdle(qint64 ms)
+{
+    if (ms <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(int(ms), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Whether the main window's whole-file check still runs: the window's
+// heartbeat for it (a 20 ms timer) stands while it does.
+bool lwCheckRunning(TF_MainForm &main)
+{
+    for (QTimer *t : main.findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly))
+        if (t->interval() == 20 && t->isActive())
+            return true;
+    return false;
+}
+
+// The time from a window's entry to its first screen (shown, its posted
+// events through); the window is then closed, and any it opens at once.
+double lwFirstScreen(const std::function<void()> &entry)
+{
+    double first = -1;
+    QElapsedTimer t;
+    const Windows::OpenHook previous = Windows::setOpenHook([&](QDialog *w) {
+        if (first < 0) {
+            QApplication::processEvents();
+            first = t.nsecsElapsed() / 1e6;
+        }
+        w->reject();
+    });
+    t.start();
+    entry();
+    Windows::setOpenHook(previous);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return first;
+}
+
+int lwGoodsOf(int run, int i) { return int((qint64(run) * 7919 + qint64(i) * 577) % BigSet::scale().goods); }
+
+// A 500-line receipt saved in the receipt window (the save below the
+// operator's "是": checks, posting, the next receipt shown), then the same
+// rows written by bare prepared statements on `bare` in one transaction:
+// the ms of each.
+std::pair<double, double> lwReceiptSave(int run, sqlite3 *bare)
+{
+    const int lines = 500;
+    double save = -1, bareMs = -1;
+    // Both write through the log: each starts from a folded-in one.
+    dm().checkpoint();
+    whileBenchOpen<TF_Cgjh>([] { TF_Cgjh::open(nullptr); }, [&](TF_Cgjh *form) {
+        QApplication::processEvents();
+        {
+            Documents::DraftDocument draft(Documents::Kind::PurchaseReceipt);
+            draft.resume(form->number(), form->dateCg->date());
+            Transaction tx;
+            for (int i = 0; i < lines; ++i) {
+                Documents::DocumentLine l;
+                l.goodsSn = BigSet::goodsSn(lwGoodsOf(run, i));
+                l.price = Money::fromString(QStringLiteral("5.37"));
+                l.quantity = Money::fromInt(2);
+                draft.addLine(l);
+            }
+            tx.commit();
+        }
+        form->reloadLines();
+        QElapsedTimer t;
+        t.start();
+        if (form->save())
+            save = t.nsecsElapsed() / 1e6;
+        QApplication::processEvents();
+    });
+    dm().checkpoint();
+    QElapsedTimer t;
+    t.start();
+    sqlite3_exec(bare, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    const QByteArray number = "BARE" + QByteArray::number(run);
+    const char *const sql[] = {
+        "insert into jxc_jhsp (j_sn,g_sn,a_name,jh_dj,jh_sl,jh_zje) values (?1,?2,'admin',5.37,2,10.74)",
+        "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,ghs_sn) "
+        "values ('cj',?1,'2024-12-31',?2,5.37,2,10.74,'100001','100001')",
+        "update jxc_kcsp set kc_cbj=5.37,kc_sl=kc_sl+2 where ck_sn='100001' and g_sn=?2 and ?1 is not null",
+        "update jxc_goods set g_pjjj=5.37,g_kc=g_kc+2,g_cgpl=g_cgpl+1,g_scjj=5.37 where g_sn=?2 and ?1 is not null",
+    };
+    std::vector<sqlite3_stmt *> st;
+    for (const char *q : sql) {
+        st.push_back(nullptr);
+        sqlite3_prepare_v2(bare, q, -1, &st.back(), nullptr);
+    }
+    sqlite3_stmt *head = nullptr;
+    sqlite3_prepare_v2(bare, "insert into jxc_jhd (j_sn,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje) values (?,'100001','100001','2024-12-31',0,0)",
+                       -1, &head, nullptr);
+    sqlite3_bind_text(head, 1, number.constData(), -1, SQLITE_STATIC);
+    sqlite3_step(head);
+    sqlite3_finalize(head);
+    for (int i = 0; i < lines; ++i) {
+        const QByteArray sn = BigSet::goodsSn(lwGoodsOf(run, i)).toUtf8();
+        for (sqlite3_stmt *s : st) {
+            sqlite3_bind_text(s, 1, number.constData(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(s, 2, sn.constData(), -1, SQLITE_STATIC);
+            sqlite3_step(s);
+            sqlite3_reset(s);
+        }
+    }
+    for (sqlite3_stmt *s : st)
+        sqlite3_finalize(s);
+    if (sqlite3_exec(bare, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+        bareMs = t.nsecsElapsed() / 1e6;
+    return {save, bareMs};
+}
+
+// The slow windows and a 500-line receipt save 1 s after the log-in on the
+// main window (its whole-file check running behind the windows) and 15 s
+// after (the check ended), on a copy of the set; each round logs in afresh.
+// Rounds warm, then one with the file out of the page cache at the log-in.
+void lwAfterLogin()
+{
+    const std::unique_ptr<QTemporaryDir> home = lwCopyOfSet();
+    if (!home)
+        return;
+    AppPaths::setHome(home->path());
+    const QString db = QDir(home->path()).filePath(QStringLiteral("data/jxc.mdb"));
+    TF_DataModule module;
+    QString error;
+    if (!AccountSet::openDefault(module, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return;
+    }
+    registerAllForms();
+    Clock::freezeAt(QDateTime(QDate(2024, 12, 15), QTime(14, 0)));
+    editSettings().params.autoPrintDoc = false;
+    dm().execSql(QStringLiteral("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) select '100002','张采购',1,0,0,0,0,0 "
+                                "where not exists (select 1 from jxc_user where u_cg=1 and u_name<>'')"));
+    const QStringList names{QStringLiteral("批发销售"), QStringLiteral("前台销售"), QStringLiteral("销售单据查询"),
+                            QStringLiteral("商品销售统计"), QStringLiteral("往来账务"), QStringLiteral("财务报表")};
+    QList<std::function<void()>> entries;
+    for (const QString &name : names)
+        for (const MenuTable::Item &i : MenuTable::items())
+            if (i.caption == name || i.windowCaption == name) {
+                entries << [w = i.window, c = i.windowCaption.isEmpty() ? i.caption : i.windowCaption] {
+                    MenuTable::open(w, c, nullptr);
+                };
+                break;
+            }
+    sqlite3 *bare = nullptr;
+    sqlite3_open_v2(QFile::encodeName(db).constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(bare, 5000);
+    sqlite3_exec(bare, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    // A box is answered "是" (or closed) as soon as it shows; a window that
+    // opens by itself (the start-up windows) is closed at once.
+    QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+                yes->click();
+            else
+                box->close();
+        }
+    });
+    boxes.start(5);
+    const Windows::OpenHook closeAll = Windows::setOpenHook([](QDialog *w) { w->reject(); });
+    // Round 0 warms the process up (the first opening of each window costs
+    // more) and is not counted.
+    const int warmRounds = 3;
+    std::vector<double> soon[6], later[6], saveSoon, bareSoon, saveLater, bareLater, checkEnds;
+    for (int round = 0; round <= warmRounds + 1; ++round) {
+        const bool cold = round == warmRounds + 1, counted = round > 0 && !cold;
+        dm().checkpoint(true);
+        if (cold)
+            lwEvict(db);
+        auto *main = new TF_MainForm();
+        QTimer::singleShot(0, [] {
+            if (QWidget *login = QApplication::activeModalWidget())
+                if (auto *ok = login->findChild<QPushButton *>(QStringLiteral("btnOK")))
+                    ok->click();
+        });
+        if (!main->start() || !lwCheckRunning(*main)) {
+            std::fprintf(stderr, "the log-in did not start the check\n");
+            delete main;
+            break;
+        }
+        QElapsedTimer since;
+        since.start();
+        double checkEnded = -1;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (checkEnded < 0 && !lwCheckRunning(*main))
+                checkEnded = since.elapsed() / 1000.0;
+        });
+        watch.start(50);
+        lwIdle(1000 - since.elapsed());
+        QString line = QStringLiteral("%1 round %2, 1 s after the log-in:").arg(cold ? QStringLiteral("cold") : QStringLiteral("warm")).arg(round + 1);
+        for (int k = 0; k < entries.size(); ++k) {
+            const double at = since.elapsed() / 1000.0;
+            const bool running = lwCheckRunning(*main);
+            const double ms = lwFirstScreen(entries[k]);
+            if (counted)
+                soon[k].push_back(ms);
+            line += QStringLiteral(" %1 %2 ms (at %3 s%4)").arg(names[k]).arg(ms, 0, 'f', 1).arg(at, 0, 'f', 1)
+                        .arg(running ? QString() : QStringLiteral(", check ended"));
+        }
+        const bool savingWithCheck = lwCheckRunning(*main);
+        const auto [save1, bare1] = lwReceiptSave(round * 2, bare);
+        line += QStringLiteral("; receipt save %1 ms, bare %2 ms%3").arg(save1, 0, 'f', 1).arg(bare1, 0, 'f', 1)
+                    .arg(savingWithCheck ? QString() : QStringLiteral(" (check ended)"));
+        std::printf("%s\n", qPrintable(line));
+        std::fflush(stdout);
+        lwIdle(15000 - since.elapsed());
+        line = QStringLiteral("  15 s after%1:").arg(lwCheckRunning(*main) ? QStringLiteral(" (check running)") : QString());
+        for (int k = 0; k < entries.size(); ++k) {
+            const double ms = lwFirstScreen(entries[k]);
+            if (counted)
+                later[k].push_back(ms);
+            line += QStringLiteral(" %1 %2 ms").arg(names[k]).arg(ms, 0, 'f', 1);
+        }
+        const auto [save2, bare2] = lwReceiptSave(round * 2 + 1, bare);
+        line += QStringLiteral("; receipt save %1 ms, bare %2 ms").arg(save2, 0, 'f', 1).arg(bare2, 0, 'f', 1);
+        // A check still running is waited for (up to 10 minutes), for its time.
+        while (checkEnded < 0 && since.elapsed() < 600000)
+            lwIdle(100);
+        line += QStringLiteral("; the check ended %1 s after the log-in").arg(checkEnded, 0, 'f', 1);
+        std::printf("%s\n", qPrintable(line));
+        std::fflush(stdout);
+        if (counted) {
+            saveSoon.push_back(save1);
+            bareSoon.push_back(bare1);
+            saveLater.push_back(save2);
+            bareLater.push_back(bare2);
+            checkEnds.push_back(checkEnded);
+        }
+        delete main;
+    }
+    Windows::setOpenHook(closeAll);
+    std::printf("warm, medians of %d log-ins after one to warm up: first screen 1 s after the log-in (check running) / 15 s after (check ended):\n",
+                warmRounds);
+    for (int k = 0; k < names.size(); ++k) {
+        const double a = benchStats(soon[k]).median, b = benchStats(later[k]).median;
+        std::printf("  %s %.1f / %.1f ms, ratio %.2f\n", qPrintable(names[k]), a, b, a / b);
+    }
+    std::printf("  500-line receipt save 1 s after: %.1f ms, its bare statements %.1f ms, ratio %.2f; 15 s after: %.1f ms, "
+                "bare %.1f ms, ratio %.2f\n",
+                benchStats(saveSoon).median, benchStats(bareSoon).median,
+                benchStats(saveSoon).median / benchStats(bareSoon).median, benchStats(saveLater).median,
+                benchStats(bareLater).median, benchStats(saveLater).median / benchStats(bareLater).median);
+    std::printf("  the check ended %.1f s after the log-in (median)\n", benchStats(checkEnds).median);
+    sqlite3_close(bare);
+}
+
 QILAN_BENCH_MAIN(bench_longwork)
 {
     QApplication app(argc, argv);
@@ -597,6 +889,8 @@ QILAN_BENCH_MAIN(bench_longwork)
             lwChecks();
         else if (s == QLatin1String("shots"))
             lwShots();
+        else if (s == QLatin1String("afterlogin"))
+            lwAfterLogin();
         std::fflush(stdout);
     }
     return 0;
