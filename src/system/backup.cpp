@@ -23,6 +23,8 @@
 #include <QSqlDriver>
 #include <QThread>
 #include <memory>
+#include <optional>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -473,24 +475,71 @@ Backup::Progress partOf(const Backup::Progress &progress, int from, int span)
 
 // A copy of the backup beside the set it replaces, found sound before
 // anything is replaced: a file of another program is refused by its header
-// and schema at once, then the copy is read back whole, page by page, with
-// every index holding what its table holds in its own order. The bar runs
-// to 95 %.
+// and schema at once, then the backup is read back whole, page by page,
+// with every index holding what its table holds in its own order. The bar
+// runs to 95 %.
 enum class CheckedCopy { Sound, Unsound, Unreadable };
+CheckedCopy checkedOutcome(bool copied, bool sound)
+{
+    return !sound ? CheckedCopy::Unsound : copied ? CheckedCopy::Sound : CheckedCopy::Unreadable;
+}
+// A backup without a log of its own is held still by a read on it (no
+// writer can change its file meanwhile), and its bytes are copied while a
+// worker checks it: the copy holds exactly the bytes checked, but the two
+// that mark its log mode. A backup with a log is copied through SQLite,
+// then the copy is checked.
 CheckedCopy copyChecked(const QString &source, const QString &checked, const Backup::Progress &progress, QString *why)
 {
     if (!AccountSet::validateFile(source, why, AccountSet::Check::Open))
         return CheckedCopy::Unsound;
-    if (!copyBackupBeside(source, checked, partOf(progress, 0, 45), why))
-        return CheckedCopy::Unreadable;
-    const Backup::Progress checking = partOf(progress, 45, 50);
-    if (!AccountSet::validateFile(checked, why, AccountSet::Check::Quick, [&checking](int permille) {
+    const QString wal = source + QStringLiteral("-wal"), shm = source + QStringLiteral("-shm");
+    const bool hadWal = QFile::exists(wal), hadShm = QFile::exists(shm);
+    std::optional<Connection> hold(std::in_place);
+    const auto dropHold = [&] {
+        hold.reset();
+        // Reading a file in write-ahead-log mode makes its log and index
+        // files; the backup's folder is left as it was found.
+        if (!hadWal && QFileInfo(wal).size() == 0)
+            QFile::remove(wal);
+        if (!hadShm)
+            QFile::remove(shm);
+    };
+    const auto dropped = qScopeGuard(dropHold);
+    const bool still = QFileInfo(wal).size() == 0 && hold->open(source, SQLITE_OPEN_READONLY) && hold->exec("BEGIN")
+        && hold->exec("SELECT count(*) FROM sqlite_master") && QFileInfo(wal).size() == 0;
+    if (!still) {
+        dropHold();
+        if (!copyBackupBeside(source, checked, partOf(progress, 0, 45), why))
+            return CheckedCopy::Unreadable;
+        const Backup::Progress checking = partOf(progress, 45, 50);
+        return checkedOutcome(true, AccountSet::validateFile(checked, why, AccountSet::Check::Quick, [&checking](int permille) {
             if (checking)
                 checking(permille / 10);
             return true;
-        }))
-        return CheckedCopy::Unsound;
-    return CheckedCopy::Sound;
+        }));
+    }
+    std::atomic<int> copiedPercent{0}, checkedPermille{0};
+    const auto tell = [&] {
+        if (progress)
+            progress((copiedPercent.load() * 10 + checkedPermille.load()) * 95 / 2000);
+    };
+    QString checkWhy, copyWhy;
+    bool sound = false;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        sound = AccountSet::validateFile(source, &checkWhy, AccountSet::Check::Quick, [&](int permille) {
+            checkedPermille = permille;
+            return true;
+        });
+    }));
+    worker->start();
+    const bool copied = copyBackupBeside(source, checked, [&](int percent) {
+        copiedPercent = percent;
+        tell();
+    }, &copyWhy);
+    while (!worker->wait(50))
+        tell();
+    *why = !sound ? checkWhy : copyWhy;
+    return checkedOutcome(copied, sound);
 }
 
 void removeWithSideFiles(const QString &path)
