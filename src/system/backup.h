@@ -76,8 +76,8 @@ Result finishRestore(const Job &job, Result result);
 
 // Replaces the file of an account set that no connection has open (another
 // set than the one the program works on) with the backup `source`: a copy
-// written beside it and checked as a restore of the open set checks its
-// copy takes its name by a rename, once the log the set's file may still
+// written beside it, the backup checked as a restore of the open set checks
+// it, takes its name by a rename, once the log the set's file may still
 // carry (a killed run, a power cut) has been folded into it and removed;
 // so a crash at any point leaves the old set or the backup, whole. Refused,
 // the set's file stays as it was.
