@@ -126,10 +126,44 @@ QString yearLineChange(const QString &r, const QString &sign)
                  true);
 }
 
+// The figures of line `r` of one side, whose kind is known (a sale or its
+// return, else a purchase or its return), each with `sign`: the same values
+// as figures() gives, without telling the side apart line by line.
+QString oneSide(const QString &r, bool sale, const QString &sign)
+{
+    const auto col = [&](const char *c) { return r + QLatin1Char('.') + QLatin1String(c); };
+    const auto given = [&](const char *c) { return QStringLiteral("(%1 is not null)").arg(col(c)); };
+    QStringList values;
+    if (sale)
+        values << QStringLiteral("1") << units(col("gl_sl")) << given("gl_sl") << units(col("gl_zje")) << given("gl_zje")
+               << units(col("gl_lr")) << given("gl_lr")
+               << QStringLiteral("(%1 or %2 or %3)").arg(odd(col("gl_sl")), odd(col("gl_zje")), odd(col("gl_lr")))
+               << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0");
+    else
+        values << QStringList(8, QStringLiteral("0")) << QStringLiteral("1") << units(col("gl_sl")) << given("gl_sl")
+               << odd(col("gl_sl"));
+    QStringList out;
+    for (const QString &v : std::as_const(values))
+        out << sign + QLatin1Char('(') + v + QLatin1Char(')');
+    // "where true": an upsert's select ends with a clause of its own.
+    return QStringLiteral("select %1,%2.g_sn,ifnull(%2.ck_sn,''),%3 where true")
+        .arg(yearOf(r), r, out.join(QLatin1Char(',')));
+}
+
+// Line `r` of the side is kept in a year.
+QString sideInYear(const QString &r, bool sale)
+{
+    return QStringLiteral("%1 and %2.g_sn is not null and %3").arg(sale ? saleSide(r) : purchaseSide(r), r, inYear(r));
+}
+
 const QString YearDropEmpty = QStringLiteral("delete from jxc_spnhz where nf=%1 and g_sn=old.g_sn and "
                                              "ck_sn=ifnull(old.ck_sn,'') and xs_n=0 and cg_n=0")
                                   .arg(yearOf(QStringLiteral("old")));
 
+// A line written or deleted adds to its side's columns alone, by a trigger
+// of that side: a posting's lines cost a third of what one trigger telling
+// the sides apart on every column did. A line changed (rarely) is taken
+// away and added again whatever its sides.
 QList<KeptSummary::Trigger> yearTriggers()
 {
     const QString on = QStringLiteral(" on jxc_goodslist");
@@ -138,15 +172,18 @@ QList<KeptSummary::Trigger> yearTriggers()
     for (const QString &c : read.split(QLatin1Char(',')))
         changed += (changed.isEmpty() ? QString() : QStringLiteral(" or ")) + QStringLiteral("old.%1 is not new.%1").arg(c);
     const QString o = QStringLiteral("old"), n = QStringLiteral("new");
-    return {
-        KeptSummary::trigger(YearPrefix + QStringLiteral("ins"), QStringLiteral("insert") + on, keptInYear(n),
-                             {yearLineChange(n, QString())}),
-        KeptSummary::trigger(YearPrefix + QStringLiteral("del"), QStringLiteral("delete") + on, keptInYear(o),
-                             {yearLineChange(o, QStringLiteral("-")), YearDropEmpty}),
-        KeptSummary::trigger(YearPrefix + QStringLiteral("upd"), QStringLiteral("update of ") + read + on,
-                             QStringLiteral("(%1 or %2) and (%3)").arg(keptInYear(o), keptInYear(n), changed),
-                             {yearLineChange(o, QStringLiteral("-")), yearLineChange(n, QString()), YearDropEmpty}),
-    };
+    QList<KeptSummary::Trigger> out;
+    for (const bool sale : {true, false}) {
+        const QString side = sale ? QStringLiteral("xs") : QStringLiteral("cg");
+        out << KeptSummary::trigger(YearPrefix + QStringLiteral("ins_") + side, QStringLiteral("insert") + on,
+                                    sideInYear(n, sale), {addTo(oneSide(n, sale, QString()), true)})
+            << KeptSummary::trigger(YearPrefix + QStringLiteral("del_") + side, QStringLiteral("delete") + on,
+                                    sideInYear(o, sale), {addTo(oneSide(o, sale, QStringLiteral("-")), true), YearDropEmpty});
+    }
+    out << KeptSummary::trigger(YearPrefix + QStringLiteral("upd"), QStringLiteral("update of ") + read + on,
+                                QStringLiteral("(%1 or %2) and (%3)").arg(keptInYear(o), keptInYear(n), changed),
+                                {yearLineChange(o, QStringLiteral("-")), yearLineChange(n, QString()), YearDropEmpty});
+    return out;
 }
 
 const QList<KeptSummary::Trigger> &allYearTriggers()

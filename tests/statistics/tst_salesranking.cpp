@@ -504,7 +504,7 @@ private slots:
         QVERIFY(dm().execSql("insert into jxc_goodslist(gl_flag,gl_kdrq,g_sn,gl_sl,gl_zje,gl_lr,ck_sn) "
                              "values('xt','2027-01-01','G1',-1,-10,-3,'W1')")
                 == 1);
-        QVERIFY(dm().execSql("drop trigger tr_spnhz_ins") >= 0);
+        QVERIFY(dm().execSql("drop trigger tr_spnhz_ins_xs") >= 0);
         QCOMPARE(pathOf(all), Path::Merged);
         QVERIFY(dm().execSql("delete from jxc_goodslist where gl_flag='xt' and g_sn='G1'") == 1);
         // A profit of five places on a listed goods: the lines are summed,
