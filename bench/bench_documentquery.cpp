@@ -1,16 +1,22 @@
 // The document query on a shop-sized account set (see bigset.h): the big
 // set's receipts with returns, vouchers of both sides, sales, customer
 // returns, transfers, losses and overflows added to 200,000 headers. Times
-// opening the list through the window, a keyword filter over it, and
-// preparing the reprint of a sale of 100 lines.
+// opening the list through the window (its first screen, then every document
+// with the footers and the totals per direction in), beside the whole list's
+// statement run bare through the SQLite C API; the totals per direction
+// counted again alone; a keyword filter over the list, and preparing the
+// reprint of a sale of 100 lines.
 // Run: build/bench/bench_documentquery   (QILAN_BIGSET_SCALE=0.1 for a tenth)
 #include "benchmain.h"
+#include "benchbare.h"
 #include "benchstats.h"
 #include "bigset.h"
 #include "accounts/documentprint.h"
 #include "accounts/ui/documentview.h"
 #include "core/datamodule.h"
 #include "core/querymodel.h"
+#include "masterdata/ui/directiontotals.h"
+#include "statistics/documentquery.h"
 #include "ui/grid.h"
 #include "ui/report.h"
 #include "statistics/ui/djcx.h"
@@ -94,18 +100,31 @@ QILAN_BENCH_MAIN(bench_documentquery)
     dm().checkpoint(true);
     std::printf("headers added in %.0f ms; medians of %d runs\n", documentquerySince(t), documentqueryKRuns);
 
+    sqlite3 *bare = nullptr;
+    sqlite3_open_v2(set.dbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(bare, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
     TF_Djcx w;
     w.show();
     QApplication::processEvents();
-    std::vector<double> open, filter, reprint;
-    int rows = 0, found = 0, lines = 0;
+    std::vector<double> first, open, bareList, totals, filter, reprint;
+    int rows = 0, bareRows = 0, found = 0, lines = 0;
     for (int run = 0; run < documentqueryKRuns; ++run) {
         t.restart();
         w.FormActivate();
+        QApplication::processEvents();
+        first.push_back(documentquerySince(t));
         qobject_cast<QueryModel *>(w.list()->model()->sourceModel())->waitComplete();
         QApplication::processEvents();
         rows = w.list()->rowCount();
         open.push_back(documentquerySince(t));
+        if (w.totals()->text().contains(QStringLiteral("…")))
+            std::printf("the totals per direction are not in\n");
+        t.restart();
+        w.totals()->recount();
+        totals.push_back(documentquerySince(t));
+        t.restart();
+        bareRows = bareRead(bare, DocumentQuery::listSql().toUtf8().constData());
+        bareList.push_back(documentquerySince(t));
 
         w.findChild<QLineEdit *>(QStringLiteral("tname"))->setText(QStringLiteral("备注1234"));
         t.restart();
@@ -119,8 +138,13 @@ QILAN_BENCH_MAIN(bench_documentquery)
         lines = r.dataset().rows.size();
         reprint.push_back(documentquerySince(t));
     }
-    std::printf("list of %d documents\n", rows);
+    sqlite3_close(bare);
+    std::printf("list of %d documents; totals: %s\n", rows, qPrintable(w.totals()->text()));
+    printBenchStats("  open, first screen           ", first);
     printBenchStats("  open (all rows, footer)      ", open);
+    std::printf("  bare: the whole list's statement, %d rows\n", bareRows);
+    printBenchStats("  bare                         ", bareList);
+    printBenchStats("  totals per direction counted ", totals);
     std::printf("keyword \"备注1234\": %d rows\n", found);
     printBenchStats("  filter                       ", filter);
     std::printf("reprint of a sale of %d lines\n", lines);
