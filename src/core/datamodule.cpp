@@ -31,17 +31,11 @@ namespace {
 // freed, so each opening of a goods picker faulted tens of megabytes in afresh,
 // which cost more than reading its rows. Blocks up to 32 MB (glibc's own upper
 // bound for that rise) come from the heap and are reused.
-// Those rows are read on a worker thread, which glibc gives a heap of its
-// own; a whole heap freed there goes back to the system whatever the
-// threshold, so the next window's worker faulted its rows in afresh again
-// (the goods pickers filled in half again the time). Every thread shares the
-// one heap the threshold keeps.
 void keepFreedMemory()
 {
 #ifdef __GLIBC__
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 TF_DataModule *g_instance = nullptr;
