@@ -412,20 +412,7 @@ sqlite3 *FastQuery::handleOf(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(v.constData());
 }
 
-void FastQuery::foldCell(const QueryResult &result, int row, int column, FoldedColumn &into)
-{
-    const char *p = nullptr;
-    int n = 0;
-    if (result.textAt(row, column, &p, &n)) {
-        into.append(p, n);
-    } else {
-        // Numbers as the grid shows them, lower-cased like every text.
-        const QByteArray t = result.value(row, column).toString().toLower().toUtf8();
-        into.append(t.constData(), t.size());
-    }
-}
-
-QueryResult FastQuery::readOn(sqlite3 *h, const QString &sql, const QVariantList &params, FoldWhileReading *fold)
+QueryResult FastQuery::readOn(sqlite3 *h, const QString &sql, const QVariantList &params)
 {
     Statement s;
     const void *tail = nullptr;
@@ -446,18 +433,6 @@ QueryResult FastQuery::readOn(sqlite3 *h, const QString &sql, const QVariantList
     r.fields.reserve(columns);
     for (int c = 0; c < columns; ++c)
         r.fields << QString::fromUtf8(sqlite3_column_name(s.st, c)).remove(QLatin1Char('"'));
-    // The folded column of each column folded while reading; null for the others.
-    std::vector<FoldedColumn *> foldOf(size_t(columns), nullptr);
-    if (fold) {
-        // Every entry first: the hash moves its values as it grows.
-        for (const int c : std::as_const(fold->columns))
-            if (c >= 0 && c < columns)
-                fold->folded[c];
-        for (auto it = fold->folded.begin(); it != fold->folded.end(); ++it)
-            if (it.key() >= 0 && it.key() < columns)
-                foldOf[size_t(it.key())] = &it.value();
-    }
-    int row = 0;
 
     for (;;) {
         const int rc = sqlite3_step(s.st);
@@ -487,23 +462,13 @@ QueryResult FastQuery::readOn(sqlite3 *h, const QString &sql, const QVariantList
                 break;
             }
             default: {
-                const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
-                const int n = sqlite3_value_bytes(v);
-                r.appendText(p, n);
-                // The bytes as stored, while they are at hand.
-                if (FoldedColumn *f = foldOf[size_t(c)])
-                    f->append(p, n);
-                continue;
+                const unsigned char *p = sqlite3_value_text(v);
+                r.appendText(reinterpret_cast<const char *>(p), sqlite3_value_bytes(v));
+                break;
             }
             }
-            if (FoldedColumn *f = foldOf[size_t(c)])
-                foldCell(r, row, c, *f);
         }
-        ++row;
     }
-    if (fold)
-        for (FoldedColumn &f : fold->folded)
-            f.finish();
     return r;
 }
 
@@ -549,10 +514,10 @@ FastQuery::FileConnection::FileConnection(const QString &path, const std::atomic
 FastQuery::FileConnection::~FileConnection() { sqlite3_close_v2(m_h); }
 
 QueryResult FastQuery::readFile(const QString &path, const QString &sql, const QVariantList &params,
-                                const std::atomic<bool> *cancel, FoldWhileReading *fold)
+                                const std::atomic<bool> *cancel)
 {
     const FileConnection c(path, cancel);
-    return readOn(c.handle(), sql, params, fold);
+    return readOn(c.handle(), sql, params);
 }
 
 namespace FastQuery {

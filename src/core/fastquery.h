@@ -9,9 +9,6 @@
 // blobs QByteArray, NULL a null QVariant (of type QString, as the driver's).
 // Parameters bind the way the driver binds them (a null QString is NULL, a
 // bool 0/1, a date its ISO text).
-#include "platform/foldedtext.h"
-
-#include <QHash>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariantList>
@@ -206,18 +203,6 @@ private:
 };
 
 namespace FastQuery {
-// A cell's text as the grids search it (FoldedColumn): a text as stored, any
-// other value as a grid shows it, lower-cased.
-void foldCell(const QueryResult &result, int row, int column, FoldedColumn &into);
-
-// The columns of a list to fold for searching while it is read, each text
-// folded as it comes from SQLite instead of in a second pass over the rows
-// read: for the long lists a keyword is typed into as soon as they are in.
-struct FoldWhileReading {
-    QList<int> columns; // a column the statement lacks is left out
-    QHash<int, FoldedColumn> folded;
-};
-
 // Runs the statement on the connection, so inside its open transaction, and
 // reads every row. The statement is finished before this returns: a reading
 // statement left open would block DROP and keep the WAL from checkpointing.
@@ -229,7 +214,7 @@ QueryResult read(const QSqlDatabase &db, const QString &sql, const QVariantList 
 // It sees what is committed, nothing of a transaction still open elsewhere.
 // Setting *cancel stops it within a few thousand steps (it then throws).
 QueryResult readFile(const QString &path, const QString &sql, const QVariantList &params = {},
-                     const std::atomic<bool> *cancel = nullptr, FoldWhileReading *fold = nullptr);
+                     const std::atomic<bool> *cancel = nullptr);
 
 // A worker's own connection to the account-set file, as readFile() opens
 // it (never creating the file), closed when it goes: for a worker that reads
@@ -253,8 +238,7 @@ private:
     sqlite3 *m_h = nullptr;
 };
 // read() on such a connection (or any SQLite connection of this thread).
-QueryResult readOn(sqlite3 *connection, const QString &sql, const QVariantList &params = {},
-                   FoldWhileReading *fold = nullptr);
+QueryResult readOn(sqlite3 *connection, const QString &sql, const QVariantList &params = {});
 
 // The SQLite connection behind an open Qt connection; nullptr when there is none.
 sqlite3 *handleOf(const QSqlDatabase &db);

@@ -18,7 +18,7 @@ namespace {
 // How long a key rests before the whole list is searched for it: a
 // typist's next key or a scanner's burst comes sooner. A search begun for
 // every key read the whole table again and again beside the worker reading
-// the list, and slowed it by half.
+// the list, and slowed it.
 constexpr qint64 SearchRestMs = 250;
 
 // A column's display texts folded for searching (FoldedColumn).
@@ -37,8 +37,17 @@ FoldedColumn fold(const QueryResult &result, int column)
         size += (result.textAt(r, column, &p, &n) ? n : 12) + 1;
     }
     f.bytes.reserve(size);
-    for (int r = 0; r < rows; ++r)
-        FastQuery::foldCell(result, r, column, f);
+    for (int r = 0; r < rows; ++r) {
+        const char *p = nullptr;
+        int n = 0;
+        if (result.textAt(r, column, &p, &n)) {
+            f.append(p, n);
+        } else {
+            // Numbers as the grid shows them, lower-cased like every text.
+            const QByteArray t = result.value(r, column).toString().toLower().toUtf8();
+            f.append(t.constData(), t.size());
+        }
+    }
     f.finish();
     return f;
 }
@@ -64,19 +73,6 @@ struct QueryModel::RestRead {
             worker = std::thread(read);
     }
 
-    // The columns noted so far.
-    QList<int> foldList()
-    {
-        const std::lock_guard<std::mutex> lock(foldLock);
-        return foldColumns;
-    }
-    // Keeps what was folded while reading.
-    void keepFolded(QHash<int, FoldedColumn> &&done)
-    {
-        const std::lock_guard<std::mutex> lock(foldLock);
-        for (auto it = done.begin(); it != done.end(); ++it)
-            folded.insert(it.key(), std::move(it.value()));
-    }
     // The next column to fold on the worker; -1 when none is left.
     int nextFold()
     {
@@ -95,16 +91,14 @@ struct QueryModel::RestRead {
 };
 
 // The exact answer of a database search for a key, read on a worker once
-// the key has rested; the columns the grids search come folded with it.
+// the key has rested.
 struct QueryModel::SearchRead {
     std::atomic<bool> cancel{false};
     std::atomic<bool> done{false};
     Answer asks; // its key and the fields it searches
     KeySearch::Statement statement;
     QString path;
-    QList<int> foldColumns;
     QueryResult result;
-    QHash<int, FoldedColumn> folded;
     QString error;
     QElapsedTimer asked;
     std::thread worker;
@@ -116,9 +110,7 @@ struct QueryModel::SearchRead {
             return;
         worker = std::thread([this] {
             try {
-                FastQuery::FoldWhileReading f{foldColumns, {}};
-                result = FastQuery::readFile(path, statement.sql, statement.params, &cancel, &f);
-                folded = std::move(f.folded);
+                result = FastQuery::readFile(path, statement.sql, statement.params, &cancel);
             } catch (const DbError &e) {
                 error = e.message();
             } catch (const std::exception &e) {
@@ -173,7 +165,7 @@ void QueryModel::stopRest()
     m_rest.reset();
 }
 
-void QueryModel::startRest(FoldingReader rest)
+void QueryModel::startRest(RestReader rest)
 {
     stopRest();
     m_restError.clear();
@@ -184,11 +176,7 @@ void QueryModel::startRest(FoldingReader rest)
     r->foldColumns = m_folded.keys();
     r->read = [r, rest = std::move(rest)] {
         try {
-            // The columns noted by now are folded as the rows come, the
-            // others once they are in.
-            FastQuery::FoldWhileReading whileReading{r->foldList(), {}};
-            r->result = rest(&r->cancel, &whileReading);
-            r->keepFolded(std::move(whileReading.folded));
+            r->result = rest(&r->cancel);
             for (int c = r->nextFold(); c >= 0 && !r->cancel.load(); c = r->nextFold()) {
                 // A column the list lacks stays empty (foldedColumn never gives it).
                 FoldedColumn f = c < r->result.columnCount() ? fold(r->result, c) : FoldedColumn();
@@ -209,10 +197,10 @@ void QueryModel::startRest(FoldingReader rest)
 
 namespace {
 
-QueryModel::FoldingReader statementReader(const QString &dbPath, const QString &sql, const QVariantList &params)
+QueryModel::RestReader statementReader(const QString &dbPath, const QString &sql, const QVariantList &params)
 {
-    return [dbPath, sql, params](const std::atomic<bool> *cancel, FastQuery::FoldWhileReading *fold) {
-        return FastQuery::readFile(dbPath, sql, params, cancel, fold);
+    return [dbPath, sql, params](const std::atomic<bool> *cancel) {
+        return FastQuery::readFile(dbPath, sql, params, cancel);
     };
 }
 
@@ -232,20 +220,13 @@ void QueryModel::readRest(const QString &dbPath, const QString &sql, const QVari
 
 void QueryModel::setFirstRows(QueryResult first, const QString &dbPath, const QString &sql, const QVariantList &params)
 {
-    showFirstRows(std::move(first), statementReader(dbPath, sql, params));
+    setFirstRows(std::move(first), statementReader(dbPath, sql, params));
     m_wholePath = dbPath;
     m_wholeSql = sql;
     m_wholeParams = params;
 }
 
 void QueryModel::setFirstRows(QueryResult first, RestReader rest)
-{
-    // What it reads is folded once it is in.
-    showFirstRows(std::move(first), [rest = std::move(rest)](const std::atomic<bool> *cancel,
-                                                              FastQuery::FoldWhileReading *) { return rest(cancel); });
-}
-
-void QueryModel::showFirstRows(QueryResult first, FoldingReader rest)
 {
     forgetSearch();
     stopRest();
@@ -376,14 +357,14 @@ void QueryModel::forgetSearch()
     m_wholeParams.clear();
 }
 
-void QueryModel::showRows(QueryResult rows, QHash<int, FoldedColumn> folded)
+void QueryModel::showRows(QueryResult rows)
 {
     beginResetModel();
     if (!m_aside)
         m_aside = std::move(m_result);
     m_result = std::move(rows);
     m_rows = m_result.rowCount();
-    m_folded = std::move(folded);
+    m_folded.clear();
     m_answer.reset();
     endResetModel();
 }
@@ -437,8 +418,6 @@ bool QueryModel::searchKey(const QString &lowerKey, const QStringList &fields)
         m_search->asks = Answer{lowerKey, searched};
         m_search->path = m_wholePath;
         m_search->statement = KeySearch::containing(m_wholeSql, m_wholeParams, lowerKey, searched);
-        // The columns the grids search come folded with the answer.
-        m_search->foldColumns = m_rest->foldList();
         m_search->asked.start();
     }
     if (!prefix.isEmpty() && lowerKey.size() >= KeySearch::PrefixKeyLength) {
@@ -466,7 +445,7 @@ void QueryModel::takeSearch()
     // A failed search leaves what is shown; the whole list comes anyway.
     if (!s->error.isEmpty())
         return;
-    showRows(std::move(s->result), std::move(s->folded));
+    showRows(std::move(s->result));
     m_answer = s->asks;
     emit searchShown();
 }

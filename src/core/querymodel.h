@@ -68,8 +68,6 @@ public:
     // Reads a whole list on a worker thread, over a connection of its own to
     // the account-set file; setting *cancel stops it (it then throws).
     using RestReader = std::function<QueryResult(const std::atomic<bool> *cancel)>;
-    // The same, folding the columns asked for as it reads (a statement's reader).
-    using FoldingReader = std::function<QueryResult(const std::atomic<bool> *cancel, FastQuery::FoldWhileReading *fold)>;
     // The same for a list that is no one statement: rest gives the whole of
     // what first starts.
     void setFirstRows(QueryResult first, RestReader rest);
@@ -143,15 +141,13 @@ private:
             return searched == fields && lowerKey.contains(key);
         }
     };
-    void showFirstRows(QueryResult first, FoldingReader rest);
-    void startRest(FoldingReader rest);
+    void startRest(RestReader rest);
     void stopRest();
     void takeRest();
     void stopSearch();
     void takeSearch();
-    // Shows rows (with the columns folded so far) in one reset, keeping the
-    // list's own first rows aside.
-    void showRows(QueryResult rows, QHash<int, FoldedColumn> folded = {});
+    // Shows rows in one reset, keeping the list's own first rows aside.
+    void showRows(QueryResult rows);
     // Puts the list's own rows back; false when they are shown already.
     bool showOwnRows();
     // Forgets the search and the statement it asks (a new list) and shows
