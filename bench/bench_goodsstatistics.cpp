@@ -9,6 +9,7 @@
 // Run: build/bench/bench_goodsstatistics   (QILAN_BIGSET_SCALE=0.1 for a tenth;
 // QILAN_BENCH_ONLY=<text> times only the lines whose label holds it;
 // QILAN_BENCH_SHOTS=<folder> also saves the purchase statistics window)
+#include "benchbare.h"
 #include "benchmain.h"
 #include "benchstats.h"
 #include "bigset.h"
@@ -244,6 +245,24 @@ QILAN_BENCH_MAIN(bench_goodsstatistics)
             const Statement s = statement();
             return FastQuery::read(dm().db(), s.sql, s.params).rowCount();
         });
+
+    // The rows the supplier list sums, read bare one after another on one
+    // connection: the sale and purchase lines of the period, the goods and
+    // the suppliers.
+    goodsstatisticsTime("  bare: its lines, goods and suppliers", [&](int) {
+        sqlite3 *db = FastQuery::handleOf(dm().db());
+        const std::vector<QByteArray> period{"2010-01-01", lastDay().toString(QStringLiteral("yyyy-MM-dd 23:59:59")).toUtf8()};
+        return qsizetype(bareRead(db,
+                                  "select a.g_sn,a.gl_sl,a.gl_zje,a.gl_lr from jxc_goodslist a where (a.gl_flag='xs' or "
+                                  "a.gl_flag='xt') and a.gl_kdrq>=? and a.gl_kdrq<=?",
+                                  period)
+                         + bareRead(db,
+                                    "select a.ghs_sn,a.g_sn,a.gl_sl,a.gl_zje from jxc_goodslist a where (a.gl_flag='cj' or "
+                                    "a.gl_flag='ct') and a.gl_kdrq>=? and a.gl_kdrq<=?",
+                                    period)
+                         + bareRead(db, "select g_sn,ghs_sn from jxc_goods where g_sn is not null")
+                         + bareRead(db, "select ghs_sn from jxc_ghsxx where ghs_sn is not null"));
+    });
 
     bool failed = false;
     goodsstatisticsTime("single-goods figures (rows: figures)", [&](int run) {

@@ -1,5 +1,6 @@
 #include "statistics/goodsstatistics.h"
 
+#include "core/apartreads.h"
 #include "core/datamodule.h"
 #include "core/dberror.h"
 #include "core/fastquery.h"
@@ -7,12 +8,12 @@
 #include "core/pagedquerymodel.h"
 #include "core/querymodel.h"
 
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include <memory>
-#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace GoodsStatistics {
@@ -293,44 +294,171 @@ Statement salesBySupplierInSql(const SupplierCriteria &c)
 
 namespace {
 
-// A code as its NOCASE column compares it. It points into the read rows,
-// which outlive every use of it.
-struct Code {
-    QByteArrayView bytes;
-    bool operator==(const Code &o) const { return NoCase::equal(bytes, o.bytes); }
-};
-size_t qHash(const Code &c, size_t seed = 0)
-{
-    return NoCase::hash(c.bytes, seed);
-}
-
-// The rows of one read, with their codes and figures taken out cell by cell.
-struct Rows {
-    QueryResult r;
-    // Texts that the result keeps in another form, held for the codes that
-    // point at them.
-    std::vector<std::unique_ptr<QByteArray>> held;
-
-    // A NULL code matches nothing, as in a join.
-    std::optional<Code> code(int row, int column)
+// Dense numbers 0, 1, 2 … for 64-bit keys, in an open table: the supplier
+// list looks up a shop's lines in it a million times, where a node-based map
+// of strings spent most of the time.
+class FlatIds {
+public:
+    // The key's number; `next` (then taken as its number) when it has none.
+    int idOf(quint64 key, int next)
     {
-        const char *text = nullptr;
-        int bytes = 0;
-        if (r.textAt(row, column, &text, &bytes))
-            return Code{QByteArrayView(text, bytes)};
-        const QVariant v = r.value(row, column);
-        if (v.isNull())
-            return std::nullopt;
-        held.push_back(std::make_unique<QByteArray>(v.toString().toUtf8()));
-        return Code{QByteArrayView(*held.back())};
+        if (m_count * 2 >= qsizetype(m_slots.size()))
+            grow();
+        for (size_t at = slot(key);; at = (at + 1) & m_mask) {
+            Slot &s = m_slots[at];
+            if (s.id < 0) {
+                s = {key, next};
+                ++m_count;
+                return next;
+            }
+            if (s.key == key)
+                return s.id;
+        }
     }
-    // SQL's sum() passes over NULL.
-    double number(int row, int column) const { return r.value(row, column).toDouble(); }
+    // The key's number; -1 when it has none.
+    int find(quint64 key) const
+    {
+        if (m_slots.empty())
+            return -1;
+        for (size_t at = slot(key);; at = (at + 1) & m_mask) {
+            const Slot &s = m_slots[at];
+            if (s.id < 0 || s.key == key)
+                return s.id;
+        }
+    }
+
+private:
+    // A key beside its number, so a look-up touches one place in memory.
+    struct Slot {
+        quint64 key = 0;
+        int id = -1;
+    };
+    size_t slot(quint64 key) const
+    {
+        const quint64 h = key * 0x9E3779B97F4A7C15ULL;
+        return size_t(h ^ (h >> 32)) & m_mask;
+    }
+    void grow()
+    {
+        const std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(qMax<size_t>(1024, old.size() * 2), Slot());
+        m_mask = m_slots.size() - 1;
+        for (const Slot &s : old)
+            if (s.id >= 0) {
+                size_t at = slot(s.key);
+                while (m_slots[at].id >= 0)
+                    at = (at + 1) & m_mask;
+                m_slots[at] = s;
+            }
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+    qsizetype m_count = 0;
 };
 
-// Sums as SQL's sum() makes them, in doubles.
+// Dense numbers for codes as their NOCASE column compares them (A to Z
+// folded): a code of one to eight bytes is its own key, folded into an
+// integer; any other is numbered through a map of its text.
+class CodeIds {
+public:
+    int idOf(std::string_view code)
+    {
+        const int next = int(m_codes.size());
+        const int id = packs(code) ? m_packed.idOf(packed(code), next)
+                                   : m_others.try_emplace(folded(code), next).first->second;
+        if (size_t(id) == m_codes.size())
+            m_codes.push_back(folded(code));
+        return id;
+    }
+    int find(std::string_view code) const
+    {
+        if (packs(code))
+            return m_packed.find(packed(code));
+        const auto found = m_others.find(folded(code));
+        return found == m_others.end() ? -1 : found->second;
+    }
+    int size() const { return int(m_codes.size()); }
+    const std::string &code(int id) const { return m_codes[size_t(id)]; }
+
+private:
+    static bool packs(std::string_view code)
+    {
+        return !code.empty() && code.size() <= 8 && code.find('\0') == std::string_view::npos;
+    }
+    static quint64 packed(std::string_view code)
+    {
+        quint64 key = 0;
+        for (size_t i = 0; i < code.size(); ++i)
+            key |= quint64(uchar(NoCase::fold(code[i]))) << (8 * i);
+        return key;
+    }
+    static std::string folded(std::string_view code)
+    {
+        std::string out(code);
+        for (char &ch : out)
+            ch = NoCase::fold(ch);
+        return out;
+    }
+    FlatIds m_packed;
+    std::unordered_map<std::string, int> m_others;
+    std::vector<std::string> m_codes;
+};
+
+// Sums as SQL's sum() makes them, in doubles (a NULL figure adds 0).
 struct Sums {
     double sl = 0, je = 0, lr = 0;
+    void add(const FastQuery::Cursor &row, int first, bool profit)
+    {
+        sl += row.real(first);
+        je += row.real(first + 1);
+        if (profit)
+            lr += row.real(first + 2);
+    }
+    void add(const Sums &o, double times = 1)
+    {
+        sl += o.sl * times;
+        je += o.je * times;
+        lr += o.lr * times;
+    }
+};
+
+// Sums per code, numbered as they come.
+struct SumsPerCode {
+    CodeIds codes;
+    std::vector<Sums> sums;
+    Sums &of(std::string_view code)
+    {
+        const int id = codes.idOf(code);
+        if (size_t(id) == sums.size())
+            sums.emplace_back();
+        return sums[size_t(id)];
+    }
+};
+
+// The suppliers on file a goods code counts under, each as often as the
+// joins would count it (a code held by two goods rows, a supplier on file
+// twice); none for a goods whose rows name no supplier on file.
+struct GoodsSuppliers {
+    int count = 0;
+    int first = -1;
+    std::vector<int> more;
+    template <class Fn>
+    void each(Fn fn) const
+    {
+        if (first >= 0)
+            fn(first);
+        for (int s : more)
+            fn(s);
+    }
+    void add(int supplier)
+    {
+        ++count;
+        if (first < 0)
+            first = supplier;
+        else
+            more.push_back(supplier);
+    }
 };
 
 }
@@ -338,106 +466,135 @@ struct Sums {
 Statement salesBySupplier(const SupplierCriteria &c)
 {
     // Grouping a shop's years of lines per goods in SQL sorts every line;
-    // here they are summed in one pass over the covering date index each and
-    // matched to the goods in a hash, and only the sums per supplier go back
-    // into the statement, to be joined to the suppliers and rated as before.
+    // here the sale lines are summed per goods and the purchase lines per
+    // supplier and goods, each in one pass on a connection of its own beside
+    // this one, which reads the suppliers and the goods meanwhile. Only the
+    // sums per supplier go back into the statement, to be joined to the
+    // suppliers and rated as SQL would.
     try {
-        const QSqlDatabase db = dm().db();
-        const auto read = [&](const QString &sql, const Params &params) {
-            auto rows = std::make_unique<Rows>();
-            rows->r = FastQuery::read(db, sql, params);
-            return rows;
-        };
-        // The suppliers on file, each code as often as it is there.
-        const auto suppliers = read(QStringLiteral("select ghs_sn from jxc_ghsxx where ghs_sn is not null"), {});
-        QHash<Code, int> onFile;
-        for (int i = 0; i < suppliers->r.rowCount(); ++i)
-            ++onFile[*suppliers->code(i, 0)];
-        // Each goods row whose latest supplier is on file counts its lines
-        // once for every supplier row its code matches, as the joins do; a
-        // code whose rows have none (an empty list) is a goods without one.
-        Params goodsParams;
-        QString goodsSql = QStringLiteral("select g_sn,ghs_sn from jxc_goods where g_sn is not null");
-        if (!c.classCode.isEmpty())
-            goodsSql += QStringLiteral(" and ") + classCondition(QStringLiteral("gc_sn"), c.classCode, goodsParams);
-        const auto goods = read(goodsSql, goodsParams);
-        QHash<Code, QList<Code>> supplierOf;
-        for (int i = 0; i < goods->r.rowCount(); ++i) {
-            const auto supplier = goods->code(i, 1);
-            const int times = supplier ? onFile.value(*supplier) : 0;
-            QList<Code> &to = supplierOf[*goods->code(i, 0)];
-            for (int n = 0; n < times; ++n)
-                to.append(*supplier);
-        }
-        // The lines of a goods without a supplier on file: one of the chosen
-        // class (any goods when no class is chosen) whose rows name none.
-        const auto unsupplied = [&](QHash<Code, QList<Code>>::const_iterator found) {
-            return found == supplierOf.cend() ? c.classCode.isEmpty() : found->isEmpty();
-        };
-        Sums none, noneSold;
-
+        const QVariantList period{c.from.toString(QStringLiteral("yyyy-MM-dd")), dayEnd(c.to)};
         const auto lines = [&](const char *columns, const char *flag1, const char *flag2) {
-            Params params;
-            const QString sql = QStringLiteral("select %1 from jxc_goodslist a where (a.gl_flag='%2' or a.gl_flag='%3') and ")
-                                    .arg(QLatin1String(columns), QLatin1String(flag1), QLatin1String(flag2))
-                                + periodCondition(QStringLiteral("a.gl_kdrq"), c.from, c.to, params);
-            return read(sql, params);
+            return QStringLiteral("select %1 from jxc_goodslist a where (a.gl_flag='%2' or a.gl_flag='%3') "
+                                  "and a.gl_kdrq>=? and a.gl_kdrq<=?")
+                .arg(QLatin1String(columns), QLatin1String(flag1), QLatin1String(flag2));
         };
-        // Purchases count under the supplier of the line, for goods that
-        // have their latest supplier on file.
-        QHash<Code, Sums> bought, sold;
-        const auto purchases = lines("a.ghs_sn,a.g_sn,a.gl_sl,a.gl_zje", "cj", "ct");
-        for (int i = 0; i < purchases->r.rowCount(); ++i) {
-            const auto supplier = purchases->code(i, 0);
-            const auto code = purchases->code(i, 1);
-            if (!code)
-                continue;
-            const auto found = supplierOf.constFind(*code);
-            if (unsupplied(found)) {
-                none.sl += purchases->number(i, 2);
-                none.je += purchases->number(i, 3);
+        SumsPerCode soldPerGoods;
+        // Purchases per line supplier (its number in lineSuppliers, + 1; 0
+        // for a line without one) and goods (its number in boughtGoods).
+        CodeIds lineSuppliers, boughtGoods;
+        FlatIds purchasePairs;
+        std::vector<quint64> pairOf;
+        std::vector<Sums> boughtPerPair;
+        FastQuery::ApartReads reads(FastQuery::FileConnection::SmallCacheKiB);
+        reads.start([&](sqlite3 *db, const std::atomic<bool> *cancel) {
+            FastQuery::Cursor row(db, lines("a.g_sn,a.gl_sl,a.gl_zje,a.gl_lr", "xs", "xt"), period, cancel);
+            while (row.next())
+                if (!row.isNull(0))
+                    soldPerGoods.of(row.text(0)).add(row, 1, true);
+        });
+        reads.start([&](sqlite3 *db, const std::atomic<bool> *cancel) {
+            FastQuery::Cursor row(db, lines("a.ghs_sn,a.g_sn,a.gl_sl,a.gl_zje", "cj", "ct"), period, cancel);
+            while (row.next()) {
+                if (row.isNull(1))
+                    continue;
+                const quint64 supplier = row.isNull(0) ? 0 : quint64(lineSuppliers.idOf(row.text(0))) + 1;
+                const quint64 pair = supplier << 32 | quint64(boughtGoods.idOf(row.text(1)));
+                const int id = purchasePairs.idOf(pair, int(boughtPerPair.size()));
+                if (size_t(id) == boughtPerPair.size()) {
+                    boughtPerPair.emplace_back();
+                    pairOf.push_back(pair);
+                }
+                boughtPerPair[size_t(id)].add(row, 2, false);
+            }
+        });
+
+        sqlite3 *db = FastQuery::handleOf(dm().db());
+        if (!db)
+            throw DbError(QStringLiteral("数据库未打开！"));
+        // The suppliers on file, each code once, with how often it is there.
+        CodeIds suppliers;
+        std::vector<int> onFile;
+        {
+            FastQuery::Cursor row(db, QStringLiteral("select ghs_sn from jxc_ghsxx where ghs_sn is not null"));
+            while (row.next()) {
+                const int id = suppliers.idOf(row.text(0));
+                if (size_t(id) == onFile.size())
+                    onFile.push_back(0);
+                ++onFile[size_t(id)];
+            }
+        }
+        // The goods (of the class) and the suppliers each counts under.
+        CodeIds goodsIds;
+        std::vector<GoodsSuppliers> goods;
+        {
+            Params params;
+            QString sql = QStringLiteral("select g_sn,ghs_sn from jxc_goods where g_sn is not null");
+            if (!c.classCode.isEmpty())
+                sql += QStringLiteral(" and ") + classCondition(QStringLiteral("gc_sn"), c.classCode, params);
+            FastQuery::Cursor row(db, sql, params);
+            while (row.next()) {
+                const int id = goodsIds.idOf(row.text(0));
+                if (size_t(id) == goods.size())
+                    goods.emplace_back();
+                const int supplier = row.isNull(1) ? -1 : suppliers.find(row.text(1));
+                for (int n = supplier < 0 ? 0 : onFile[size_t(supplier)]; n > 0; --n)
+                    goods[size_t(id)].add(supplier);
+            }
+        }
+        reads.join();
+
+        // A goods without a supplier on file: one of the class (any goods
+        // when no class is chosen) whose rows name none.
+        const auto suppliersOf = [&](const std::string &code) -> const GoodsSuppliers * {
+            const int id = goodsIds.find(code);
+            return id < 0 ? nullptr : &goods[size_t(id)];
+        };
+        const auto unsupplied = [&](const GoodsSuppliers *g) { return g ? g->count == 0 : c.classCode.isEmpty(); };
+        const size_t count = size_t(suppliers.size());
+        std::vector<Sums> bought(count), sold(count);
+        std::vector<bool> boughtFrom(count), soldFor(count);
+        Sums none, noneSold;
+        // Purchases count under the supplier of the line, once for every
+        // supplier the goods counts under.
+        std::vector<int> onFileAs(size_t(lineSuppliers.size()));
+        for (int s = 0; s < lineSuppliers.size(); ++s)
+            onFileAs[size_t(s)] = suppliers.find(lineSuppliers.code(s));
+        for (size_t p = 0; p < pairOf.size(); ++p) {
+            const GoodsSuppliers *g = suppliersOf(boughtGoods.code(int(pairOf[p] & 0xFFFFFFFFu)));
+            if (unsupplied(g)) {
+                none.add(boughtPerPair[p]);
                 continue;
             }
-            if (!supplier || found == supplierOf.cend())
-                continue;
-            Sums &to = bought[*supplier];
-            for (qsizetype n = found->size(); n > 0; --n) {
-                to.sl += purchases->number(i, 2);
-                to.je += purchases->number(i, 3);
-            }
+            const quint64 line = pairOf[p] >> 32;
+            const int supplier = line == 0 || !g ? -1 : onFileAs[size_t(line - 1)];
+            if (supplier < 0)
+                continue; // no supplier on file to list it under
+            bought[size_t(supplier)].add(boughtPerPair[p], g->count);
+            boughtFrom[size_t(supplier)] = true;
         }
         // Sales count under the goods' latest supplier.
-        const auto sales = lines("a.g_sn,a.gl_sl,a.gl_zje,a.gl_lr", "xs", "xt");
-        QHash<Code, Sums> perGoods;
-        for (int i = 0; i < sales->r.rowCount(); ++i)
-            if (const auto code = sales->code(i, 0)) {
-                Sums &g = perGoods[*code];
-                g.sl += sales->number(i, 1);
-                g.je += sales->number(i, 2);
-                g.lr += sales->number(i, 3);
-            }
-        for (auto g = perGoods.cbegin(); g != perGoods.cend(); ++g) {
-            if (unsupplied(supplierOf.constFind(g.key()))) {
-                noneSold.sl += g->sl;
-                noneSold.je += g->je;
-                noneSold.lr += g->lr;
+        for (int id = 0; id < soldPerGoods.codes.size(); ++id) {
+            const Sums &sums = soldPerGoods.sums[size_t(id)];
+            const GoodsSuppliers *g = suppliersOf(soldPerGoods.codes.code(id));
+            if (unsupplied(g)) {
+                noneSold.add(sums);
                 continue;
             }
-            for (const Code &supplier : supplierOf.value(g.key())) {
-                Sums &to = sold[supplier];
-                to.sl += g->sl;
-                to.je += g->je;
-                to.lr += g->lr;
-            }
+            if (g)
+                g->each([&](int s) {
+                    sold[size_t(s)].add(sums);
+                    soldFor[size_t(s)] = true;
+                });
         }
 
         QJsonArray rows;
-        const auto put = [&](const QHash<Code, Sums> &side, bool purchase) {
-            for (auto it = side.cbegin(); it != side.cend(); ++it)
-                rows.append(QJsonArray{QString::fromUtf8(it.key().bytes), purchase ? 1 : 0, it->sl, it->je, it->lr});
-        };
-        put(bought, true);
-        put(sold, false);
+        for (size_t s = 0; s < count; ++s) {
+            const QString code = QString::fromStdString(suppliers.code(int(s)));
+            if (boughtFrom[s])
+                rows.append(QJsonArray{code, 1, bought[s].sl, bought[s].je, 0});
+            if (soldFor[s])
+                rows.append(QJsonArray{code, 0, sold[s].sl, sold[s].je, sold[s].lr});
+        }
         // One side's sums per supplier out of the bound list; the suppliers'
         // NOCASE code column matches a code whatever its case.
         const QString side = QStringLiteral(

@@ -178,6 +178,21 @@ private slots:
         QCOMPARE(failed.join(QString()), QString());
         QCOMPARE(dm().execSql(QStringLiteral("insert into jxc_goods(g_sn,g_name,gc_sn,ghs_sn) values('G3','重复','201001','s3')")), 1);
         QCOMPARE(dm().execSql(QStringLiteral("insert into jxc_ghsxx(ghs_sn,ghs_name) values('s2','乙的重复')")), 1);
+        // Goods enough to make the look-ups grow, with codes of more than
+        // eight bytes beside short ones, each matched whatever its case:
+        // every third without a supplier.
+        QVERIFY(dm().execSql(QStringLiteral(
+                    "with recursive n(i) as (select 1 union all select i+1 from n where i<1500) "
+                    "insert into jxc_goods(g_sn,g_name,gc_sn,ghs_sn) select case when i%2=1 then 'LONGCODE'||i "
+                    "else 'k'||i end,'多',case when i%4<2 then '201001' else '1001' end,"
+                    "case i%3 when 0 then 's2' when 1 then '100001' else null end from n"))
+                > 0);
+        QVERIFY(dm().execSql(QStringLiteral(
+                    "with recursive n(i) as (select 1 union all select i+1 from n where i<1500) "
+                    "insert into jxc_goodslist(gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_zje,gl_lr,ghs_sn) "
+                    "select case when i%5=0 then 'cj' else 'xs' end,'D'||i,'2026-03-12',case when i%2=1 then "
+                    "'longcode'||i else 'K'||i end,i%7,i*1.25,i%11,case when i%10=0 then 'S1' else 's2' end from n"))
+                > 0);
         const QStringList fields = {"ghs_sn", "jhsl", "jhje", "xssl", "xsje", "xslr", "xswcl", "lrl"};
         SupplierCriteria c;
         c.from = QDate(2026, 3, 1);
