@@ -4,7 +4,8 @@
 // opening the list through the window (its first screen, then every document
 // with the footers and the totals per direction in), beside the whole list's
 // statement run bare through the SQLite C API; the totals per direction
-// counted again alone; a keyword filter over the list, and preparing the
+// counted again alone, the whole list read alone and its rows handed to the
+// window (the two parts of the whole); a keyword filter over the list, and preparing the
 // reprint of a sale of 100 lines.
 // Run: build/bench/bench_documentquery   (QILAN_BIGSET_SCALE=0.1 for a tenth)
 #include "benchmain.h"
@@ -14,6 +15,7 @@
 #include "accounts/documentprint.h"
 #include "accounts/ui/documentview.h"
 #include "core/datamodule.h"
+#include "core/fastquery.h"
 #include "core/querymodel.h"
 #include "masterdata/ui/directiontotals.h"
 #include "statistics/documentquery.h"
@@ -106,7 +108,7 @@ QILAN_BENCH_MAIN(bench_documentquery)
     TF_Djcx w;
     w.show();
     QApplication::processEvents();
-    std::vector<double> first, open, bareList, totals, filter, reprint;
+    std::vector<double> first, open, bareList, totals, read, shown, filter, reprint;
     int rows = 0, bareRows = 0, found = 0, lines = 0;
     for (int run = 0; run < documentqueryKRuns; ++run) {
         t.restart();
@@ -122,6 +124,16 @@ QILAN_BENCH_MAIN(bench_documentquery)
         t.restart();
         w.totals()->recount();
         totals.push_back(documentquerySince(t));
+        // The whole time split: the worker's read alone, then the same rows
+        // handed to the window's model (the grid's reset, its footers and the
+        // totals per direction).
+        t.restart();
+        QueryResult whole = FastQuery::readFile(set.dbPath(), DocumentQuery::listSql());
+        read.push_back(documentquerySince(t));
+        t.restart();
+        qobject_cast<QueryModel *>(w.list()->model()->sourceModel())->setResult(std::move(whole));
+        QApplication::processEvents();
+        shown.push_back(documentquerySince(t));
         t.restart();
         bareRows = bareRead(bare, DocumentQuery::listSql().toUtf8().constData());
         bareList.push_back(documentquerySince(t));
@@ -145,6 +157,8 @@ QILAN_BENCH_MAIN(bench_documentquery)
     std::printf("  bare: the whole list's statement, %d rows\n", bareRows);
     printBenchStats("  bare                         ", bareList);
     printBenchStats("  totals per direction counted ", totals);
+    printBenchStats("  the whole list read alone    ", read);
+    printBenchStats("  its rows shown in the window ", shown);
     std::printf("keyword \"备注1234\": %d rows\n", found);
     printBenchStats("  filter                       ", filter);
     std::printf("reprint of a sale of %d lines\n", lines);

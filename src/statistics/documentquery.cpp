@@ -53,47 +53,57 @@ QString goodsSelect(const char *header, const char *key, const char *date, const
         .arg(sort);
 }
 
-// The nine kinds' selects, in kind order.
-const QStringList &listParts()
+// The nine kinds' selects, in kind order; members names the table their
+// member names come from (jxc_hyxx or a copy of its two columns).
+QStringList listParts(const char *members)
 {
-    static const QStringList parts = {
+    return {
         goodsSelect("jxc_jhd", "j_sn", "j_jhrq", "j", "采购进货单", "jxc_ghsxx", "ghs_sn", "ghs_name",
                     "coalesce(a.j_sn2,'')", 1),
         goodsSelect("jxc_thd", "gl_djh", "th_thrq", "th", "采购退货单", "jxc_ghsxx", "ghs_sn", "ghs_name", "''", 2),
         voucherSelect(Documents::SpreadVoucher::supplierPayment(QStringLiteral("a")), "jxc_ghsfk", QStringLiteral(" left join jxc_ghsxx b on a.ghs_sn=b.ghs_sn"),
                       QStringLiteral("b.ghs_name"), 3),
-        goodsSelect("jxc_lsxsd", "gl_djh", "ls_xsrq", "ls", "商品销售单", "jxc_hyxx", "hy_sn", "hy_name",
+        goodsSelect("jxc_lsxsd", "gl_djh", "ls_xsrq", "ls", "商品销售单", members, "hy_sn", "hy_name",
                     "coalesce(a.gl_djh2,'')", 4),
-        goodsSelect("jxc_xsthd", "gl_djh", "th_xsrq", "th", "顾客退货单", "jxc_hyxx", "hy_sn", "hy_name", "''", 5),
+        goodsSelect("jxc_xsthd", "gl_djh", "th_xsrq", "th", "顾客退货单", members, "hy_sn", "hy_name", "''", 5),
         // A receipt voucher is a member's when it names one (hy_sn), else the
         // customer's of its code: the two series share their codes.
         voucherSelect(Documents::SpreadVoucher::customerReceipt(QStringLiteral("a")), "jxc_khfk",
                       QStringLiteral(" left join jxc_khxx b on coalesce(a.hy_sn,'')='' and a.kh_sn=b.kh_sn"
-                                     " left join jxc_hyxx h on a.hy_sn=h.hy_sn"),
+                                     " left join %1 h on a.hy_sn=h.hy_sn").arg(QLatin1String(members)),
                       QStringLiteral("coalesce(h.hy_name,b.kh_name)"), 6),
         stockSelect("jxc_kcdbd", "db_dbrq", "db_note", "库存调拨单", "ck_out", 7),
         stockSelect("jxc_bsd", "bs_bsrq", "bs_note", "商品报损单", "ck_sn", 8),
         stockSelect("jxc_byd", "by_byrq", "by_note", "商品报溢单", "ck_sn", 9),
     };
-    return parts;
 }
 
 } // namespace
 
 QString listSql()
 {
-    // Numbers are unique across kinds, so nothing is to be collapsed.
-    static const QString sql = QStringLiteral("select * from (") + listParts().join(QStringLiteral(" union all ")) +
-                               QStringLiteral(") order by dsort,djh");
+    // Each kind read in number order through its number index, the kinds
+    // one after the other in kind order: that is the list's order (numbers
+    // are unique across kinds, so nothing is to be collapsed either), and
+    // no sort of every document is needed. The member names are copied
+    // once, with a look-up of their own, rather than looked up in the
+    // member table for each of a shop's sales.
+    static const QString sql = [] {
+        QStringList parts;
+        for (const QString &part : listParts("dq_members"))
+            parts << QStringLiteral("select * from (%1 order by djh)").arg(part);
+        return QStringLiteral("with dq_members as materialized (select hy_sn,hy_name from jxc_hyxx) ") +
+               parts.join(QStringLiteral(" union all "));
+    }();
     return sql;
 }
 
 QString firstRowsSql(int rows)
 {
     // Each kind's first rows by number come from its number index and stop
-    // there; the whole list sorts every document of a kind first.
+    // there.
     QStringList parts;
-    for (const QString &part : listParts())
+    for (const QString &part : listParts("jxc_hyxx"))
         parts << QStringLiteral("select * from (%1 order by djh limit %2)").arg(part).arg(rows);
     return QStringLiteral("select * from (") + parts.join(QStringLiteral(" union all ")) +
            QStringLiteral(") order by dsort,djh limit ") + QString::number(rows);

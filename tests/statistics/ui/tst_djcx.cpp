@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QtTest>
 
 // The purchase return below is spelled out: purchasing has a namespace of that
@@ -129,6 +130,99 @@ private slots:
                 for (int c = 0; c < whole.columnCount(); ++c)
                     QCOMPARE(first.value(r, c), whole.value(r, c));
         }
+    }
+
+    // The whole list reads each kind through its number index, one kind
+    // after the other: the same rows in the same order as every document
+    // sorted by kind and number, whatever order they were written in, with
+    // the member names looked up as before.
+    void wholeListIsSortedByKindAndNumber()
+    {
+        dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,hy_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name) values "
+                     "('XS240601010009','',?,'100001','2024-06-01 10:00:00',5,5,?,'','admin'),"
+                     "('xs240101010001','',?,'100001','2024-01-01 10:00:00',7,7,?,'','admin')",
+                     {RetailMember, Salesman, WholesaleMember, Salesman});
+        dm().execSql("insert into jxc_bsd (gl_djh,ck_sn,bs_bsrq,u_sn,bs_note,a_name) values "
+                     "('BS250101010001','100001','2025-01-01',?,'','admin'),('BS230101010001','100001','2023-01-01',?,'','admin')",
+                     {Salesman, Salesman});
+        const QueryResult whole = FastQuery::read(dm().db(), DocumentQuery::listSql());
+        const QueryResult sorted = FastQuery::read(
+            dm().db(), QStringLiteral("select * from (") + DocumentQuery::listSql() + QStringLiteral(") order by dsort,djh"));
+        QCOMPARE(whole.rowCount(), 13);
+        QCOMPARE(whole.fields, sorted.fields);
+        for (int r = 0; r < whole.rowCount(); ++r)
+            for (int c = 0; c < whole.columnCount(); ++c)
+                QCOMPARE(whole.value(r, c), sorted.value(r, c));
+        const auto party = [&](const QString &number) {
+            for (int r = 0; r < whole.rowCount(); ++r)
+                if (whole.value(r, 0).toString() == number)
+                    return whole.value(r, whole.indexOf(QStringLiteral("ghskh"))).toString();
+            return QStringLiteral("(missing)");
+        };
+        QCOMPARE(party(QStringLiteral("XS240601010009")), QStringLiteral("陈零售"));
+        QCOMPARE(party(QStringLiteral("xs240101010001")), QStringLiteral("王批发"));
+    }
+
+    // The totals per direction read a query model's amounts by column and
+    // any other model's through their values: both come to the same cents,
+    // amounts that a double holds only nearly included.
+    void totalsAlikeOverAQueryModelAndAnyOther()
+    {
+        const QList<QList<QVariant>> rows = {
+            {1, 0.1, 0.2},       {2, -0.3, 1e8 + 0.01}, {4, 2.675, 1.005},   {5, -0.015, QVariant()},
+            {3, 999.0, 999.0},   {4, qlonglong(12), QStringLiteral("3.50")}, {5, 1.23456789, -7.00005},
+            {9, 5.0, 5.0},       {1, 123456789.0049, 0.00005},
+        };
+        QueryResult result;
+        result.fields = {QStringLiteral("djh"), QStringLiteral("dsort"), QStringLiteral("yfje"), QStringLiteral("sfje")};
+        QStandardItemModel plain(0, 4);
+        plain.setHorizontalHeaderLabels(result.fields);
+        for (int r = 0; r < rows.size(); ++r) {
+            const QList<QVariant> &row = rows.at(r);
+            const QString number = QStringLiteral("N%1").arg(r);
+            const QByteArray numberText = number.toUtf8();
+            result.appendText(numberText.constData(), int(numberText.size()));
+            QList<QStandardItem *> items{new QStandardItem(number)};
+            result.appendInteger(row.at(0).toInt());
+            for (int c = 0; c < 3; ++c) {
+                const QVariant &v = row.at(c);
+                if (c > 0) {
+                    if (v.isNull())
+                        result.appendNull();
+                    else if (v.typeId() == QMetaType::QString) {
+                        const QByteArray text = v.toString().toUtf8();
+                        result.appendText(text.constData(), int(text.size()));
+                    }
+                    else if (v.typeId() == QMetaType::LongLong)
+                        result.appendInteger(v.toLongLong());
+                    else
+                        result.appendReal(v.toDouble());
+                }
+                auto *item = new QStandardItem;
+                item->setData(v, Qt::EditRole);
+                items << item;
+            }
+            plain.appendRow(items);
+        }
+        QueryModel query;
+        query.setResult(result);
+        const QList<GridColumn> columns = {{"djh", QStringLiteral("单据号"), 80},
+                                           {"yfje", QStringLiteral("应付金额"), 80},
+                                           {"sfje", QStringLiteral("实付金额"), 80},
+                                           {"dsort", {}, 0, {}, true}};
+        QilanGrid byColumn, byValue;
+        byColumn.setColumns(columns);
+        byValue.setColumns(columns);
+        byColumn.setSourceModel(&query);
+        byValue.setSourceModel(&plain);
+        DirectionTotals fast(&byColumn, false, nullptr), slow(&byValue, false, nullptr);
+        QCOMPARE(fast.text(), slow.text());
+        QCOMPARE(fast.text(), QStringLiteral("采购及退货　应付：￥123,456,788.80　实付：￥100,000,000.21　　　"
+                                             "销售及退货　应收：￥15.89　实收：-￥2.50"));
+        // Narrowed to one sale: both follow the rows shown.
+        byColumn.setKeyword(QStringLiteral("N2"), {QStringLiteral("djh")});
+        byValue.setKeyword(QStringLiteral("N2"), {QStringLiteral("djh")});
+        QCOMPARE(fast.text(), slow.text());
     }
 
     void linesOfAKind_data()
