@@ -9,6 +9,7 @@
 #include <QSqlField>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -21,34 +22,54 @@ namespace {
 // the list, and slowed it.
 constexpr qint64 SearchRestMs = 250;
 
-// A column's display texts folded for searching (FoldedColumn).
+// A number as the grid shows it, lower-cased like every text.
+QByteArray numberText(const QueryResult &result, int row, int column)
+{
+    return result.value(row, column).toString().toLower().toUtf8();
+}
+
+// Copies n bytes with the ASCII capitals lower-cased: one branch-free pass
+// the compiler turns into vector code.
+void copyFolded(char *out, const char *in, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(in[i]);
+        out[i] = char(c + (unsigned(c - 'A') < 26u ? 32 : 0));
+    }
+}
+
+// A column's display texts folded for searching (FoldedColumn), written
+// straight into a buffer of their final size: appended text by text it cost
+// the worker a sixth of its time on the goods list.
 FoldedColumn fold(const QueryResult &result, int column)
 {
     const int rows = result.rowCount();
     FoldedColumn f;
-    f.starts.reserve(size_t(rows) + 1);
-    // Room for the texts as they are, each with its end byte, and a number's
-    // digits: a buffer that grew as it filled would leave its slack (and for
-    // a moment the old buffer beside the new) on every searched column.
     qsizetype size = 0;
     for (int r = 0; r < rows; ++r) {
         const char *p = nullptr;
         int n = 0;
-        size += (result.textAt(r, column, &p, &n) ? n : 12) + 1;
+        size += (result.textAt(r, column, &p, &n) ? n : numberText(result, r, column).size()) + 1;
     }
-    f.bytes.reserve(size);
+    f.starts.resize(size_t(rows) + 1);
+    f.bytes = QByteArray(size, Qt::Uninitialized);
+    char *const base = f.bytes.data();
+    char *out = base;
     for (int r = 0; r < rows; ++r) {
+        f.starts[size_t(r)] = quint32(out - base);
         const char *p = nullptr;
         int n = 0;
         if (result.textAt(r, column, &p, &n)) {
-            f.append(p, n);
+            copyFolded(out, p, n);
         } else {
-            // Numbers as the grid shows them, lower-cased like every text.
-            const QByteArray t = result.value(r, column).toString().toLower().toUtf8();
-            f.append(t.constData(), t.size());
+            const QByteArray t = numberText(result, r, column);
+            n = int(t.size());
+            std::memcpy(out, t.constData(), size_t(n));
         }
+        out += n;
+        *out++ = '\0';
     }
-    f.finish();
+    f.starts[size_t(rows)] = quint32(out - base);
     return f;
 }
 
@@ -98,6 +119,7 @@ struct QueryModel::SearchRead {
     Answer asks; // its key and the fields it searches
     KeySearch::Statement statement;
     QString path;
+    int cacheKiB = FastQuery::FileConnection::ListCacheKiB;
     QueryResult result;
     QString error;
     QElapsedTimer asked;
@@ -110,7 +132,8 @@ struct QueryModel::SearchRead {
             return;
         worker = std::thread([this] {
             try {
-                result = FastQuery::readFile(path, statement.sql, statement.params, &cancel);
+                const FastQuery::FileConnection connection(path, &cancel, cacheKiB);
+                result = FastQuery::readOn(connection.handle(), statement.sql, statement.params);
             } catch (const DbError &e) {
                 error = e.message();
             } catch (const std::exception &e) {
@@ -197,10 +220,12 @@ void QueryModel::startRest(RestReader rest)
 
 namespace {
 
-QueryModel::RestReader statementReader(const QString &dbPath, const QString &sql, const QVariantList &params)
+QueryModel::RestReader statementReader(const QString &dbPath, const QString &sql, const QVariantList &params,
+                                        int cacheKiB)
 {
-    return [dbPath, sql, params](const std::atomic<bool> *cancel) {
-        return FastQuery::readFile(dbPath, sql, params, cancel);
+    return [dbPath, sql, params, cacheKiB](const std::atomic<bool> *cancel) {
+        const FastQuery::FileConnection connection(dbPath, cancel, cacheKiB);
+        return FastQuery::readOn(connection.handle(), sql, params);
     };
 }
 
@@ -212,7 +237,7 @@ void QueryModel::readRest(const QString &dbPath, const QString &sql, const QVari
     m_wholePath = dbPath;
     m_wholeSql = sql;
     m_wholeParams = params;
-    startRest(statementReader(dbPath, sql, params));
+    startRest(statementReader(dbPath, sql, params, m_workerCacheKiB));
     // The grids on the rows shown learn they are only a part (and recount).
     beginResetModel();
     endResetModel();
@@ -220,7 +245,7 @@ void QueryModel::readRest(const QString &dbPath, const QString &sql, const QVari
 
 void QueryModel::setFirstRows(QueryResult first, const QString &dbPath, const QString &sql, const QVariantList &params)
 {
-    setFirstRows(std::move(first), statementReader(dbPath, sql, params));
+    setFirstRows(std::move(first), statementReader(dbPath, sql, params, m_workerCacheKiB));
     m_wholePath = dbPath;
     m_wholeSql = sql;
     m_wholeParams = params;
@@ -417,6 +442,7 @@ bool QueryModel::searchKey(const QString &lowerKey, const QStringList &fields)
         m_search = std::make_unique<SearchRead>();
         m_search->asks = Answer{lowerKey, searched};
         m_search->path = m_wholePath;
+        m_search->cacheKiB = m_workerCacheKiB;
         m_search->statement = KeySearch::containing(m_wholeSql, m_wholeParams, lowerKey, searched);
         m_search->asked.start();
     }

@@ -119,6 +119,14 @@ public:
     // True while the rows shown are a search's rather than the list's own.
     bool showsSearch() const { return m_aside.has_value(); }
 
+    // The page cache of the connections the workers read the whole
+    // statement and its database searches on
+    // (FastQuery::FileConnection::ListCacheKiB unless set): a statement that
+    // reads its table once through in entry order comes back to few pages,
+    // and a small cache spares it the fresh memory of a large one, which
+    // the other threads' memory faults wait on. Kept until set again.
+    void setWorkerCache(int cacheKiB) { m_workerCacheKiB = cacheKiB; }
+
     // Notes the statement the model was last opened with (what reopen()
     // reads again): firstRows > 0 for a first screen (readFirstScreen).
     void keepStatement(const QString &sql, const QVariantList &params, int firstRows);
@@ -172,6 +180,7 @@ private:
     QVariantList m_wholeParams;
     bool m_searchOn = false;
     QStringList m_prefixFields;
+    int m_workerCacheKiB = FastQuery::FileConnection::ListCacheKiB;
     QString m_searchKey;
     QStringList m_searchFields;
     std::optional<QueryResult> m_aside; // the list's own rows while a search's are shown

@@ -290,6 +290,8 @@ void openList(QueryModel &into, bool withDisabled)
 {
     // A code typed while the rest is read is found at once.
     into.setDatabaseSearch({QStringLiteral("g_sn")});
+    // The goods are read once through in entry order.
+    into.setWorkerCache(FastQuery::FileConnection::SmallCacheKiB);
     readFirstScreen(&into, listSql(withDisabled));
 }
 

@@ -74,8 +74,9 @@ ComboSource cardTypes();
 void openLevels(QueryModel &into);
 void openCardTypes(QueryModel &into);
 // The goods with their class, the discount goods left out, disabled ones
-// included: every goods field and gc_name; the first screen at once, the
-// rest on a worker. Throws DbError.
+// included, in entry order: the fields the price list shows and searches
+// with gc_name and gc_sn; the first screen at once, the rest on a worker.
+// Throws DbError.
 void openGoodsWithClass(QueryModel &into);
 
 // The unit and model of a goods ("" each when there is no such goods).
