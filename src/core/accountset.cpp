@@ -255,21 +255,70 @@ quint64 mix64(quint64 x)
     return x ^ (x >> 31);
 }
 
+// A text's or blob's bytes, eight at a time, with their count.
 quint64 bytesHash(const unsigned char *p, int n, quint64 tag)
 {
-    quint64 h = 0xcbf29ce484222325ULL ^ tag;
-    for (int i = 0; i < n; ++i)
-        h = (h ^ p[i]) * 0x100000001b3ULL;
-    return mix64(h ^ quint64(n));
+    quint64 h = (quint64(n) << 16 ^ tag) * 0x9e3779b97f4a7c15ULL;
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 word;
+        std::memcpy(&word, p, sizeof word);
+        h = (h ^ word) * 0xff51afd7ed558ccdULL;
+        h ^= h >> 32;
+    }
+    // The last one to seven bytes, all of them read (the count is in h).
+    quint64 rest = 0;
+    if (n >= 4) {
+        quint32 low, high;
+        std::memcpy(&low, p, 4);
+        std::memcpy(&high, p + n - 4, 4);
+        rest = quint64(low) | quint64(high) << 32;
+    } else if (n > 0) {
+        rest = quint64(p[0]) | quint64(p[n >> 1]) << 8 | quint64(p[n - 1]) << 16;
+    }
+    return mix64(h ^ rest);
 }
 
-quint64 valueHash(sqlite3_value *v)
+// A value as its function argument holds it, read once.
+struct Value {
+    int type;
+    qint64 integer = 0;
+    double real = 0;
+    const char *bytes = ""; // text or blob
+    int size = 0;
+};
+
+Value readValue(sqlite3_value *v)
 {
-    switch (sqlite3_value_type(v)) {
+    Value out{sqlite3_value_type(v)};
+    switch (out.type) {
     case SQLITE_INTEGER:
-        return mix64(quint64(sqlite3_value_int64(v)) ^ 0x1000);
+        out.integer = sqlite3_value_int64(v);
+        break;
+    case SQLITE_FLOAT:
+        out.real = sqlite3_value_double(v);
+        break;
+    case SQLITE_TEXT:
+        out.bytes = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        out.size = sqlite3_value_bytes(v);
+        break;
+    case SQLITE_BLOB:
+        if (const void *b = sqlite3_value_blob(v))
+            out.bytes = static_cast<const char *>(b);
+        out.size = sqlite3_value_bytes(v);
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+quint64 valueHash(const Value &v)
+{
+    switch (v.type) {
+    case SQLITE_INTEGER:
+        return mix64(quint64(v.integer) ^ 0x1000);
     case SQLITE_FLOAT: {
-        const double d = sqlite3_value_double(v);
+        const double d = v.real;
         if (d >= -9.2e18 && d <= 9.2e18 && double(qint64(d)) == d)
             return mix64(quint64(qint64(d)) ^ 0x1000);
         quint64 bits;
@@ -277,37 +326,89 @@ quint64 valueHash(sqlite3_value *v)
         return mix64(bits ^ 0x2000);
     }
     case SQLITE_TEXT:
-        return bytesHash(sqlite3_value_text(v), sqlite3_value_bytes(v), 0x3000);
+        return bytesHash(reinterpret_cast<const unsigned char *>(v.bytes), v.size, 0x3000);
     case SQLITE_BLOB:
-        return bytesHash(static_cast<const unsigned char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v), 0x4000);
+        return bytesHash(reinterpret_cast<const unsigned char *>(v.bytes), v.size, 0x4000);
     default:
         return mix64(0x5000);
     }
 }
 
-// One row's hash, built from its values in order.
-quint64 rowHash(int argc, sqlite3_value **argv)
+// A row's hash from its values' hashes: each weighed by its place (odd
+// weights that differ, so values that trade places change the sum), summed
+// and mixed. The values' hashes do not wait on each other.
+inline quint64 placeWeight(int place)
 {
-    quint64 row = 0x9e3779b97f4a7c15ULL;
-    for (int i = 0; i < argc; ++i)
-        row = mix64(row ^ valueHash(argv[i])) + quint64(i);
-    return row;
+    return quint64(2 * place + 1) * 0x9e3779b97f4a7c15ULL;
+}
+inline quint64 rowHashOf(quint64 weighedSum, int count)
+{
+    return mix64(weighedSum ^ quint64(count));
 }
 
-// qilan_digest(v1, v2, ...): the sum of the rows' hashes, so the rows'
-// order does not matter and any changed, missing or extra entry changes the
-// sum.
-void digestStep(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+quint64 rowHash(const std::vector<Value> &values)
 {
-    auto *sum = static_cast<quint64 *>(sqlite3_aggregate_context(ctx, sizeof(quint64)));
-    if (sum)
-        *sum += rowHash(argc, argv);
+    quint64 sum = 0;
+    for (size_t i = 0; i < values.size(); ++i)
+        sum += valueHash(values[i]) * placeWeight(int(i));
+    return rowHashOf(sum, int(values.size()));
 }
 
-void digestFinal(sqlite3_context *ctx)
+// qilan_table_digests(layout, v1, v2, ...): from one read of a table, its
+// rows' count and per index of it the sum of the hashes its entries must
+// have (as qilan_index_digest sums them), each value hashed once a row.
+// `layout` lists each index's values by their place among v1, v2, ...
+// (from 0), separated by spaces, the indexes by commas. The count and sums
+// come as a blob of eight bytes each, the sums in the layout's order; NULL
+// for no rows.
+struct TableDigests {
+    std::vector<std::vector<int>> indexes;
+    std::vector<quint64> sums; // the count first
+    std::vector<quint64> hashes;
+};
+
+void tableDigestsStep(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    auto *sum = static_cast<quint64 *>(sqlite3_aggregate_context(ctx, 0));
-    sqlite3_result_int64(ctx, sum ? qint64(*sum) : 0);
+    auto **slot = static_cast<TableDigests **>(sqlite3_aggregate_context(ctx, sizeof(TableDigests *)));
+    if (!slot || argc < 1)
+        return;
+    const int values = argc - 1;
+    if (!*slot) {
+        auto *d = new TableDigests;
+        *slot = d;
+        const QByteArray layout(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])));
+        for (const QByteArray &index : layout.split(',')) {
+            std::vector<int> places;
+            for (const QByteArray &place : index.split(' '))
+                if (const int p = place.toInt(); p >= 0 && p < values && !place.isEmpty())
+                    places.push_back(p);
+            d->indexes.push_back(std::move(places));
+        }
+        d->sums.assign(d->indexes.size() + 1, 0);
+        d->hashes.resize(size_t(values));
+    }
+    TableDigests &d = **slot;
+    ++d.sums[0];
+    for (int i = 0; i < values; ++i)
+        d.hashes[size_t(i)] = valueHash(readValue(argv[i + 1]));
+    for (size_t k = 0; k < d.indexes.size(); ++k) {
+        const std::vector<int> &places = d.indexes[k];
+        quint64 sum = 0;
+        for (size_t p = 0; p < places.size(); ++p)
+            sum += d.hashes[size_t(places[p])] * placeWeight(int(p));
+        d.sums[k + 1] += rowHashOf(sum, int(places.size()));
+    }
+}
+
+void tableDigestsFinal(sqlite3_context *ctx)
+{
+    auto **slot = static_cast<TableDigests **>(sqlite3_aggregate_context(ctx, 0));
+    TableDigests *d = slot ? *slot : nullptr;
+    if (d)
+        sqlite3_result_blob(ctx, d->sums.data(), int(d->sums.size() * sizeof(quint64)), SQLITE_TRANSIENT);
+    else
+        sqlite3_result_null(ctx);
+    delete d;
 }
 
 // How an index orders a column, one letter each: its collation ('b' BINARY,
@@ -353,12 +454,12 @@ int compareBytes(const char *a, size_t na, const char *b, size_t nb)
 // <0, 0 or >0 as an index orders the kept value before `v` by the
 // collation letter: NULL, then numbers, then text, then blobs, as a
 // record compares them.
-int compareKept(const KeptValue &a, sqlite3_value *v, char collation)
+int compareKept(const KeptValue &a, const Value &v, char collation)
 {
     const auto rank = [](int type) {
         return type == SQLITE_NULL ? 0 : (type == SQLITE_INTEGER || type == SQLITE_FLOAT) ? 1 : type == SQLITE_TEXT ? 2 : 3;
     };
-    const int type = sqlite3_value_type(v);
+    const int type = v.type;
     if (rank(a.type) != rank(type))
         return rank(a.type) < rank(type) ? -1 : 1;
     switch (rank(type)) {
@@ -366,20 +467,20 @@ int compareKept(const KeptValue &a, sqlite3_value *v, char collation)
         return 0;
     case 1:
         if (a.type == SQLITE_INTEGER && type == SQLITE_INTEGER) {
-            const qint64 b = sqlite3_value_int64(v);
+            const qint64 b = v.integer;
             return a.integer == b ? 0 : (a.integer < b ? -1 : 1);
         }
         if (a.type == SQLITE_INTEGER)
-            return compareIntReal(a.integer, sqlite3_value_double(v));
+            return compareIntReal(a.integer, v.real);
         if (type == SQLITE_INTEGER)
-            return -compareIntReal(sqlite3_value_int64(v), a.real);
+            return -compareIntReal(v.integer, a.real);
         {
-            const double b = sqlite3_value_double(v);
+            const double b = v.real;
             return a.real == b ? 0 : (a.real < b ? -1 : 1);
         }
     case 2: {
-        const char *b = reinterpret_cast<const char *>(sqlite3_value_text(v));
-        size_t nb = size_t(sqlite3_value_bytes(v));
+        const char *b = v.bytes;
+        size_t nb = size_t(v.size);
         size_t na = a.bytes.size();
         if (collation == 'n')
             return NoCase::compare(QByteArrayView(a.bytes.data(), qsizetype(na)), QByteArrayView(b, qsizetype(nb)));
@@ -392,37 +493,33 @@ int compareKept(const KeptValue &a, sqlite3_value *v, char collation)
         return compareBytes(a.bytes.data(), na, b, nb);
     }
     default:
-        return compareBytes(a.bytes.data(), a.bytes.size(), static_cast<const char *>(sqlite3_value_blob(v)),
-                            size_t(sqlite3_value_bytes(v)));
+        return compareBytes(a.bytes.data(), a.bytes.size(), v.bytes, size_t(v.size));
     }
 }
 
-void keep(KeptValue &k, sqlite3_value *v)
+void keep(KeptValue &k, const Value &v)
 {
-    k.type = sqlite3_value_type(v);
-    if (k.type == SQLITE_INTEGER) {
-        k.integer = sqlite3_value_int64(v);
-    } else if (k.type == SQLITE_FLOAT) {
-        k.real = sqlite3_value_double(v);
-    } else if (k.type == SQLITE_TEXT) {
-        const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
-        k.bytes.assign(t, size_t(sqlite3_value_bytes(v)));
-    } else if (k.type == SQLITE_BLOB) {
-        const auto *b = static_cast<const char *>(sqlite3_value_blob(v));
-        k.bytes.assign(b ? b : "", size_t(sqlite3_value_bytes(v)));
-    }
+    k.type = v.type;
+    k.integer = v.integer;
+    k.real = v.real;
+    if (v.type == SQLITE_TEXT || v.type == SQLITE_BLOB)
+        k.bytes.assign(v.bytes, size_t(v.size));
 }
 
-// qilan_index_digest(order, v1, v2, ...): qilan_digest(v1, v2, ...) of an
-// index's entries read in the index's order, NULL when an entry does not
-// sort after the one before it by the order letters (one per value, the
-// row id's last), which a search of the b-tree relies on.
+// qilan_index_digest(order, v1, v2, ...): of an index's entries read in
+// the index's order, their count, the sum of their rows' hashes (which does
+// not depend on their order, so that it equals the one its table gives) and
+// 1 when an entry does not sort after the one before it by the order
+// letters (one per value, the row id's last), which a search of the b-tree
+// relies on; else 0. A blob of eight bytes each; NULL for no entries.
 struct IndexDigest {
+    qint64 count = 0;
     quint64 sum = 0;
     bool unordered = false;
     bool first = true;
     QByteArray order;
     std::vector<KeptValue> before;
+    std::vector<Value> values; // the entry's, read once
 };
 
 void indexDigestStep(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -437,17 +534,24 @@ void indexDigestStep(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     IndexDigest &d = **slot;
     const int n = argc - 1;
-    sqlite3_value **values = argv + 1;
-    d.sum += rowHash(n, values);
+    std::vector<Value> &values = d.values;
+    values.clear();
+    for (int i = 0; i < n; ++i)
+        values.push_back(readValue(argv[i + 1]));
+    ++d.count;
+    d.sum += rowHash(values);
     if (d.unordered)
         return;
+    int from = 0; // the first value that sorts apart from the entry before's
     if (!d.first) {
         int c = 0;
-        for (int i = 0; i < n && c == 0; ++i) {
-            const char letter = i < d.order.size() ? d.order.at(i) : 'b';
-            c = compareKept(d.before[size_t(i)], values[i], char(letter | 0x20));
+        for (; from < n; ++from) {
+            const char letter = from < d.order.size() ? d.order.at(from) : 'b';
+            c = compareKept(d.before[size_t(from)], values[size_t(from)], char(letter | 0x20));
             if (letter >= 'A' && letter <= 'Z')
                 c = -c;
+            if (c != 0)
+                break;
         }
         if (c >= 0) {
             d.unordered = true;
@@ -455,18 +559,22 @@ void indexDigestStep(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         }
     }
     d.first = false;
-    for (int i = 0; i < n; ++i)
-        keep(d.before[size_t(i)], values[i]);
+    // The values before `from` sort equal to the ones kept, which then
+    // stand in for them against the entries to come.
+    for (int i = from; i < n; ++i)
+        keep(d.before[size_t(i)], values[size_t(i)]);
 }
 
 void indexDigestFinal(sqlite3_context *ctx)
 {
     auto **slot = static_cast<IndexDigest **>(sqlite3_aggregate_context(ctx, 0));
     IndexDigest *d = slot ? *slot : nullptr;
-    if (d && d->unordered)
+    if (d) {
+        const quint64 result[3] = {quint64(d->count), d->sum, d->unordered ? 1u : 0u};
+        sqlite3_result_blob(ctx, result, sizeof result, SQLITE_TRANSIENT);
+    } else {
         sqlite3_result_null(ctx);
-    else
-        sqlite3_result_int64(ctx, d ? qint64(d->sum) : 0);
+    }
     delete d;
 }
 
@@ -477,7 +585,8 @@ QByteArray quotedName(const QString &name)
     return (QStringLiteral("\"") + q + QStringLiteral("\"")).toUtf8();
 }
 
-// The first row of a statement: its columns as integers; false when it fails.
+// The first row of a statement: its columns as integers, a blob's as the
+// integers of each eight bytes; false when it fails.
 bool firstRow(sqlite3 *db, const QByteArray &sql, QList<qint64> *values, QString *error)
 {
     sqlite3_stmt *st = nullptr;
@@ -487,8 +596,18 @@ bool firstRow(sqlite3 *db, const QByteArray &sql, QList<qint64> *values, QString
     }
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW)
-        for (int i = 0; i < sqlite3_column_count(st); ++i)
-            *values << sqlite3_column_int64(st, i);
+        for (int i = 0; i < sqlite3_column_count(st); ++i) {
+            if (sqlite3_column_type(st, i) != SQLITE_BLOB) {
+                *values << sqlite3_column_int64(st, i);
+                continue;
+            }
+            const auto *bytes = static_cast<const char *>(sqlite3_column_blob(st, i));
+            for (int at = 0; at + 8 <= sqlite3_column_bytes(st, i); at += 8) {
+                qint64 word;
+                std::memcpy(&word, bytes + at, sizeof word);
+                *values << word;
+            }
+        }
     else
         *error = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(st);
@@ -510,8 +629,8 @@ struct TableCheck {
 
 bool addDigest(sqlite3 *db, QString *error)
 {
-    if (sqlite3_create_function_v2(db, "qilan_digest", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
-                                   digestStep, digestFinal, nullptr) == SQLITE_OK
+    if (sqlite3_create_function_v2(db, "qilan_table_digests", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                                   tableDigestsStep, tableDigestsFinal, nullptr) == SQLITE_OK
         && sqlite3_create_function_v2(db, "qilan_index_digest", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
                                       indexDigestStep, indexDigestFinal, nullptr) == SQLITE_OK)
         return true;
@@ -544,13 +663,25 @@ QList<TableCheck> planIndexChecks(sqlite3 *db, QString *error)
         bool plain = sqlite3_prepare_v2(db, probeSql.constData(), -1, &probe, nullptr) == SQLITE_OK
             && partial == QLatin1String("0");
         sqlite3_finalize(probe);
-        QByteArray rows = "select count(*)";
+        // The table's values every index holds, each read once a row, and
+        // per index their places among them.
+        QList<QByteArray> read;
+        QByteArray layout;
+        const auto place = [&](const QByteArray &column) {
+            qsizetype at = read.indexOf(column);
+            if (at < 0) {
+                at = read.size();
+                read << column;
+            }
+            return QByteArray::number(at);
+        };
         for (const QString &ix : std::as_const(names)) {
             QByteArray columns;
             QByteArray order;
+            QByteArray places;
             // Each key column as its direction, collation, char(31) and
             // name; cid -1 is the row id, -2 an expression.
-            const bool read = eachRow(db, "select desc||coll||char(31)||case cid when -1 then char(1) when -2 then char(2) "
+            const bool ok = eachRow(db, "select desc||coll||char(31)||case cid when -1 then char(1) when -2 then char(2) "
                                           "else name end from pragma_index_xinfo(?) where key=1 order by seqno",
                                       ix, [&](const QString &row) {
                                           const qsizetype cut = row.indexOf(QChar(31));
@@ -559,23 +690,27 @@ QList<TableCheck> planIndexChecks(sqlite3 *db, QString *error)
                                           if (c == QChar(2) || !letter)
                                               plain = false;
                                           order += letter;
-                                          columns += (c == QChar(1) ? QByteArray("rowid") : quotedName(c)) + ',';
+                                          const QByteArray column = c == QChar(1) ? QByteArray("rowid") : quotedName(c);
+                                          columns += column + ',';
+                                          places += place(column) + ' ';
                                       }, error);
-            if (!read)
+            if (!ok)
                 return {};
             columns += "rowid";
             order += 'b';
-            rows += ",qilan_digest(" + columns + ")";
+            places += place("rowid");
+            layout += (layout.isEmpty() ? "" : ",") + places;
             // The index read in its own order: its count, its digest and
             // whether an entry came out of order. The order letters are
             // made above from a fixed alphabet.
-            plan.indexes << qMakePair(ix, "select n,ifnull(d,0),d is null from (select count(*) as n,qilan_index_digest('"
-                                              + order + "'," + columns + ") as d from " + from + " indexed by "
-                                              + quotedName(ix) + ")");
+            plan.indexes << qMakePair(ix, "select qilan_index_digest('" + order + "'," + columns + ") from " + from
+                                              + " indexed by " + quotedName(ix));
         }
         if (names.isEmpty() && plain)
             continue;
-        plan.rows = rows + " from " + from + " not indexed";
+        // The layout is made of digits, spaces and commas.
+        plan.rows = (read.isEmpty() ? QByteArray("select count(*)") : "select qilan_table_digests('" + layout + "'," + read.join(',') + ")")
+            + " from " + from + " not indexed";
         if (!plain) {
             plan.ownCheck = "PRAGMA integrity_check(" + from + ")";
             plan.indexes.clear();
