@@ -93,8 +93,10 @@ bool allwindowsWhole(QWidget *w)
     return true;
 }
 
-// The log-in's whole-file check of the set on a low-priority worker,
-// started again each time it ends while `running` is set.
+// The log-in's whole-file check of the set, as the main window runs it
+// (behind the windows, on a low-priority thread that waits while the GUI
+// thread's events are late), started again each time it ends while
+// `running` is set.
 class AllwindowsCheck {
 public:
     explicit AllwindowsCheck(QString path) : m_path(std::move(path)) {}
@@ -102,36 +104,30 @@ public:
     void start()
     {
         m_running = true;
-        m_thread = QThread::create([this] {
-            while (m_running) {
-                AccountSet::Checker checker(m_path, AccountSet::Check::Quick);
-                m_current = &checker;
-                checker.run();
-                m_current = nullptr;
-                ++m_rounds;
-            }
+        m_current = std::make_unique<AccountSet::CheckBehindWindows>(m_path, [this](bool, const QString &, bool stopped) {
+            if (stopped)
+                return;
+            ++m_rounds;
+            // The next round from the event loop: not inside the last one's report.
+            QTimer::singleShot(0, &m_context, [this] {
+                if (m_running)
+                    start();
+            });
         });
-        m_thread->start(QThread::LowPriority);
     }
     void stop()
     {
-        if (!m_thread)
-            return;
         m_running = false;
-        while (!m_thread->wait(5))
-            if (AccountSet::Checker *c = m_current.load())
-                c->stop();
-        delete m_thread;
-        m_thread = nullptr;
+        m_current.reset();
     }
     int rounds() const { return m_rounds; }
 
 private:
     QString m_path;
-    QThread *m_thread = nullptr;
-    std::atomic<bool> m_running{false};
-    std::atomic<AccountSet::Checker *> m_current{nullptr};
-    std::atomic<int> m_rounds{0};
+    QObject m_context; // the next round's start, dropped with this
+    std::unique_ptr<AccountSet::CheckBehindWindows> m_current;
+    bool m_running = false;
+    int m_rounds = 0;
 };
 
 struct AllwindowsOpened {

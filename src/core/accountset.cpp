@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 #include <QThread>
+#include <QTimer>
+#include <chrono>
 #include <cstring>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -1073,6 +1075,56 @@ bool Checker::run(QString *error, const std::function<bool(int)> &progress)
     if (progress)
         progress(1000);
     return true;
+}
+
+namespace {
+qint64 monotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+// The GUI thread's events run every kBeatMs while it is idle; a longer gap
+// than kLateMs means a window is being built or at work.
+constexpr int kBeatMs = 20;
+constexpr qint64 kLateMs = 60;
+}
+
+struct CheckBehindWindows::Run {
+    explicit Run(const QString &path) : checker(path, Check::Quick) {}
+    Checker checker;
+    bool sound = true;
+    QString why;
+    // When the GUI thread last ran its events.
+    std::atomic<qint64> beat{0};
+};
+
+CheckBehindWindows::CheckBehindWindows(const QString &path, Ended ended)
+    : m_run(std::make_shared<Run>(path))
+    , m_beat(std::make_unique<QTimer>())
+{
+    const std::shared_ptr<Run> run = m_run;
+    run->beat = monotonicMs();
+    m_beat->setInterval(kBeatMs);
+    QObject::connect(m_beat.get(), &QTimer::timeout, [run] { run->beat = monotonicMs(); });
+    m_beat->start();
+    run->checker.setBehind([run] { return monotonicMs() - run->beat.load() > kLateMs; });
+    m_thread = QThread::create([run] { run->sound = run->checker.run(&run->why); });
+    // Heard through the beat's timer, so that nothing is heard once this
+    // is gone.
+    QTimer *beat = m_beat.get();
+    QObject::connect(m_thread, &QThread::finished, beat, [run, beat, ended] {
+        beat->stop();
+        if (ended)
+            ended(run->sound, run->why, run->checker.wasStopped());
+    });
+    m_thread->start(QThread::LowPriority);
+}
+
+CheckBehindWindows::~CheckBehindWindows()
+{
+    // Stopped, the check lets go of the set within milliseconds.
+    m_run->checker.stop();
+    m_thread->wait();
+    delete m_thread;
 }
 
 static void removeDatabaseFiles(const QString &path)

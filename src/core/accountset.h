@@ -5,6 +5,8 @@
 #include <memory>
 
 class QObject;
+class QThread;
+class QTimer;
 class TF_DataModule;
 
 // Opening the account set at start-up: a missing set (and list) is created
@@ -64,6 +66,30 @@ public:
 private:
     friend void stopChecksOf(const QString &path);
     std::unique_ptr<State> d;
+};
+// The whole-file check the main window runs once the operator has logged
+// in: Check::Quick behind the windows, on a thread of its own started at low
+// priority. A timer on the creating (GUI) thread beats every 20 ms while
+// that thread runs its events; a beat more than 60 ms late means a window
+// is being built or at work, and the check waits. Made on the GUI thread;
+// it starts at once.
+class CheckBehindWindows {
+public:
+    // `ended` runs on the GUI thread when the check has ended, unless this
+    // is destroyed first: whether the file was found sound, why not, and
+    // whether the check was stopped. `ended` must not destroy this.
+    using Ended = std::function<void(bool sound, const QString &why, bool stopped)>;
+    CheckBehindWindows(const QString &path, Ended ended);
+    // Stops the check and waits (a few milliseconds) for its thread.
+    ~CheckBehindWindows();
+    CheckBehindWindows(const CheckBehindWindows &) = delete;
+    CheckBehindWindows &operator=(const CheckBehindWindows &) = delete;
+    struct Run; // what the check's thread shares
+
+private:
+    std::shared_ptr<Run> m_run;
+    std::unique_ptr<QTimer> m_beat;
+    QThread *m_thread = nullptr;
 };
 // Checker(path, check).run(error, progress).
 bool validateFile(const QString &path, QString *error = nullptr, Check check = Check::Full,

@@ -39,10 +39,8 @@
 #include <QPainter>
 #include <QDir>
 #include <QFileInfo>
-#include <QThread>
 #include <QTimer>
 #include <atomic>
-#include <chrono>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -161,33 +159,10 @@ TF_MainForm::TF_MainForm(QWidget *parent)
     QilanForm::setLockHandler([this](QWidget *) { lockScreen(); });
 }
 
-namespace {
-qint64 monotonicMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-// The window's events run every kBeatMs while it is idle; a longer gap than
-// kLateMs means a window is being built or at work.
-constexpr int kBeatMs = 20;
-constexpr qint64 kLateMs = 60;
-}
-
-struct TF_MainForm::FileCheck {
-    explicit FileCheck(const QString &path) : checker(path, AccountSet::Check::Quick) {}
-    AccountSet::Checker checker;
-    bool sound = true;
-    QString why;
-    // When the window last ran its events (the check yields while it is late).
-    std::atomic<qint64> beat{0};
-};
-
 TF_MainForm::~TF_MainForm()
 {
     // Stopped, the check lets go of the set within milliseconds.
-    if (m_fileCheckThread) {
-        m_fileCheck->checker.stop();
-        m_fileCheckThread->wait();
-    }
+    m_fileCheck.reset();
     QilanForm::setHelpHandler({});
     QilanForm::setLockHandler({});
 }
@@ -447,28 +422,14 @@ void TF_MainForm::FormActivate()
 void TF_MainForm::startFileCheck()
 {
     const QString path = AccountSet::openPath();
-    if (path.isEmpty() || m_fileCheckThread)
+    if (path.isEmpty() || m_fileCheck)
         return;
-    auto check = std::make_shared<FileCheck>(path);
-    m_fileCheck = check;
     // The operator works from the first second: the check runs behind the
-    // windows, waiting while the window's events are late.
-    check->beat = monotonicMs();
-    auto *beat = new QTimer(this);
-    beat->setInterval(kBeatMs);
-    connect(beat, &QTimer::timeout, this, [check] { check->beat = monotonicMs(); });
-    beat->start();
-    check->checker.setBehind([check] { return monotonicMs() - check->beat.load() > kLateMs; });
-    // Closing the set (a restore, the quit) stops the check first.
-    m_fileCheckThread = QThread::create([check] { check->sound = check->checker.run(&check->why); });
-    connect(m_fileCheckThread, &QThread::finished, this, [this, check, beat] {
-        beat->deleteLater();
-        m_fileCheckThread->deleteLater();
-        m_fileCheckThread = nullptr;
-        if (!check->sound && !check->checker.wasStopped())
-            reportDamage(check->why);
+    // windows. Closing the set (a restore, the quit) stops it first.
+    m_fileCheck = std::make_unique<AccountSet::CheckBehindWindows>(path, [this](bool sound, const QString &why, bool stopped) {
+        if (!sound && !stopped)
+            reportDamage(why);
     });
-    m_fileCheckThread->start(QThread::LowPriority);
 }
 
 void TF_MainForm::reportDamage(const QString &why)

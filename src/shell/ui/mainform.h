@@ -4,10 +4,12 @@
 #include <memory>
 
 class QLabel;
-class QThread;
 class QTimer;
 class QToolButton;
 class QWidget;
+namespace AccountSet {
+class CheckBehindWindows;
+}
 
 // The main window: a desktop of picture buttons in six menu groups, a top
 // bar and a status bar. It runs the log-in, the once-per-start activation
@@ -70,7 +72,5 @@ private:
     int m_group = 1;
     bool m_activated = false;
     bool m_quitting = false;
-    struct FileCheck;
-    std::shared_ptr<FileCheck> m_fileCheck;
-    QThread *m_fileCheckThread = nullptr;
+    std::unique_ptr<AccountSet::CheckBehindWindows> m_fileCheck;
 };
