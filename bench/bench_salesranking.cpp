@@ -9,6 +9,7 @@
 // until its whole list is in, for one month and for all time.
 // Run: build/bench/bench_salesranking   (QILAN_BIGSET_SCALE=0.1 for a tenth;
 // QILAN_BENCH_ONLY=<text> times only the lines whose label holds it;
+// QILAN_BENCH_RUNS=<n> runs each line n times;
 // QILAN_BENCH_SHOTS=<folder> also saves the window at each search's first
 // screen and whole list)
 #include "benchmain.h"
@@ -21,6 +22,7 @@
 #include "ui/grid.h"
 #include "ui/gridmodel.h"
 #include "statistics/salesranking.h"
+#include "statistics/salesrankingparts.h"
 #include "statistics/ui/spxsph.h"
 
 #include <QApplication>
@@ -32,7 +34,9 @@
 
 namespace {
 
-constexpr int salesrankingKRuns = 3;
+// QILAN_BENCH_RUNS=<n>: n runs a line in place of three.
+const int salesrankingKRuns =
+    qEnvironmentVariableIsSet("QILAN_BENCH_RUNS") ? qEnvironmentVariableIntValue("QILAN_BENCH_RUNS") : 3;
 
 double salesrankingSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
@@ -177,6 +181,12 @@ QILAN_BENCH_MAIN(bench_salesranking)
                 ways[int(SlowMovers::pathOf(year))]);
     salesrankingTime("  basic ranking, one year, first rows ", [&] { return SalesRanking::firstOfBasic(year).rows; });
     salesrankingTime("  slow movers, one year, first rows   ", [&] { return SlowMovers::firstOf(year).rows; });
+    // The same first screens summed from the year's lines, as they are read
+    // while the totals per year are not in place.
+    salesrankingTime("  basic ranking, one year, first rows from lines",
+                     [&] { return RankingParts::periodBasicFirst(year, FirstScreenRows, 0)->first; });
+    salesrankingTime("  slow movers, one year, first rows from lines  ",
+                     [&] { return RankingParts::periodSlowMoversFirst(year, FirstScreenRows, 0)->first; });
     salesrankingTime("  basic ranking, one year, as read    ", [&] { return SalesRanking::readBasic(year); });
     salesrankingTime("  slow movers, one year, as read      ", [&] { return SlowMovers::read(year); });
     salesrankingTime("  bare sums per goods, one year       ",

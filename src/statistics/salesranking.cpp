@@ -89,9 +89,9 @@ struct BasicStretch {
     {
         order.reserve(rows);
         codes.reserve(rows * 10);
-        plain = keptInCodeOrder<KeptSales>(
-            KeptSaleColumns, source, c, saleCounted,
-            [&](std::string_view code, const KeptSales &f) {
+        plain = keptInCodeOrder<KeptSold>(
+            KeptSoldColumns, source, c, saleCounted,
+            [&](std::string_view code, const KeptSold &f) {
                 order.emplace_back(f[0], quint32(order.size()), qint64(codes.size()));
                 codes.append(code).push_back('\0');
             },

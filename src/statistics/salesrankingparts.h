@@ -482,6 +482,14 @@ struct KeptSides : KeptFigures<6> {
     bool listed() const { return t[0] + t[3] != 0; }
 };
 
+// The quantity sold alone, which orders the basic ranking: lines, sum and
+// count of values.
+struct KeptSold : KeptFigures<3> {
+    Value operator[](size_t) const { return keptSum(t[1], t[2]); }
+    bool listed() const { return t[0] != 0; }
+};
+
+inline const QString KeptSoldColumns = QStringLiteral("xs_n,xs_sl,xs_sln,xs_odd");
 inline const QString KeptSaleColumns = QStringLiteral("xs_n,xs_sl,xs_sln,xs_zje,xs_zjen,xs_lr,xs_lrn,xs_odd");
 inline const QString KeptSideColumns = QStringLiteral("cg_n,cg_sl,cg_sln,xs_n,xs_sl,xs_sln,cg_odd+xs_odd");
 inline bool saleCounted(const Rows &r) { return r.whole(1) != 0; }
@@ -512,7 +520,7 @@ struct Ranked {
     double number;
     Value::Kind kind;
     quint32 rank;
-    qint64 id; // the goods (slow movers) or the code's first byte in the codes read
+    qint64 id; // the goods, or where the code lies among the codes read
 
     Ranked(const Value &v, quint32 r, qint64 i) : number(v.number()), kind(v.kind), rank(r), id(i) {}
     Value value() const
@@ -522,15 +530,21 @@ struct Ranked {
 };
 
 // Orders the first n of `order` from `done` on: before(figure comparison)
-// ranks a list's figures, ties going by code.
-template<class Before>
-void orderNext(std::vector<Ranked> &order, size_t done, size_t n, Before before)
+// ranks a list's figures, ties going by code: by their places in code
+// order, or as tie(a, b) says.
+template<class Before, class Tie>
+void orderNext(std::vector<Ranked> &order, size_t done, size_t n, Before before, Tie tie)
 {
     std::partial_sort(order.begin() + qsizetype(done), order.begin() + qsizetype(std::min(order.size(), done + n)),
                       order.end(), [&](const Ranked &a, const Ranked &b) {
                           const int c = compareNumbers(a.value(), b.value());
-                          return c != 0 ? before(c) : a.rank < b.rank;
+                          return c != 0 ? before(c) : tie(a, b);
                       });
+}
+template<class Before>
+void orderNext(std::vector<Ranked> &order, size_t done, size_t n, Before before)
+{
+    orderNext(order, done, n, before, [](const Ranked &a, const Ranked &b) { return a.rank < b.rank; });
 }
 
 // Orders the first n slow movers, `order` holding each goods' rate before

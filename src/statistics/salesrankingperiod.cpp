@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 // The first screens of a period's goods lists shorter than all time: the
@@ -52,11 +54,22 @@ struct PeriodStretch {
     }
 
     // sumLines(range, *this) adds the stretch's lines; figure(sums, stock)
-    // gives a goods' figure.
+    // gives a goods' figure. With no figure (nullptr) the lines are summed
+    // alone and no goods is read.
     template<class SumLines, class Figure>
     void readOn(const CodeRange &range, SumLines sumLines, Figure figure)
     {
         sumLines(range, *this);
+        if constexpr (std::is_same_v<Figure, std::nullptr_t>)
+            return;
+        else
+            rankGoods(range, figure);
+    }
+
+private:
+    template<class Figure>
+    void rankGoods(const CodeRange &range, Figure figure)
+    {
         order.reserve(sums.size() + sums.size() / 8);
         for (Rows listed = listedInCodeOrder(range); listed.next(); ++read) {
             if (const Sums *s = of(listed.text(0)))
@@ -64,7 +77,6 @@ struct PeriodStretch {
         }
     }
 
-private:
     std::string m_last;
     int m_lastPlace = -1;
 };
@@ -140,8 +152,10 @@ std::optional<std::pair<QueryResult, bool>> periodSlowMoversFirst(const SalesRan
 }
 
 // The first n rows of the basic ranking of a period shorter than all time
-// (no key), and whether they are all of it, read as periodSlowMoversFirst
-// reads the slow movers.
+// (no key), and whether they are all of it. The period's lines are summed
+// per code in stretches of code order at once; the codes are ordered by
+// their quantities, and only the goods of the codes shown are read: the
+// period's codes are few beside every goods.
 std::optional<std::pair<QueryResult, bool>> periodBasicFirst(const SalesRanking::Criteria &c, int n, int parts)
 {
     const WorkerConnection own(dm().databasePath(), nullptr);
@@ -160,24 +174,41 @@ std::optional<std::pair<QueryResult, bool>> periodBasicFirst(const SalesRanking:
                 },
                 range);
         },
-        [](const std::array<Sum, 3> &s, const Value &) { return s[0].value(); }, order);
-    const size_t listed = order.size();
-    orderNext(order, 0, size_t(n), [](int cmp) { return cmp > 0; }); // most sold first
+        nullptr, order);
+    // A code's place: its stretch in the top bits, its place there below.
+    constexpr int StretchShift = 32;
+    for (size_t i = 0; i < stretches.size(); ++i)
+        for (size_t place = 0; place < stretches[i].sums.size(); ++place)
+            order.emplace_back(stretches[i].sums[place][0].value(), 0, qint64(i) << StretchShift | qint64(place));
+    const auto sumsOf = [&stretches](qint64 id) -> const std::array<Sum, 3> & {
+        return stretches[size_t(id >> StretchShift)].sums[size_t(id & 0xffffffff)];
+    };
+    const auto codeOf = [&stretches](qint64 id) {
+        return stretches[size_t(id >> StretchShift)].codes.code(int(id & 0xffffffff));
+    };
+    const auto byCode = [&codeOf](const Ranked &a, const Ranked &b) { return compareCodes(codeOf(a.id), codeOf(b.id)) < 0; };
     QueryResult out;
     out.fields = basicFields();
-    Rows named(QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where id=?"), {qint64(0)});
-    const size_t shown = std::min(listed, size_t(n));
-    for (size_t i = 0; i < shown; ++i) {
-        named.again(order[i].id);
-        if (!named.next())
-            throw Refusal(QStringLiteral("商品已被删除"));
-        const std::array<Sum, 3> &s = sumsOf(stretches, named.text(0));
-        appendText(out, named.text(0));
-        appendText(out, named.text(1));
-        named.number(2).appendTo(out);
-        appendSales(out, s[0].value(), s[1].value(), s[2].value());
+    // The goods of each code in turn: most codes are of goods listed, so
+    // twice the rows wanted are ordered at a time.
+    Rows goods(QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where g_sn=? and g_jy=0 and g_sn<>'00000000'"),
+               {QString()});
+    size_t next = 0, sorted = 0;
+    for (; next < order.size() && out.rowCount() < n; ++next) {
+        if (next == sorted) {
+            const size_t more = std::max<size_t>(size_t(n) * 2, sorted);
+            orderNext(order, sorted, more, [](int cmp) { return cmp > 0; }, byCode); // most sold first
+            sorted = std::min(order.size(), sorted + more);
+        }
+        const std::array<Sum, 3> &s = sumsOf(order[next].id);
+        for (goods.again(codeOf(order[next].id)); goods.next();) {
+            appendText(out, goods.text(0));
+            appendText(out, goods.text(1));
+            goods.number(2).appendTo(out);
+            appendSales(out, s[0].value(), s[1].value(), s[2].value());
+        }
     }
-    return std::pair{std::move(out), shown == listed};
+    return std::pair{std::move(out), next == order.size()};
 }
 
 }
