@@ -1,18 +1,39 @@
 // Start-up to the first window: single-instance lock, account set opened
 // (created on an empty folder), main window created and shown.
-// Run: build/bench/bench_startup   (QT_QPA_PLATFORM=offscreen on a machine without a desktop)
+// With "shop": on a copy of the shop-sized set (see bigset.h) without its
+// totals per year, as a set from before them: the opening; the first screen
+// and whole of a few windows while the log-in's whole-file check runs, with
+// the totals' fill held and while it fills behind them; the owner's writes
+// while it fills (how long each waited for the file); then the fill alone,
+// from a fresh start: its whole time, its steps and the longest of them.
+// ("shop fill": the opening and the fill alone.)
+// Run: build/bench/bench_startup [shop [fill]]   (QT_QPA_PLATFORM=offscreen on a machine without a desktop)
 #include "benchmain.h"
 #include "benchstats.h"
+#include "bigset.h"
+#include "app/forms.h"
 #include "core/accountset.h"
 #include "core/datamodule.h"
+#include "core/goodstotals.h"
+#include "core/querymodel.h"
+#include "core/session.h"
 #include "shell/ui/mainform.h"
 #include "platform/apppaths.h"
+#include "platform/clock.h"
 #include "platform/singleinstance.h"
+#include "system/ui/menutable.h"
+#include "ui/windowentry.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 static double startOnce(const QString &home)
@@ -37,9 +58,219 @@ static double startOnce(const QString &home)
     return ms;
 }
 
+namespace {
+
+// The log-in's whole-file check, on a low-priority worker as the main
+// window runs it, stopped when it goes.
+struct StartupCheck {
+    explicit StartupCheck(const QString &path) : checker(path, AccountSet::Check::Quick)
+    {
+        thread = QThread::create([this] { checker.run(); });
+        thread->start(QThread::LowPriority);
+    }
+    ~StartupCheck()
+    {
+        checker.stop();
+        thread->wait();
+        delete thread;
+    }
+    bool running() const { return !thread->isFinished(); }
+    AccountSet::Checker checker;
+    QThread *thread = nullptr;
+};
+
+// Whether a window has read everything behind its first screen.
+bool startupWhole(QWidget *w)
+{
+    for (QueryModel *m : w->findChildren<QueryModel *>())
+        if (!m->isComplete())
+            return false;
+    for (QLabel *l : w->findChildren<QLabel *>())
+        if (l->isVisible() && l->text().startsWith(QStringLiteral("…")))
+            return false;
+    return true;
+}
+
+// One opening of the menu's window: ms to its first screen and to its whole.
+std::pair<double, double> startupOpen(MenuTable::Window window, const QString &caption)
+{
+    double first = -1, whole = -1;
+    QElapsedTimer t;
+    bool reached = false;
+    const Windows::OpenHook previous = Windows::setOpenHook([&](QDialog *w) {
+        if (reached) {
+            QTimer::singleShot(0, w, &QDialog::reject);
+            return;
+        }
+        reached = true;
+        QPointer<QDialog> guard(w);
+        QApplication::processEvents();
+        first = t.nsecsElapsed() / 1e6;
+        while (guard && !startupWhole(guard) && t.elapsed() < 120000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        whole = t.nsecsElapsed() / 1e6;
+        if (guard)
+            guard->reject();
+    });
+    t.start();
+    MenuTable::open(window, caption, nullptr);
+    Windows::setOpenHook(previous);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    return {first, whole};
+}
+
+void startupForgetYears(TF_DataModule &dm)
+{
+    for (const char *t : {"ins_xs", "del_xs", "ins_cg", "del_cg", "upd"})
+        dm.execSql(QStringLiteral("drop trigger if exists tr_spnhz_") + QLatin1String(t));
+    dm.execSql(QStringLiteral("drop table if exists jxc_spnhz"));
+    dm.checkpoint(true);
+    dm.disconnectDatabase();
+}
+
+// The sums of the kept rows per year against those of the lines they stand for.
+void startupCompare(TF_DataModule &dm)
+{
+    const QString kept = dm.queryScalar(QStringLiteral("select count(*)||' rows, '||sum(xs_n)||' sale lines, '||sum(cg_n)||"
+                                                       "' purchase lines, quantity '||sum(xs_sl)||' / '||sum(cg_sl) from jxc_spnhz"));
+    const QString lines = dm.queryScalar(QStringLiteral(
+        "select sum(lower(gl_flag) in ('xs','xt'))||' sale lines, '||sum(lower(gl_flag) in ('cj','ct'))||' purchase lines, quantity '||"
+        "sum(case when lower(gl_flag) in ('xs','xt') then cast(round(coalesce(gl_sl,0)*10000) as integer) else 0 end)||' / '||"
+        "sum(case when lower(gl_flag) in ('cj','ct') then cast(round(coalesce(gl_sl,0)*10000) as integer) else 0 end) "
+        "from jxc_goodslist where g_sn is not null and gl_kdrq>='1000-01-01' and gl_kdrq<='9999-12-31 23:59:59'"));
+    std::printf("  kept per year: %s\n  the lines:     %s\n", qPrintable(kept), qPrintable(lines));
+}
+
+void startupFigures(const char *label, const GoodsTotals::FillFigures &f, const GoodsTotals::FillFigures &before)
+{
+    std::printf("%s: %d steps holding the file for writing %.1f ms together, %d of them over 100 ms, the longest "
+                "of the run %.1f ms; checkpoints between them %.1f ms\n",
+                label, f.steps - before.steps, f.stepsMs - before.stepsMs, f.stepsOver100Ms - before.stepsOver100Ms,
+                f.longestStepMs, f.checkpointsMs - before.checkpointsMs);
+}
+
+int startupShop(bool windowsToo)
+{
+    BigAccountSet set(BigAccountSet::Mode::Copy);
+    if (!set.ok()) {
+        std::fprintf(stderr, "big set: %s\n", qPrintable(set.error()));
+        return 1;
+    }
+    TF_DataModule &module = set.dm();
+    std::printf("a copy of the shop-sized set: totals over all time intact %d, per year intact %d\n",
+                GoodsTotals::intact(module), GoodsTotals::yearsIntact(module));
+    startupForgetYears(module);
+    QElapsedTimer t;
+    t.start();
+    QString error;
+    if (!AccountSet::openDefault(module, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    const double opening = t.nsecsElapsed() / 1e6;
+    QElapsedTimer sinceOpening;
+    sinceOpening.start();
+    std::printf("opening the set without its totals per year: %.1f ms (per year intact after it: %d)\n", opening,
+                GoodsTotals::yearsIntact(module));
+    std::fflush(stdout);
+
+    registerAllForms();
+    Clock::freezeAt(QDateTime(QDate(2024, 12, 15), QTime(14, 0)));
+    editSession().operatorName = QStringLiteral("admin");
+    editSession().operatorRole = QStringLiteral("100001");
+    const QStringList captions{QStringLiteral("商品管理"), QStringLiteral("当前库存查询"), QStringLiteral("销售单据查询"),
+                               QStringLiteral("商品销售排行")};
+    QList<std::pair<MenuTable::Window, QString>> windows;
+    for (const QString &c : captions)
+        for (const MenuTable::Item &i : MenuTable::items())
+            if (i.window != MenuTable::Window::None && (i.caption == c || i.windowCaption == c)) {
+                windows.append({i.window, c});
+                break;
+            }
+    GoodsTotals::FillFigures behind;
+    if (windowsToo) {
+    StartupCheck check(set.dbPath());
+    QThread::msleep(200);
+    std::printf("\nwindow            first screen, whole (medians of 3): check alone | check and the fill\n");
+    for (const auto &[window, caption] : std::as_const(windows)) {
+        std::vector<double> first[2], whole[2];
+        // Alternated: the fill held, then let go behind the windows.
+        for (int run = 0; run < 3; ++run)
+            for (int pass = 0; pass < 2; ++pass) {
+                GoodsTotals::setFillBehind(pass == 0 ? std::function<bool()>([] { return true; }) : std::function<bool()>());
+                const auto [f, w] = startupOpen(window, caption);
+                first[pass].push_back(f);
+                whole[pass].push_back(w);
+            }
+        std::printf("%-14s %9.1f ms %9.1f ms | %9.1f ms %9.1f ms%s%s\n", qPrintable(caption), benchStats(first[0]).median,
+                    benchStats(whole[0]).median, benchStats(first[1]).median, benchStats(whole[1]).median,
+                    GoodsTotals::fillPending(module) ? "" : "  (the fill had ended)",
+                    check.running() ? "" : "  (the check had ended)");
+        std::fflush(stdout);
+    }
+    GoodsTotals::setFillBehind({});
+
+    // The owner writes every 100 ms while the fill runs behind an idle window.
+    std::vector<double> writes;
+    while (GoodsTotals::fillPending(module)) {
+        QElapsedTimer idle;
+        idle.start();
+        while (idle.elapsed() < 100)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QElapsedTimer w;
+        w.start();
+        Transaction tx(module);
+        module.execSql(QStringLiteral("insert into jxc_log(log_time,a_name,log_note) values(datetime('now'),'admin','写入')"));
+        tx.commit();
+        writes.push_back(w.nsecsElapsed() / 1e6);
+    }
+    GoodsTotals::waitForFills();
+    behind = GoodsTotals::fillFigures();
+    std::printf("\nthe fill behind the windows and the check: ended %.1f s after the opening\n",
+                sinceOpening.elapsed() / 1000.0);
+    startupFigures("  its steps", behind, {});
+    if (!writes.empty())
+        printBenchStats("  the owner's writes meanwhile (each its own transaction):", writes);
+    std::printf("  per year intact now: %d\n", GoodsTotals::yearsIntact(module));
+    startupCompare(module);
+    }
+
+    // The fill alone, from a fresh start.
+    startupForgetYears(module);
+    if (!AccountSet::openDefault(module, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    GoodsTotals::setFillBehind([] { return false; });
+    t.restart();
+    GoodsTotals::waitForFills();
+    const double alone = t.nsecsElapsed() / 1e6;
+    const GoodsTotals::FillFigures all = GoodsTotals::fillFigures();
+    std::printf("\nthe fill alone: %.1f s\n", alone / 1000.0);
+    startupFigures("  its steps", all, behind);
+    GoodsTotals::setFillBehind({});
+    std::printf("  per year intact now: %d\n", GoodsTotals::yearsIntact(module));
+    startupCompare(module);
+    // The same figures as the whole rebuild in one transaction gives.
+    t.restart();
+    {
+        Transaction tx(module);
+        GoodsTotals::rebuild(module);
+        tx.commit();
+    }
+    std::printf("the whole rebuild in one transaction, bare: %.1f s\n", t.nsecsElapsed() / 1e9);
+    startupCompare(module);
+    return 0;
+}
+
+}
+
 QILAN_BENCH_MAIN(bench_startup)
 {
     QApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "shop") == 0)
+        return startupShop(!(argc > 2 && qstrcmp(argv[2], "fill") == 0));
     const int runs = 5;
     std::vector<double> first, again;
     for (int i = 0; i < runs; ++i) {

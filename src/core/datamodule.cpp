@@ -2,6 +2,7 @@
 
 #include "core/accountset.h"
 #include "core/fieldtext.h"
+#include "core/goodstotals.h"
 #include "platform/apppaths.h"
 
 #include <QDir>
@@ -211,9 +212,12 @@ bool TF_DataModule::openDatabaseFile(const QString &path, QString *error)
 void TF_DataModule::disconnectDatabase()
 {
     // The closing checkpoint would wait for a whole-file check reading the
-    // set (and the check would go on reading a file being replaced).
-    if (g_instance == this && !m_dbPath.isEmpty())
+    // set (and the check would go on reading a file being replaced); so
+    // would the goods totals' fill, which would go on writing it.
+    if (g_instance == this && !m_dbPath.isEmpty()) {
         AccountSet::stopChecksOf(m_dbPath);
+        GoodsTotals::stopFills(m_dbPath);
+    }
     closeAllQueries();
     m_checkpointTimer.stop();
     if (m_txDepth == 0 && isConnected())

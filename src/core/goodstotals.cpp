@@ -1,9 +1,12 @@
 #include "core/goodstotals.h"
 
 #include "core/datamodule.h"
+#include "core/fastquery.h"
 #include "core/keptsummary.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
+#include <sqlite3.h>
 
 #include <utility>
 
@@ -84,16 +87,29 @@ QString addTo(const QString &select, bool years = false)
         .arg(Columns, select, update);
 }
 
-// Line `r` (new, or old with `sign` "-") added to its row.
-QString lineChange(const QString &r, const QString &sign)
+// Line `r` (new, or old with `sign` "-") added to its row, when it is kept
+// and meets `also` (a further condition, or "").
+QString lineChange(const QString &r, const QString &sign, const QString &also = {})
 {
-    return addTo(QStringLiteral("select %1.g_sn,ifnull(%1.ck_sn,''),%2 where %3")
-                     .arg(r, figures(r, sign + QStringLiteral("(%1)")), kept(r)));
+    return addTo(QStringLiteral("select %1.g_sn,ifnull(%1.ck_sn,''),%2 where %3%4")
+                     .arg(r, figures(r, sign + QStringLiteral("(%1)")), kept(r), also));
 }
 
 // The row of the old line goes when no line is left in it.
 const QString DropEmpty = QStringLiteral("delete from jxc_spljhz where g_sn=old.g_sn and ck_sn=ifnull(old.ck_sn,'') "
                                          "and xs_n=0 and cg_n=0");
+
+// While a table's first fill runs, its triggers keep only the lines of the
+// goods its steps have passed (codes up to the mark, letter case aside, as
+// the steps read them); the steps add the rest. " and …" for line `r`, or ""
+// for the usual triggers.
+QString filled(const QString &r, const char *table, bool filling)
+{
+    if (!filling)
+        return {};
+    return QStringLiteral(" and %1.g_sn<=(select hz_p from jxc_hzjd where hz_table='%2') collate nocase")
+        .arg(r, QLatin1String(table));
+}
 
 // ---- Per year -----------------------------------------------------------
 
@@ -119,10 +135,10 @@ QString inYear(const QString &r)
 
 QString keptInYear(const QString &r) { return kept(r) + QStringLiteral(" and ") + inYear(r); }
 
-QString yearLineChange(const QString &r, const QString &sign)
+QString yearLineChange(const QString &r, const QString &sign, const QString &also = {})
 {
-    return addTo(QStringLiteral("select %1,%2.g_sn,ifnull(%2.ck_sn,''),%3 where %4")
-                     .arg(yearOf(r), r, figures(r, sign + QStringLiteral("(%1)")), keptInYear(r)),
+    return addTo(QStringLiteral("select %1,%2.g_sn,ifnull(%2.ck_sn,''),%3 where %4%5")
+                     .arg(yearOf(r), r, figures(r, sign + QStringLiteral("(%1)")), keptInYear(r), also),
                  true);
 }
 
@@ -164,7 +180,7 @@ const QString YearDropEmpty = QStringLiteral("delete from jxc_spnhz where nf=%1 
 // of that side: a posting's lines cost a third of what one trigger telling
 // the sides apart on every column did. A line changed (rarely) is taken
 // away and added again whatever its sides.
-QList<KeptSummary::Trigger> yearTriggers()
+QList<KeptSummary::Trigger> yearTriggers(bool filling)
 {
     const QString on = QStringLiteral(" on jxc_goodslist");
     const QString read = QStringLiteral("gl_flag,gl_kdrq,g_sn,ck_sn,gl_sl,gl_zje,gl_lr");
@@ -172,50 +188,55 @@ QList<KeptSummary::Trigger> yearTriggers()
     for (const QString &c : read.split(QLatin1Char(',')))
         changed += (changed.isEmpty() ? QString() : QStringLiteral(" or ")) + QStringLiteral("old.%1 is not new.%1").arg(c);
     const QString o = QStringLiteral("old"), n = QStringLiteral("new");
+    const QString oldFilled = filled(o, YearTable, filling), newFilled = filled(n, YearTable, filling);
     QList<KeptSummary::Trigger> out;
     for (const bool sale : {true, false}) {
         const QString side = sale ? QStringLiteral("xs") : QStringLiteral("cg");
         out << KeptSummary::trigger(YearPrefix + QStringLiteral("ins_") + side, QStringLiteral("insert") + on,
-                                    sideInYear(n, sale), {addTo(oneSide(n, sale, QString()), true)})
+                                    sideInYear(n, sale) + newFilled, {addTo(oneSide(n, sale, QString()), true)})
             << KeptSummary::trigger(YearPrefix + QStringLiteral("del_") + side, QStringLiteral("delete") + on,
-                                    sideInYear(o, sale), {addTo(oneSide(o, sale, QStringLiteral("-")), true), YearDropEmpty});
+                                    sideInYear(o, sale) + oldFilled,
+                                    {addTo(oneSide(o, sale, QStringLiteral("-")), true), YearDropEmpty});
     }
     out << KeptSummary::trigger(YearPrefix + QStringLiteral("upd"), QStringLiteral("update of ") + read + on,
-                                QStringLiteral("(%1 or %2) and (%3)").arg(keptInYear(o), keptInYear(n), changed),
-                                {yearLineChange(o, QStringLiteral("-")), yearLineChange(n, QString()), YearDropEmpty});
+                                QStringLiteral("(%1%2 or %3%4) and (%5)")
+                                    .arg(keptInYear(o), oldFilled, keptInYear(n), newFilled, changed),
+                                {yearLineChange(o, QStringLiteral("-"), oldFilled),
+                                 yearLineChange(n, QString(), newFilled), YearDropEmpty});
     return out;
 }
 
-const QList<KeptSummary::Trigger> &allYearTriggers()
+const QList<KeptSummary::Trigger> &allYearTriggers(bool filling = false)
 {
-    static const QList<KeptSummary::Trigger> t = yearTriggers();
-    return t;
+    static const QList<KeptSummary::Trigger> plain = yearTriggers(false), whileFilling = yearTriggers(true);
+    return filling ? whileFilling : plain;
 }
 
-QList<KeptSummary::Trigger> triggers()
+QList<KeptSummary::Trigger> triggers(bool filling)
 {
     const QString on = QStringLiteral(" on jxc_goodslist");
     const QString read = QStringLiteral("gl_flag,g_sn,ck_sn,gl_sl,gl_zje,gl_lr");
     QString changed;
     for (const QString &c : read.split(QLatin1Char(',')))
         changed += (changed.isEmpty() ? QString() : QStringLiteral(" or ")) + QStringLiteral("old.%1 is not new.%1").arg(c);
+    const QString o = QStringLiteral("old"), n = QStringLiteral("new");
+    const QString oldFilled = filled(o, Table, filling), newFilled = filled(n, Table, filling);
     return {
-        KeptSummary::trigger(Prefix + QStringLiteral("ins"), QStringLiteral("insert") + on, kept(QStringLiteral("new")),
-                             {lineChange(QStringLiteral("new"), QString())}),
-        KeptSummary::trigger(Prefix + QStringLiteral("del"), QStringLiteral("delete") + on, kept(QStringLiteral("old")),
-                             {lineChange(QStringLiteral("old"), QStringLiteral("-")), DropEmpty}),
+        KeptSummary::trigger(Prefix + QStringLiteral("ins"), QStringLiteral("insert") + on, kept(n) + newFilled,
+                             {lineChange(n, QString(), newFilled)}),
+        KeptSummary::trigger(Prefix + QStringLiteral("del"), QStringLiteral("delete") + on, kept(o) + oldFilled,
+                             {lineChange(o, QStringLiteral("-"), oldFilled), DropEmpty}),
         KeptSummary::trigger(Prefix + QStringLiteral("upd"), QStringLiteral("update of ") + read + on,
-                             QStringLiteral("(%1 or %2) and (%3)")
-                                 .arg(kept(QStringLiteral("old")), kept(QStringLiteral("new")), changed),
-                             {lineChange(QStringLiteral("old"), QStringLiteral("-")),
-                              lineChange(QStringLiteral("new"), QString()), DropEmpty}),
+                             QStringLiteral("(%1%2 or %3%4) and (%5)").arg(kept(o), oldFilled, kept(n), newFilled, changed),
+                             {lineChange(o, QStringLiteral("-"), oldFilled), lineChange(n, QString(), newFilled),
+                              DropEmpty}),
     };
 }
 
-const QList<KeptSummary::Trigger> &allTriggers()
+const QList<KeptSummary::Trigger> &allTriggers(bool filling = false)
 {
-    static const QList<KeptSummary::Trigger> t = triggers();
-    return t;
+    static const QList<KeptSummary::Trigger> plain = triggers(false), whileFilling = triggers(true);
+    return filling ? whileFilling : plain;
 }
 
 }
@@ -286,22 +307,189 @@ void rebuild(TF_DataModule &dm)
 {
     rebuildAllTime(dm);
     rebuildYears(dm);
+    // A first fill under way has nothing left to do (its triggers went above).
+    dm.execSql(QStringLiteral("drop table if exists jxc_hzjd"));
+}
+
+namespace {
+
+// The two tables, as their first fill handles them.
+struct Kept {
+    const char *table;
+    const QString &prefix;
+    const QList<KeptSummary::Trigger> &(*triggers)(bool filling);
+    bool years;
+};
+const Kept AllTime{Table, Prefix, allTriggers, false};
+const Kept Years{YearTable, YearPrefix, allYearTriggers, true};
+
+bool marked(TF_DataModule &dm, const Kept &k)
+{
+    return dm.tableExists(QString::fromLatin1(FillTable))
+        && !dm.queryScalar(QStringLiteral("select 1 from jxc_hzjd where hz_table=?"), {QString::fromLatin1(k.table)})
+                .isEmpty();
+}
+
+bool intactKept(TF_DataModule &dm, const Kept &k)
+{
+    return KeptSummary::intact(dm, QString::fromLatin1(k.table), k.prefix, k.triggers(false)) && !marked(dm, k);
+}
+
+// At opening: true when the table's first fill is under way (its mark and
+// the triggers that go with it in place, as this build writes them) or was
+// begun just now: the table made if missing and emptied, the triggers of
+// the fill made, the mark set before the first goods. One transaction, which
+// reads no line.
+bool beginFill(TF_DataModule &dm, const Kept &k)
+{
+    const QString table = QString::fromLatin1(k.table);
+    if (marked(dm, k) && KeptSummary::intact(dm, table, k.prefix, k.triggers(true)))
+        return true;
+    Transaction tx(dm);
+    KeptSummary::createMissing(dm, table);
+    KeptSummary::dropStale(dm, k.prefix);
+    dm.execSql(QStringLiteral("delete from %1").arg(table));
+    dm.execSql(QStringLiteral("create table if not exists jxc_hzjd (hz_table TEXT COLLATE NOCASE PRIMARY KEY, "
+                              "hz_p TEXT COLLATE NOCASE)"));
+    dm.execSql(QStringLiteral("insert or replace into jxc_hzjd (hz_table,hz_p) values (?,null)"), {table});
+    KeptSummary::makeTriggers(dm, k.triggers(true));
+    tx.commit();
+    return true;
+}
+
+// Statements of a step, on the connection it runs on.
+void run(sqlite3 *db, const QString &sql, const QVariantList &params = {})
+{
+    FastQuery::Cursor c(db, sql, params);
+    while (c.next()) {
+    }
+}
+
+// The lines of the goods after the mark (all of them from a mark of null) up
+// to `to` (or to the end when `to` is not valid), added to the table.
+void addLines(sqlite3 *db, const Kept &k, const QVariant &from, const QVariant &to)
+{
+    const QString x = QStringLiteral("x");
+    QStringList where;
+    QVariantList params;
+    if (from.isNull()) {
+        where << QStringLiteral("x.g_sn is not null");
+    } else {
+        where << QStringLiteral("x.g_sn>? collate nocase");
+        params << from;
+    }
+    if (to.isValid()) {
+        where << QStringLiteral("x.g_sn<=? collate nocase");
+        params << to;
+    }
+    where << (k.years ? keptInYear(x) : kept(x));
+    const QString sums = figures(x, QStringLiteral("sum(%1)"));
+    const QString select = k.years
+        ? QStringLiteral("select %1,x.g_sn,ifnull(x.ck_sn,'') collate nocase,%2 from jxc_goodslist x where %3 group by 1,2,3")
+              .arg(yearOf(x), sums, where.join(QStringLiteral(" and ")))
+        : QStringLiteral("select x.g_sn,ifnull(x.ck_sn,'') collate nocase,%1 from jxc_goodslist x where %2 group by 1,2")
+              .arg(sums, where.join(QStringLiteral(" and ")));
+    run(db, addTo(select, k.years), params);
+}
+
+// One step of the table's fill, inside the step's transaction.
+void fillKept(sqlite3 *db, const Kept &k, const QVariant &mark, int lines)
+{
+    const QString table = QString::fromLatin1(k.table);
+    QVariantList params;
+    if (!mark.isNull())
+        params << mark;
+    params << qMax(0, lines - 1);
+    const QueryResult next = FastQuery::readOn(
+        db, QStringLiteral("select x.g_sn from jxc_goodslist x where %1 order by x.g_sn limit 1 offset ?")
+                .arg(mark.isNull() ? QStringLiteral("x.g_sn is not null") : QStringLiteral("x.g_sn>? collate nocase")),
+        params);
+    if (next.rowCount() > 0) {
+        const QVariant to = next.value(0, 0);
+        addLines(db, k, mark, to);
+        run(db, QStringLiteral("update jxc_hzjd set hz_p=? where hz_table=?"), {to, table});
+        return;
+    }
+    // The last goods: the table holds every line once the usual triggers are in.
+    addLines(db, k, mark, QVariant());
+    for (const KeptSummary::Trigger &t : k.triggers(false))
+        run(db, QStringLiteral("drop trigger if exists ") + t.name);
+    for (const KeptSummary::Trigger &t : k.triggers(false))
+        run(db, t.sql);
+    run(db, QStringLiteral("delete from jxc_hzjd where hz_table=?"), {table});
+}
+
 }
 
 bool intact(TF_DataModule &dm)
 {
-    return KeptSummary::intact(dm, QString::fromLatin1(Table), Prefix, allTriggers());
+    return intactKept(dm, AllTime);
 }
 
 bool yearsIntact(TF_DataModule &dm)
 {
-    return KeptSummary::intact(dm, QString::fromLatin1(YearTable), YearPrefix, allYearTriggers());
+    return intactKept(dm, Years);
 }
 
 void ensure(TF_DataModule &dm)
 {
-    KeptSummary::ensure(dm, QString::fromLatin1(Table), Prefix, allTriggers(), rebuildAllTime);
-    KeptSummary::ensure(dm, QString::fromLatin1(YearTable), YearPrefix, allYearTriggers(), rebuildYears);
+    bool filling = false;
+    // The totals over all time are filled behind the windows only when the
+    // table is missing (or its fill under way); otherwise made again here.
+    if (!intactKept(dm, AllTime)) {
+        if (!dm.tableExists(QString::fromLatin1(Table)) || marked(dm, AllTime))
+            filling = beginFill(dm, AllTime);
+        else
+            KeptSummary::ensure(dm, QString::fromLatin1(Table), Prefix, allTriggers(), rebuildAllTime);
+    }
+    if (!intactKept(dm, Years))
+        filling = beginFill(dm, Years) || filling;
+    if (filling)
+        startFill(dm.databasePath());
+}
+
+bool fillPending(TF_DataModule &dm)
+{
+    return dm.tableExists(QString::fromLatin1(FillTable))
+        && !dm.queryScalar(QStringLiteral("select 1 from jxc_hzjd limit 1")).isEmpty();
+}
+
+bool fillStep(sqlite3 *db, int lines, double *heldMs)
+{
+    run(db, QStringLiteral("BEGIN IMMEDIATE"));
+    QElapsedTimer held;
+    held.start();
+    try {
+        bool more = false;
+        if (FastQuery::readOn(db, QStringLiteral("select 1 from sqlite_master where type='table' and name='jxc_hzjd'"))
+                .rowCount()
+            > 0) {
+            for (const Kept *k : {&Years, &AllTime}) {
+                const QueryResult mark = FastQuery::readOn(db, QStringLiteral("select hz_p from jxc_hzjd where hz_table=?"),
+                                                           {QString::fromLatin1(k->table)});
+                if (mark.rowCount() > 0) {
+                    fillKept(db, *k, mark.value(0, 0), lines);
+                    break;
+                }
+            }
+            more = FastQuery::readOn(db, QStringLiteral("select 1 from jxc_hzjd limit 1")).rowCount() > 0;
+            if (!more)
+                run(db, QStringLiteral("drop table jxc_hzjd"));
+        }
+        run(db, QStringLiteral("COMMIT"));
+        if (heldMs)
+            *heldMs = held.nsecsElapsed() / 1e6;
+        return more;
+    } catch (...) {
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+bool fillStep(TF_DataModule &dm, int lines)
+{
+    return fillStep(FastQuery::handleOf(dm.db()), lines);
 }
 
 QString keptLine(const QString &line)

@@ -28,22 +28,79 @@
 // Triggers on the movement list keep both in step inside whatever
 // transaction writes the lines, so every posting, deletion and import is
 // covered.
+//
+// A table's first fill (a set from before the table, or whose triggers are
+// of another build) does not hold the opening: the table and triggers are
+// made at once, with a mark in table jxc_hzjd (hz_table, hz_p) up to which
+// goods code the lines are in the table, in the codes' order, letter case
+// aside (null: none yet). Meanwhile the triggers keep only the lines of the
+// goods up to the mark, and each step of the fill adds the lines of the
+// goods after it, a few thousand lines at a time, and moves the mark, in one
+// short transaction; the last step also puts the usual triggers in and
+// removes the mark. A table is intact, and read, only once its fill has
+// ended; a fill stopped anywhere goes on from its mark at the next opening.
 #include <QString>
 
+#include <functional>
+
 class TF_DataModule;
+struct sqlite3;
 
 namespace GoodsTotals {
 
 inline constexpr const char *Table = "jxc_spljhz";
 inline constexpr const char *YearTable = "jxc_spnhz";
+inline constexpr const char *FillTable = "jxc_hzjd";
 
-// Refills the tables, makes the triggers, checks them (intact: the totals
-// over all time; yearsIntact: those per year), and makes what is missing at
-// opening, as SalesDays does for the sales per day (see there).
+// Refills the tables and makes the triggers (in the caller's transaction;
+// a fill under way ends there); checks them (intact: the totals over all
+// time; yearsIntact: those per year, each whole and with its usual
+// triggers). At opening, ensure begins the fill of the table per year when
+// it is not intact, and of the one over all time when it is missing, and
+// starts the worker that fills them (startFill); the totals over all time
+// present but not intact are made again at once, as SalesDays does.
 void rebuild(TF_DataModule &dm);
 void ensure(TF_DataModule &dm);
 bool intact(TF_DataModule &dm);
 bool yearsIntact(TF_DataModule &dm);
+
+// Whether a fill is under way.
+bool fillPending(TF_DataModule &dm);
+// One step of the fill, on the connection and in a transaction of its own:
+// the lines of the goods after the mark, from the goods of the `lines`-th
+// line after it to the end of that goods' lines. False once the fill has
+// ended (nothing is left, or was). *heldMs (when given): how long it held
+// the file for writing. Throws DbError.
+bool fillStep(sqlite3 *db, int lines, double *heldMs = nullptr);
+bool fillStep(TF_DataModule &dm, int lines = 5000);
+
+// The worker that fills the tables of the account-set file `path` behind the
+// windows, on a connection of its own: each step kept to some 30 ms, a pause
+// of at least as long after it, so that a posting waiting for the file gets
+// in, and no step while the windows are busy (see setFillBehind). One per
+// file; startFill on a file being filled does nothing.
+void startFill(const QString &path);
+// Stops the fills of the file (a step under way rolls back) and waits for
+// their workers to let go of it; at closing, before the file is replaced.
+void stopFills(const QString &path);
+// Waits until every fill started has ended (a benchmark's, a test's).
+void waitForFills();
+// What the workers' steps of this run took: their count, how long they held
+// the file for writing (the longest, all together, how many over 100 ms)
+// and the time of the checkpoints between them.
+struct FillFigures {
+    int steps = 0;
+    double longestStepMs = 0;
+    double stepsMs = 0;
+    int stepsOver100Ms = 0;
+    double checkpointsMs = 0;
+};
+FillFigures fillFigures();
+// The workers step only while `busy` answers false. By default: while the
+// program's event loop has run within the last 60 ms (a window being built
+// or reading its first screen holds it longer); with no application, never
+// busy. An empty function restores the default.
+void setFillBehind(std::function<bool()> busy);
 
 // For reading lines beside the kept rows: whether line `line` (an alias of
 // the movement list) is kept, and the figures it adds as the kept columns

@@ -78,20 +78,25 @@ bool intact(TF_DataModule &dm, const QString &table, const QString &prefix, cons
     return true;
 }
 
+void createMissing(TF_DataModule &dm, const QString &table)
+{
+    if (dm.tableExists(table))
+        return;
+    const Schema::Table *t = Schema::table(table);
+    if (!t)
+        throw DbError(QStringLiteral("未知的数据表：%1").arg(table));
+    dm.execSql(Schema::createTableSql(*t));
+    for (const QString &sql : Schema::createIndexSql(*t))
+        dm.execSql(sql);
+}
+
 void ensure(TF_DataModule &dm, const QString &table, const QString &prefix, const QList<Trigger> &triggers,
             void (*rebuild)(TF_DataModule &))
 {
     if (intact(dm, table, prefix, triggers))
         return;
     Transaction tx(dm);
-    if (!dm.tableExists(table)) {
-        const Schema::Table *t = Schema::table(table);
-        if (!t)
-            throw DbError(QStringLiteral("未知的数据表：%1").arg(table));
-        dm.execSql(Schema::createTableSql(*t));
-        for (const QString &sql : Schema::createIndexSql(*t))
-            dm.execSql(sql);
-    }
+    createMissing(dm, table);
     // A trigger of another build goes, whatever its name now.
     dropStale(dm, prefix);
     rebuild(dm);

@@ -28,6 +28,9 @@ void dropStale(TF_DataModule &dm, const QString &prefix);
 // True when the table is there and the triggers named with the prefix are
 // exactly these, each as written here.
 bool intact(TF_DataModule &dm, const QString &table, const QString &prefix, const QList<Trigger> &triggers);
+// Creates the table as the schema registry has it, when it is missing.
+// Throws DbError.
+void createMissing(TF_DataModule &dm, const QString &table);
 // At opening: unless intact, in one transaction, creates the table when it
 // is missing (as the schema registry has it), drops the prefix's triggers
 // and runs rebuild, which refills the table and makes the triggers. Throws

@@ -6,9 +6,12 @@
 #include "core/datamodule.h"
 #include "core/goodstotals.h"
 #include "core/schema.h"
+#include "core/dberror.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
+
+#include <optional>
 
 // The goods totals against the movement lines they are kept from.
 class tst_GoodsTotals : public QObject {
@@ -29,14 +32,133 @@ class tst_GoodsTotals : public QObject {
         return scalar("select group_concat(g_sn||':'||xs_odd||'/'||cg_odd) from jxc_spljhz where xs_odd+cg_odd>0");
     }
 
+    // Closes the set and opens it again, as the next start of the program does.
+    static bool reopen()
+    {
+        dm().disconnectDatabase();
+        QString error;
+        const bool ok = AccountSet::openDefault(dm(), &error);
+        if (!ok)
+            qWarning("%s", qPrintable(error));
+        return ok;
+    }
+    // The set as one made before the totals per year (and, with allTime,
+    // before those over all time): no table, no triggers.
+    static void forgetTotals(bool allTime)
+    {
+        for (const char *t : {"ins_xs", "del_xs", "ins_cg", "del_cg", "upd"})
+            dm().execSql(QStringLiteral("drop trigger tr_spnhz_") + QLatin1String(t));
+        dm().execSql("drop table jxc_spnhz");
+        if (!allTime)
+            return;
+        for (const char *t : {"ins", "del", "upd"})
+            dm().execSql(QStringLiteral("drop trigger tr_spljhz_") + QLatin1String(t));
+        dm().execSql("drop table jxc_spljhz");
+    }
+    // The goods code up to which a table's fill has gone ("" before the first).
+    static QString mark(const char *table = "jxc_spnhz")
+    {
+        return scalar("select hz_p from jxc_hzjd where hz_table=?", {QString::fromLatin1(table)});
+    }
+    // The goods a table is whole for: every goods (nullopt) once its fill
+    // has ended, those up to its mark while it runs ("": none yet).
+    static std::optional<QString> wholeUpTo(bool years)
+    {
+        const QString table = QString::fromLatin1(years ? "jxc_spnhz" : "jxc_spljhz");
+        if (!dm().tableExists("jxc_hzjd") || scalar("select count(*) from jxc_hzjd where hz_table=?", {table}) == "0")
+            return std::nullopt;
+        return scalar("select hz_p from jxc_hzjd where hz_table=?", {table});
+    }
+    // The kept rows of the goods each table is whole for, against the same
+    // rows from the lines; "" when they agree.
+    static QString differenceWhereWhole()
+    {
+        for (bool years : {false, true}) {
+            const std::optional<QString> upTo = wholeUpTo(years);
+            const auto within = [&](QStringList rows) {
+                rows.removeIf([&](const QString &r) {
+                    const int at = years ? 1 : 0;
+                    return upTo && (upTo->isEmpty() || r.section(QLatin1Char('|'), at, at) > upTo->toLower());
+                });
+                return rows;
+            };
+            const QStringList got = within(GoodsTotalsCheck::kept(years)), want = within(GoodsTotalsCheck::fresh(years));
+            if (got != want)
+                return QStringLiteral("up to %1%2:\n  %3\nfrom the lines:\n  %4")
+                    .arg(upTo.value_or(QStringLiteral("the end")), years ? QStringLiteral(" per year") : QString(),
+                         got.join(QStringLiteral("\n  ")), want.join(QStringLiteral("\n  ")));
+        }
+        return {};
+    }
+    // Lines over four years, of twelve goods (one code also in small letters),
+    // both sides and other kinds, three warehouses and none, some days of no year.
+    static void yearsOfLines(QRandomGenerator &rng)
+    {
+        const QVariant none(QMetaType(QMetaType::QString));
+        const QVariantList flags{"xs", "xt", "cj", "ct", "XS", "bs"};
+        const QVariantList warehouses{"W1", "w1", "W2", none};
+        const QVariantList days{"2023-01-01", "2023-12-31 23:59:59", "2024-02-29", "2025-06-30 10:00:00",
+                                "2025-12-31 23:59:59.5", "2026-03-05", "2026", "abcd-01-01"};
+        for (int i = 0; i < 80; ++i) {
+            const int g = int(rng.bounded(12));
+            const QVariant goods = g == 11 ? QVariant("g05") : QVariant(QStringLiteral("G%1").arg(g, 2, 10, QLatin1Char('0')));
+            line(flags.at(int(rng.bounded(int(flags.size())))), goods, warehouses.at(int(rng.bounded(4))),
+                 double(rng.bounded(1, 500)) / 4, double(rng.bounded(1, 9000)) / 100, double(rng.bounded(-500, 900)) / 100,
+                 days.at(int(rng.bounded(int(days.size())))));
+        }
+    }
+    // A change between two steps of a fill, to a line of a goods the fill
+    // has passed (`passed`) or not yet: a posting, a deletion, a line moved
+    // to another goods on the other side of the mark, another year, another
+    // kind, other figures.
+    static void changeLine(QRandomGenerator &rng, int what, bool passed)
+    {
+        const QString m = mark();
+        const QString side = m.isEmpty() ? (passed ? QStringLiteral("0") : QStringLiteral("g_sn is not null"))
+                                         : QStringLiteral("g_sn %1 ?").arg(QLatin1String(passed ? "<=" : ">"));
+        const Params at = m.isEmpty() ? Params{} : Params{m};
+        const QString id = scalar(QStringLiteral("select id from jxc_goodslist where %1 order by random() limit 1").arg(side), at);
+        const QString otherGoods = scalar(
+            QStringLiteral("select g_sn from jxc_goodslist where %1 order by random() limit 1")
+                .arg(m.isEmpty() ? QStringLiteral("g_sn is not null") : QStringLiteral("g_sn %1 ?").arg(QLatin1String(passed ? ">" : "<="))),
+            at);
+        switch (what % 6) {
+        case 0:
+            line(rng.bounded(2) ? "xs" : "cj", id.isEmpty() ? QVariant("G00") : scalar("select g_sn from jxc_goodslist where id=?", {id}),
+                 "W1", 3, 30, 3, "2025-05-05");
+            break;
+        case 1:
+            dm().execSql("delete from jxc_goodslist where id=?", {id});
+            break;
+        case 2:
+            dm().execSql("update jxc_goodslist set g_sn=? where id=?", {otherGoods.isEmpty() ? QString("G99") : otherGoods, id});
+            break;
+        case 3:
+            dm().execSql("update jxc_goodslist set gl_kdrq=? where id=?", {rng.bounded(2) ? "2024-07-01" : "2026", id});
+            break;
+        case 4:
+            dm().execSql("update jxc_goodslist set gl_flag=? where id=?", {rng.bounded(2) ? "xt" : "ct", id});
+            break;
+        default:
+            dm().execSql("update jxc_goodslist set gl_sl=gl_sl+1.25,gl_zje=null,ck_sn='W2' where id=?", {id});
+            break;
+        }
+    }
+
 private slots:
     void init()
     {
         m_set = std::make_unique<TempAccountSet>();
         QVERIFY(m_set->ok());
         QVERIFY(GoodsTotals::intact(dm()));
+        // The worker a fill starts at opening waits; the tests step it.
+        GoodsTotals::setFillBehind([] { return true; });
     }
-    void cleanup() { m_set.reset(); }
+    void cleanup()
+    {
+        m_set.reset();
+        GoodsTotals::setFillBehind({});
+    }
 
     // Random writes of every kind the triggers answer: lines of the four
     // kinds and of others, a kind in capitals, codes in another case, no
@@ -137,21 +259,134 @@ private slots:
         QCOMPARE(scalar("select count(*) from sqlite_master where name='tr_spljhz_old'"), QString("0"));
         QCOMPARE(GoodsTotalsCheck::difference(), QString());
 
-        // A set made before the totals: no table, no triggers.
+        // A set made before the totals: no table, no triggers. They are
+        // made at opening and filled behind the windows.
         for (const char *t : {"ins", "del", "upd"})
             dm().execSql(QStringLiteral("drop trigger tr_spljhz_") + QLatin1String(t));
         dm().execSql("drop table jxc_spljhz");
         line("xs", "G2", "W1", 4);
         dm().disconnectDatabase();
         QVERIFY2(AccountSet::openDefault(dm(), &error), qPrintable(error));
+        QVERIFY(!GoodsTotals::intact(dm()));
+        QVERIFY(GoodsTotals::yearsIntact(dm()));
+        while (GoodsTotals::fillStep(dm())) {
+        }
         QVERIFY(GoodsTotals::intact(dm()));
         QCOMPARE(GoodsTotalsCheck::difference(), QString());
         QCOMPARE(GoodsTotalsCheck::kept().size(), 3);
 
+        // The clean-up in the middle of a fill makes both whole and ends it.
+        forgetTotals(true);
+        QVERIFY(reopen());
+        QVERIFY(GoodsTotals::fillStep(dm(), 1));
+        QVERIFY(GoodsTotals::fillPending(dm()));
         Schema::recreateBusinessTablesKeepGoods(dm());
         QVERIFY(GoodsTotals::intact(dm()));
+        QVERIFY(GoodsTotals::yearsIntact(dm()));
+        QVERIFY(!dm().tableExists("jxc_hzjd"));
+        QVERIFY(!GoodsTotals::fillStep(dm()));
         QCOMPARE(scalar("select count(*) from jxc_spljhz"), QString("0"));
         line("xs", "G1", "W1", 2);
+        QCOMPARE(GoodsTotalsCheck::difference(), QString());
+    }
+
+    // The first fill at opening, step by step, while lines are posted,
+    // deleted and changed between the steps on both sides of its mark: after
+    // each step the goods it has passed are exact, the tables are not read
+    // (not intact) until it ends, and then they hold what a rebuild holds.
+    void fillsExactlyWhileLinesChange_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("per year missing, a line a step") << "years" << 1;
+        QTest::newRow("both missing, three lines a step") << "both" << 3;
+        QTest::newRow("triggers per year of another build, long steps") << "other build" << 12;
+    }
+    void fillsExactlyWhileLinesChange()
+    {
+        QFETCH(QString, missing);
+        QFETCH(int, lines);
+        QRandomGenerator rng(20261215);
+        yearsOfLines(rng);
+        if (missing == "other build") {
+            dm().execSql("drop trigger tr_spnhz_upd");
+            dm().execSql("create trigger tr_spnhz_upd after update of gl_sl on jxc_goodslist begin select 1; end");
+            dm().execSql("update jxc_spnhz set xs_n=xs_n+7"); // figures the fill must not keep
+        } else {
+            forgetTotals(missing == "both");
+        }
+        QVERIFY(reopen());
+        QVERIFY(!GoodsTotals::yearsIntact(dm()));
+        QCOMPARE(GoodsTotals::intact(dm()), missing != "both");
+        QVERIFY(GoodsTotals::fillPending(dm()));
+        QCOMPARE(scalar("select count(*) from jxc_spnhz"), QString("0"));
+        int steps = 0;
+        bool more = true;
+        while (more) {
+            for (int i = 0; i < 4; ++i)
+                changeLine(rng, steps + i, i % 2 == 0);
+            more = GoodsTotals::fillStep(dm(), lines);
+            ++steps;
+            QVERIFY(steps < 400);
+            if (more) {
+                QCOMPARE(GoodsTotals::yearsIntact(dm()), !wholeUpTo(true).has_value());
+                const QString diff = differenceWhereWhole();
+                if (!diff.isEmpty())
+                    QFAIL(qPrintable(QStringLiteral("step %1: %2").arg(steps).arg(diff)));
+            }
+        }
+        QVERIFY(steps > 3);
+        QVERIFY(GoodsTotals::yearsIntact(dm()));
+        QVERIFY(GoodsTotals::intact(dm()));
+        QVERIFY(!GoodsTotals::fillPending(dm()));
+        QVERIFY(!dm().tableExists("jxc_hzjd"));
+        QCOMPARE(GoodsTotalsCheck::difference(), QString());
+        const QStringList years = GoodsTotalsCheck::kept(true);
+        Transaction tx;
+        GoodsTotals::rebuild(dm());
+        tx.commit();
+        QCOMPARE(GoodsTotalsCheck::kept(true), years);
+        // The usual triggers are back: a posting is kept.
+        line("xs", "G03", "W1", 2, 10, 1, "2024-01-02");
+        QCOMPARE(GoodsTotalsCheck::difference(), QString());
+    }
+
+    // A fill stopped anywhere goes on at the next opening: a step that fails
+    // half-way leaves nothing of itself, the next opening keeps the mark,
+    // and the worker fills the rest to the exact figures while lines are
+    // posted and deleted beside it.
+    void stoppedFillGoesOnAtNextOpening()
+    {
+        QRandomGenerator rng(7);
+        yearsOfLines(rng);
+        forgetTotals(true);
+        QVERIFY(reopen());
+        QVERIFY(GoodsTotals::fillStep(dm(), 5));
+        QVERIFY(GoodsTotals::fillStep(dm(), 5));
+        const QString passed = mark();
+        QVERIFY(!passed.isEmpty());
+        const QStringList before = GoodsTotalsCheck::kept(true);
+
+        // A step that fails half-way, as a kill inside it leaves the file.
+        dm().execSql("create temp trigger tst_fail before insert on main.jxc_spnhz begin select raise(abort,'停止'); end");
+        QVERIFY_THROWS_EXCEPTION(DbError, GoodsTotals::fillStep(dm(), 5));
+        dm().execSql("drop trigger temp.tst_fail");
+        QCOMPARE(mark(), passed);
+        QCOMPARE(GoodsTotalsCheck::kept(true), before);
+
+        line("xs", "G00", "W1", 2, 10, 1, "2025-03-03");
+        QVERIFY(reopen());
+        QCOMPARE(mark(), passed);
+        QVERIFY(!GoodsTotals::yearsIntact(dm()));
+        QCOMPARE(differenceWhereWhole(), QString());
+
+        // The worker started at opening fills the rest.
+        GoodsTotals::setFillBehind([] { return false; });
+        for (int i = 0; i < 12; ++i)
+            changeLine(rng, i, i % 3 == 0);
+        GoodsTotals::waitForFills();
+        QVERIFY(GoodsTotals::yearsIntact(dm()));
+        QVERIFY(GoodsTotals::intact(dm()));
         QCOMPARE(GoodsTotalsCheck::difference(), QString());
     }
 };

@@ -1,0 +1,267 @@
+// The worker that fills the goods totals behind the windows (goodstotals.h).
+#include "core/goodstotals.h"
+
+#include "core/dberror.h"
+#include "core/fastquery.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMutex>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+#include <sqlite3.h>
+
+namespace GoodsTotals {
+
+namespace {
+
+// A step's aim, and the pause after one: the owner's posting that waits for
+// the file polls it every 20 ms at most while a step is this short.
+constexpr qint64 StepAimMs = 30;
+constexpr qint64 LeastPauseMs = 25;
+constexpr int FirstStepLines = 500;
+// The program's event loop runs every BeatMs while idle; a gap of more than
+// LateMs means a window is being built or at work.
+constexpr int BeatMs = 20;
+constexpr qint64 LateMs = 60;
+
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+struct Fill {
+    QString path;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> ended{false};
+    std::thread thread;
+};
+
+QMutex g_lock;
+std::vector<std::unique_ptr<Fill>> g_fills; // under g_lock
+QMutex g_busyLock; // apart: a worker asks while g_lock waits for it to end
+std::function<bool()> g_busy; // under g_busyLock
+std::atomic<qint64> g_beat{0};
+std::atomic<int> g_running{0};
+QTimer *g_beatTimer = nullptr; // on the application's thread
+std::atomic<int> g_steps{0}, g_stepsOver100{0};
+std::atomic<qint64> g_longestStepUs{0}, g_stepsUs{0}, g_checkpointsUs{0};
+// The worker folds its log into the file itself, between its steps, once
+// this many pages have gathered: the window's own checkpoint after a
+// posting then has little left to copy.
+constexpr int CheckpointPages = 2000;
+
+// At the program's end, whatever still fills is stopped before the statics go.
+struct StopAtExit {
+    ~StopAtExit()
+    {
+        QMutexLocker lock(&g_lock);
+        for (auto &f : g_fills)
+            f->stop = true;
+        for (auto &f : g_fills)
+            if (f->thread.joinable())
+                f->thread.join();
+        g_fills.clear();
+    }
+} g_stopAtExit;
+
+QString fileKey(const QString &path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+// The beat runs while a worker fills: started and stopped on the
+// application's thread.
+void setBeat(bool on)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    QMetaObject::invokeMethod(app, [on] {
+        if (on && !g_beatTimer) {
+            g_beatTimer = new QTimer(QCoreApplication::instance());
+            g_beatTimer->setInterval(BeatMs);
+            QObject::connect(g_beatTimer, &QTimer::timeout, [] { g_beat = nowMs(); });
+        }
+        if (!g_beatTimer)
+            return;
+        if (on && g_running.load() > 0) {
+            g_beat = nowMs();
+            g_beatTimer->start();
+        } else if (!on && g_running.load() == 0) {
+            g_beatTimer->stop();
+        }
+    });
+}
+
+bool busy()
+{
+    std::function<bool()> custom;
+    {
+        QMutexLocker lock(&g_busyLock);
+        custom = g_busy;
+    }
+    if (custom)
+        return custom();
+    if (!QCoreApplication::instance())
+        return false;
+    return nowMs() - g_beat.load() > LateMs;
+}
+
+// Sleeps up to `ms`, less once the fill is stopped.
+void pause(const Fill &f, qint64 ms)
+{
+    for (qint64 end = nowMs() + ms; !f.stop.load() && nowMs() < end;)
+        QThread::msleep(5);
+}
+
+// A worker waiting for the file while another connection writes: polls
+// often, and lets go at once when stopped.
+int waitForFile(void *fill, int count)
+{
+    if (static_cast<Fill *>(fill)->stop.load() || count > 2500)
+        return 0;
+    QThread::msleep(2);
+    return 1;
+}
+
+void work(Fill &f)
+{
+    try {
+        FastQuery::FileConnection connection(f.path, &f.stop);
+        sqlite3 *db = connection.handle();
+        sqlite3_busy_handler(db, waitForFile, &f);
+        // A step's commit waits for no disk: a step lost to a power cut is
+        // one the next opening does again from the mark it finds (the log
+        // stays sound, and the next commit of the windows' connection, or a
+        // checkpoint, writes it to the disk).
+        sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        // No checkpoint inside a step's commit: the worker runs its own.
+        int walPages = 0;
+        sqlite3_wal_hook(db, [](void *pages, sqlite3 *, const char *, int n) {
+            *static_cast<int *>(pages) = n;
+            return SQLITE_OK;
+        }, &walPages);
+        int lines = FirstStepLines;
+        int failures = 0;
+        while (!f.stop.load()) {
+            while (!f.stop.load() && busy())
+                QThread::msleep(5);
+            if (f.stop.load())
+                break;
+            bool more = true;
+            double heldMs = 0;
+            try {
+                more = fillStep(db, lines, &heldMs);
+                failures = 0;
+                const auto us = qint64(heldMs * 1000);
+                ++g_steps;
+                g_stepsUs += us;
+                if (heldMs > 100)
+                    ++g_stepsOver100;
+                for (qint64 longest = g_longestStepUs.load(); us > longest;)
+                    if (g_longestStepUs.compare_exchange_weak(longest, us))
+                        break;
+            } catch (const DbError &) {
+                // The file busy for long (a clean-up under way) or a step
+                // interrupted: another try a little later, a few times.
+                if (f.stop.load() || ++failures > 20)
+                    break;
+                pause(f, 200);
+                continue;
+            }
+            if (!more)
+                break;
+            const qint64 ms = qMax<qint64>(1, qint64(heldMs));
+            // Towards the aim, by half the way at most each time.
+            const double scale = qBound(0.5, double(StepAimMs) / double(ms), 2.0);
+            lines = qBound(200, int(lines * scale), 50000);
+            QElapsedTimer t;
+            t.start();
+            if (walPages >= CheckpointPages) {
+                int logged = 0, copied = 0;
+                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+                g_checkpointsUs += t.nsecsElapsed() / 1000;
+            }
+            walPages = 0;
+            pause(f, qMax(LeastPauseMs, ms) - t.elapsed());
+        }
+    } catch (const DbError &) {
+        // The file could not be opened: the next opening fills.
+    }
+}
+
+}
+
+void startFill(const QString &path)
+{
+    const QString key = fileKey(path);
+    QMutexLocker lock(&g_lock);
+    for (auto it = g_fills.begin(); it != g_fills.end();) {
+        if ((*it)->ended.load()) {
+            (*it)->thread.join();
+            it = g_fills.erase(it);
+        } else if ((*it)->path == key) {
+            return;
+        } else {
+            ++it;
+        }
+    }
+    auto fill = std::make_unique<Fill>();
+    fill->path = key;
+    Fill *f = fill.get();
+    ++g_running;
+    setBeat(true);
+    f->thread = std::thread([f] {
+        work(*f);
+        --g_running;
+        setBeat(false);
+        f->ended = true;
+    });
+    g_fills.push_back(std::move(fill));
+}
+
+void stopFills(const QString &path)
+{
+    const QString key = fileKey(path);
+    QMutexLocker lock(&g_lock);
+    for (auto it = g_fills.begin(); it != g_fills.end();) {
+        if ((*it)->path == key) {
+            (*it)->stop = true;
+            (*it)->thread.join();
+            it = g_fills.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void waitForFills()
+{
+    QMutexLocker lock(&g_lock);
+    for (auto &f : g_fills)
+        f->thread.join();
+    g_fills.clear();
+}
+
+FillFigures fillFigures()
+{
+    return {g_steps.load(), g_longestStepUs.load() / 1000.0, g_stepsUs.load() / 1000.0, g_stepsOver100.load(),
+            g_checkpointsUs.load() / 1000.0};
+}
+
+void setFillBehind(std::function<bool()> busy)
+{
+    QMutexLocker lock(&g_busyLock);
+    g_busy = std::move(busy);
+}
+
+}
