@@ -35,6 +35,10 @@ struct DocumentLine {
 
 using DocumentLines = QList<DocumentLine>;
 
+// Whether lines read from a table take the goods' names for showing them; a
+// posting, which takes the goods' columns from its own read, needs none.
+enum class GoodsNames { With, Without };
+
 // Sum of the line amounts, the discount goods left out.
 Money payableOf(const DocumentLines &lines);
 // The lines with amount = price × quantity, for the kinds whose amount is

@@ -72,18 +72,20 @@ Params insertParams(const DocumentKind &k, const QString &number, const Document
     return p;
 }
 
-DocumentLines read(const DocumentKind &k, const QString &number)
+DocumentLines read(const DocumentKind &k, const QString &number, GoodsNames names)
 {
+    const bool withNames = names == GoodsNames::With;
     const QString price = k.linePrice ? QStringLiteral("b.") + k.priceColumn() : QStringLiteral("0");
     const QString amount = k.linePrice ? QStringLiteral("b.") + k.amountColumn() : QStringLiteral("0");
     const QString rate = k.lineDiscount ? QStringLiteral("b.%1_dzl").arg(k.linePrefix) : QStringLiteral("1");
     const QString full = k.lineDiscount ? QStringLiteral("b.%1_zhje").arg(k.linePrefix) : amount;
     const QString warehouse = k.lineWarehouse ? QStringLiteral("b.ck_sn") : QStringLiteral("''");
     const QString note = k.lineNote ? QStringLiteral("b.%1_note").arg(k.linePrefix) : QStringLiteral("''");
-    const QString sql = QStringLiteral("select b.id,b.g_sn,%1,b.%2,%3,%4,%5,%6,%7,b.a_name,%8 from %9 b %10 "
+    const QString sql = QStringLiteral("select b.id,b.g_sn,%1,b.%2,%3,%4,%5,%6,%7,b.a_name%8 from %9 b %10 "
                                        "where b.%11=? order by b.id")
-                            .arg(price, k.quantityColumn(), amount, rate, full, warehouse, note, goodsColumns(),
-                                 k.lineTable, goodsJoin(QStringLiteral("b")), k.lineNumberColumn);
+                            .arg(price, k.quantityColumn(), amount, rate, full, warehouse, note,
+                                 withNames ? QLatin1Char(',') + goodsColumns() : QString(), k.lineTable,
+                                 withNames ? goodsJoin(QStringLiteral("b")) : QString(), k.lineNumberColumn);
     DocumentLines lines;
     QSqlQuery q = dm().openSelect(sql, {number});
     while (q.next()) {
@@ -91,7 +93,8 @@ DocumentLines read(const DocumentKind &k, const QString &number)
         readRow(q, l.draftId, l.goodsSn, l.price, l.quantity, l.amount);
         l.discountRate = q.value(5).isNull() ? Money::fromInt(1) : Money::fromVariant(q.value(5));
         readRowFrom(q, 6, l.fullAmount, l.warehouseSn, l.note, l.operatorName);
-        readGoodsData(q, 10, l);
+        if (withNames)
+            readGoodsData(q, 10, l);
         lines.append(l);
     }
     return lines;

@@ -11,7 +11,7 @@
 // input.
 namespace Documents::DraftRows {
 
-DocumentLines read(const DocumentKind &kind, const QString &number);
+DocumentLines read(const DocumentKind &kind, const QString &number, GoodsNames names = GoodsNames::With);
 bool exists(const DocumentKind &kind, const QString &number);
 // The line as it is: its amount is not worked out again.
 void insert(const DocumentKind &kind, const QString &number, const DocumentLine &line, const QString &operatorName);

@@ -10,7 +10,8 @@ namespace Documents {
 Posting::Posting(const DocumentKind &kind, const PostingContext &context)
     : kind(kind)
     , context(context)
-    , stock(context.stock)
+    , stock(context.stock, &goods)
+    , movement(&goods)
     , member(context.points, context.today)
 {
 }

@@ -6,6 +6,7 @@
 #include "documents/postingoutcome.h"
 #include "ledger/cashbook.h"
 #include "ledger/daybook.h"
+#include "ledger/goodsfacts.h"
 #include "ledger/memberbook.h"
 #include "ledger/movementbook.h"
 #include "ledger/stockbook.h"
@@ -28,6 +29,9 @@ public:
 
     const DocumentKind &kind;
     const PostingContext &context;
+    // The goods of the lines, read once for every book (and the sale's costs
+    // and points) that takes their columns.
+    Ledger::GoodsFacts goods;
     Ledger::StockBook stock;
     Ledger::MovementBook movement;
     Ledger::CashBook cash;

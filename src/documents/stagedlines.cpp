@@ -46,13 +46,15 @@ void StagedLines::requireTotalInRange(const QString &operatorName)
         throw Refusal(OutOfRangeMessage);
 }
 
-DocumentLines StagedLines::read(const QString &operatorName)
+DocumentLines StagedLines::read(const QString &operatorName, GoodsNames names)
 {
     DocumentLines lines;
+    const bool withNames = names == GoodsNames::With;
     QSqlQuery q = dm().openSelect(
-        QStringLiteral("select b.id,b.g_sn,b.ts_dj,b.ts_sl,b.ts_zje,b.a_name,b.ts_dzl,%1 from jxc_tempspxf b %2 "
+        QStringLiteral("select b.id,b.g_sn,b.ts_dj,b.ts_sl,b.ts_zje,b.a_name,b.ts_dzl%1 from jxc_tempspxf b %2 "
                        "where b.a_name=? order by b.id")
-            .arg(DraftRows::goodsColumns(), DraftRows::goodsJoin(QStringLiteral("b"))),
+            .arg(withNames ? QLatin1Char(',') + DraftRows::goodsColumns() : QString(),
+                 withNames ? DraftRows::goodsJoin(QStringLiteral("b")) : QString()),
         {operatorName});
     while (q.next()) {
         DocumentLine l;
@@ -61,7 +63,8 @@ DocumentLines StagedLines::read(const QString &operatorName)
         l.operatorName = q.value(5).toString();
         if (!q.value(6).isNull())
             l.discountRate = Money::fromVariant(q.value(6));
-        DraftRows::readGoodsData(q, 7, l);
+        if (withNames)
+            DraftRows::readGoodsData(q, 7, l);
         lines.append(l);
     }
     return lines;

@@ -30,7 +30,7 @@ public:
     DocumentLines lines() const;
     // The same inside a caller's transaction, with each row's discount rate
     // (1 when it has none); throws DbError.
-    static DocumentLines read(const QString &operatorName);
+    static DocumentLines read(const QString &operatorName, GoodsNames names = GoodsNames::With);
     bool isEmpty() const;
     // Sum of the staged amounts.
     Money total() const;

@@ -1,9 +1,7 @@
 #include "ledger/movementbook.h"
 
 #include "core/datamodule.h"
-#include "core/nocase.h"
 
-#include <QSet>
 #include <QSqlQuery>
 
 namespace Ledger {
@@ -16,20 +14,14 @@ const QString RecordSql = QStringLiteral(
     "values (?,?,?,?,?,?,?,?,?,?,case when ? then round(?-?*coalesce(?,0),4) else 0 end,?,?,?,?,?,?,?,?,?,'',0,?)");
 const QString DaySql = QStringLiteral("insert into jxc_tempspbd (t_rq,g_sn,g_name,t_cg,t_ct,t_cj,t_xs,t_xt,t_xj,a_name) "
                                       "values (?,?,?,?,?,0,?,?,0,?)");
-const QString GoodsColumnsRead = QStringLiteral("g_sn,g_name,g_jm,dw_name,g_jj,gg_name,color_name");
 constexpr int GoodsColumnCount = 7;
 const QString DiscountGoodsCode = QStringLiteral("00000000");
 
-// Codes compare as the code columns do: only A to Z folded.
-QString codeKey(const QString &code)
-{
-    return NoCase::key(code);
 }
 
-}
-
-MovementBook::MovementBook()
-    : m_record(RecordSql)
+MovementBook::MovementBook(GoodsFacts *goods)
+    : m_goodsRead(goods ? *goods : m_ownGoods)
+    , m_record(RecordSql)
     , m_dayValues(DaySql)
 {
 }
@@ -65,60 +57,15 @@ void MovementBook::record(const MovementRow &r)
     m_record.exec(recordValues(r, g));
 }
 
-void MovementBook::readGoods(const QStringList &goodsSns)
-{
-    QStringList wanted;
-    QSet<QString> seen;
-    for (const QString &g : goodsSns) {
-        const QString key = codeKey(g);
-        if (m_goodsRead.contains(key) || seen.contains(key))
-            continue;
-        seen.insert(key);
-        wanted << g;
-    }
-    // In slices, well below the statement's limit of bound values.
-    for (qsizetype from = 0; from < wanted.size(); from += 400) {
-        const QStringList slice = wanted.mid(from, 400);
-        Params params;
-        for (const QString &g : slice)
-            params << g;
-        // The goods' first row of each code, as the single read takes it;
-        // straight through SQLite, the values as Qt's driver gives them.
-        const QueryResult q = dm().read(QStringLiteral("select %1 from jxc_goods where g_sn in (%2) order by id")
-                                            .arg(GoodsColumnsRead, QStringLiteral("?,").repeated(slice.size()).chopped(1)),
-                                        params);
-        for (int row = 0; row < q.rowCount(); ++row) {
-            const QString key = codeKey(q.value(row, 0).toString());
-            if (m_goodsRead.contains(key))
-                continue;
-            QList<QVariant> g;
-            g.reserve(GoodsColumnCount);
-            for (int i = 0; i < GoodsColumnCount; ++i)
-                g << q.value(row, i);
-            m_goodsRead.insert(key, g);
-        }
-        for (const QString &g : slice)
-            if (!m_goodsRead.contains(codeKey(g)))
-                m_goodsRead.insert(codeKey(g), std::nullopt);
-    }
-}
-
-const MovementBook::GoodsColumns &MovementBook::goodsRead(const QString &goodsSn) const
-{
-    static const GoodsColumns none;
-    const auto it = m_goodsRead.constFind(codeKey(goodsSn));
-    return it == m_goodsRead.constEnd() ? none : *it;
-}
-
 void MovementBook::recordAll(const QList<MovementRow> &rows)
 {
     QStringList codes;
     for (const MovementRow &r : rows)
         codes << r.goodsSn;
-    readGoods(codes);
+    m_goodsRead.read(codes);
     for (const MovementRow &r : rows)
-        if (const GoodsColumns &g = goodsRead(r.goodsSn))
-            m_record.exec(recordValues(r, *g));
+        if (const GoodsFacts::Goods *g = m_goodsRead.find(r.goodsSn))
+            m_record.exec(recordValues(r, g->columns));
 }
 
 void MovementBook::dayGoods(const QString &day, const QString &goodsSn, DayColumn column, Money qty,
@@ -138,10 +85,10 @@ void MovementBook::dayGoodsAll(const QString &day, DayColumn column, const Goods
     QStringList codes;
     for (const auto &c : changes)
         codes << c.first;
-    readGoods(codes);
+    m_goodsRead.read(codes);
     for (const auto &[goodsSn, qty] : changes)
-        if (const GoodsColumns &g = goodsRead(goodsSn); g && goodsSn != DiscountGoodsCode)
-            m_dayValues.exec(dayValues(day, column, qty, operatorName, *g));
+        if (const GoodsFacts::Goods *g = m_goodsRead.find(goodsSn); g && goodsSn != DiscountGoodsCode)
+            m_dayValues.exec(dayValues(day, column, qty, operatorName, g->columns));
 }
 
 void MovementBook::forget(const QString &number)

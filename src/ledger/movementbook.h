@@ -1,14 +1,13 @@
 #pragma once
 #include "core/money.h"
+#include "ledger/goodsfacts.h"
 #include "ledger/statement.h"
 
-#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <optional>
 
 // The movement list (jxc_goodslist): one row per posted goods line with the
 // kind's flag, and the day's goods changes (jxc_tempspbd). Inside the
@@ -40,7 +39,9 @@ using GoodsChanges = QList<QPair<QString, Money>>;
 
 class MovementBook {
 public:
-    MovementBook();
+    // The goods' columns come from `goods` when given (the posting's, shared
+    // with its other books), else from a read of its own.
+    explicit MovementBook(GoodsFacts *goods = nullptr);
     // The row takes the goods' name, mnemonic, unit, spec and colour; a
     // goods code that is not on file writes no row.
     void record(const MovementRow &row);
@@ -65,18 +66,12 @@ public:
                         const QString &partyName);
 
 private:
-    // The goods' columns a row takes: g_sn,g_name,g_jm,dw_name,g_jj,gg_name,
-    // color_name of the goods' first row; empty for a code not on file.
-    using GoodsColumns = std::optional<QList<QVariant>>;
-    // Reads the goods' columns of the codes not read yet, in one statement
-    // per slice.
-    void readGoods(const QStringList &goodsSns);
-    const GoodsColumns &goodsRead(const QString &goodsSn) const;
     static Params recordValues(const MovementRow &r, const QList<QVariant> &goods);
     static Params dayValues(const QString &day, DayColumn column, Money qty, const QString &operatorName,
                             const QList<QVariant> &goods);
 
-    QHash<QString, GoodsColumns> m_goodsRead; // by code, letters folded as the code columns compare
+    GoodsFacts m_ownGoods;
+    GoodsFacts &m_goodsRead; // the columns a row takes of the goods' first row
     // The goods' columns a row takes, then the row written with its values:
     // the movement list carries triggers, and SQLite runs an INSERT ... SELECT
     // into a table with triggers through a temporary table of its own.

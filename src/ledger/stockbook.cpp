@@ -56,8 +56,9 @@ Money movingAverageCost(const std::optional<StockAtCost> &stock, const Money &li
     return Money::fromWideRaw(fen * 100);
 }
 
-StockBook::StockBook(const StockSettings &settings)
+StockBook::StockBook(const StockSettings &settings, GoodsFacts *goods)
     : m_settings(settings)
+    , m_goods(goods ? *goods : m_ownGoods)
 {
 }
 
@@ -115,29 +116,46 @@ void StockBook::preload(const QString &warehouseSn, const QStringList &goodsSns)
     // In slices, well below the statement's limit of bound values.
     for (qsizetype from = 0; from < wanted.size(); from += 400) {
         const QStringList slice = wanted.mid(from, 400);
-        const QString marks = QStringLiteral("?,").repeated(slice.size()).chopped(1);
         Params params{warehouseSn};
         for (const QString &g : slice)
             params << g;
         // Straight through SQLite, the values as Qt's driver gives them.
         QHash<QString, Held> found;
         const QueryResult rows = dm().read(
-            QStringLiteral("select g_sn,kc_sl,kc_cbj from jxc_kcsp where ck_sn=? and g_sn in (%1) order by id").arg(marks),
+            QStringLiteral("select g_sn,kc_sl,kc_cbj from jxc_kcsp where ck_sn=? and g_sn in (%1) order by id")
+                .arg(QStringLiteral("?,").repeated(slice.size()).chopped(1)),
             params);
         for (int r = 0; r < rows.rowCount(); ++r)
             if (const QString key = goodsKey(rows.value(r, 0).toString()); !found.contains(key))
                 found.insert(key, {true, Money::fromVariant(rows.value(r, 1)), Money::fromVariant(rows.value(r, 2))});
-        params.removeFirst();
-        const QueryResult totals = dm().read(
-            QStringLiteral("select g_sn,g_kc,g_pjjj from jxc_goods where g_sn in (%1) order by id").arg(marks), params);
+        // The totals come with the goods' columns the posting's other books
+        // take; a goods read before (its totals may have moved since) is
+        // read again on its own.
+        GoodsFacts::StockRead read;
+        m_goods.read(slice, &read);
+        QStringList again;
+        for (const QString &g : slice) {
+            m_rows.insert(rowKey(warehouseSn, g), found.value(goodsKey(g)));
+            if (m_totals.contains(goodsKey(g)))
+                continue;
+            if (const auto it = read.constFind(GoodsFacts::key(g)); it != read.constEnd())
+                m_totals.insert(goodsKey(g), {it->qty, it->cost});
+            else if (m_goods.find(g))
+                again << g;
+            else
+                m_totals.insert(goodsKey(g), {});
+        }
+        if (again.isEmpty())
+            continue;
+        Params codes;
+        for (const QString &g : again)
+            codes << g;
+        const QueryResult totals = dm().read(QStringLiteral("select g_sn,g_kc,g_pjjj from jxc_goods where g_sn in (%1) order by id")
+                                                 .arg(QStringLiteral("?,").repeated(again.size()).chopped(1)),
+                                             codes);
         for (int r = 0; r < totals.rowCount(); ++r)
             if (const QString key = goodsKey(totals.value(r, 0).toString()); !m_totals.contains(key))
                 m_totals.insert(key, {Money::fromVariant(totals.value(r, 1)), Money::fromVariant(totals.value(r, 2))});
-        for (const QString &g : slice) {
-            m_rows.insert(rowKey(warehouseSn, g), found.value(goodsKey(g)));
-            if (!m_totals.contains(goodsKey(g)))
-                m_totals.insert(goodsKey(g), {});
-        }
     }
 }
 
@@ -216,8 +234,12 @@ void StockBook::moveSold(const QString &warehouseSn, const QString &goodsSn, Mon
 {
     forget(warehouseSn, goodsSn);
     // A row whose quantity is NULL still counts as the goods' row.
-    if (m_soldRow.exec({delta.toVariant(), delta.toVariant(), warehouseSn, goodsSn}) == 0)
-        insertRow(warehouseSn, goodsSn, delta, Money::fromString(m_reference.scalar({goodsSn})), -delta);
+    if (m_soldRow.exec({delta.toVariant(), delta.toVariant(), warehouseSn, goodsSn}) == 0) {
+        // The reference price as the posting read it with the goods' columns.
+        const GoodsFacts::Goods *g = m_goods.isRead(goodsSn) ? m_goods.find(goodsSn) : nullptr;
+        insertRow(warehouseSn, goodsSn, delta, g ? g->reference : Money::fromString(m_reference.scalar({goodsSn})),
+                  -delta);
+    }
     m_sold.exec({delta.toVariant(), goodsSn});
 }
 

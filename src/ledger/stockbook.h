@@ -1,5 +1,6 @@
 #pragma once
 #include "core/money.h"
+#include "ledger/goodsfacts.h"
 #include "ledger/ledgersettings.h"
 #include "ledger/statement.h"
 
@@ -46,7 +47,9 @@ using GoodsQuantities = QList<QPair<QString, Money>>;
 
 class StockBook {
 public:
-    explicit StockBook(const StockSettings &settings = {});
+    // The goods' totals preload() reads come with the goods' other columns
+    // in `goods` when given (the posting's, shared with its other books).
+    explicit StockBook(const StockSettings &settings = {}, GoodsFacts *goods = nullptr);
 
     Held held(const QString &warehouseSn, const QString &goodsSn);
     // Reads the warehouse rows and totals of many goods at once, so that a
@@ -118,6 +121,8 @@ private:
     void insertRow(const QString &warehouseSn, const QString &goodsSn, Money qty, Money cost, Money sold);
 
     StockSettings m_settings;
+    GoodsFacts m_ownGoods;
+    GoodsFacts &m_goods;
     QString m_preparedMonth;
     Statement m_held{QStringLiteral("select kc_sl,kc_cbj from jxc_kcsp where ck_sn=? and g_sn=?")};
     Statement m_insert{QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,?,?,?)")};

@@ -115,7 +115,8 @@ Result post(const Doc &d, const PostingContext &context)
     QList<Line> lines;
     QString refusal;
     try {
-        lines = draftLines(d.number);
+        // The goods' columns come with the posting's own read of the goods.
+        lines = DraftRows::read(kind(), d.number, GoodsNames::Without);
         if (!d.lineIds.isEmpty())
             lines.removeIf([&](const Line &l) { return !d.lineIds.contains(l.draftId); });
         refusal = checkDoc(d, lines);

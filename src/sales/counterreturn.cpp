@@ -58,7 +58,7 @@ CounterReturnResult postCounterReturn(const CounterReturn &r, const PostingConte
     CounterReturnResult result;
     const PostingOutcome outcome = runPosting(Kind::CounterReturn, context, refusal, [&](Posting &p) {
         // The operator's own rows as they stand now, and only those.
-        const DocumentLines lines = counterLines(r.operatorName);
+        const DocumentLines lines = StagedLines::read(r.operatorName, GoodsNames::Without);
         if (lines.isEmpty())
             throw Refusal(QStringLiteral("单据中没有业务发生，不能保存！"));
         QString lineError = checkLineAmounts(lines);
@@ -66,7 +66,7 @@ CounterReturnResult postCounterReturn(const CounterReturn &r, const PostingConte
             lineError = outOfRangeError({payableOf(lines)});
         if (!lineError.isEmpty())
             throw Refusal(lineError);
-        const Parties parties = readParties(p.member, r.memberSn, r.warehouseSn, r.handlerSn, lines);
+        const Parties parties = readParties(p, r.memberSn, r.warehouseSn, r.handlerSn, lines);
         const QString day = context.today.toString(QStringLiteral("yyyy-MM-dd"));
         const QString stamp = Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 
@@ -79,7 +79,7 @@ CounterReturnResult postCounterReturn(const CounterReturn &r, const PostingConte
         for (const DocumentLine &l : lines)
             writer.insert(number, l, r.operatorName);
 
-        const Money cost = referenceCostOf(lines);
+        const Money cost = referenceCostOf(lines, p.goods);
         dm().execSql(QStringLiteral("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,u_sn,th_xsrq,th_yfje,th_sfje,a_name,th_note,"
                                     "th_qk,pos_zffs,hy_sn,pos_xj,pos_czk,pos_yhk,pos_djq,th_zt,pos_sdjf,th_lr) "
                                     "values (?,?,?,?,?,?,?,?,?,0,?,?,?,?,0,?,?,?,?)"),

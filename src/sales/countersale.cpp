@@ -153,7 +153,7 @@ CounterSaleResult postCounterSale(const CounterSale &s, const PostingContext &gi
     const PostingOutcome outcome = runPosting(Kind::CounterSale, context, refusal, [&](Posting &p) {
         // The lines and the stored value as they stand now, not as the
         // checkout showed them when it opened.
-        const DocumentLines lines = counterLines(s.operatorName);
+        const DocumentLines lines = StagedLines::read(s.operatorName, GoodsNames::Without);
         if (lines.isEmpty())
             throw Refusal(QStringLiteral("单据中没有业务发生，不能保存！"));
         QString lineError = checkLineAmounts(lines);
@@ -162,7 +162,7 @@ CounterSaleResult postCounterSale(const CounterSale &s, const PostingContext &gi
             lineError = outOfRangeError({due});
         if (!lineError.isEmpty())
             throw Refusal(lineError);
-        const Parties parties = readParties(p.member, s.memberSn, s.warehouseSn, s.handlerSn, lines);
+        const Parties parties = readParties(p, s.memberSn, s.warehouseSn, s.handlerSn, lines);
         if (parties.member.stored < split.stored)
             throw Refusal(s.payment.kind == CounterPayKind::Combined ? QStringLiteral("储值卡金额不足，请重新输入！")
                                                                      : QStringLiteral("储值卡金额不足，请选择联合结账！"));
@@ -180,7 +180,7 @@ CounterSaleResult postCounterSale(const CounterSale &s, const PostingContext &gi
         for (const DocumentLine &l : lines)
             writer.insert(number, l, s.operatorName);
 
-        const Money cost = referenceCostOf(lines);
+        const Money cost = referenceCostOf(lines, p.goods);
         dm().execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,a_name,"
                                     "ls_note,ls_th,ls_qk,pos_zffs,hy_sn,pos_xj,pos_czk,pos_yhk,pos_djq,ls_zt,pos_sdjf,"
                                     "pos_xfcs,ls_lr) values (?,?,?,?,?,?,?,?,?,?,0,0,?,?,?,?,?,?,?,?,0,?)"),

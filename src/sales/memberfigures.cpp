@@ -30,7 +30,9 @@ MemberResult MemberFigures::post(const MemberChange &c)
     const MemberRow m = book.read(c.memberSn);
     // Special-price goods earn nothing unless the setting says so; never more
     // than the base, so a discount or a part left unpaid earns nothing.
-    Money amount = m_posting.context.points.specialPriceEarns ? c.pointsBase : pointsAmountOf(c.lines, false);
+    // The goods' marks as the posting read them for its lines.
+    Money amount = m_posting.context.points.specialPriceEarns ? c.pointsBase
+                                                              : pointsAmountOf(c.lines, false, m_posting.goods);
     if (c.pointsBase < amount)
         amount = c.pointsBase;
     // A document deleted takes back the points it recorded; one posted

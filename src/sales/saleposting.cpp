@@ -63,7 +63,7 @@ SaleResult postSale(const Sale &s, const PostingContext &context)
 
     MemberSnapshot before;
     const PostingOutcome outcome = runPosting(Kind::Sale, context, refusal, [&](Posting &p) {
-        const Parties parties = readParties(p.member, s.memberSn, s.warehouseSn, s.handlerSn, s.lines);
+        const Parties parties = readParties(p, s.memberSn, s.warehouseSn, s.handlerSn, s.lines);
         const MemberRow &member = parties.member;
         // The walk-in member keeps no account: nothing can stay owing on it.
         if (s.memberSn == WalkInMemberSn && mode.isEmpty() && difference > Money())
@@ -97,7 +97,7 @@ SaleResult postSale(const Sale &s, const PostingContext &context)
         if (!s.accountName.isEmpty())
             p.cash.moveAccount(s.accountName, paid);
 
-        const Money cost = referenceCostOf(posted, parties);
+        const Money cost = referenceCostOf(posted, p.goods);
         Money yfje = due, yhje, consumption = due;
         Money pointsFigure = Members::PointsRules::figureOf(context.points, pointsBase);
         if (mode == YhMode) {

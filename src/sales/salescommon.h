@@ -2,12 +2,16 @@
 #include "documents/documentline.h"
 #include "documents/postingcontext.h"
 #include "documents/postingoutcome.h"
+#include "ledger/goodsfacts.h"
 #include "ledger/memberbook.h"
 
 #include <QDate>
-#include <QHash>
 #include <QList>
 #include <QString>
+
+namespace Documents {
+class Posting;
+}
 
 // What the posting of a sale and of a customer return share. Each step runs
 // inside the caller's transaction and throws DbError when a statement fails.
@@ -25,31 +29,21 @@ inline Money dueOf(const QList<DocumentLine> &lines) { return Documents::payable
 QString checkDocument(const QList<DocumentLine> &lines, const QString &memberSn, const QString &handlerSn,
                       const QString &warehouseSn, const QDate &date, const QString &noDateMessage);
 
-// A goods' reference purchase price and special-price mark.
-struct GoodsFact {
-    Money reference;
-    bool special = false;
-};
-
 // The member, warehouse, handler and goods of a document, read inside the
 // posting's transaction; throws Refusal with the window's message for one
-// that does not exist. The goods' facts are those of the first row of each
-// code, keyed as the code columns compare (NoCase::key).
+// that does not exist. The goods are read into the posting's goods facts,
+// where its costs, points and books find them.
 struct Parties {
     MemberRow member;
     QString warehouseName;
     QString handlerName;
-    QHash<QString, GoodsFact> goods;
 };
-Parties readParties(Ledger::MemberBook &members, const QString &memberSn, const QString &warehouseSn,
+Parties readParties(Documents::Posting &p, const QString &memberSn, const QString &warehouseSn,
                     const QString &handlerSn, const QList<DocumentLine> &lines);
 
 // Sum of qty × reference purchase price over the lines (the discount goods
-// carries no quantity).
-Money referenceCostOf(const QList<DocumentLine> &lines);
-// The same with the facts readParties read; only the codes it did not read
-// (the discount line's) are read again.
-Money referenceCostOf(const QList<DocumentLine> &lines, const Parties &parties);
+// carries no quantity), the goods' facts taken from (and read into) `goods`.
+Money referenceCostOf(const QList<DocumentLine> &lines, Ledger::GoodsFacts &goods);
 
 // The sales figures of the day and of the month's stock account. sign +1
 // for a sale, -1 for a return; quantity, cost and amount are positive.
@@ -62,7 +56,7 @@ struct SalesFigures {
 };
 
 // The amount of the lines that earns points: the special-price goods left out
-// unless they earn too.
-Money pointsAmountOf(const QList<DocumentLine> &lines, bool specialPriceEarns);
+// unless they earn too; the goods' facts as referenceCostOf() takes them.
+Money pointsAmountOf(const QList<DocumentLine> &lines, bool specialPriceEarns, Ledger::GoodsFacts &goods);
 
 }

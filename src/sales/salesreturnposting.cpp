@@ -28,11 +28,11 @@ Parties returnParties(Posting &p, const SalesReturn &r)
 {
     if (!r.wholeSaleNo.isEmpty() && !p.member.read(r.memberSn).exists
         && dm().queryScalar(QStringLiteral("select kh_sn from jxc_lsxsd where gl_djh=?"), {r.wholeSaleNo}) == r.memberSn) {
-        Parties parties = readParties(p.member, WalkInMemberSn, r.warehouseSn, r.handlerSn, r.lines);
+        Parties parties = readParties(p, WalkInMemberSn, r.warehouseSn, r.handlerSn, r.lines);
         parties.member = MemberRow();
         return parties;
     }
-    return readParties(p.member, r.memberSn, r.warehouseSn, r.handlerSn, r.lines);
+    return readParties(p, r.memberSn, r.warehouseSn, r.handlerSn, r.lines);
 }
 
 }
@@ -79,7 +79,7 @@ SalesReturnResult postSalesReturn(const SalesReturn &r, const PostingContext &co
 
         const QString number = p.takeNumberWithLines(r.date, r.number, r.lines, r.operatorName);
         p.day.countSale(r.handlerSn);
-        const Money cost = referenceCostOf(r.lines);
+        const Money cost = referenceCostOf(r.lines, p.goods);
         const Money pointsFigure = Members::PointsRules::figureOf(context.points, r.refunded);
         // The picked day at the moment's time: a back-dated return is listed,
         // and later reversed, on the day its cash and figures were booked.

@@ -219,6 +219,37 @@ private slots:
         QCOMPARE(scalar("select pos_sdjf from jxc_lsxsd"), rate);
     }
 
+    // Several lines of one goods, special goods among them, and a code staged
+    // in other letters than the goods is stored under: every line finds its
+    // goods for the points, the profit, the movement rows and the stock.
+    void manyLinesOfOneGoods()
+    {
+        editSettings().params.specialPricePoints = false; // special goods earn nothing
+        dm().execSql("update jxc_goods set g_tjsp=1 where g_sn='10000002'");
+        dm().execSql("insert into jxc_goods (g_sn,g_name,g_jm,g_sptm,g_jj,g_sj,g_kc,g_pjjj,g_scjj,g_cgpl,g_xspl,g_jy,"
+                     "dw_name,gc_cid,gc_sn,g_tjsp) values ('AB000009','特价机油','TJJY','',5,0,0,0,0,0,0,0,'桶',1,'',1)");
+        for (int i = 0; i < 3; ++i)
+            ring("10000002", "10", "1");
+        for (int i = 0; i < 2; ++i)
+            ring("10000001", "20", "1");
+        ring("ab000009", "60", "1");
+        const auto res = countersalePost(countersaleCounterSale("130"));
+        QVERIFY2(res.ok, qPrintable(res.error));
+        // Only the 40 of the two plain lines earns, at 10 a point.
+        QCOMPARE(scalar("select hy_jf from jxc_hyxx where hy_sn='200001'"), QString("4"));
+        // 130 against the reference prices 3 × 50 + 2 × 8 + 5.
+        QCOMPARE(scalar("select ls_lr from jxc_lsxsd where gl_djh=?", {res.number}), QString("-41"));
+        QCOMPARE(scalar("select group_concat(g_sn||':'||g_name||':'||dw_name||':'||printf('%.2f',gl_lr),' ') from "
+                        "(select * from jxc_goodslist where gl_djh=? order by id)",
+                        {res.number}),
+                 QString("10000002:刹车片:套:-40.00 10000002:刹车片:套:-40.00 10000002:刹车片:套:-40.00 "
+                         "10000001:机油滤芯:个:12.00 10000001:机油滤芯:个:12.00 AB000009:特价机油:桶:55.00"));
+        // A warehouse without a row of the goods gets one at the reference price.
+        QCOMPARE(row("select kc_sl,kc_cbj from jxc_kcsp where g_sn='10000002' and ck_sn='100001'"), QString("-3/50"));
+        QCOMPARE(row("select kc_sl,kc_cbj from jxc_kcsp where g_sn='AB000009' and ck_sn='100001'"), QString("-1/5"));
+        QCOMPARE(row("select g_kc,g_xspl from jxc_goods where g_sn='10000002'"), QString("-3/3"));
+    }
+
     // What the window showed when it opened is not what the posting trusts.
     void storedValueCheckedAtPosting_data()
     {
