@@ -163,6 +163,19 @@ QILAN_BENCH_MAIN(bench_documentquery)
     printBenchStats("  filter                       ", filter);
     std::printf("reprint of a sale of %d lines\n", lines);
     printBenchStats("  prepare                      ", reprint);
+    // QILAN_BENCH_SHOTS=folder: the window at 1024x768 with every document
+    // in and the sale of 100 lines chosen.
+    const QString shots = qEnvironmentVariable("QILAN_BENCH_SHOTS");
+    if (!shots.isEmpty()) {
+        w.resize(1024, 768);
+        w.FormActivate();
+        qobject_cast<QueryModel *>(w.list()->model()->sourceModel())->waitComplete();
+        QApplication::processEvents();
+        w.list()->locate(QStringLiteral("djh"), QStringLiteral("XS241231999999"));
+        w.setDjDetail();
+        QApplication::processEvents();
+        w.grab().save(shots + QStringLiteral("/djcx-all.png"));
+    }
     w.close();
     return 0;
 }
