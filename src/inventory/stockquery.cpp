@@ -3,9 +3,18 @@
 
 #include "core/pagedquerymodel.h"
 #include "documents/documentkind.h"
+#include "core/nocase.h"
 #include "core/textutil.h"
 
+#include <QThread>
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace StockQuery {
 
@@ -134,7 +143,12 @@ QString kindSelect(const Kind &k)
 
 } // namespace
 
-Statement stockList(const StockFilter &f)
+namespace {
+
+// The stock list's statement; with a stretch of goods codes (from `from` on,
+// up to but not including `to`; an empty end leaves that side open) only the
+// goods of that stretch.
+Statement stockStatement(const StockFilter &f, const QString &from = {}, const QString &to = {})
 {
     // Only the columns the stock grid shows, colours and hands on. The stock
     // rows are walked in goods code order through their index (of one
@@ -170,6 +184,15 @@ Statement stockList(const StockFilter &f)
     addTextFilter(s, f.text);
     if (!f.showDisabled)
         s.sql += QStringLiteral("and a.g_jy=0 ");
+    // A stretch holds whole goods: the rows of a code are summed together.
+    if (!from.isEmpty()) {
+        s.sql += QStringLiteral("and k.g_sn>=? ");
+        s.params << from;
+    }
+    if (!to.isEmpty()) {
+        s.sql += QStringLiteral("and k.g_sn<? ");
+        s.params << to;
+    }
     if (all)
         s.sql += QStringLiteral("group by k.g_sn ") + (f.hideZero ? QStringLiteral("having %1<>0 ").arg(qty) : QString());
     else if (f.hideZero)
@@ -178,10 +201,183 @@ Statement stockList(const StockFilter &f)
     return s;
 }
 
+// Stock rows a stretch of the whole list is given at the least: fewer are
+// read at once faster than a thread and a connection are set up for them.
+constexpr qint64 kStretchRows = 20000;
+constexpr int kMostStretches = 4;
+
+// The codes that cut the stock rows into `parts` stretches (fewer where
+// the codes are few) of about as many rows each, in code order: the codes of
+// stock rows spread evenly over the table, sorted as the code column sorts
+// them. With parts 0, one stretch per core the program may use, each of
+// kStretchRows rows at the least.
+QStringList stretchCuts(sqlite3 *db, int parts, const std::atomic<bool> *cancel)
+{
+    qint64 first = 0, last = 0;
+    {
+        FastQuery::Cursor ends(db, QStringLiteral("select min(rowid),max(rowid) from jxc_kcsp"), {}, cancel);
+        if (!ends.next() || ends.isNull(0))
+            return {};
+        first = ends.whole(0);
+        last = ends.whole(1);
+    }
+    if (parts <= 0)
+        parts = int(std::min<qint64>(std::clamp(QThread::idealThreadCount(), 1, kMostStretches),
+                                     (last - first + 1) / kStretchRows));
+    if (parts < 2)
+        return {};
+    std::vector<std::string> samples;
+    const int count = parts * 16;
+    FastQuery::Cursor at(db, QStringLiteral("select g_sn from jxc_kcsp where rowid>=? order by rowid limit 1"), {qint64(0)},
+                         cancel);
+    for (int i = 0; i < count; ++i) {
+        at.again(first + (last - first) * i / count);
+        // A NULL or empty code is no cut: no goods comes before it.
+        if (at.next() && !at.text(0).empty())
+            samples.emplace_back(at.text(0));
+    }
+    std::sort(samples.begin(), samples.end(), [](const std::string &a, const std::string &b) {
+        return NoCase::compare(QByteArrayView(a), QByteArrayView(b)) < 0;
+    });
+    // Each cut after the one before, as bound (a code that is no UTF-8
+    // binds as its nearest text), so the stretches neither overlap nor skip.
+    QStringList cuts;
+    QByteArray lastCut;
+    for (int k = 1; k < parts && !samples.empty(); ++k) {
+        const QString cut = QString::fromStdString(samples[samples.size() * size_t(k) / size_t(parts)]);
+        const QByteArray bound = cut.toUtf8();
+        if (bound.isEmpty() || (!lastCut.isEmpty() && NoCase::compare(bound, lastCut) <= 0))
+            continue; // as far as the last stretch goes: few codes
+        cuts << cut;
+        lastCut = bound;
+    }
+    return cuts;
+}
+
+// The rows of `from` after those of `into`, cell by cell as read.
+void appendRows(QueryResult &into, const QueryResult &from)
+{
+    const int columns = from.columnCount();
+    for (int r = 0; r < from.rowCount(); ++r)
+        for (int c = 0; c < columns; ++c) {
+            const char *text = nullptr;
+            int bytes = 0;
+            if (from.textAt(r, c, &text, &bytes)) {
+                into.appendText(text, bytes);
+                continue;
+            }
+            const QVariant v = from.value(r, c);
+            switch (v.typeId()) {
+            case QMetaType::LongLong:
+                into.appendInteger(v.toLongLong());
+                break;
+            case QMetaType::Double:
+                into.appendReal(v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray blob = v.toByteArray();
+                into.appendBlob(blob.constData(), int(blob.size()));
+                break;
+            }
+            default:
+                into.appendNull();
+            }
+        }
+}
+
+// The whole stock list read in stretches of code order at once, each on a
+// thread and a connection of its own (the first on this thread), and put
+// together in that order. The stretches hold whole goods, so each row is
+// summed as the one statement sums it.
+QueryResult readWhole(const QString &path, const StockFilter &f, int parts, const std::atomic<bool> *cancel)
+{
+    const FastQuery::FileConnection own(path, cancel);
+    const QStringList cuts = parts == 1 ? QStringList() : stretchCuts(own.handle(), parts, cancel);
+    std::vector<Statement> stretches;
+    for (qsizetype i = 0; i <= cuts.size(); ++i)
+        stretches.push_back(stockStatement(f, i > 0 ? cuts.at(i - 1) : QString(), i < cuts.size() ? cuts.at(i) : QString()));
+    std::vector<QueryResult> read(stretches.size());
+    std::vector<std::exception_ptr> failed(stretches.size());
+    const auto readOne = [&](size_t i, sqlite3 *db) {
+        try {
+            read[i] = db ? FastQuery::readOn(db, stretches[i].sql, stretches[i].params)
+                         : FastQuery::readFile(path, stretches[i].sql, stretches[i].params, cancel);
+        } catch (...) {
+            failed[i] = std::current_exception();
+        }
+    };
+    // Where no thread can be had, the stretches left are read here.
+    std::vector<std::thread> threads;
+    size_t started = 1;
+    for (; started < stretches.size(); ++started) {
+        try {
+            threads.emplace_back(readOne, started, nullptr);
+        } catch (const std::system_error &) {
+            break;
+        }
+    }
+    readOne(0, own.handle());
+    for (size_t i = started; i < stretches.size(); ++i)
+        readOne(i, own.handle());
+    for (std::thread &t : threads)
+        t.join();
+    for (const std::exception_ptr &e : failed)
+        if (e)
+            std::rethrow_exception(e);
+    QueryResult whole = std::move(read[0]);
+    for (size_t i = 1; i < read.size(); ++i)
+        appendRows(whole, read[i]);
+    return whole;
+}
+
+} // namespace
+
+Statement stockList(const StockFilter &f)
+{
+    return stockStatement(f);
+}
+
+// Inside a transaction a worker would not see what it wrote; a set held in
+// memory has no file to open again.
+static bool readsApart()
+{
+    const QString path = dm().databasePath();
+    return !dm().inTransaction() && !path.isEmpty() && path != QLatin1String(":memory:");
+}
+
+QueryResult readStockList(const StockFilter &f, int parts)
+{
+    if (!readsApart()) {
+        const Statement s = stockList(f);
+        return dm().read(s.sql, s.params);
+    }
+    return readWhole(dm().databasePath(), f, parts, nullptr);
+}
+
+QStringList stockListCuts(int parts)
+{
+    const FastQuery::FileConnection own(dm().databasePath());
+    return stretchCuts(own.handle(), parts, nullptr);
+}
+
 void openStockList(QueryModel &into, const StockFilter &f)
 {
     const Statement s = stockList(f);
-    readFirstScreen(&into, s.sql, s.params);
+    if (!readsApart()) {
+        readFirstScreen(&into, s.sql, s.params);
+        return;
+    }
+    // The old rows go first: holding them while the new ones are read would
+    // double what a long list costs.
+    into.setResult(QueryResult());
+    const QString path = dm().databasePath();
+    QueryResult first = dm().read(s.sql + QStringLiteral(" limit ") + QString::number(FirstScreenRows), s.params);
+    if (first.rowCount() >= FirstScreenRows)
+        into.setFirstRows(std::move(first),
+                          [path, f](const std::atomic<bool> *cancel) { return readWhole(path, f, 0, cancel); });
+    else
+        into.setResult(std::move(first));
+    into.keepStatement(s.sql, s.params, FirstScreenRows);
 }
 
 namespace {

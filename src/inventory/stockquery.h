@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QueryModel;
+class QueryResult;
 namespace Documents {
 struct DocumentKind;
 }
@@ -37,7 +38,16 @@ void addContains(Statement &s, const QStringList &columns, const QString &typed)
 // average of the warehouses' costs, or the preset purchase price when the
 // summed stock is not above 0.
 Statement stockList(const StockFilter &f);
-// Into the model, its first screen at once and the rest on a worker.
+// The rows of stockList, read in `parts` stretches of code order at once,
+// each on a thread and a connection of its own to the account-set file (0:
+// one per core the program may use, each of 20,000 stock rows at the
+// least). Throws DbError.
+QueryResult readStockList(const StockFilter &f, int parts = 0);
+// The goods codes readStockList cuts the list at for `parts` stretches, in
+// code order (fewer where the codes are few). Throws DbError.
+QStringList stockListCuts(int parts);
+// Into the model, its first screen at once and the whole (as readStockList
+// reads it) on a worker.
 void openStockList(QueryModel &into, const StockFilter &f);
 
 // Every enabled goods with what was received, returned to suppliers, sold

@@ -71,6 +71,67 @@ private slots:
         QCOMPARE(stock(f).size(), 3);
     }
 
+    // The whole list read in stretches of code order at once holds the
+    // statement's rows cell for cell, in its order, whatever the filter.
+    void stockListReadInStretches()
+    {
+        // Codes of both cases (stock rows join and group their goods
+        // whatever the case), two warehouses, a stock summed to 0 or below
+        // (the preset price stands), costs and prices missing, a goods
+        // disabled, one on file twice, and goods never stocked.
+        dm().execSql("insert into jxc_ckxx (ck_sn,ck_name) values ('100002','分仓')");
+        for (int i = 0; i < 40; ++i) {
+            const QString code = (i % 7 == 3 ? QStringLiteral("ab%1") : QStringLiteral("2%1")).arg(i, 4, 10, QLatin1Char('0'));
+            const QVariant jj = i % 9 == 4 ? QVariant() : QVariant(1.25 * i);
+            dm().execSql("insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_sj,g_jy,gc_sn,g_kc,g_zdkc,dw_name) "
+                         "values (?,?,?,?,?,?,?,?,?,'个')",
+                         {code, QStringLiteral("配件%1").arg(i), QStringLiteral("pj%1").arg(i), jj,
+                          i % 11 == 5 ? QVariant() : QVariant(3.3 * i), i % 10 == 9 ? 1 : 0,
+                          i % 2 ? QStringLiteral("0102") : QStringLiteral("1001"), i, 10});
+            if (i % 8 == 7)
+                continue; // never stocked
+            const QString stocked = i % 7 == 3 ? code.toUpper() : code;
+            dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,?,?,'100001')",
+                         {i % 5 == 2 ? -i : i, i % 6 == 1 ? QVariant() : QVariant(0.7 * i + 0.333), i / 3, stocked});
+            if (i % 3 == 0)
+                dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,1,?,'100002')",
+                             {i % 4 ? 0 : 2 * i + 1, 1.1 * i, code});
+        }
+        dm().execSql("insert into jxc_goods (g_sn,g_name,g_jj,g_sj,g_jy,gc_sn) values ('20012','配件12乙',9,9,0,'1001')");
+        QCOMPARE(StockQuery::stockListCuts(3).size(), 2);
+        QCOMPARE(StockQuery::stockListCuts(5).size(), 4);
+
+        StockQuery::StockFilter all;
+        StockQuery::StockFilter second = all;
+        second.warehouseSn = "100002";
+        StockQuery::StockFilter hide = all;
+        hide.hideZero = true;
+        StockQuery::StockFilter hideOne = hide;
+        hideOne.warehouseSn = "100001";
+        StockQuery::StockFilter cls = all;
+        cls.classSn = "01";
+        cls.showDisabled = true;
+        StockQuery::StockFilter text = all;
+        text.text = "AB";
+        for (const StockQuery::StockFilter &f : {all, second, hide, hideOne, cls, text}) {
+            const StockQuery::Statement s = StockQuery::stockList(f);
+            const QueryResult expected = dm().read(s.sql, s.params);
+            QVERIFY(expected.rowCount() > 3);
+            for (int parts : {1, 2, 3, 5}) {
+                const QueryResult read = StockQuery::readStockList(f, parts);
+                QCOMPARE(read.fields, expected.fields);
+                QCOMPARE(read.rowCount(), expected.rowCount());
+                for (int r = 0; r < read.rowCount(); ++r)
+                    for (int c = 0; c < read.columnCount(); ++c) {
+                        const QVariant got = read.value(r, c), want = expected.value(r, c);
+                        QVERIFY2(got.typeId() == want.typeId() && got == want,
+                                 qPrintable(QStringLiteral("%1 parts, row %2, %3: %4 for %5")
+                                                .arg(parts).arg(r).arg(read.fields.at(c), got.toString(), want.toString())));
+                    }
+            }
+        }
+    }
+
     void ledgerOfReceiptReturnAndSale()
     {
         // Two equal lines on the receipt are two movements.
