@@ -15,6 +15,7 @@
 // (QT_QPA_PLATFORM=offscreen; QILAN_BIGSET_SCALE=0.1 for a tenth)
 #include "benchbare.h"
 #include "benchmain.h"
+#include "benchopenings.h"
 #include "benchstats.h"
 #include "bigset.h"
 #include "app/forms.h"
@@ -79,18 +80,6 @@ QList<AllwindowsListed> allwindowsListed()
     out.append({QStringLiteral("查看日志"), [] { TF_ViewLog::open(nullptr); }});
     out.append({QStringLiteral("帐套管理"), [] { TF_Ztgl::open(nullptr); }});
     return out;
-}
-
-// Whether everything the window reads behind its first screen is in.
-bool allwindowsWhole(QWidget *w)
-{
-    for (QueryModel *m : w->findChildren<QueryModel *>())
-        if (!m->isComplete())
-            return false;
-    for (QLabel *l : w->findChildren<QLabel *>())
-        if (l->isVisible() && l->text().startsWith(QStringLiteral("…")))
-            return false;
-    return true;
 }
 
 // The log-in's whole-file check of the set, as the main window runs it
@@ -164,7 +153,7 @@ AllwindowsOpened allwindowsOpenOnce(sqlite3 *bare, const AllwindowsListed &w)
         QApplication::processEvents();
         o.first = allwindowsSince(t);
         g_allwindowsTracing = false;
-        while (guard && !allwindowsWhole(guard) && t.elapsed() < allwindowsGiveUpMs)
+        while (guard && !windowReadWhole(guard) && t.elapsed() < allwindowsGiveUpMs)
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         o.whole = allwindowsSince(t);
         if (t.elapsed() >= allwindowsGiveUpMs)

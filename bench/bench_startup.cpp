@@ -9,6 +9,7 @@
 // ("shop fill": the opening and the fill alone.)
 // Run: build/bench/bench_startup [shop [fill]]   (QT_QPA_PLATFORM=offscreen on a machine without a desktop)
 #include "benchmain.h"
+#include "benchopenings.h"
 #include "benchstats.h"
 #include "bigset.h"
 #include "app/forms.h"
@@ -79,18 +80,6 @@ struct StartupCheck {
     QThread *thread = nullptr;
 };
 
-// Whether a window has read everything behind its first screen.
-bool startupWhole(QWidget *w)
-{
-    for (QueryModel *m : w->findChildren<QueryModel *>())
-        if (!m->isComplete())
-            return false;
-    for (QLabel *l : w->findChildren<QLabel *>())
-        if (l->isVisible() && l->text().startsWith(QStringLiteral("…")))
-            return false;
-    return true;
-}
-
 // One opening of the menu's window: ms to its first screen and to its whole.
 std::pair<double, double> startupOpen(MenuTable::Window window, const QString &caption)
 {
@@ -106,7 +95,7 @@ std::pair<double, double> startupOpen(MenuTable::Window window, const QString &c
         QPointer<QDialog> guard(w);
         QApplication::processEvents();
         first = t.nsecsElapsed() / 1e6;
-        while (guard && !startupWhole(guard) && t.elapsed() < 120000)
+        while (guard && !windowReadWhole(guard) && t.elapsed() < 120000)
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         whole = t.nsecsElapsed() / 1e6;
         if (guard)

@@ -29,15 +29,13 @@ constexpr int stockqRuns = 3;
 
 double stockqSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
-// The statement's values written in, for the bare read.
-QByteArray stockqBareSql(const StockQuery::Statement &s)
+// The statement's values, bound as the bare read binds them (as text).
+std::vector<QByteArray> stockqBareParams(const StockQuery::Statement &s)
 {
-    QString sql = s.sql;
-    for (const QVariant &p : s.params) {
-        const qsizetype at = sql.indexOf(QLatin1Char('?'));
-        sql.replace(at, 1, QLatin1Char('\'') + p.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''));
-    }
-    return sql.toUtf8();
+    std::vector<QByteArray> out;
+    for (const QVariant &p : s.params)
+        out.push_back(p.toString().toUtf8());
+    return out;
 }
 
 } // namespace
@@ -57,7 +55,9 @@ QILAN_BENCH_MAIN(bench_stockquery)
     // The page cache a worker reads the list with.
     sqlite3_exec(bare, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     const QString shots = qEnvironmentVariable("QILAN_BENCH_SHOTS");
-    const QByteArray bareSql = stockqBareSql(StockQuery::stockList({}));
+    const StockQuery::Statement bareStatement = StockQuery::stockList({});
+    const QByteArray bareSql = bareStatement.sql.toUtf8();
+    const std::vector<QByteArray> bareParams = stockqBareParams(bareStatement);
     std::printf("%d cores; every warehouse, every class, nothing typed\n", QThread::idealThreadCount());
 
     std::vector<double> first, whole, service, bareMs;
@@ -83,7 +83,7 @@ QILAN_BENCH_MAIN(bench_stockquery)
         const QueryResult read = StockQuery::readStockList({});
         service.push_back(stockqSince(t));
         t.restart();
-        const int bareRows = bareRead(bare, bareSql.constData());
+        const int bareRows = bareRead(bare, bareSql.constData(), bareParams);
         bareMs.push_back(stockqSince(t));
         std::printf("run %d: first screen %7.1f ms, whole %7.1f ms (%d rows, 库存总值 %s) | service read %7.1f ms (%d rows) "
                     "| one statement bare %7.1f ms (%d rows)\n",

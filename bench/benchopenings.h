@@ -5,10 +5,12 @@
 // shown again each time (what a window kept for the run costs): its first
 // opening and the later ones.
 #include "benchstats.h"
+#include "core/querymodel.h"
 #include "ui/windowentry.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -68,4 +70,17 @@ template <class T> void whileBenchOpen(const std::function<void()> &entry, const
     });
     entry();
     Windows::setOpenHook(previous);
+}
+
+// Whether a window has read everything behind its first screen: every list
+// of it complete, and no figure still showing "…".
+inline bool windowReadWhole(QWidget *w)
+{
+    for (QueryModel *m : w->findChildren<QueryModel *>())
+        if (!m->isComplete())
+            return false;
+    for (QLabel *l : w->findChildren<QLabel *>())
+        if (l->isVisible() && l->text().startsWith(QStringLiteral("…")))
+            return false;
+    return true;
 }

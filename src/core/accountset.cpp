@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/goodstotals.h"
+#include "core/guibeat.h"
 #include "core/nocase.h"
 #include "core/salesdays.h"
 #include "core/schema.h"
@@ -23,7 +24,6 @@
 #include <vector>
 #include <QThread>
 #include <QTimer>
-#include <chrono>
 #include <cstring>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -1077,17 +1077,6 @@ bool Checker::run(QString *error, const std::function<bool(int)> &progress)
     return true;
 }
 
-namespace {
-qint64 monotonicMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-// The GUI thread's events run every kBeatMs while it is idle; a longer gap
-// than kLateMs means a window is being built or at work.
-constexpr int kBeatMs = 20;
-constexpr qint64 kLateMs = 60;
-}
-
 struct CheckBehindWindows::Run {
     explicit Run(const QString &path) : checker(path, Check::Quick) {}
     Checker checker;
@@ -1102,11 +1091,11 @@ CheckBehindWindows::CheckBehindWindows(const QString &path, Ended ended)
     , m_beat(std::make_unique<QTimer>())
 {
     const std::shared_ptr<Run> run = m_run;
-    run->beat = monotonicMs();
-    m_beat->setInterval(kBeatMs);
-    QObject::connect(m_beat.get(), &QTimer::timeout, [run] { run->beat = monotonicMs(); });
+    run->beat = GuiBeat::nowMs();
+    m_beat->setInterval(GuiBeat::BeatMs);
+    QObject::connect(m_beat.get(), &QTimer::timeout, [run] { run->beat = GuiBeat::nowMs(); });
     m_beat->start();
-    run->checker.setBehind([run] { return monotonicMs() - run->beat.load() > kLateMs; });
+    run->checker.setBehind([run] { return GuiBeat::late(run->beat.load()); });
     m_thread = QThread::create([run] { run->sound = run->checker.run(&run->why); });
     // Heard through the beat's timer, so that nothing is heard once this
     // is gone.

@@ -3,6 +3,7 @@
 
 #include "core/dberror.h"
 #include "core/fastquery.h"
+#include "core/guibeat.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,7 +13,6 @@
 #include <QTimer>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -27,16 +27,7 @@ namespace {
 constexpr qint64 StepAimMs = 30;
 constexpr qint64 LeastPauseMs = 25;
 constexpr int FirstStepLines = 500;
-// The program's event loop runs every BeatMs while idle; a gap of more than
-// LateMs means a window is being built or at work.
-constexpr int BeatMs = 20;
-constexpr qint64 LateMs = 60;
-
-qint64 nowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+using GuiBeat::nowMs;
 
 struct Fill {
     QString path;
@@ -88,7 +79,7 @@ void setBeat(bool on)
     QMetaObject::invokeMethod(app, [on] {
         if (on && !g_beatTimer) {
             g_beatTimer = new QTimer(QCoreApplication::instance());
-            g_beatTimer->setInterval(BeatMs);
+            g_beatTimer->setInterval(GuiBeat::BeatMs);
             QObject::connect(g_beatTimer, &QTimer::timeout, [] { g_beat = nowMs(); });
         }
         if (!g_beatTimer)
@@ -113,7 +104,7 @@ bool busy()
         return custom();
     if (!QCoreApplication::instance())
         return false;
-    return nowMs() - g_beat.load() > LateMs;
+    return GuiBeat::late(g_beat.load());
 }
 
 // Sleeps up to `ms`, less once the fill is stopped.

@@ -1,0 +1,24 @@
+#pragma once
+// How a worker behind the windows tells that they are at work: a timer on
+// the GUI thread beats every BeatMs while that thread runs its events, and
+// a beat more than LateMs late means a window is being built or at work.
+#include <QtGlobal>
+
+#include <chrono>
+
+namespace GuiBeat {
+
+inline constexpr int BeatMs = 20;
+inline constexpr qint64 LateMs = 60;
+
+// A steady clock in milliseconds, for the beat's times.
+inline qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Whether the last beat, at `lastBeatMs`, is late.
+inline bool late(qint64 lastBeatMs) { return nowMs() - lastBeatMs > LateMs; }
+
+}
