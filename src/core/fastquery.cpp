@@ -9,9 +9,16 @@
 #include <QTime>
 #include <sqlite3.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <new>
+
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#endif
 
 
 namespace {
@@ -78,6 +85,110 @@ int bindOne(sqlite3_stmt *st, int i, const QVariant &v)
 
 } // namespace
 
+namespace {
+
+// Blocks from 64 KiB to 2 MiB, one list of kept blocks per power of two.
+constexpr int kSmallestKept = 16, kLargestKept = 21;
+// What is kept at most: the blocks of two goods lists of a shop.
+constexpr size_t kKeepBytes = size_t(128) << 20;
+
+struct KeptBlocks {
+    std::mutex lock;
+    std::vector<void *> free[kLargestKept - kSmallestKept + 1];
+    size_t bytes = 0;
+};
+
+KeptBlocks &keptBlocks()
+{
+    // Never destroyed: a result kept by a static may go after it.
+    static KeptBlocks *kept = new KeptBlocks;
+    return *kept;
+}
+
+// The list a block of that size is kept in; -1 for one not kept.
+int keptClass(size_t bytes)
+{
+    if (bytes == 0 || (bytes & (bytes - 1)) != 0)
+        return -1;
+    const int bit = std::countr_zero(bytes);
+    return bit >= kSmallestKept && bit <= kLargestKept ? bit - kSmallestKept : -1;
+}
+
+// A new block, its pages put in place at once: touched page by page they
+// fault in one at a time, at several times the cost.
+void *freshBlock(size_t bytes)
+{
+#if defined(Q_OS_LINUX)
+    void *p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    return p;
+#else
+    return ::operator new(bytes);
+#endif
+}
+
+void dropBlock(void *block, size_t bytes) noexcept
+{
+#if defined(Q_OS_LINUX)
+    munmap(block, bytes);
+#else
+    ::operator delete(block, bytes);
+#endif
+}
+
+} // namespace
+
+void *ResultMemory::take(size_t bytes)
+{
+    const int c = keptClass(bytes);
+    if (c < 0)
+        return ::operator new(bytes);
+    KeptBlocks &k = keptBlocks();
+    {
+        const std::lock_guard<std::mutex> hold(k.lock);
+        if (!k.free[c].empty()) {
+            void *block = k.free[c].back();
+            k.free[c].pop_back();
+            k.bytes -= bytes;
+            return block;
+        }
+    }
+    return freshBlock(bytes);
+}
+
+void ResultMemory::give(void *block, size_t bytes) noexcept
+{
+    if (!block)
+        return;
+    const int c = keptClass(bytes);
+    if (c < 0) {
+        ::operator delete(block, bytes);
+        return;
+    }
+    KeptBlocks &k = keptBlocks();
+    {
+        const std::lock_guard<std::mutex> hold(k.lock);
+        if (k.bytes + bytes <= kKeepBytes) {
+            try {
+                k.free[c].push_back(block);
+                k.bytes += bytes;
+                return;
+            } catch (const std::bad_alloc &) {
+                // Not kept: dropped below.
+            }
+        }
+    }
+    dropBlock(block, bytes);
+}
+
+size_t ResultMemory::kept()
+{
+    KeptBlocks &k = keptBlocks();
+    const std::lock_guard<std::mutex> hold(k.lock);
+    return k.bytes;
+}
+
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "a short text is kept in the low bytes of its cell");
 
 quint64 QueryResult::wideOf(quint32 narrow)
@@ -106,15 +217,15 @@ quint64 QueryResult::wideOf(quint32 narrow)
 void QueryResult::widen(Column &c)
 {
     c.wide.reserve(c.narrow.size());
-    for (std::vector<quint32> &block : c.narrow) {
-        std::vector<quint64> wide;
+    for (Block<quint32> &block : c.narrow) {
+        Block<quint64> wide;
         wide.reserve(block.capacity());
         for (const quint32 cell : block)
             wide.push_back(wideOf(cell));
         c.wide.push_back(std::move(wide));
-        std::vector<quint32>().swap(block);
+        Block<quint32>().swap(block);
     }
-    std::vector<std::vector<quint32>>().swap(c.narrow);
+    std::vector<Block<quint32>>().swap(c.narrow);
     c.isWide = true;
 }
 
@@ -240,11 +351,13 @@ quint64 QueryResult::storeText(const char *p, int n)
         // A block never holds more than kTextBlock bytes, so an offset into
         // it fits the bits the offset gives it.
         const int shift = int(qMin<size_t>(m_texts.size(), 6));
-        m_texts.emplace_back(qMax(qMin(kTextBlock, kFirstText << shift), qsizetype(head + n)), Qt::Uninitialized);
-        m_free.at = m_texts.back().data();
-        m_free.end = m_free.at + m_texts.back().size();
+        const qsizetype size = qMax(qMin(kTextBlock, kFirstText << shift), qsizetype(head + n));
+        char *block = static_cast<char *>(ResultMemory::take(size_t(size)));
+        m_texts.push_back({std::shared_ptr<char>(block, [size](char *b) { ResultMemory::give(b, size_t(size)); }), size});
+        m_free.at = block;
+        m_free.end = block + size;
     }
-    const quint64 offset = (quint64(m_texts.size() - 1) << kTextBlockBits) | quint64(m_free.at - m_texts.back().constData());
+    const quint64 offset = (quint64(m_texts.size() - 1) << kTextBlockBits) | quint64(m_free.at - m_texts.back().bytes.get());
     if (head == 1) {
         *m_free.at++ = char(n);
     } else {
@@ -258,7 +371,7 @@ quint64 QueryResult::storeText(const char *p, int n)
 
 void QueryResult::blockText(quint64 offset, const char **utf8, int *bytes) const
 {
-    const uchar *t = reinterpret_cast<const uchar *>(m_texts[size_t(offset >> kTextBlockBits)].constData())
+    const uchar *t = reinterpret_cast<const uchar *>(m_texts[size_t(offset >> kTextBlockBits)].bytes.get())
                      + (offset & (kTextBlock - 1));
     if (t[0] < 0x80) {
         *bytes = t[0];

@@ -14,12 +14,39 @@
 #include <QVariantList>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
+
+// The memory of the large blocks query results keep their cells and texts
+// in. A block given back is kept for the next result, up to a bound, rather
+// than handed back to the system: a long list read again (a window opened
+// again, a list read anew after a change) then writes into memory it has
+// touched before, where fresh pages cost the reading as much again as the
+// rows themselves, one page fault at a time. Blocks that are no power of two
+// from 64 KiB to 2 MiB come from the heap as usual. Thread-safe.
+namespace ResultMemory {
+void *take(size_t bytes);
+void give(void *block, size_t bytes) noexcept;
+// The bytes kept for later results now.
+size_t kept();
+
+template<class T>
+struct Allocator {
+    using value_type = T;
+    Allocator() = default;
+    template<class U>
+    Allocator(const Allocator<U> &) noexcept {}
+    T *allocate(size_t n) { return static_cast<T *>(take(n * sizeof(T))); }
+    void deallocate(T *p, size_t n) noexcept { give(p, n * sizeof(T)); }
+    template<class U>
+    bool operator==(const Allocator<U> &) const noexcept { return true; }
+};
+}
 
 // The rows of one select. Cells are kept compact and become QVariants when
 // read: a grid of a hundred thousand rows reads only the cells it paints,
@@ -126,9 +153,11 @@ private:
     };
     static constexpr int kMaxRepeated = 1024;
 
+    template<class Cell>
+    using Block = std::vector<Cell, ResultMemory::Allocator<Cell>>;
     struct Column {
-        std::vector<std::vector<quint32>> narrow; // while every cell fits
-        std::vector<std::vector<quint64>> wide;   // from the first that does not
+        std::vector<Block<quint32>> narrow; // while every cell fits
+        std::vector<Block<quint64>> wide;   // from the first that does not
         size_t rows = 0;
         bool isWide = false;
         quint64 last = 0; // offset + 1 of the text last kept for this column
@@ -142,7 +171,7 @@ private:
         return m_columns[m_at];
     }
     template<class Cell>
-    static void pushTo(std::vector<std::vector<Cell>> &blocks, size_t row, Cell c)
+    static void pushTo(std::vector<Block<Cell>> &blocks, size_t row, Cell c)
     {
         if ((row & (kBlockCells - 1)) == 0) {
             blocks.emplace_back();
@@ -188,7 +217,11 @@ private:
     // Blocks of text bytes, filled up to their size and never grown, so the
     // bytes a cell points at stay where they are; a copy of the result
     // shares them and starts a block of its own if it is appended to.
-    std::vector<QByteArray> m_texts;
+    struct TextBlock {
+        std::shared_ptr<char> bytes; // shared by the copies of the result
+        qsizetype size = 0;
+    };
+    std::vector<TextBlock> m_texts;
     std::vector<QByteArray> m_long; // texts longer than a block holds, blobs
     std::vector<qint64> m_wide;     // integers beyond 48 bits
     struct Free {

@@ -340,6 +340,27 @@ private slots:
         }
     }
 
+    // The large blocks of a result gone are kept, and the next result takes
+    // them and reads its own values back from them.
+    void blocksOfAResultGoneServeTheNext()
+    {
+        const QString sql = QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<100000) "
+                                           "select i, printf('名称%d', i) from n");
+        {
+            const QueryResult r = read(sql);
+            QCOMPARE(r.rowCount(), 100000);
+        }
+        const size_t kept = ResultMemory::kept();
+        QVERIFY(kept >= size_t(1) << 20);
+        const QueryResult again = read(sql);
+        QVERIFY(ResultMemory::kept() < kept);
+        for (int i = 0; i < 100000; i += 997) {
+            QCOMPARE(again.value(i, 0).toInt(), i + 1);
+            QCOMPARE(again.value(i, 1).toString(), QStringLiteral("名称%1").arg(i + 1));
+        }
+        QCOMPARE(again.value(99999, 1).toString(), QStringLiteral("名称100000"));
+    }
+
     void emptyResultKeepsItsFields()
     {
         const QueryResult r = read("select id, t from k where id<0");
