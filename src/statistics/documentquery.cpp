@@ -1,81 +1,286 @@
 #include "statistics/documentquery.h"
 
+#include "core/datamodule.h"
 #include "core/pagedquerymodel.h"
 #include "documents/spreadvoucher.h"
 
 #include <QMap>
 #include <QStringList>
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 namespace DocumentQuery {
 
 namespace {
 
+// How a kind's select names its parties, employees and warehouses: joined
+// (the list's statement), or as the codes they are found by (read into the
+// list apart, see readList): then the party column holds the party's code,
+// u_name the employee's, ck_name the warehouse's, and a receipt voucher's
+// customer code, where it is the customer's, comes last as `khkey`.
+enum class Names { Joined, Codes };
 
 // A voucher's signed amount: money that came back shows as payable, money
 // paid out as paid; one spread in full over documents shows none, its note
 // saying where it went. partyJoin joins its party as `b` (and, for a voucher
-// that may be a member's, `h`), partyName names it.
-QString voucherSelect(const Documents::SpreadVoucher &v, const char *table, const QString &partyJoin,
-                      const QString &partyName, int sort)
+// that may be a member's, `h`), partyName names it; partyCode is its code,
+// customerCode a receipt voucher's customer code where the customer is its
+// party.
+QString voucherSelect(Names names, const Documents::SpreadVoucher &v, const char *table, const QString &partyJoin,
+                      const QString &partyName, const QString &partyCode, const QString &customerCode, int sort)
 {
-    return QStringLiteral("select a.%1_sn as djh,a.%1_fkrq as rq,%6 as yfje,%7 as sfje,"
-                          "a.%1_fkfs as zflx,%8 as dnote,a.a_name,coalesce(%3,'') as ghskh,"
-                          "coalesce(c.u_name,'') as u_name,'------' as ck_name,'------' as djh2,%4 as dsort "
-                          "from %5 a%2 left join jxc_user c on a.u_sn=c.u_sn")
-        .arg(v.stem, partyJoin, partyName)
-        .arg(sort)
-        .arg(QLatin1String(table),
-             Documents::returnedMoney(v), Documents::paidMoney(v), Documents::voucherNote(v));
+    const bool joined = names == Names::Joined;
+    return QStringLiteral("select a.%1_sn as djh,a.%1_fkrq as rq,%2 as yfje,%3 as sfje,a.%1_fkfs as zflx,%4 as dnote,"
+                          "a.a_name,%5 as ghskh,%6 as u_name,'------' as ck_name,'------' as djh2,%7 as dsort%8 "
+                          "from %9 a")
+               .arg(v.stem, Documents::returnedMoney(v), Documents::paidMoney(v), Documents::voucherNote(v),
+                    joined ? QStringLiteral("coalesce(%1,'')").arg(partyName) : partyCode,
+                    joined ? QStringLiteral("coalesce(c.u_name,'')") : QStringLiteral("a.u_sn"), QString::number(sort),
+                    joined || customerCode.isEmpty() ? QString() : QStringLiteral(",%1 as khkey").arg(customerCode),
+                    QLatin1String(table)) +
+           (joined ? partyJoin + QStringLiteral(" left join jxc_user c on a.u_sn=c.u_sn") : QString());
 }
 
-QString stockSelect(const char *header, const char *date, const char *note, const char *caption, const char *warehouse,
-                    int sort)
+QString stockSelect(Names names, const char *header, const char *date, const char *note, const char *caption,
+                    const char *warehouse, int sort)
 {
-    return QStringLiteral("select a.gl_djh as djh,a.%2 as rq,0 as yfje,0 as sfje,'%4' as zflx,a.%3 as dnote,a.a_name,"
-                          "'---------' as ghskh,coalesce(c.u_name,'') as u_name,coalesce(d.ck_name,'') as ck_name,"
-                          "'------' as djh2,%6 as dsort from %1 a left join jxc_user c on a.u_sn=c.u_sn "
-                          "left join jxc_ckxx d on a.%5=d.ck_sn")
-        .arg(QLatin1String(header), QLatin1String(date), QLatin1String(note), QString::fromUtf8(caption),
-             QLatin1String(warehouse))
-        .arg(sort);
+    const bool joined = names == Names::Joined;
+    const QString w = QLatin1String(warehouse);
+    return QStringLiteral("select a.gl_djh as djh,a.%1 as rq,0 as yfje,0 as sfje,'%2' as zflx,a.%3 as dnote,a.a_name,"
+                          "'---------' as ghskh,%4 as u_name,%5 as ck_name,'------' as djh2,%6 as dsort from %7 a%8")
+        .arg(QLatin1String(date), QString::fromUtf8(caption), QLatin1String(note),
+             joined ? QStringLiteral("coalesce(c.u_name,'')") : QStringLiteral("a.u_sn"),
+             joined ? QStringLiteral("coalesce(d.ck_name,'')") : QStringLiteral("a.") + w, QString::number(sort),
+             QLatin1String(header),
+             joined ? QStringLiteral(" left join jxc_user c on a.u_sn=c.u_sn left join jxc_ckxx d on a.") + w +
+                          QStringLiteral("=d.ck_sn")
+                    : QString());
 }
 
-QString goodsSelect(const char *header, const char *key, const char *date, const char *p, const char *caption,
-                    const char *partyTable, const char *partyKey, const char *partyName, const char *original, int sort)
+QString goodsSelect(Names names, const char *header, const char *key, const char *date, const char *p,
+                    const char *caption, const char *partyTable, const char *partyKey, const char *partyName,
+                    const char *original, int sort)
 {
-    return QStringLiteral("select a.%2 as djh,a.%3 as rq,a.%4_yfje as yfje,a.%4_sfje as sfje,'%5' as zflx,"
-                          "a.%4_note as dnote,a.a_name,coalesce(b.%8,'') as ghskh,coalesce(c.u_name,'') as u_name,"
-                          "coalesce(d.ck_name,'') as ck_name,%9 as djh2,%10 as dsort "
-                          "from %1 a left join %6 b on a.%7=b.%7 left join jxc_user c on a.u_sn=c.u_sn "
-                          "left join jxc_ckxx d on a.ck_sn=d.ck_sn")
-        .arg(QLatin1String(header), QLatin1String(key), QLatin1String(date), QLatin1String(p), QString::fromUtf8(caption),
-             QLatin1String(partyTable), QLatin1String(partyKey), QLatin1String(partyName), QLatin1String(original))
-        .arg(sort);
+    const bool joined = names == Names::Joined;
+    const QString pre = QLatin1String(p);
+    return QStringLiteral("select a.%1 as djh,a.%2 as rq,a.%3_yfje as yfje,a.%3_sfje as sfje,'%4' as zflx,"
+                          "a.%3_note as dnote,a.a_name,%5,%6 as djh2,%7 as dsort from %8 a%9")
+        .arg(QLatin1String(key), QLatin1String(date), pre, QString::fromUtf8(caption),
+             joined ? QStringLiteral("coalesce(b.%1,'') as ghskh,coalesce(c.u_name,'') as u_name,"
+                                     "coalesce(d.ck_name,'') as ck_name")
+                          .arg(QLatin1String(partyName))
+                    : QStringLiteral("a.%1 as ghskh,a.u_sn as u_name,a.ck_sn as ck_name").arg(QLatin1String(partyKey)),
+             QLatin1String(original), QString::number(sort), QLatin1String(header),
+             joined ? QStringLiteral(" left join %1 b on a.%2=b.%2 left join jxc_user c on a.u_sn=c.u_sn "
+                                     "left join jxc_ckxx d on a.ck_sn=d.ck_sn")
+                          .arg(QLatin1String(partyTable), QLatin1String(partyKey))
+                    : QString());
 }
 
 // The nine kinds' selects, in kind order; members names the table their
 // member names come from (jxc_hyxx or a copy of its two columns).
-QStringList listParts(const char *members)
+QStringList listParts(const char *members, Names names = Names::Joined)
 {
     return {
-        goodsSelect("jxc_jhd", "j_sn", "j_jhrq", "j", "采购进货单", "jxc_ghsxx", "ghs_sn", "ghs_name",
+        goodsSelect(names, "jxc_jhd", "j_sn", "j_jhrq", "j", "采购进货单", "jxc_ghsxx", "ghs_sn", "ghs_name",
                     "coalesce(a.j_sn2,'')", 1),
-        goodsSelect("jxc_thd", "gl_djh", "th_thrq", "th", "采购退货单", "jxc_ghsxx", "ghs_sn", "ghs_name", "''", 2),
-        voucherSelect(Documents::SpreadVoucher::supplierPayment(QStringLiteral("a")), "jxc_ghsfk", QStringLiteral(" left join jxc_ghsxx b on a.ghs_sn=b.ghs_sn"),
-                      QStringLiteral("b.ghs_name"), 3),
-        goodsSelect("jxc_lsxsd", "gl_djh", "ls_xsrq", "ls", "商品销售单", members, "hy_sn", "hy_name",
+        goodsSelect(names, "jxc_thd", "gl_djh", "th_thrq", "th", "采购退货单", "jxc_ghsxx", "ghs_sn", "ghs_name", "''",
+                    2),
+        voucherSelect(names, Documents::SpreadVoucher::supplierPayment(QStringLiteral("a")), "jxc_ghsfk",
+                      QStringLiteral(" left join jxc_ghsxx b on a.ghs_sn=b.ghs_sn"), QStringLiteral("b.ghs_name"),
+                      QStringLiteral("a.ghs_sn"), {}, 3),
+        goodsSelect(names, "jxc_lsxsd", "gl_djh", "ls_xsrq", "ls", "商品销售单", members, "hy_sn", "hy_name",
                     "coalesce(a.gl_djh2,'')", 4),
-        goodsSelect("jxc_xsthd", "gl_djh", "th_xsrq", "th", "顾客退货单", members, "hy_sn", "hy_name", "''", 5),
+        goodsSelect(names, "jxc_xsthd", "gl_djh", "th_xsrq", "th", "顾客退货单", members, "hy_sn", "hy_name", "''", 5),
         // A receipt voucher is a member's when it names one (hy_sn), else the
         // customer's of its code: the two series share their codes.
-        voucherSelect(Documents::SpreadVoucher::customerReceipt(QStringLiteral("a")), "jxc_khfk",
+        voucherSelect(names, Documents::SpreadVoucher::customerReceipt(QStringLiteral("a")), "jxc_khfk",
                       QStringLiteral(" left join jxc_khxx b on coalesce(a.hy_sn,'')='' and a.kh_sn=b.kh_sn"
                                      " left join %1 h on a.hy_sn=h.hy_sn").arg(QLatin1String(members)),
-                      QStringLiteral("coalesce(h.hy_name,b.kh_name)"), 6),
-        stockSelect("jxc_kcdbd", "db_dbrq", "db_note", "库存调拨单", "ck_out", 7),
-        stockSelect("jxc_bsd", "bs_bsrq", "bs_note", "商品报损单", "ck_sn", 8),
-        stockSelect("jxc_byd", "by_byrq", "by_note", "商品报溢单", "ck_sn", 9),
+                      QStringLiteral("coalesce(h.hy_name,b.kh_name)"), QStringLiteral("a.hy_sn"),
+                      QStringLiteral("case when coalesce(a.hy_sn,'')='' then a.kh_sn end"), 6),
+        stockSelect(names, "jxc_kcdbd", "db_dbrq", "db_note", "库存调拨单", "ck_out", 7),
+        stockSelect(names, "jxc_bsd", "bs_bsrq", "bs_note", "商品报损单", "ck_sn", 8),
+        stockSelect(names, "jxc_byd", "by_byrq", "by_note", "商品报溢单", "ck_sn", 9),
     };
+}
+
+
+// A name as a left join finds it: its text, or NULL.
+struct Name {
+    std::string text;
+    bool null = false;
+};
+
+// The names of one table by their code, as a left join on the code finds
+// them: codes compared as the code columns compare (NOCASE: ASCII letters in
+// either case, every other byte as it is), every row of a code in entry
+// order (a code entered twice gives the document twice, as the join does),
+// a row without a code found by none.
+class NameTable {
+public:
+    NameTable(sqlite3 *connection, const char *sql, const std::atomic<bool> *cancel)
+    {
+        FastQuery::Cursor c(connection, QString::fromLatin1(sql), {}, cancel);
+        std::string key;
+        while (c.next()) {
+            if (c.isNull(0))
+                continue;
+            fold(c.text(0), &key);
+            m_names[key].push_back(c.isNull(1) ? Name{{}, true} : Name{std::string(c.text(1)), false});
+        }
+    }
+    // The rows of a code (folded); nullptr for none.
+    const std::vector<Name> *find(const std::string &folded) const
+    {
+        const auto it = m_names.find(folded);
+        return it == m_names.end() ? nullptr : &it->second;
+    }
+    static void fold(std::string_view code, std::string *into)
+    {
+        into->assign(code);
+        for (char &ch : *into)
+            if (ch >= 'A' && ch <= 'Z')
+                ch = char(ch - 'A' + 'a');
+    }
+
+private:
+    std::unordered_map<std::string, std::vector<Name>> m_names;
+};
+
+// One look-up of a kind's rows: the code of the row above is most often the
+// code of this one (the same employee, warehouse, walk-in member), and is
+// not looked up again.
+class Lookup {
+public:
+    explicit Lookup(const NameTable *table = nullptr) : m_table(table) {}
+    // The names the code finds; nullptr for none, a NULL code or no table.
+    const std::vector<Name> *find(const FastQuery::Cursor &c, int column)
+    {
+        if (!m_table || c.isNull(column))
+            return nullptr;
+        const std::string_view code = c.text(column);
+        if (m_known && code == m_last)
+            return m_found;
+        m_last.assign(code);
+        m_known = true;
+        NameTable::fold(code, &m_key);
+        m_found = m_table->find(m_key);
+        return m_found;
+    }
+
+private:
+    const NameTable *m_table;
+    std::string m_last, m_key;
+    bool m_known = false;
+    const std::vector<Name> *m_found = nullptr;
+};
+
+// The tables a kind's names come from.
+struct NameTables {
+    NameTable suppliers, members, customers, users, warehouses;
+    NameTables(sqlite3 *db, const std::atomic<bool> *cancel)
+        : suppliers(db, "select ghs_sn,ghs_name from jxc_ghsxx order by id", cancel)
+        // The statement finds a member through its copy of the codes and
+        // names, kept in that order: a code entered twice gives its names in
+        // name order.
+        , members(db, "select hy_sn,hy_name from jxc_hyxx order by hy_name,id", cancel)
+        , customers(db, "select kh_sn,kh_name from jxc_khxx order by id", cancel)
+        , users(db, "select u_sn,u_name from jxc_user order by id", cancel)
+        , warehouses(db, "select ck_sn,ck_name from jxc_ckxx order by id", cancel)
+    {
+    }
+};
+
+// The columns of the list and of each kind's select by codes.
+enum Column { Djh, Rq, Yfje, Sfje, Zflx, Dnote, AName, Ghskh, UName, CkName, Djh2, Dsort, Khkey };
+
+void appendCell(QueryResult &into, const FastQuery::Cursor &c, int column)
+{
+    switch (c.kind(column)) {
+    case FastQuery::Cursor::Integer:
+        into.appendInteger(c.whole(column));
+        break;
+    case FastQuery::Cursor::Real:
+        into.appendReal(c.real(column));
+        break;
+    case FastQuery::Cursor::Text: {
+        const std::string_view t = c.text(column);
+        into.appendText(t.data(), int(t.size()));
+        break;
+    }
+    case FastQuery::Cursor::Blob: {
+        const std::string_view t = c.text(column);
+        into.appendBlob(t.data(), int(t.size()));
+        break;
+    }
+    default:
+        into.appendNull();
+    }
+}
+
+// coalesce(name,''): the first of the names found that is not NULL, else
+// the empty text.
+void appendName(QueryResult &into, const Name *first, const Name *second = nullptr)
+{
+    for (const Name *n : {first, second})
+        if (n && !n->null) {
+            into.appendText(n->text.data(), int(n->text.size()));
+            return;
+        }
+    into.appendText("", 0);
+}
+
+// Where a kind's names come from: its party (`b`, found by the party
+// column, or for a receipt voucher by khkey), a receipt voucher's member
+// (`h`, by the party column), the employee (by u_name) and, for the kinds
+// that have one, the warehouse (by ck_name); joined in that order.
+struct KindNames {
+    const NameTable *party = nullptr;
+    const NameTable *member = nullptr;
+    bool warehouse = false;
+};
+
+// Reads one kind's select by codes into the list, with its names, the rows
+// as the joined select gives them.
+void readKind(QueryResult &into, sqlite3 *db, const QString &sql, const KindNames &kind, const NameTables &tables,
+              const std::atomic<bool> *cancel)
+{
+    FastQuery::Cursor c(db, sql, {}, cancel);
+    Lookup party(kind.party), member(kind.member), user(&tables.users),
+        warehouse(kind.warehouse ? &tables.warehouses : nullptr);
+    const int partyColumn = kind.member ? Khkey : Ghskh;
+    const auto count = [](const std::vector<Name> *found) { return found ? found->size() : size_t(1); };
+    const auto at = [](const std::vector<Name> *found, size_t i) { return found ? &(*found)[i] : nullptr; };
+    while (c.next()) {
+        const std::vector<Name> *b = party.find(c, partyColumn);
+        const std::vector<Name> *h = member.find(c, Ghskh);
+        const std::vector<Name> *u = user.find(c, UName);
+        const std::vector<Name> *w = warehouse.find(c, CkName);
+        for (size_t bi = 0; bi < count(b); ++bi)
+            for (size_t hi = 0; hi < count(h); ++hi)
+                for (size_t ui = 0; ui < count(u); ++ui)
+                    for (size_t wi = 0; wi < count(w); ++wi) {
+                        for (int column = Djh; column <= AName; ++column)
+                            appendCell(into, c, column);
+                        if (kind.member)
+                            appendName(into, at(h, hi), at(b, bi));
+                        else if (kind.party)
+                            appendName(into, at(b, bi));
+                        else
+                            appendCell(into, c, Ghskh);
+                        appendName(into, at(u, ui));
+                        if (kind.warehouse)
+                            appendName(into, at(w, wi));
+                        else
+                            appendCell(into, c, CkName);
+                        appendCell(into, c, Djh2);
+                        appendCell(into, c, Dsort);
+                    }
+    }
 }
 
 } // namespace
@@ -98,6 +303,29 @@ QString listSql()
     return sql;
 }
 
+QueryResult readList(sqlite3 *connection, const std::atomic<bool> *cancel)
+{
+    const NameTables tables(connection, cancel);
+    const KindNames kinds[] = {
+        {&tables.suppliers, nullptr, true}, {&tables.suppliers, nullptr, true}, {&tables.suppliers, nullptr, false},
+        {&tables.members, nullptr, true},   {&tables.members, nullptr, true},   {&tables.customers, &tables.members, false},
+        {nullptr, nullptr, true},           {nullptr, nullptr, true},           {nullptr, nullptr, true},
+    };
+    static const QStringList parts = [] {
+        QStringList out;
+        for (const QString &part : listParts("jxc_hyxx", Names::Codes))
+            out << part + QStringLiteral(" order by djh");
+        return out;
+    }();
+    QueryResult list;
+    list.fields = {QStringLiteral("djh"),   QStringLiteral("rq"),     QStringLiteral("yfje"),    QStringLiteral("sfje"),
+                   QStringLiteral("zflx"),  QStringLiteral("dnote"),  QStringLiteral("a_name"),  QStringLiteral("ghskh"),
+                   QStringLiteral("u_name"), QStringLiteral("ck_name"), QStringLiteral("djh2"), QStringLiteral("dsort")};
+    for (qsizetype k = 0; k < parts.size(); ++k)
+        readKind(list, connection, parts.at(k), kinds[k], tables, cancel);
+    return list;
+}
+
 QString firstRowsSql(int rows)
 {
     // Each kind's first rows by number come from its number index and stop
@@ -111,10 +339,26 @@ QString firstRowsSql(int rows)
 
 void openList(QueryModel &into)
 {
-    // A number typed while the rest is read is found through the number
-    // indexes at once.
-    into.setDatabaseSearch({QStringLiteral("djh")});
-    readFirstPart(&into, firstRowsSql(FirstScreenRows), {}, listSql(), {}, FirstScreenRows);
+    const QString path = dm().databasePath();
+    // Inside a transaction a worker would not see what it wrote, and a set
+    // held in memory has no file to open again: the statement reads it all.
+    if (dm().inTransaction() || path.isEmpty() || path == QLatin1String(":memory:")) {
+        readFirstPart(&into, firstRowsSql(FirstScreenRows), {}, listSql(), {}, FirstScreenRows);
+        return;
+    }
+    // The old rows go first: holding them while the new ones are read would
+    // double what a long list costs.
+    into.setResult(QueryResult());
+    QueryResult first = FastQuery::read(dm().db(), firstRowsSql(FirstScreenRows));
+    if (first.rowCount() < FirstScreenRows) {
+        into.setResult(std::move(first));
+    } else {
+        into.setFirstRows(std::move(first), [path](const std::atomic<bool> *cancel) {
+            const FastQuery::FileConnection connection(path, cancel);
+            return readList(connection.handle(), cancel);
+        });
+    }
+    into.keepStatement(listSql(), {}, FirstScreenRows);
 }
 
 void openLines(QueryModel &into, const QString &number)

@@ -1,7 +1,12 @@
 #pragma once
+#include "core/fastquery.h"
+
 #include <QString>
 
+#include <atomic>
+
 class QueryModel;
+struct sqlite3;
 
 // The one list of every saved document of the nine kinds (purchase receipts
 // and returns, supplier vouchers, sales, customer returns, customer
@@ -14,11 +19,16 @@ namespace DocumentQuery {
 // spread in full over documents has no money (null), its note saying where
 // it went.
 QString listSql();
+// The rows of listSql, in its order, read on the connection without its
+// look-ups: each kind's documents with the codes of their parties,
+// employees and warehouses, and those names from their tables, read once.
+// Setting *cancel stops it (it then throws). Throws DbError.
+QueryResult readList(sqlite3 *connection, const std::atomic<bool> *cancel = nullptr);
 // The first `rows` rows of listSql, in its order, read without sorting every
 // document: the window shows them while the whole list is read behind.
 QString firstRowsSql(int rows);
 // Opens the list into the window's model: its first screen at once, every
-// document behind it on a worker. Throws DbError.
+// document behind it on a worker (readList). Throws DbError.
 void openList(QueryModel &into);
 
 // Lines (sl, g_sn, g_name, dw_name, gg_name, color_name) of the document

@@ -163,6 +163,82 @@ private slots:
         QCOMPARE(party(QStringLiteral("xs240101010001")), QStringLiteral("王批发"));
     }
 
+    // The window's worker reads the list without its look-ups and puts the
+    // names in from their tables: the same rows, cells and types as the
+    // statement, for codes written in another letter case, a member code
+    // entered twice (the document listed twice, as the join lists it), a
+    // name that is NULL, a party, employee or warehouse that is gone, a
+    // document without codes, and receipt vouchers of a member or a customer.
+    void listReadApartMatchesTheStatement()
+    {
+        dm().execSql("insert into jxc_hyxx (hy_sn,hy_name) values ('hyA1','大小写会员'),(?,'重号会员'),('HYNULL',null)",
+                     {RetailMember});
+        dm().execSql("insert into jxc_user (u_sn,u_name) values ('ux1','小写员')");
+        dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,hy_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name) values "
+                     "('XS240601010001','','HYa1','100001','2024-06-01 10:00:00',5,5,'UX1','','admin'),"
+                     "('XS240601010002','',?,'100001','2024-06-01 11:00:00',6,6,?,'','admin'),"
+                     "('XS240601010003','','hynull','999','2024-06-01 12:00:00',7,7,null,null,'admin'),"
+                     "('XS240601010004','',null,null,'2024-06-01 13:00:00',null,8,'nobody','','admin')",
+                     {RetailMember, Salesman});
+        dm().execSql("insert into jxc_jhd (j_sn,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name) values "
+                     "('CJ240601010001','399999','100002','2024-06-01',10,0,?,'','admin')",
+                     {Salesman});
+        dm().execSql("insert into jxc_khfk (kf_sn,kf_fkrq,kf_fkfs,kf_fkje,kf_je,kf_note,gl_djh,u_sn,a_name,kh_sn,hy_sn) values "
+                     "('KF240601010001','2024-06-01','现金',10,10,'','',?,'admin',?,''),"
+                     "('KF240601010002','2024-06-01','现金',20,20,'','',?,'admin',?,'HYA1'),"
+                     "('KF240601010003','2024-06-01','现金',30,30,'','',?,'admin','499999',null),"
+                     "('KF240601010004','2024-06-01','现金',40,40,'','',?,'admin',?,'hynull')",
+                     {Salesman, Customer, Salesman, Customer, Salesman, Salesman, Customer});
+        dm().execSql("insert into jxc_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,u_sn,db_note,a_name) values "
+                     "('DB240601010001','999','100001','2024-06-01',?,'','admin')",
+                     {Salesman});
+        dm().execSql("delete from jxc_ghsxx where ghs_sn=?", {Supplier});
+        const auto same = [](const QueryResult &apart, const QueryResult &joined) {
+            QCOMPARE(apart.fields, joined.fields);
+            QCOMPARE(apart.rowCount(), joined.rowCount());
+            for (int r = 0; r < joined.rowCount(); ++r)
+                for (int c = 0; c < joined.columnCount(); ++c) {
+                    const QVariant a = apart.value(r, c), j = joined.value(r, c);
+                    QVERIFY2(a == j && a.typeId() == j.typeId() && a.isNull() == j.isNull(),
+                             qPrintable(QStringLiteral("row %1 %2: %3 / %4")
+                                            .arg(r)
+                                            .arg(joined.fields.at(c), a.toString(), j.toString())));
+                }
+        };
+        const QueryResult joined = FastQuery::read(dm().db(), DocumentQuery::listSql());
+        QCOMPARE(joined.rowCount(), 20);
+        same(DocumentQuery::readList(FastQuery::handleOf(dm().db())), joined);
+        const auto party = [&](const QString &number) {
+            QStringList out;
+            for (int r = 0; r < joined.rowCount(); ++r)
+                if (joined.value(r, 0).toString() == number)
+                    out << joined.value(r, joined.indexOf(QStringLiteral("ghskh"))).toString();
+            return out;
+        };
+        QCOMPARE(party(QStringLiteral("XS240601010001")), QStringList{QStringLiteral("大小写会员")});
+        // A member code entered twice: both names, in name order.
+        QCOMPARE(party(QStringLiteral("XS240601010002")), (QStringList{QStringLiteral("重号会员"), QStringLiteral("陈零售")}));
+        QCOMPARE(party(QStringLiteral("KF240601010001")), QStringList{QStringLiteral("顺达汽修")});
+        QCOMPARE(party(QStringLiteral("KF240601010002")), QStringList{QStringLiteral("大小写会员")});
+        QCOMPARE(party(QStringLiteral("KF240601010004")), QStringList{QString()});
+
+        // Past a first screen the window's model reads the rest on its
+        // worker, apart, to the same rows.
+        Transaction tx;
+        for (int i = 0; i < FirstScreenRows + 50; ++i)
+            dm().execSql("insert into jxc_bsd (gl_djh,ck_sn,bs_bsrq,u_sn,bs_note,a_name) values (?,'100001','2024-07-01',?,'','admin')",
+                         {QStringLiteral("BS2407010%1").arg(i, 5, 10, QLatin1Char('0')), Salesman});
+        tx.commit();
+        QueryModel model;
+        DocumentQuery::openList(model);
+        QVERIFY(!model.isComplete());
+        QCOMPARE(model.rowCount(), FirstScreenRows);
+        model.waitComplete();
+        QCOMPARE(model.restError(), QString());
+        same(model.result(), FastQuery::read(dm().db(), DocumentQuery::listSql()));
+        QCOMPARE(model.rowCount(), 20 + FirstScreenRows + 50);
+    }
+
     // The totals per direction read a query model's amounts by column and
     // any other model's through their values: both come to the same cents,
     // amounts that a double holds only nearly included.
