@@ -15,6 +15,8 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <string>
+#include <unordered_map>
 
 #if defined(Q_OS_LINUX)
 #include <sys/mman.h>
@@ -525,9 +527,12 @@ sqlite3 *FastQuery::handleOf(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(v.constData());
 }
 
-QueryResult FastQuery::readOn(sqlite3 *h, const QString &sql, const QVariantList &params)
+namespace {
+
+// Prepares the one statement of sql on the connection and binds its values
+// as the Qt driver binds them.
+void prepareOne(sqlite3 *h, const QString &sql, const QVariantList &params, Statement &s)
 {
-    Statement s;
     const void *tail = nullptr;
     if (sqlite3_prepare16_v2(h, sql.constData(), int((sql.size() + 1) * sizeof(QChar)), &s.st, &tail) != SQLITE_OK)
         fail(h);
@@ -540,49 +545,224 @@ QueryResult FastQuery::readOn(sqlite3 *h, const QString &sql, const QVariantList
     for (int i = 0; i < params.size(); ++i)
         if (bindOne(s.st, i + 1, params.at(i)) != SQLITE_OK)
             fail(h);
+}
 
-    QueryResult r;
-    const int columns = sqlite3_column_count(s.st);
-    r.fields.reserve(columns);
+QStringList fieldsOf(sqlite3_stmt *st)
+{
+    QStringList fields;
+    const int columns = sqlite3_column_count(st);
+    fields.reserve(columns);
     for (int c = 0; c < columns; ++c)
-        r.fields << QString::fromUtf8(sqlite3_column_name(s.st, c)).remove(QLatin1Char('"'));
+        fields << QString::fromUtf8(sqlite3_column_name(st, c)).remove(QLatin1Char('"'));
+    return fields;
+}
 
-    for (;;) {
-        const int rc = sqlite3_step(s.st);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW)
-            fail(h);
-        for (int c = 0; c < columns; ++c) {
-            // Through the column's value: each sqlite3_column_* call takes
-            // the connection's mutex, the sqlite3_value_* calls do not. A Qt
-            // connection is used by one thread only, so nothing else can
-            // step this statement meanwhile.
-            sqlite3_value *v = sqlite3_column_value(s.st, c);
-            switch (sqlite3_value_type(v)) {
-            case SQLITE_INTEGER:
-                r.appendInteger(sqlite3_value_int64(v));
-                break;
-            case SQLITE_FLOAT:
-                r.appendReal(sqlite3_value_double(v));
-                break;
-            case SQLITE_NULL:
-                r.appendNull();
-                break;
-            case SQLITE_BLOB: {
-                const void *p = sqlite3_value_blob(v);
-                r.appendBlob(p, sqlite3_value_bytes(v));
-                break;
-            }
-            default: {
-                const unsigned char *p = sqlite3_value_text(v);
-                r.appendText(reinterpret_cast<const char *>(p), sqlite3_value_bytes(v));
-                break;
-            }
+// Through the column's value: each sqlite3_column_* call takes the
+// connection's mutex, the sqlite3_value_* calls do not. A connection is
+// used by one thread only, so nothing else can step the statement meanwhile.
+inline void appendValue(QueryResult &r, sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        r.appendInteger(sqlite3_value_int64(v));
+        break;
+    case SQLITE_FLOAT:
+        r.appendReal(sqlite3_value_double(v));
+        break;
+    case SQLITE_NULL:
+        r.appendNull();
+        break;
+    case SQLITE_BLOB:
+        r.appendBlob(sqlite3_value_blob(v), sqlite3_value_bytes(v));
+        break;
+    default:
+        r.appendText(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+        break;
+    }
+}
+
+// Steps to the next row; false past the last.
+bool nextRow(sqlite3 *h, sqlite3_stmt *st)
+{
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        fail(h);
+    return false;
+}
+
+} // namespace
+
+QueryResult FastQuery::readOn(sqlite3 *h, const QString &sql, const QVariantList &params)
+{
+    Statement s;
+    prepareOne(h, sql, params, s);
+    QueryResult r;
+    r.fields = fieldsOf(s.st);
+    const int columns = int(r.fields.size());
+    while (nextRow(h, s.st))
+        for (int c = 0; c < columns; ++c)
+            appendValue(r, sqlite3_column_value(s.st, c));
+    return r;
+}
+
+namespace {
+
+// Writes the key as one string of bytes, the same for two keys that the
+// account set's text columns (COLLATE NOCASE) take as equal: ASCII capitals
+// fold to small letters, a text counts up to its first NUL byte and by its
+// length; a blob equals only the same bytes, a number the same number.
+// False for NULL, which equals nothing.
+bool joinKey(sqlite3_value *v, std::string *key)
+{
+    key->clear();
+    const auto put = [key](char kind, const void *p, size_t n) {
+        key->push_back(kind);
+        key->append(static_cast<const char *>(p), n);
+    };
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return false;
+    case SQLITE_INTEGER: {
+        const qint64 i = sqlite3_value_int64(v);
+        put('i', &i, sizeof i);
+        return true;
+    }
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_value_double(v);
+        // A whole number equals the integer of its value.
+        if (d >= -9.2e18 && d <= 9.2e18 && double(qint64(d)) == d) {
+            const qint64 i = qint64(d);
+            put('i', &i, sizeof i);
+        } else {
+            put('r', &d, sizeof d);
+        }
+        return true;
+    }
+    case SQLITE_BLOB:
+        put('b', sqlite3_value_blob(v), size_t(sqlite3_value_bytes(v)));
+        return true;
+    default: {
+        const auto *p = reinterpret_cast<const unsigned char *>(sqlite3_value_text(v));
+        const int n = sqlite3_value_bytes(v);
+        put('t', &n, sizeof n);
+        for (int i = 0; i < n && p[i]; ++i)
+            key->push_back(char(p[i] + (unsigned(p[i] - 'A') < 26u ? 32 : 0)));
+        return true;
+    }
+    }
+}
+
+// The small table of a join: its values, one column of them, and for each
+// key its first and last rows, each row the next of its key (-1 after the
+// last).
+struct JoinTable {
+    struct Rows {
+        int first, last;
+    };
+    QueryResult values;
+    std::unordered_map<std::string, Rows> keys;
+    std::vector<int> next;
+
+    void read(sqlite3 *h, const QString &sql)
+    {
+        Statement s;
+        prepareOne(h, sql, {}, s);
+        if (sqlite3_column_count(s.st) != 2)
+            throw DbError(QStringLiteral("联接的表须有两列"));
+        values.fields = QStringList{fieldsOf(s.st).at(1)};
+        std::string key;
+        for (int row = 0; nextRow(h, s.st); ++row) {
+            appendValue(values, sqlite3_column_value(s.st, 1));
+            next.push_back(-1);
+            if (!joinKey(sqlite3_column_value(s.st, 0), &key))
+                continue;
+            const auto [at, isNew] = keys.try_emplace(key, Rows{row, row});
+            if (!isNew) {
+                next[size_t(at->second.last)] = row;
+                at->second.last = row;
             }
         }
     }
-    return r;
+
+    // Appends the value of the small table's row to r, as read.
+    void appendTo(QueryResult &r, int row) const
+    {
+        const char *p = nullptr;
+        int n = 0;
+        if (values.textAt(row, 0, &p, &n)) {
+            r.appendText(p, n);
+            return;
+        }
+        const QVariant v = values.value(row, 0);
+        switch (v.typeId()) {
+        case QMetaType::LongLong: r.appendInteger(v.toLongLong()); break;
+        case QMetaType::Double: r.appendReal(v.toDouble()); break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            r.appendBlob(b.constData(), int(b.size()));
+            break;
+        }
+        default: r.appendNull(); break;
+        }
+    }
+};
+
+// Runs work inside one read transaction when the connection has none open,
+// so what it reads in several statements is one snapshot of the file.
+template<class Work>
+auto inOneSnapshot(sqlite3 *h, Work work)
+{
+    if (!sqlite3_get_autocommit(h))
+        return work();
+    if (sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(h);
+    try {
+        auto result = work();
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        return result;
+    } catch (...) {
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+} // namespace
+
+QueryResult FastQuery::readJoinedOn(sqlite3 *h, const QString &sql, const QVariantList &params,
+                                    const JoinedColumn &joined)
+{
+    return inOneSnapshot(h, [&] {
+        JoinTable table;
+        table.read(h, joined.sql);
+        Statement s;
+        prepareOne(h, sql, params, s);
+        QueryResult r;
+        r.fields = fieldsOf(s.st);
+        const int columns = int(r.fields.size());
+        if (joined.keyColumn < 0 || joined.keyColumn >= columns || joined.at < 0 || joined.at > columns)
+            throw DbError(QStringLiteral("联接的列不在语句之中"));
+        r.fields.insert(joined.at, joined.field);
+        std::string key;
+        while (nextRow(h, s.st)) {
+            if (!joinKey(sqlite3_column_value(s.st, joined.keyColumn), &key))
+                continue;
+            const auto found = table.keys.find(key);
+            if (found == table.keys.end())
+                continue;
+            for (int match = found->second.first; match >= 0; match = table.next[size_t(match)]) {
+                for (int c = 0; c < columns; ++c) {
+                    if (c == joined.at)
+                        table.appendTo(r, match);
+                    appendValue(r, sqlite3_column_value(s.st, c));
+                }
+                if (joined.at == columns)
+                    table.appendTo(r, match);
+            }
+        }
+        return r;
+    });
 }
 
 namespace {

@@ -273,6 +273,30 @@ private:
 // read() on such a connection (or any SQLite connection of this thread).
 QueryResult readOn(sqlite3 *connection, const QString &sql, const QVariantList &params = {});
 
+// A column a long list takes from a small table read once beforehand, in
+// place of a join that looks every row's key up in that table's index: the
+// class names beside a shop's goods cost two index descents a row that way,
+// a look-up in memory this way.
+struct JoinedColumn {
+    // The small table: its key and its value, two columns, the rows of one
+    // key in the order the join meets them.
+    QString sql;
+    // The list's column holding each row's key.
+    int keyColumn = -1;
+    // Where the value goes among the result's columns, and its name.
+    int at = 0;
+    QString field;
+};
+// The rows of sql as an inner join of sql with the small table on the key
+// gives them, in sql's order: a row whose key no row of the small table
+// holds is left out, one whose key several hold comes once for each. Keys
+// compare as the account set's text columns do (ASCII letters in either
+// case); NULL matches nothing. Both are read in one snapshot (inside the
+// connection's transaction when one is open), so nothing written between
+// the two reads can mix into it. Throws DbError.
+QueryResult readJoinedOn(sqlite3 *connection, const QString &sql, const QVariantList &params,
+                         const JoinedColumn &joined);
+
 // The SQLite connection behind an open Qt connection; nullptr when there is none.
 sqlite3 *handleOf(const QSqlDatabase &db);
 

@@ -218,17 +218,23 @@ void QueryModel::startRest(RestReader rest)
     m_restPoll.start();
 }
 
-namespace {
-
-QueryModel::RestReader statementReader(const QString &dbPath, const QString &sql, const QVariantList &params,
-                                        int cacheKiB)
+void QueryModel::setWholeReader(const QString &sql, const QVariantList &params, WholeReader read)
 {
-    return [dbPath, sql, params, cacheKiB](const std::atomic<bool> *cancel) {
-        const FastQuery::FileConnection connection(dbPath, cancel, cacheKiB);
-        return FastQuery::readOn(connection.handle(), sql, params);
-    };
+    m_readerSql = sql;
+    m_readerParams = params;
+    m_reader = std::move(read);
 }
 
+QueryModel::RestReader QueryModel::wholeReader(const QString &dbPath, const QString &sql,
+                                               const QVariantList &params) const
+{
+    WholeReader own;
+    if (m_reader && sql == m_readerSql && params == m_readerParams)
+        own = m_reader;
+    return [dbPath, sql, params, cacheKiB = m_workerCacheKiB, own](const std::atomic<bool> *cancel) {
+        const FastQuery::FileConnection connection(dbPath, cancel, cacheKiB);
+        return own ? own(connection.handle()) : FastQuery::readOn(connection.handle(), sql, params);
+    };
 }
 
 void QueryModel::readRest(const QString &dbPath, const QString &sql, const QVariantList &params)
@@ -237,7 +243,7 @@ void QueryModel::readRest(const QString &dbPath, const QString &sql, const QVari
     m_wholePath = dbPath;
     m_wholeSql = sql;
     m_wholeParams = params;
-    startRest(statementReader(dbPath, sql, params, m_workerCacheKiB));
+    startRest(wholeReader(dbPath, sql, params));
     // The grids on the rows shown learn they are only a part (and recount).
     beginResetModel();
     endResetModel();
@@ -245,7 +251,7 @@ void QueryModel::readRest(const QString &dbPath, const QString &sql, const QVari
 
 void QueryModel::setFirstRows(QueryResult first, const QString &dbPath, const QString &sql, const QVariantList &params)
 {
-    setFirstRows(std::move(first), statementReader(dbPath, sql, params, m_workerCacheKiB));
+    setFirstRows(std::move(first), wholeReader(dbPath, sql, params));
     m_wholePath = dbPath;
     m_wholeSql = sql;
     m_wholeParams = params;

@@ -127,6 +127,15 @@ public:
     // the other threads' memory faults wait on. Kept until set again.
     void setWorkerCache(int cacheKiB) { m_workerCacheKiB = cacheKiB; }
 
+    // How a worker reads the whole of one statement on its own connection,
+    // in place of running the statement: for a list that a join makes
+    // dearer than reading its parts and putting them together. It must give
+    // the statement's rows, in its order; the statement itself still reads
+    // the first screen, the whole inside a transaction, and the database
+    // searches. Kept until set again, for that statement and its values alone.
+    using WholeReader = std::function<QueryResult(sqlite3 *connection)>;
+    void setWholeReader(const QString &sql, const QVariantList &params, WholeReader read);
+
     // Notes the statement the model was last opened with (what reopen()
     // reads again): firstRows > 0 for a first screen (readFirstScreen).
     void keepStatement(const QString &sql, const QVariantList &params, int firstRows);
@@ -150,6 +159,8 @@ private:
         }
     };
     void startRest(RestReader rest);
+    // How a worker reads the whole of the statement (setWholeReader).
+    RestReader wholeReader(const QString &dbPath, const QString &sql, const QVariantList &params) const;
     void stopRest();
     void takeRest();
     void stopSearch();
@@ -181,6 +192,9 @@ private:
     bool m_searchOn = false;
     QStringList m_prefixFields;
     int m_workerCacheKiB = FastQuery::FileConnection::ListCacheKiB;
+    QString m_readerSql; // the statement m_reader reads
+    QVariantList m_readerParams;
+    WholeReader m_reader;
     QString m_searchKey;
     QStringList m_searchFields;
     std::optional<QueryResult> m_aside; // the list's own rows while a search's are shown

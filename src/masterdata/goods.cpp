@@ -276,23 +276,62 @@ void openSavedList(QueryModel &into)
     into.open(QStringLiteral("select * from jxc_goodstmp order by id desc"));
 }
 
-QString listSql(bool withDisabled)
+QString ListWithClass::sql() const
 {
-    // Every column read costs time on a list of a hundred thousand goods;
-    // the dialogs read the goods they work on themselves.
-    return QStringLiteral("select a.id,a.g_sn,a.g_name,b.gc_name,a.g_jm,a.g_jy,a.dw_name,a.gg_name,a.color_name,a.g_sptm,"
-                          "a.g_zdkc,a.g_jj,a.g_sj,a.g_sccs,a.g_bz,a.g_kc,a.gc_sn from jxc_goods a,jxc_goodsclass b "
-                          "where a.gc_sn=b.gc_sn ")
-        + (withDisabled ? QString() : QStringLiteral("and a.g_jy=0 ")) + QStringLiteral("order by a.id");
+    return QStringLiteral("select ") + columns.join(QLatin1Char(','))
+        + QStringLiteral(" from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn ")
+        + (where.isEmpty() ? QString() : QStringLiteral("and ") + where + QLatin1Char(' ')) + QStringLiteral("order by a.id");
 }
 
-void openList(QueryModel &into, bool withDisabled)
+QueryResult ListWithClass::read(sqlite3 *connection) const
+{
+    const QString className = QStringLiteral("b.gc_name");
+    QStringList own = columns;
+    FastQuery::JoinedColumn joined;
+    joined.at = int(own.indexOf(className));
+    own.removeAt(joined.at);
+    joined.keyColumn = int(own.indexOf(QStringLiteral("a.gc_sn")));
+    joined.field = QStringLiteral("gc_name");
+    // In the order of their ids, as the join meets the classes of one code.
+    joined.sql = QStringLiteral("select gc_sn,gc_name from jxc_goodsclass order by id");
+    const QString goods = QStringLiteral("select ") + own.join(QLatin1Char(',')) + QStringLiteral(" from jxc_goods a ")
+        + (where.isEmpty() ? QString() : QStringLiteral("where ") + where + QLatin1Char(' ')) + QStringLiteral("order by a.id");
+    return FastQuery::readJoinedOn(connection, goods, {}, joined);
+}
+
+void ListWithClass::open(QueryModel &into) const
 {
     // A code typed while the rest is read is found at once.
     into.setDatabaseSearch({QStringLiteral("g_sn")});
     // The goods are read once through in entry order.
     into.setWorkerCache(FastQuery::FileConnection::SmallCacheKiB);
-    readFirstScreen(&into, listSql(withDisabled));
+    const QString statement = sql();
+    into.setWholeReader(statement, {}, [list = *this](sqlite3 *connection) { return list.read(connection); });
+    readFirstScreen(&into, statement);
+}
+
+namespace {
+
+// Every column read costs time on a list of a hundred thousand goods;
+// the dialogs read the goods they work on themselves.
+ListWithClass goodsList(bool withDisabled)
+{
+    return {QStringLiteral("a.id,a.g_sn,a.g_name,b.gc_name,a.g_jm,a.g_jy,a.dw_name,a.gg_name,a.color_name,a.g_sptm,"
+                           "a.g_zdkc,a.g_jj,a.g_sj,a.g_sccs,a.g_bz,a.g_kc,a.gc_sn")
+                .split(QLatin1Char(',')),
+            withDisabled ? QString() : QStringLiteral("a.g_jy=0")};
+}
+
+}
+
+QString listSql(bool withDisabled)
+{
+    return goodsList(withDisabled).sql();
+}
+
+void openList(QueryModel &into, bool withDisabled)
+{
+    goodsList(withDisabled).open(into);
 }
 
 void openPriceTags(QueryModel &into, const QString &company, qint64 id)

@@ -3,8 +3,11 @@
 #include "documents/postingoutcome.h"
 
 #include <QString>
+#include <QStringList>
 
 class QueryModel;
+class QueryResult;
+struct sqlite3;
 
 // Goods records: creation with an optional opening stock, modification, the
 // mnemonic code, disabling, deletion and the copy that the paste starts from.
@@ -80,6 +83,26 @@ Documents::PostingOutcome remove(const QString &code);
 void clearSavedList();
 // Opens that list, the last saved first.
 void openSavedList(QueryModel &into);
+
+// A long list of goods beside their class names: the columns (the goods'
+// own as a.<field>, the class name as b.gc_name, the class code a.gc_sn
+// among them) of the goods in a class, where `where` holds on the goods,
+// in the order added.
+struct ListWithClass {
+    QStringList columns;
+    QString where; // on the goods (a.), or empty
+
+    // The list as one statement, the goods joined to their classes: its
+    // first screen, its searches, and the whole inside a transaction.
+    QString sql() const;
+    // The same rows read as the goods alone, with the classes read once
+    // beside them and joined in memory: the join looks up every goods'
+    // class in the classes' index, which costs a fourth of the whole read.
+    QueryResult read(sqlite3 *connection) const;
+    // Opens the list into the model with its first screen at once and the
+    // whole read by read() on a worker; a code typed meanwhile is found at once.
+    void open(QueryModel &into) const;
+};
 
 // The goods list's select for the goods in use, or for all goods: only the
 // columns the list shows, filters on or prints, in the order added.

@@ -4,6 +4,7 @@
 #include "core/pagedquerymodel.h"
 #include "core/querymodel.h"
 #include "core/textutil.h"
+#include "masterdata/goods.h"
 
 #include <QSqlQuery>
 
@@ -156,27 +157,17 @@ void openCardTypes(QueryModel &into)
     into.open(QStringLiteral("select * from jxc_hyyh order by id"));
 }
 
-namespace {
-
-QString goodsWithClassSql()
+void openGoodsWithClass(QueryModel &into)
 {
     // The fields the price list shows, searches and filters on, not every
     // goods field: each one more costs its share of reading a shop's goods.
-    return QStringLiteral("select a.g_sn,a.g_name,b.gc_name,a.g_jm,a.dw_name,a.g_jj,a.g_sj,a.gg_name,a.color_name,"
-                          "a.g_zdkc,a.g_tjsp,a.g_dxdz,a.g_hyj,a.g_tj,a.g_tjqx,a.g_ks,a.g_js,a.g_jy,a.g_sptm,a.g_sccs,"
-                          "a.g_dzll,a.g_bz,a.gg_jm,a.color_jm,a.gc_sn from jxc_goods a,jxc_goodsclass b "
-                          "where a.gc_sn=b.gc_sn and a.g_sn<>'00000000' order by a.id");
-}
-
-}
-
-void openGoodsWithClass(QueryModel &into)
-{
-    // A code typed while the rest is read is found at once.
-    into.setDatabaseSearch({QStringLiteral("g_sn")});
-    // The goods are read once through in entry order.
-    into.setWorkerCache(FastQuery::FileConnection::SmallCacheKiB);
-    readFirstScreen(&into, goodsWithClassSql());
+    const Goods::ListWithClass list{
+        QStringLiteral("a.g_sn,a.g_name,b.gc_name,a.g_jm,a.dw_name,a.g_jj,a.g_sj,a.gg_name,a.color_name,a.g_zdkc,"
+                       "a.g_tjsp,a.g_dxdz,a.g_hyj,a.g_tj,a.g_tjqx,a.g_ks,a.g_js,a.g_jy,a.g_sptm,a.g_sccs,a.g_dzll,"
+                       "a.g_bz,a.gg_jm,a.color_jm,a.gc_sn")
+            .split(QLatin1Char(',')),
+        QStringLiteral("a.g_sn<>'00000000'")};
+    list.open(into);
 }
 
 GoodsUnit goodsUnit(const QString &goodsSn)

@@ -627,6 +627,55 @@ private slots:
         QVERIFY(FoldedText::contains(*model.foldedColumn(1), 499, FoldedText::key("ab行1")));
     }
 
+    // A column joined in memory from a small table gives what the join
+    // gives in SQL: a key in the other letter case matches (the columns
+    // compare case-blind), a key held twice gives its row twice in the
+    // small table's order, a key held nowhere, NULL, a letter case beyond
+    // ASCII and a blob against a text match nothing, a blob the same bytes;
+    // the value goes where it is asked for, a NULL value as NULL.
+    void joinedColumnAsTheJoin_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::newRow("first") << 0;
+        QTest::newRow("between") << 2;
+        QTest::newRow("last") << 3;
+    }
+    void joinedColumnAsTheJoin()
+    {
+        QFETCH(int, at);
+        dm().execSql("create table jk (id integer primary key, k text collate nocase, v text collate nocase)");
+        dm().execSql("create table jl (id integer primary key, n integer, k text collate nocase)");
+        dm().execSql("insert into jk values (1,'A1','甲'),(2,'b2','乙'),(3,'B2','丙'),(4,null,'丁'),(5,'c3',null),"
+                     "(6,'é','戊'),(7,x'6131','己'),(8,'d4',5)");
+        dm().execSql("insert into jl values (1,10,'a1'),(2,20,'B2'),(3,30,'zz'),(4,40,null),(5,50,'C3'),(6,60,'É'),"
+                     "(7,70,x'6131'),(8,80,'A1'),(9,90,'D4')");
+        QStringList columns{"jl.id", "jl.n", "jl.k"};
+        columns.insert(at, "jk.v");
+        const QString join = "select " + columns.join(',') + " from jl join jk on jl.k=jk.k order by jl.id,jk.id";
+        const FastQuery::JoinedColumn joined{"select k,v from jk order by id", 2, at, "v"};
+        const QueryResult got =
+            FastQuery::readJoinedOn(FastQuery::handleOf(dm().db()), "select id,n,k from jl order by id", {}, joined);
+        const QueryResult want = read(join);
+        QCOMPARE(want.rowCount(), 7); // 1, 2 twice, 5, 7, 8, 9
+        QCOMPARE(got.fields, want.fields);
+        QCOMPARE(got.rowCount(), want.rowCount());
+        for (int r = 0; r < want.rowCount(); ++r)
+            for (int c = 0; c < want.columnCount(); ++c) {
+                const QVariant g = got.value(r, c), w = want.value(r, c);
+                QVERIFY2(g.typeId() == w.typeId() && g.isNull() == w.isNull() && g == w,
+                         qPrintable(QStringLiteral("row %1 column %2: %3 / %4").arg(r).arg(c).arg(g.toString(),
+                                                                                                 w.toString())));
+            }
+
+        // Inside an open transaction: its own rows, and the transaction stays open.
+        Transaction t;
+        dm().execSql("insert into jl values (10,100,'b2')");
+        sqlite3 *h = FastQuery::handleOf(dm().db());
+        QCOMPARE(FastQuery::readJoinedOn(h, "select id,n,k from jl order by id", {}, joined).rowCount(), 9);
+        QCOMPARE(sqlite3_get_autocommit(h), 0);
+        QVERIFY_THROWS_EXCEPTION(DbError, FastQuery::readJoinedOn(h, "select id,n from jl", {}, joined));
+    }
+
 private:
     std::unique_ptr<TempAccountSet> m_set;
 };

@@ -4,6 +4,7 @@
 #include "masterdata/goodsclass.h"
 #include "masterdata/goodspicture.h"
 #include "masterdata/goodsprice.h"
+#include "members/memberquery.h"
 #include "platform/apppaths.h"
 #include "platform/clock.h"
 #include "testsupport.h"
@@ -227,6 +228,75 @@ private slots:
         QVERIFY(!Goods::codeLocked("30000001"));
         dm().execSql("insert into jxc_jhsp (g_sn) values ('30000001')");
         QVERIFY(Goods::codeLocked("30000001"));
+    }
+
+    // The goods lists read their whole on a worker as the goods alone, their
+    // classes joined in memory: the rows, columns and values of the
+    // statement that joins them, a goods of a class that is gone left out,
+    // a class code in the other letter case matched (the codes compare
+    // case-blind), and a class renamed seen at the next read.
+    void listsReadWholeAsTheirStatement_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::newRow("goods in use") << 0;
+        QTest::newRow("every goods") << 1;
+        QTest::newRow("price adjustment") << 2;
+    }
+    void listsReadWholeAsTheirStatement()
+    {
+        QFETCH(int, list);
+        const auto open = [list](QueryModel &m) {
+            if (list == 2)
+                Members::MemberLists::openGoodsWithClass(m);
+            else
+                Goods::openList(m, list == 1);
+        };
+        const int letters = GoodsClass::create(1, "字母类").cid;
+        {
+            Transaction t;
+            dm().execSql("update jxc_goodsclass set gc_sn='AB01' where gc_cid=?", {letters});
+            const QString cls = scalar("select gc_sn from jxc_goodsclass where gc_cid=?", {m_cls});
+            for (int i = 1; i <= 260; ++i)
+                dm().execSql("insert into jxc_goods (g_sn,g_name,g_jm,g_sj,gc_cid,gc_sn,dw_name,g_jy) "
+                             "values (?,?,?,?,?,?,'件',?)",
+                             {QString::number(50000000 + i), QStringLiteral("商品%1").arg(i), QStringLiteral("SP%1").arg(i),
+                              i * 1.25, i % 3 ? m_cls : letters,
+                              i % 3 ? cls : (i % 2 ? QStringLiteral("ab01") : QStringLiteral("AB01")), i % 7 == 0 ? 1 : 0});
+            dm().execSql("update jxc_goods set gc_sn='XX99' where g_sn in ('50000010','50000011')");
+            t.commit();
+        }
+        for (const QString &name : {QStringLiteral("字母类"), QStringLiteral("字母类改")}) {
+            if (name != QStringLiteral("字母类"))
+                QVERIFY(GoodsClass::rename(letters, name).ok);
+            QueryModel whole;
+            open(whole);
+            QVERIFY(!whole.isComplete()); // the rest comes from the worker
+            whole.waitComplete();
+            QCOMPARE(whole.restError(), QString());
+            QueryModel joined;
+            {
+                Transaction t; // read at once, by the statement
+                open(joined);
+                QVERIFY(joined.isComplete());
+            }
+            QVERIFY(joined.rowCount() > 200);
+            QCOMPARE(whole.rowCount(), joined.rowCount());
+            QCOMPARE(whole.result().fields, joined.result().fields);
+            for (int r = 0; r < joined.rowCount(); ++r)
+                for (int c = 0; c < joined.columnCount(); ++c) {
+                    const QVariant g = whole.result().value(r, c), w = joined.result().value(r, c);
+                    QVERIFY2(g.typeId() == w.typeId() && g.isNull() == w.isNull() && g == w,
+                             qPrintable(QStringLiteral("row %1 column %2: %3 / %4").arg(r).arg(c).arg(g.toString(),
+                                                                                                     w.toString())));
+                }
+            int named = 0, gone = 0;
+            for (int r = 0; r < whole.rowCount(); ++r) {
+                named += whole.value(r, "gc_name").toString() == name;
+                gone += whole.value(r, "gc_sn").toString() == QStringLiteral("XX99");
+            }
+            QVERIFY(named > 50);
+            QCOMPARE(gone, 0);
+        }
     }
 
     void priceTagsOfOneGoodsOrOfAll()
