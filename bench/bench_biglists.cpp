@@ -1,5 +1,5 @@
 // The lists of a shop-sized account set (see bigset.h): the goods list opened
-// and searched letter by letter, the stock query opened, the purchase summary
+// and searched letter by letter, 商品调价 opened and read whole, the stock query opened, the purchase summary
 // and detail over all time (their first screen, and all their rows in). Each figure is printed beside the same rows read
 // by a bare prepared statement through the SQLite C API in the same run.
 // Run: build/bench/bench_biglists [purchase]  (the period page and the purchase views only)   (QILAN_BIGSET_SCALE=0.1 for a tenth;
@@ -11,6 +11,7 @@
 #include "inventory/stockquery.h"
 #include "inventory/ui/kccx.h"
 #include "masterdata/ui/spxxgl.h"
+#include "members/ui/sptj.h"
 #include "ui/grid.h"
 #include "purchasing/purchasequery.h"
 #include "purchasing/ui/purchasequerypanel.h"
@@ -128,8 +129,39 @@ QILAN_BENCH_MAIN(bench_biglists)
         const double bareMs = since(t);
         std::printf("goods list read bare                %8.1f ms (%d rows) | ratio of the window's open %.2f\n", bareMs,
                     bareGoods, open / bareMs);
-        if (!shots.isEmpty())
+        if (!shots.isEmpty()) {
+            // With every row in, as the operator sees it a moment later.
+            list->resize(1024, 768);
+            list->cxGridView->model()->completeSource();
+            QApplication::processEvents();
             list->grab().save(shots + QStringLiteral("/goods-list.png"));
+        }
+    });
+
+    // --- 商品调价: every goods with its class and its prices ----------------
+    t.restart();
+    whileOpen<TF_Sptj>([&](TF_Sptj *prices) {
+        QApplication::processEvents();
+        const double open = since(t);
+        std::printf("商品调价 open                        %8.1f ms (%d rows)\n", open, prices->cxGridView->rowCount());
+        prices->cxGridView->model()->completeSource();
+        QApplication::processEvents();
+        const double all = since(t);
+        const int rows = prices->cxGridView->rowCount();
+        t.restart();
+        const int bareRows = bareRead(bare, "select a.g_sn,a.g_name,b.gc_name,a.g_jm,a.dw_name,a.g_jj,a.g_sj,a.gg_name,"
+                                            "a.color_name,a.g_zdkc,a.g_tjsp,a.g_dxdz,a.g_hyj,a.g_tj,a.g_tjqx,a.g_ks,a.g_js,"
+                                            "a.g_jy,a.g_sptm,a.g_sccs,a.g_dzll,a.g_bz,a.gg_jm,a.color_jm,a.gc_sn from "
+                                            "jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn and a.g_sn<>'00000000' "
+                                            "order by a.id");
+        const double bareMs = since(t);
+        std::printf("商品调价, all rows in                %8.1f ms (%d rows) | bare %8.1f ms (%d rows), ratio %.2f\n", all,
+                    rows, bareMs, bareRows, all / bareMs);
+        if (!shots.isEmpty()) {
+            prices->resize(1024, 768);
+            QApplication::processEvents();
+            prices->grab().save(shots + QStringLiteral("/price-adjustment.png"));
+        }
     });
 
     // --- the stock query window ---------------------------------------------
