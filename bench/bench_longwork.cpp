@@ -20,6 +20,8 @@
 //            the period beside its bare statements and VACUUM likewise
 //   import   100,000 goods in the template's 11 columns: read, stage, import
 //   export   the whole goods list to .xlsx, beside sqlite3 -csv | gzip
+//   restoreparts (not run by default) the restore's check and copy each
+//            alone beside sqlite3 .backup, three runs alternated
 //   checks   (not run by default) the whole-file check's parts beside
 //            SQLite's integrity_check and a REINDEX of a copy
 //   shots    (not run by default) pictures of the progress window during a
@@ -284,16 +286,26 @@ void lwChecks()
     std::printf("checks, warm: REINDEX of a copy %.2f s\n", reindex);
 }
 
-void lwRestore()
+// A backup of the set beside it (backup.DAT in its folder); "" when the
+// set or the copy failed.
+QString lwBackupOf(BigAccountSet &set)
 {
-    BigAccountSet set(BigAccountSet::Mode::Copy);
     if (!set.ok())
-        return;
+        return QString();
     const QString backup = QDir(set.home()).filePath(QStringLiteral("backup.DAT"));
     if (const Documents::PostingOutcome copied = Backup::copyDatabaseFile(set.dbPath(), backup); !copied) {
         std::fprintf(stderr, "%s\n", qPrintable(copied.error));
-        return;
+        return QString();
     }
+    return backup;
+}
+
+void lwRestore()
+{
+    BigAccountSet set(BigAccountSet::Mode::Copy);
+    const QString backup = lwBackupOf(set);
+    if (backup.isEmpty())
+        return;
     // Three runs, each beside the sqlite3 shell's .backup of the same file
     // into a new one, alternated.
     const QString bareTarget = QDir(set.home()).filePath(QStringLiteral("bare.DAT"));
@@ -356,6 +368,47 @@ void lwRestore()
                 r.ok ? "ok" : qPrintable(r.error), blocked,
                 ended ? (checker.wasStopped() ? "was stopped before the set closed" : "had ended")
                       : "still ran after the restore");
+}
+
+// The restore's two halves alone beside the sqlite3 shell's .backup, three
+// runs alternated: the whole-file check of the backup (as a restore runs it,
+// with its helper threads) and the copy of its bytes into a new file forced
+// to disk; then SQLite's quick_check alone once.
+void lwRestoreParts()
+{
+    BigAccountSet set(BigAccountSet::Mode::Copy);
+    const QString backup = lwBackupOf(set);
+    if (backup.isEmpty())
+        return;
+    const QString target = QDir(set.home()).filePath(QStringLiteral("target.DAT"));
+    std::vector<double> checks, copies, shells;
+    for (int run = 0; run < 3; ++run) {
+        QFile::remove(target);
+        const double shell = lwTimed([&] {
+            QProcess::execute(QStringLiteral("sqlite3"), {backup, QStringLiteral(".backup '%1'").arg(target)});
+        });
+        QFile::remove(target);
+        QString why;
+        bool sound = false;
+        const double check = lwTimed([&] { sound = AccountSet::validateFile(backup, &why, AccountSet::Check::Quick); });
+        bool copiedOk = false;
+        const double copy = lwTimed([&] { copiedOk = bool(Backup::copyDatabaseFile(backup, target)); });
+        QFile::remove(target);
+        shells.push_back(shell);
+        checks.push_back(check);
+        copies.push_back(copy);
+        std::printf("restore's parts: check %.2f s (%s), copy %.2f s (%s) | reference: sqlite3 .backup %.2f s\n", check,
+                    sound ? "sound" : qPrintable(why), copy, copiedOk ? "ok" : "failed", shell);
+        std::fflush(stdout);
+    }
+    std::printf("restore's parts, median of 3: check %.2f s, copy %.2f s | sqlite3 .backup %.2f s\n",
+                benchStats(checks).median, benchStats(copies).median, benchStats(shells).median);
+    sqlite3 *c = nullptr;
+    sqlite3_open_v2(QFile::encodeName(backup).constData(), &c, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(c, "PRAGMA cache_size=2000", nullptr, nullptr, nullptr);
+    const double quick = lwTimed([&] { sqlite3_exec(c, "PRAGMA quick_check(1)", nullptr, nullptr, nullptr); });
+    sqlite3_close(c);
+    std::printf("restore's parts: SQLite's quick_check alone %.2f s\n", quick);
 }
 
 // sqlite3's own compaction of a file: `sqlite3 file VACUUM`, a fresh
@@ -887,6 +940,8 @@ QILAN_BENCH_MAIN(bench_longwork)
             lwGoodsExport();
         else if (s == QLatin1String("checks"))
             lwChecks();
+        else if (s == QLatin1String("restoreparts"))
+            lwRestoreParts();
         else if (s == QLatin1String("shots"))
             lwShots();
         else if (s == QLatin1String("afterlogin"))

@@ -98,11 +98,6 @@ bool copyPages(sqlite3 *dest, sqlite3 *src, Slices slices, const Backup::Progres
     return true;
 }
 
-bool syncFile(QFile &f)
-{
-    return f.flush() && ::fsync(f.handle()) == 0;
-}
-
 QString systemError(const QString &what)
 {
     return QStringLiteral("%1（%2）").arg(what, QString::fromLocal8Bit(std::strerror(errno)));
@@ -110,45 +105,89 @@ QString systemError(const QString &what)
 
 // Copies the bytes of a database file that no one can change meanwhile,
 // marking the copy as a stand-alone file (rollback journal, no write-ahead
-// log), and forces it to disk.
+// log), and forces it to disk. The first page goes through a buffer (its
+// header is marked there); the rest is copied by the kernel from file to
+// file (through a buffer where the file systems cannot), each stretch sent
+// on to the disk as soon as it is written, so that the disk works while the
+// copy goes on and the closing sync has little left to wait for.
 bool copyStableFile(const QString &source, const QString &target, const Backup::Progress &progress, QString *error)
 {
     QFile in(source), out(target);
-    if (!in.open(QIODevice::ReadOnly)) {
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         *error = in.errorString();
         return false;
     }
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         *error = out.errorString();
         return false;
     }
+    const int from = in.handle(), to = out.handle();
     const qint64 total = in.size();
-    QByteArray buf(4 << 20, Qt::Uninitialized);
+    const auto failed = [&](const QString &what) {
+        *error = systemError(what);
+        return false;
+    };
+    // Writes all `n` bytes of `buf` at `at`.
+    const auto writeAll = [to](const char *buf, qint64 n, qint64 at) {
+        while (n > 0) {
+            const ssize_t w = ::pwrite(to, buf, size_t(n), off_t(at));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return false;
+            buf += w;
+            n -= w;
+            at += w;
+        }
+        return true;
+    };
+    constexpr qint64 Stretch = 32 << 20;
+    QByteArray buf; // only where the kernel cannot copy
+    bool byKernel = true;
     qint64 done = 0;
-    while (true) {
-        const qint64 n = in.read(buf.data(), buf.size());
-        if (n < 0) {
-            *error = in.errorString();
-            return false;
+    while (done < total || done == 0) {
+        qint64 n = 0;
+        if (done == 0 || !byKernel) {
+            if (buf.isEmpty())
+                buf.resize(4 << 20);
+            const qint64 want = done == 0 ? qMin<qint64>(65536, buf.size()) : buf.size();
+            const ssize_t r = ::pread(from, buf.data(), size_t(want), off_t(done));
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r < 0)
+                return failed(QStringLiteral("读取失败"));
+            n = r;
+            if (n == 0)
+                break;
+            if (done == 0 && n >= 20) {
+                // Header bytes 18 and 19: 2 = write-ahead log, 1 = rollback journal.
+                buf[18] = 1;
+                buf[19] = 1;
+            }
+            if (!writeAll(buf.constData(), n, done))
+                return failed(QStringLiteral("写入失败"));
+        } else {
+            loff_t inAt = done, outAt = done;
+            const ssize_t c = ::copy_file_range(from, &inAt, to, &outAt, size_t(qMin(Stretch, total - done)), 0);
+            if (c < 0 && errno == EINTR)
+                continue;
+            if (c < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
+                byKernel = false;
+                continue;
+            }
+            if (c < 0)
+                return failed(QStringLiteral("复制失败"));
+            n = c;
+            if (n == 0)
+                break;
         }
-        if (n == 0)
-            break;
-        if (done == 0 && n >= 20) {
-            // Header bytes 18 and 19: 2 = write-ahead log, 1 = rollback journal.
-            buf[18] = 1;
-            buf[19] = 1;
-        }
-        if (out.write(buf.constData(), n) != n) {
-            *error = out.errorString();
-            return false;
-        }
+        // The disk starts on this stretch now; the sync below waits for all.
+        ::sync_file_range(to, off_t(done), off_t(n), SYNC_FILE_RANGE_WRITE);
         done += n;
         report(progress, done, total);
     }
-    if (!syncFile(out)) {
-        *error = systemError(QStringLiteral("写入磁盘失败"));
-        return false;
-    }
+    if (::fsync(to) != 0)
+        return failed(QStringLiteral("写入磁盘失败"));
     return true;
 }
 

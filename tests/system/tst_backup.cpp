@@ -138,6 +138,29 @@ private slots:
         QCOMPARE(valueIn(r.file, "select count(*) from jxc_log where log_note='after'"), QString("1"));
     }
 
+    // A copy of a set larger than its first page holds every byte of the
+    // set, but the two that mark its log mode: it opens as a file of its own
+    // with a rollback journal.
+    void backupCopiesEveryByteOfALargerSet()
+    {
+        for (int i = 0; i < 400; ++i)
+            addLog(QString(300, QChar(u'x')) + QString::number(i));
+        const Backup::Result r = Backup::backupTo(m_dir->path());
+        QVERIFY2(r.ok, qPrintable(r.error));
+        dm().execSql("PRAGMA wal_checkpoint(TRUNCATE)");
+        QFile live(dm().databasePath()), copy(r.file);
+        QVERIFY(live.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+        QByteArray expected = live.readAll();
+        const QByteArray copied = copy.readAll();
+        QVERIFY(expected.size() > 256 * 1024);
+        QCOMPARE(copied.mid(18, 2), QByteArray("\x01\x01", 2));
+        expected[18] = 1;
+        expected[19] = 1;
+        QCOMPARE(copied.size(), expected.size());
+        QVERIFY(copied == expected);
+        QCOMPARE(valueIn(r.file, "PRAGMA journal_mode"), QString("delete"));
+    }
+
     void backupWhileAnotherConnectionWrites()
     {
         PairWriter writer(m_set->set().dbPath());
