@@ -55,6 +55,8 @@ constexpr const char *kReplacedIndexes[] = {
     "ix_jxc_jhsp_j_sn",
     "ix_jxc_lsxssp_gl_djh",
     "ix_jxc_goods_g_sn_g_jy_g_jj",
+    "ix_jxc_kcsp_g_sn_ck_sn_kc_sl_kc_cbj",
+    "ix_jxc_kcsp_ck_sn_g_sn_kc_sl_kc_cbj",
 };
 
 // Recreated after the business tables when goods are kept but stock per

@@ -8,7 +8,7 @@ const std::vector<TableDef> &stockTables()
     static const std::vector<TableDef> defs = {
         {"jxc_kcsp", Kept,
              "kc_sl:m kc_cbj:m kc_xssl:m g_sn:v32 ck_sn:v8",
-             "g_sn,ck_sn,kc_sl,kc_cbj; ck_sn,g_sn,kc_sl,kc_cbj"},
+             "g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl; ck_sn,g_sn,kc_sl,kc_cbj,kc_xssl"},
         {"jxc_goodslist", Business,
              "gl_flag:v8 gl_djh:v16 gl_kdrq:v32 g_sn:v32 g_name:v64 g_jm:v32 dw_name:v64 gl_dj:m gl_sl:m "
              "gl_dzl:m gl_zje:m gl_lr:m u_name:v32 a_name:v32 ck_sn:v8 ck_name:v64 ghs_sn:v8 "

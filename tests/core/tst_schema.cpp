@@ -228,7 +228,9 @@ private slots:
         QStringList details;
         while (plan.next())
             details << plan.value(3).toString();
-        QVERIFY2(details.join(' ').contains("USING INDEX"), qPrintable(details.join(' ')));
+        // An index that holds every column asked for is searched alone.
+        const QString used = details.join(' ');
+        QVERIFY2(used.contains("USING INDEX") || used.contains("USING COVERING INDEX"), qPrintable(used));
     }
 
     void documentNumbersUniqueOnHeaders()
@@ -423,14 +425,18 @@ private slots:
         TF_DataModule &module = m_set->dm();
         const auto indexes = [&] {
             return module.queryScalar("select group_concat(name,' ') from (select name from sqlite_master where type='index' "
-                                      "and tbl_name in ('jxc_lsxssp','jxc_jhsp','jxc_goodslist') and name like 'ix_%' "
+                                      "and tbl_name in ('jxc_lsxssp','jxc_jhsp','jxc_goodslist','jxc_kcsp') and name like 'ix_%' "
                                       "order by name)");
         };
         const QString current = indexes();
         module.execSql("drop index ix_jxc_lsxssp_gl_djh_id_ls_sl_ls_zje");
         module.execSql("drop index ix_jxc_jhsp_j_sn_id_jh_sl_jh_zje");
         module.execSql("drop index ix_jxc_goodslist_gl_flag_gl_kdrq_g_sn_gl_sl_gl_zje_gl_lr_ck_sn");
+        module.execSql("drop index ix_jxc_kcsp_g_sn_ck_sn_kc_sl_kc_cbj_kc_xssl");
+        module.execSql("drop index ix_jxc_kcsp_ck_sn_g_sn_kc_sl_kc_cbj_kc_xssl");
         module.execSql("create index ix_jxc_lsxssp_gl_djh on jxc_lsxssp (gl_djh)");
+        module.execSql("create index ix_jxc_kcsp_g_sn_ck_sn_kc_sl_kc_cbj on jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj)");
+        module.execSql("create index ix_jxc_kcsp_ck_sn_g_sn_kc_sl_kc_cbj on jxc_kcsp (ck_sn,g_sn,kc_sl,kc_cbj)");
         module.execSql("create index ix_jxc_jhsp_j_sn on jxc_jhsp (j_sn)");
         module.execSql("create index ix_jxc_goodslist_gl_flag_gl_kdrq_g_sn_gl_sl_gl_zje_gl_lr on jxc_goodslist "
                        "(gl_flag,gl_kdrq,g_sn,gl_sl,gl_zje,gl_lr)");
