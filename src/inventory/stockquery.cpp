@@ -9,7 +9,9 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -145,9 +147,39 @@ QString kindSelect(const Kind &k)
 
 namespace {
 
-// The stock list's statement; with a stretch of goods codes (from `from` on,
-// up to but not including `to`; an empty end leaves that side open) only the
-// goods of that stretch.
+// The stock list's filters after its select: the warehouse, class, text
+// and disabled goods, a stretch of goods codes (from `from` on, up to but not
+// including `to`; an empty end leaves that side open), and in one warehouse
+// the zero stock left out.
+void addStockFilters(Statement &s, const StockFilter &f, const QString &from, const QString &to)
+{
+    if (!f.warehouseSn.isEmpty()) {
+        s.sql += QStringLiteral("and k.ck_sn=? ");
+        s.params << f.warehouseSn;
+    }
+    s.sql += QStringLiteral("where a.g_sn<>'00000000' ");
+    // The class code is a prefix: a class takes in its sub-classes, and the
+    // root (no code) every goods.
+    const QString classSn = f.classSn.isNull() ? QStringLiteral("") : f.classSn; // never bound as NULL
+    s.sql += QStringLiteral("and substr(coalesce(a.gc_sn,''),1,length(?))=? ");
+    s.params << classSn << classSn;
+    addTextFilter(s, f.text);
+    if (!f.showDisabled)
+        s.sql += QStringLiteral("and a.g_jy=0 ");
+    // A stretch holds whole goods: the rows of a code are summed together.
+    if (!from.isEmpty()) {
+        s.sql += QStringLiteral("and k.g_sn>=? ");
+        s.params << from;
+    }
+    if (!to.isEmpty()) {
+        s.sql += QStringLiteral("and k.g_sn<? ");
+        s.params << to;
+    }
+    if (!f.warehouseSn.isEmpty() && f.hideZero)
+        s.sql += QStringLiteral("and k.kc_sl<>0 ");
+}
+
+// The stock list's statement, of a stretch of goods codes as above.
 Statement stockStatement(const StockFilter &f, const QString &from = {}, const QString &to = {})
 {
     // Only the columns the stock grid shows, colours and hands on. The stock
@@ -171,34 +203,240 @@ Statement stockStatement(const StockFilter &f, const QString &from = {}, const Q
                            "round(a.g_sj*%1,4) as xszje,a.dw_name,a.gg_name,a.color_name,a.g_jy,a.g_bz,a.g_kc,a.g_zdkc "
                            "from jxc_kcsp k cross join jxc_goods a on a.g_sn=k.g_sn ")
                 .arg(qty, sold, cost);
-    if (!all) {
-        s.sql += QStringLiteral("and k.ck_sn=? ");
-        s.params << f.warehouseSn;
-    }
-    s.sql += QStringLiteral("where a.g_sn<>'00000000' ");
-    // The class code is a prefix: a class takes in its sub-classes, and the
-    // root (no code) every goods.
-    const QString classSn = f.classSn.isNull() ? QStringLiteral("") : f.classSn; // never bound as NULL
-    s.sql += QStringLiteral("and substr(coalesce(a.gc_sn,''),1,length(?))=? ");
-    s.params << classSn << classSn;
-    addTextFilter(s, f.text);
-    if (!f.showDisabled)
-        s.sql += QStringLiteral("and a.g_jy=0 ");
-    // A stretch holds whole goods: the rows of a code are summed together.
-    if (!from.isEmpty()) {
-        s.sql += QStringLiteral("and k.g_sn>=? ");
-        s.params << from;
-    }
-    if (!to.isEmpty()) {
-        s.sql += QStringLiteral("and k.g_sn<? ");
-        s.params << to;
-    }
+    addStockFilters(s, f, from, to);
     if (all)
         s.sql += QStringLiteral("group by k.g_sn ") + (f.hideZero ? QStringLiteral("having %1<>0 ").arg(qty) : QString());
-    else if (f.hideZero)
-        s.sql += QStringLiteral("and k.kc_sl<>0 ");
     s.sql += QStringLiteral("order by k.g_sn");
     return s;
+}
+
+// The stock rows of stockStatement one by one, each with its goods, for the
+// figures to be summed and worked out here: k.g_sn, kc_sl, kc_cbj, kc_xssl,
+// then the goods' columns (StockRow below).
+Statement stockRowsStatement(const StockFilter &f, const QString &from, const QString &to)
+{
+    Statement s;
+    s.sql = QStringLiteral("select k.g_sn,k.kc_sl,k.kc_cbj,k.kc_xssl,a.g_sn,a.g_name,a.g_scjj,a.g_sj,a.g_jj,a.dw_name,a.gg_name,"
+                           "a.color_name,a.g_jy,a.g_bz,a.g_kc,a.g_zdkc from jxc_kcsp k cross join jxc_goods a on a.g_sn=k.g_sn ");
+    addStockFilters(s, f, from, to);
+    s.sql += QStringLiteral("order by k.g_sn");
+    return s;
+}
+
+// The columns of stockRowsStatement.
+enum StockRow {
+    RowCode, RowQty, RowCost, RowSold, RowGoodsSn, RowName, RowLastPrice, RowPrice, RowPresetCost, RowUnit, RowSpec,
+    RowColour, RowDisabled, RowNote, RowStock, RowMinStock, RowColumns
+};
+
+// A stretch whose cells are not what the stock table holds (a text where
+// a number is kept): its figures are left to the list's statement.
+struct NotPlainStock {};
+
+// A cell kept from the row it was read on, for a group of stock rows whose
+// goods is put out after its last row.
+struct KeptCell {
+    FastQuery::Cursor::Kind kind = FastQuery::Cursor::Null;
+    double real = 0;
+    qint64 whole = 0;
+    std::string text;
+
+    void keep(const FastQuery::Cursor &c, int column)
+    {
+        kind = c.kind(column);
+        switch (kind) {
+        case FastQuery::Cursor::Integer: whole = c.whole(column); break;
+        case FastQuery::Cursor::Real: real = c.real(column); break;
+        case FastQuery::Cursor::Null: break;
+        default: {
+            const std::string_view t = c.text(column);
+            text.assign(t.data(), t.size());
+        }
+        }
+    }
+    void putInto(QueryResult &r) const
+    {
+        switch (kind) {
+        case FastQuery::Cursor::Integer: r.appendInteger(whole); break;
+        case FastQuery::Cursor::Real: r.appendReal(real); break;
+        case FastQuery::Cursor::Null: r.appendNull(); break;
+        case FastQuery::Cursor::Blob: r.appendBlob(text.data(), int(text.size())); break;
+        default: r.appendText(text.data(), int(text.size()));
+        }
+    }
+};
+
+// A number of the stock table or NULL; anything else is no plain stock.
+std::optional<double> numberOf(const FastQuery::Cursor &c, int column)
+{
+    switch (c.kind(column)) {
+    case FastQuery::Cursor::Real: return c.real(column);
+    case FastQuery::Cursor::Null: return std::nullopt;
+    default: throw NotPlainStock{};
+    }
+}
+std::optional<double> numberOf(const KeptCell &c)
+{
+    switch (c.kind) {
+    case FastQuery::Cursor::Real: return c.real;
+    case FastQuery::Cursor::Null: return std::nullopt;
+    default: throw NotPlainStock{};
+    }
+}
+
+void putNumber(QueryResult &r, const std::optional<double> &v)
+{
+    if (v)
+        r.appendReal(*v);
+    else
+        r.appendNull();
+}
+
+// A sum as SQL's sum() adds the stock table's reals: NULL without a value.
+struct Sum {
+    double total = 0;
+    bool any = false;
+    void add(const std::optional<double> &v)
+    {
+        if (v) {
+            total += *v;
+            any = true;
+        }
+    }
+    std::optional<double> value() const { return any ? std::optional<double>(total) : std::nullopt; }
+};
+
+// The figures of one stock list row from its quantity, summed cost (all
+// warehouses) or cost (one), price and preset cost, as the statement works
+// them out: the average cost rounded to cents (half a tenth of a cent added
+// first), the values to four places.
+struct Figures {
+    std::optional<double> cost, stockValue, saleValue;
+};
+
+} // namespace
+
+// SQL's round(x, places) as SQLite computes it: half away from zero at the
+// place, the printed digits read back as SQLite reads them.
+double roundedLikeSql(double x, int places, sqlite3 *db)
+{
+    // |x|·10^places + 0.5 cut to a whole number is the printed digits, read
+    // back as that number over 10^places: exact in long double while the
+    // number is far from a whole one (SQLite adds a hair to x before it
+    // prints, so a value a hair below a half may round up); near one and
+    // for large numbers SQLite itself says.
+    static const long double kTens[] = {1.0L, 10.0L, 100.0L, 1000.0L, 10000.0L};
+    const double magnitude = std::fabs(x);
+    const long double t = places >= 0 && places <= 4 ? static_cast<long double>(magnitude) * kTens[places] + 0.5L : 0;
+    if (t > 0 && t < 1e14L) {
+        const long double whole = std::floor(t);
+        // Beyond SQLite's hair (3e-16 of x) and the long double's error.
+        const long double margin = 1e-6L + t * 1e-15L;
+        if (t - whole > margin && whole + 1.0L - t > margin) {
+            auto digits = static_cast<qint64>(whole);
+            int e = places;
+            while (e > 0 && digits % 10 == 0) {
+                digits /= 10;
+                --e;
+            }
+            double r = e == 0 ? double(digits) : double(static_cast<long double>(digits) / kTens[e]);
+            return x < 0 ? -r : r;
+        }
+    }
+    FastQuery::Cursor sql(db, QStringLiteral("select round(?,?)"), {x, places});
+    sql.next();
+    return sql.real(0);
+}
+
+namespace {
+
+// The figures and the rows as the list's statement gives them, the stock
+// rows of a goods summed here (over every warehouse) and its figures worked
+// out here: SQLite's aggregate and its round() cost more than the reading.
+// A stretch whose cells are no plain stock is read through the statement.
+QueryResult readStretch(sqlite3 *db, const StockFilter &f, const QString &from, const QString &to,
+                        const std::atomic<bool> *cancel)
+{
+    const bool all = f.warehouseSn.isEmpty();
+    const Statement rows = stockRowsStatement(f, from, to);
+    QueryResult r;
+    r.fields = {QStringLiteral("g_sn"),   QStringLiteral("g_name"),  QStringLiteral("kcsl"),    QStringLiteral("xssl"),
+                QStringLiteral("g_scjj"), QStringLiteral("cbjj"),    QStringLiteral("g_sj"),    QStringLiteral("kczje"),
+                QStringLiteral("xszje"),  QStringLiteral("dw_name"), QStringLiteral("gg_name"), QStringLiteral("color_name"),
+                QStringLiteral("g_jy"),   QStringLiteral("g_bz"),    QStringLiteral("g_kc"),    QStringLiteral("g_zdkc")};
+    try {
+        FastQuery::Cursor c(db, rows.sql, rows.params, cancel);
+        // The goods of the rows summed so far (the first row's, as SQLite's
+        // aggregate keeps them) and their sums.
+        KeptCell goods[RowColumns];
+        std::string code;
+        Sum qty, value, sold;
+        bool open = false;
+        const auto putOut = [&] {
+            const std::optional<double> q = qty.value();
+            if (f.hideZero && (!q || *q == 0))
+                return;
+            const std::optional<double> price = numberOf(goods[RowPrice]);
+            goods[RowGoodsSn].putInto(r);
+            goods[RowName].putInto(r);
+            putNumber(r, q);
+            putNumber(r, sold.value());
+            goods[RowLastPrice].putInto(r);
+            std::optional<double> cost;
+            if (!all) {
+                cost = value.value();
+                putNumber(r, cost);
+            } else if (q && *q > 0) {
+                const std::optional<double> v = value.value();
+                if (v)
+                    cost = roundedLikeSql(*v / *q + 0.0005, 2, db);
+                putNumber(r, cost);
+            } else {
+                // The preset cost as it is kept, whatever it holds.
+                goods[RowPresetCost].putInto(r);
+                cost = numberOf(goods[RowPresetCost]);
+            }
+            goods[RowPrice].putInto(r);
+            putNumber(r, cost && q ? std::optional<double>(roundedLikeSql(*cost * *q, 4, db)) : std::nullopt);
+            putNumber(r, price && q ? std::optional<double>(roundedLikeSql(*price * *q, 4, db)) : std::nullopt);
+            for (const int column : {RowUnit, RowSpec, RowColour, RowDisabled, RowNote, RowStock, RowMinStock})
+                goods[column].putInto(r);
+        };
+        while (c.next()) {
+            // Over every warehouse the rows of one code (case ignored, as the
+            // code column compares) are one goods; in one warehouse each
+            // row is a line of its own.
+            const std::string_view rowCode = c.text(RowCode);
+            if (open && (!all || c.isNull(RowCode)
+                         || NoCase::compare(QByteArrayView(rowCode.data(), qsizetype(rowCode.size())),
+                                            QByteArrayView(code.data(), qsizetype(code.size())))
+                             != 0)) {
+                putOut();
+                open = false;
+            }
+            if (!open) {
+                code.assign(rowCode.data(), rowCode.size());
+                qty = value = sold = Sum{};
+                for (int column = RowGoodsSn; column < RowColumns; ++column)
+                    goods[column].keep(c, column);
+                open = true;
+            }
+            const std::optional<double> q = numberOf(c, RowQty);
+            const std::optional<double> k = numberOf(c, RowCost);
+            qty.add(q);
+            sold.add(numberOf(c, RowSold));
+            if (all)
+                value.add(q && k ? std::optional<double>(*q * *k) : std::nullopt);
+            else
+                value = Sum{k.value_or(0), k.has_value()};
+        }
+        if (open)
+            putOut();
+    } catch (const NotPlainStock &) {
+        const Statement s = stockStatement(f, from, to);
+        return FastQuery::readOn(db, s.sql, s.params);
+    }
+    return r;
 }
 
 // Stock rows a stretch of the whole list is given at the least: fewer are
@@ -285,45 +523,100 @@ void appendRows(QueryResult &into, const QueryResult &from)
         }
 }
 
+// True when this SQLite sums and rounds as readStretch works the figures
+// out (the versions it was checked against); elsewhere the list's statement
+// works them out.
+bool figuresHere(sqlite3 *db)
+{
+    static const bool same = [db] {
+        FastQuery::Cursor v(db, QStringLiteral("select sqlite_version()"));
+        if (!v.next())
+            return false;
+        const QStringList parts = QString::fromUtf8(v.text(0).data(), qsizetype(v.text(0).size())).split(QLatin1Char('.'));
+        const int minor = parts.size() > 1 ? parts.at(1).toInt() : 0;
+        return parts.value(0) == QLatin1String("3") && minor >= 40 && minor < 43;
+    }();
+    return same;
+}
+
+// A stretch of the list on the connection: its figures worked out here
+// where this SQLite allows, else as the statement reads it.
+QueryResult readPart(sqlite3 *db, const StockFilter &f, const QString &from, const QString &to,
+                     const std::atomic<bool> *cancel)
+{
+    if (figuresHere(db))
+        return readStretch(db, f, from, to, cancel);
+    const Statement s = stockStatement(f, from, to);
+    return FastQuery::readOn(db, s.sql, s.params);
+}
+
+// The connection's count of commits other connections made to its file.
+qint64 dataVersion(sqlite3 *db)
+{
+    FastQuery::Cursor v(db, QStringLiteral("PRAGMA data_version"));
+    return v.next() ? v.whole(0) : -1;
+}
+
 // The whole stock list read in stretches of code order at once, each on a
 // thread and a connection of its own (the first on this thread), and put
 // together in that order. The stretches hold whole goods, so each row is
-// summed as the one statement sums it.
-QueryResult readWhole(const QString &path, const StockFilter &f, int parts, const std::atomic<bool> *cancel)
+// summed as the one statement sums it. Each stretch sees the file as it was
+// when its own read began: where another connection committed while they
+// were read, they may show two moments, and the list is read again as one
+// statement. With afterStretch the stretches are read one after another,
+// each followed by a call of it.
+QueryResult readWhole(const QString &path, const StockFilter &f, int parts, const std::atomic<bool> *cancel,
+                      const std::function<void(int)> &afterStretch = {})
 {
     const FastQuery::FileConnection own(path, cancel);
     const QStringList cuts = parts == 1 ? QStringList() : stretchCuts(own.handle(), parts, cancel);
-    std::vector<Statement> stretches;
-    for (qsizetype i = 0; i <= cuts.size(); ++i)
-        stretches.push_back(stockStatement(f, i > 0 ? cuts.at(i - 1) : QString(), i < cuts.size() ? cuts.at(i) : QString()));
-    std::vector<QueryResult> read(stretches.size());
-    std::vector<std::exception_ptr> failed(stretches.size());
+    if (cuts.isEmpty())
+        return readPart(own.handle(), f, {}, {}, cancel);
+    const qint64 before = dataVersion(own.handle());
+    const size_t count = size_t(cuts.size()) + 1;
+    std::vector<QueryResult> read(count);
+    std::vector<std::exception_ptr> failed(count);
     const auto readOne = [&](size_t i, sqlite3 *db) {
         try {
-            read[i] = db ? FastQuery::readOn(db, stretches[i].sql, stretches[i].params)
-                         : FastQuery::readFile(path, stretches[i].sql, stretches[i].params, cancel);
+            const QString from = i > 0 ? cuts.at(qsizetype(i) - 1) : QString();
+            const QString to = i < count - 1 ? cuts.at(qsizetype(i)) : QString();
+            if (db) {
+                read[i] = readPart(db, f, from, to, cancel);
+            } else {
+                const FastQuery::FileConnection apart(path, cancel);
+                read[i] = readPart(apart.handle(), f, from, to, cancel);
+            }
         } catch (...) {
             failed[i] = std::current_exception();
         }
     };
-    // Where no thread can be had, the stretches left are read here.
     std::vector<std::thread> threads;
-    size_t started = 1;
-    for (; started < stretches.size(); ++started) {
-        try {
-            threads.emplace_back(readOne, started, nullptr);
-        } catch (const std::system_error &) {
-            break;
+    if (afterStretch) {
+        for (size_t i = 0; i < count; ++i) {
+            readOne(i, nullptr);
+            afterStretch(int(i));
         }
+    } else {
+        // Where no thread can be had, the stretches left are read here.
+        size_t started = 1;
+        for (; started < count; ++started) {
+            try {
+                threads.emplace_back(readOne, started, nullptr);
+            } catch (const std::system_error &) {
+                break;
+            }
+        }
+        readOne(0, own.handle());
+        for (size_t i = started; i < count; ++i)
+            readOne(i, own.handle());
+        for (std::thread &t : threads)
+            t.join();
     }
-    readOne(0, own.handle());
-    for (size_t i = started; i < stretches.size(); ++i)
-        readOne(i, own.handle());
-    for (std::thread &t : threads)
-        t.join();
     for (const std::exception_ptr &e : failed)
         if (e)
             std::rethrow_exception(e);
+    if (dataVersion(own.handle()) != before)
+        return readPart(own.handle(), f, {}, {}, cancel);
     QueryResult whole = std::move(read[0]);
     for (size_t i = 1; i < read.size(); ++i)
         appendRows(whole, read[i]);
@@ -345,13 +638,13 @@ static bool readsApart()
     return !dm().inTransaction() && !path.isEmpty() && path != QLatin1String(":memory:");
 }
 
-QueryResult readStockList(const StockFilter &f, int parts)
+QueryResult readStockList(const StockFilter &f, int parts, const std::function<void(int)> &afterStretch)
 {
     if (!readsApart()) {
         const Statement s = stockList(f);
         return dm().read(s.sql, s.params);
     }
-    return readWhole(dm().databasePath(), f, parts, nullptr);
+    return readWhole(dm().databasePath(), f, parts, nullptr, afterStretch);
 }
 
 QStringList stockListCuts(int parts)

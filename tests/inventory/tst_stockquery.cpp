@@ -4,6 +4,9 @@
 #include "documents/ui/programcontext.h"
 #include "inventory/stockquery.h"
 #include "purchasing/purchasereturn.h"
+#include "core/fastquery.h"
+
+#include <cmath>
 
 using namespace salesfixture;
 
@@ -24,6 +27,56 @@ class TestStockQuery : public SalesFixture {
     {
         const Purchasing::PostingResult r = Purchasing::postReceipt(receipt(lines, "0"));
         QVERIFY2(r.ok, qPrintable(r.error));
+    }
+
+    // Codes of both cases (stock rows join and group their goods whatever
+    // the case), two warehouses, a stock summed to 0 or below (the preset
+    // price stands), costs and prices missing, a goods disabled, one on file
+    // twice, and goods never stocked.
+    static void stockFixture()
+    {
+        dm().execSql("insert into jxc_ckxx (ck_sn,ck_name) values ('100002','分仓')");
+        for (int i = 0; i < 40; ++i) {
+            const QString code = (i % 7 == 3 ? QStringLiteral("ab%1") : QStringLiteral("2%1")).arg(i, 4, 10, QLatin1Char('0'));
+            const QVariant jj = i % 9 == 4 ? QVariant() : QVariant(1.25 * i);
+            dm().execSql("insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_sj,g_jy,gc_sn,g_kc,g_zdkc,dw_name) "
+                         "values (?,?,?,?,?,?,?,?,?,'个')",
+                         {code, QStringLiteral("配件%1").arg(i), QStringLiteral("pj%1").arg(i), jj,
+                          i % 11 == 5 ? QVariant() : QVariant(3.3 * i), i % 10 == 9 ? 1 : 0,
+                          i % 2 ? QStringLiteral("0102") : QStringLiteral("1001"), i, 10});
+            if (i % 8 == 7)
+                continue; // never stocked
+            const QString stocked = i % 7 == 3 ? code.toUpper() : code;
+            dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,?,?,'100001')",
+                         {i % 5 == 2 ? -i : i, i % 6 == 1 ? QVariant() : QVariant(0.7 * i + 0.333), i / 3, stocked});
+            if (i % 3 == 0)
+                dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,1,?,'100002')",
+                             {i % 4 ? 0 : 2 * i + 1, 1.1 * i, code});
+        }
+        dm().execSql("insert into jxc_goods (g_sn,g_name,g_jj,g_sj,g_jy,gc_sn) values ('20012','配件12乙',9,9,0,'1001')");
+    }
+
+    // Empty when the two lists hold the same rows cell for cell, each cell
+    // of the same type; else where they first differ.
+    static QString difference(const QueryResult &read, const QueryResult &expected)
+    {
+        if (read.fields != expected.fields)
+            return QStringLiteral("columns ") + read.fields.join(',');
+        if (read.rowCount() != expected.rowCount())
+            return QStringLiteral("%1 rows for %2").arg(read.rowCount()).arg(expected.rowCount());
+        for (int r = 0; r < read.rowCount(); ++r)
+            for (int c = 0; c < read.columnCount(); ++c) {
+                const QVariant got = read.value(r, c), want = expected.value(r, c);
+                if (got.typeId() != want.typeId() || got != want)
+                    return QStringLiteral("row %1, %2: %3 for %4").arg(r).arg(read.fields.at(c), got.toString(), want.toString());
+            }
+        return {};
+    }
+
+    static QueryResult byStatement(const StockQuery::StockFilter &f)
+    {
+        const StockQuery::Statement s = StockQuery::stockList(f);
+        return dm().read(s.sql, s.params);
     }
 
 private slots:
@@ -75,29 +128,7 @@ private slots:
     // statement's rows cell for cell, in its order, whatever the filter.
     void stockListReadInStretches()
     {
-        // Codes of both cases (stock rows join and group their goods
-        // whatever the case), two warehouses, a stock summed to 0 or below
-        // (the preset price stands), costs and prices missing, a goods
-        // disabled, one on file twice, and goods never stocked.
-        dm().execSql("insert into jxc_ckxx (ck_sn,ck_name) values ('100002','分仓')");
-        for (int i = 0; i < 40; ++i) {
-            const QString code = (i % 7 == 3 ? QStringLiteral("ab%1") : QStringLiteral("2%1")).arg(i, 4, 10, QLatin1Char('0'));
-            const QVariant jj = i % 9 == 4 ? QVariant() : QVariant(1.25 * i);
-            dm().execSql("insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_sj,g_jy,gc_sn,g_kc,g_zdkc,dw_name) "
-                         "values (?,?,?,?,?,?,?,?,?,'个')",
-                         {code, QStringLiteral("配件%1").arg(i), QStringLiteral("pj%1").arg(i), jj,
-                          i % 11 == 5 ? QVariant() : QVariant(3.3 * i), i % 10 == 9 ? 1 : 0,
-                          i % 2 ? QStringLiteral("0102") : QStringLiteral("1001"), i, 10});
-            if (i % 8 == 7)
-                continue; // never stocked
-            const QString stocked = i % 7 == 3 ? code.toUpper() : code;
-            dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,?,?,'100001')",
-                         {i % 5 == 2 ? -i : i, i % 6 == 1 ? QVariant() : QVariant(0.7 * i + 0.333), i / 3, stocked});
-            if (i % 3 == 0)
-                dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,1,?,'100002')",
-                             {i % 4 ? 0 : 2 * i + 1, 1.1 * i, code});
-        }
-        dm().execSql("insert into jxc_goods (g_sn,g_name,g_jj,g_sj,g_jy,gc_sn) values ('20012','配件12乙',9,9,0,'1001')");
+        stockFixture();
         QCOMPARE(StockQuery::stockListCuts(3).size(), 2);
         QCOMPARE(StockQuery::stockListCuts(5).size(), 4);
 
@@ -114,20 +145,86 @@ private slots:
         StockQuery::StockFilter text = all;
         text.text = "AB";
         for (const StockQuery::StockFilter &f : {all, second, hide, hideOne, cls, text}) {
-            const StockQuery::Statement s = StockQuery::stockList(f);
-            const QueryResult expected = dm().read(s.sql, s.params);
+            const QueryResult expected = byStatement(f);
             QVERIFY(expected.rowCount() > 3);
             for (int parts : {1, 2, 3, 5}) {
-                const QueryResult read = StockQuery::readStockList(f, parts);
-                QCOMPARE(read.fields, expected.fields);
-                QCOMPARE(read.rowCount(), expected.rowCount());
-                for (int r = 0; r < read.rowCount(); ++r)
-                    for (int c = 0; c < read.columnCount(); ++c) {
-                        const QVariant got = read.value(r, c), want = expected.value(r, c);
-                        QVERIFY2(got.typeId() == want.typeId() && got == want,
-                                 qPrintable(QStringLiteral("%1 parts, row %2, %3: %4 for %5")
-                                                .arg(parts).arg(r).arg(read.fields.at(c), got.toString(), want.toString())));
-                    }
+                const QString diff = difference(StockQuery::readStockList(f, parts), expected);
+                QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("%1 parts: %2").arg(parts).arg(diff)));
+            }
+        }
+    }
+
+    // A stock the list does not sum or round as it is kept (a text where a
+    // quantity is) still reads as the statement reads it.
+    void stockListOfUnplainCells()
+    {
+        stockFixture();
+        dm().execSql("update jxc_kcsp set kc_sl='几个' where g_sn='20011'");
+        dm().execSql("update jxc_goods set g_jj='未定' where g_sn='20004'");
+        dm().execSql("update jxc_kcsp set kc_sl=0 where g_sn='20004'");
+        for (const QString &warehouse : {QString(), QStringLiteral("100001")}) {
+            StockQuery::StockFilter f;
+            f.warehouseSn = warehouse;
+            const QueryResult expected = byStatement(f);
+            for (int parts : {1, 3}) {
+                const QString diff = difference(StockQuery::readStockList(f, parts), expected);
+                QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("%1 parts: %2").arg(parts).arg(diff)));
+            }
+        }
+    }
+
+    // A posting committed while the stretches are read (after the first,
+    // before the others) leaves the list as it stands after the posting,
+    // not the first stretch before it and the rest after.
+    void stockListIsOfOneMoment()
+    {
+        stockFixture();
+        const StockQuery::StockFilter all;
+        const QueryResult before = byStatement(all);
+        int stretches = 0;
+        const auto moveStock = [&](int stretch) {
+            ++stretches;
+            if (stretch != 0)
+                return;
+            // Five taken from the first goods into the last, in one transaction.
+            Transaction tx(dm());
+            dm().execSql("update jxc_kcsp set kc_sl=kc_sl-5 where g_sn='20000' and ck_sn='100001'");
+            dm().execSql("update jxc_kcsp set kc_sl=kc_sl+5 where g_sn='ab0038' and ck_sn='100001'");
+            tx.commit();
+        };
+        const QueryResult read = StockQuery::readStockList(all, 3, moveStock);
+        QCOMPARE(stretches, 3);
+        const QueryResult after = byStatement(all);
+        QVERIFY(!difference(after, before).isEmpty());
+        const QString diff = difference(read, after);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        // Nothing committed meanwhile: the stretches stand as read.
+        QVERIFY(difference(StockQuery::readStockList(all, 3, [](int) {}), after).isEmpty());
+    }
+
+    // The list's rounding is SQL's round(): half away from zero at the
+    // place, also for values printed a hair below the half, negatives, the
+    // smallest and large values.
+    void roundingAsSql()
+    {
+        sqlite3 *db = FastQuery::handleOf(dm().db());
+        QVERIFY(db);
+        QList<double> values = {0.0, 2.675, 1.005, 0.125, 1.115, 8.345, 0.285, 1.0049999, 2.5, -2.675, -1.005, -0.125,
+                                -0.001, -0.00005, 0.00005, 0.000049999, 0.00015, 1.00005, 12.34545, -12.34545, 0.3333,
+                                123456789.125, 99999999999.995, 1e11 + 0.005, 1e12 + 0.5, 4503599627370497.0, -1e15 - 0.5,
+                                1e-300, 5e-5, 7.0000000000000001e-4};
+        // Averages as the list works them out: a summed value over a quantity, half a tenth of a cent added.
+        for (int i = 1; i < 4000; ++i)
+            values << (0.7 * i + 0.333) * (i % 7 + 1) / (i % 7 + 2) + 0.0005 << i / 1000.0 + 0.005
+                   << -i / 100.0 - 0.00005 << i * 0.01 * 1.1 << i * 1.1 * 0.01 * (i % 13);
+        for (int places : {2, 4}) {
+            for (double x : values) {
+                const QueryResult expected = dm().read(QStringLiteral("select round(?,?)"), {x, places});
+                const double want = expected.value(0, 0).toDouble();
+                const double got = StockQuery::roundedLikeSql(x, places, db);
+                if (got != want || std::signbit(got) != std::signbit(want))
+                    QFAIL(qPrintable(QStringLiteral("round(%1,%2): %3 for %4")
+                                         .arg(x, 0, 'g', 17).arg(places).arg(got, 0, 'g', 17).arg(want, 0, 'g', 17)));
             }
         }
     }
