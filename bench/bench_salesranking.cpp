@@ -11,11 +11,14 @@
 // QILAN_BENCH_ONLY=<text> times only the lines whose label holds it;
 // QILAN_BENCH_RUNS=<n> runs each line n times;
 // QILAN_BENCH_SHOTS=<folder> also saves the window at each search's first
-// screen and whole list)
+// screen and whole list; QILAN_BENCH_FILL=1 times only the last year's first
+// screens while its totals are filled, on a copy of the set)
 #include "benchmain.h"
 #include "benchstats.h"
 #include "bigset.h"
+#include "core/accountset.h"
 #include "core/datamodule.h"
+#include "core/goodstotals.h"
 #include "core/fastquery.h"
 #include "core/querymodel.h"
 #include "platform/clock.h"
@@ -108,6 +111,113 @@ void salesrankingWindow(const char *label, TF_Spxsph &w, int tab, const std::fun
     std::fflush(stdout);
 }
 
+void salesrankingShow(TF_Spxsph &w)
+{
+    w.resize(1024, 768);
+    w.show();
+    QApplication::processEvents();
+}
+
+// The first day of a tab's period.
+void salesrankingFrom(TF_Spxsph &w, int tab, const QDate &from)
+{
+    w.findChild<QDateEdit *>(QStringLiteral("tdate") + QString::number(tab) + QLatin1Char('1'))->setDate(from);
+}
+
+// Reads timed in turn, run after run, each line with its median.
+void salesrankingAlternated(const std::vector<std::pair<const char *, std::function<QueryResult()>>> &reads)
+{
+    std::vector<std::vector<double>> ms(reads.size());
+    std::vector<qsizetype> rows(reads.size());
+    QElapsedTimer t;
+    for (int run = 0; run < salesrankingKRuns; ++run)
+        for (size_t i = 0; i < reads.size(); ++i) {
+            t.restart();
+            rows[i] = reads[i].second().rowCount();
+            ms[i].push_back(salesrankingSince(t));
+        }
+    for (size_t i = 0; i < reads.size(); ++i) {
+        std::printf("%s (%lld rows):", reads[i].first, static_cast<long long>(rows[i]));
+        printBenchStats("", ms[i]);
+    }
+}
+
+// The last year's first screens while the totals per year are filled: a
+// copy of the set without them, opened so that their fill begins, the fill
+// held and stepped by hand to a mark before the goods, about half of the
+// lines and nine tenths of them. At each mark the first screens as read
+// (the totals up to the mark, the lines past it), as they were read before
+// (the year's lines alone), the bare sums of the year, and the window.
+int salesrankingWhileFilling()
+{
+    BigAccountSet set(BigAccountSet::Mode::Copy);
+    if (!set.ok()) {
+        std::fprintf(stderr, "big set: %s\n", qPrintable(set.error()));
+        return 1;
+    }
+    TF_DataModule &module = set.dm();
+    for (const char *t : {"ins_xs", "del_xs", "ins_cg", "del_cg", "upd"})
+        module.execSql(QStringLiteral("drop trigger if exists tr_spnhz_") + QLatin1String(t));
+    module.execSql(QStringLiteral("drop table if exists jxc_spnhz"));
+    module.checkpoint(true);
+    module.disconnectDatabase();
+    GoodsTotals::setFillBehind([] { return true; });
+    QString error;
+    if (!AccountSet::openDefault(module, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    const qint64 lines = module.queryScalar(QStringLiteral("select count(*) from jxc_goodslist")).toLongLong();
+    const QDate last = BigSet::scale().lastDay();
+    const SalesRanking::Criteria year{QDate(last.year(), 1, 1), last, {}, {}, {}};
+    Clock::freezeAt(QDateTime(last, QTime(12, 0)));
+    TF_Spxsph w;
+    salesrankingShow(w);
+    const auto period = [&w](int tab, const QDate &from) { salesrankingFrom(w, tab, from); };
+    const GoodsStatistics::Statement bare{
+        QStringLiteral("select g_sn,sum(gl_sl),sum(gl_zje),sum(gl_lr) from jxc_goodslist "
+                       "where gl_flag in ('xs','xt') and gl_kdrq>=? and gl_kdrq<=? group by g_sn"),
+        {year.from.toString(QStringLiteral("yyyy-MM-dd")), GoodsStatistics::dayEnd(last)}};
+    qint64 filled = 0;
+    for (const qint64 to : {qint64(0), lines / 2, lines * 9 / 10}) {
+        if (to > filled) {
+            QElapsedTimer t;
+            t.start();
+            GoodsTotals::fillStep(module, int(to - filled));
+            filled = to;
+            std::printf("\nthe fill stepped to its mark in %.0f ms\n", t.nsecsElapsed() / 1e6);
+        }
+        const QString mark = module.queryScalar(QStringLiteral("select ifnull(hz_p,'(none)') from jxc_hzjd "
+                                                               "where hz_table='jxc_spnhz'"));
+        const qint64 past = module.queryScalar(QStringLiteral("select count(*) from jxc_goodslist where g_sn>?"),
+                                               {mark}).toLongLong();
+        std::printf("the totals per year filled up to goods %s (%lld of %lld lines past it); one year reads: "
+                    "basic ranking by %s, slow movers by %s\n",
+                    qPrintable(mark), static_cast<long long>(mark == QLatin1String("(none)") ? lines : past),
+                    static_cast<long long>(lines), SalesRanking::pathOf(year) == SalesRanking::Path::Kept ? "kept totals" : "lines",
+                    SlowMovers::pathOf(year) == SalesRanking::Path::Kept ? "kept totals" : "lines");
+        salesrankingAlternated({
+            {"  bare sums per goods, one year                 ", [&] { return FastQuery::read(dm().db(), bare.sql, bare.params); }},
+            {"  basic ranking, one year, first rows           ", [&] { return SalesRanking::firstOfBasic(year).rows; }},
+            {"  basic ranking, one year, first rows from lines",
+             [&] { return RankingParts::periodBasicFirst(year, FirstScreenRows, 0)->first; }},
+            {"  slow movers, one year, first rows             ", [&] { return SlowMovers::firstOf(year).rows; }},
+            {"  slow movers, one year, first rows from lines  ",
+             [&] { return RankingParts::periodSlowMoversFirst(year, FirstScreenRows, 0)->first; }},
+        });
+        w.findChild<QTabWidget *>(QStringLiteral("cxPage"))->setCurrentIndex(0);
+        QApplication::processEvents();
+        salesrankingWindow("  window, basic ranking, one year     ", w, 1, [&] { period(1, year.from); w.btnSearch1Click(); });
+        w.findChild<QTabWidget *>(QStringLiteral("cxPage"))->setCurrentIndex(4);
+        QApplication::processEvents();
+        salesrankingWindow("  window, slow movers, one year       ", w, 5, [&] { period(5, year.from); w.btnSearch5Click(); });
+    }
+    w.close();
+    GoodsTotals::stopFills(set.dbPath());
+    GoodsTotals::setFillBehind({});
+    return 0;
+}
+
 }
 
 QILAN_BENCH_MAIN(bench_salesranking)
@@ -115,6 +225,9 @@ QILAN_BENCH_MAIN(bench_salesranking)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // QILAN_BENCH_FILL=1: the year's first screens while its totals fill, alone.
+    if (qEnvironmentVariableIntValue("QILAN_BENCH_FILL") == 1)
+        return salesrankingWhileFilling();
     // The first opening of a set without the totals per year fills them.
     QElapsedTimer opening;
     opening.start();
@@ -204,12 +317,8 @@ QILAN_BENCH_MAIN(bench_salesranking)
     // time on the basic ranking and on the slow movers.
     Clock::freezeAt(QDateTime(last, QTime(12, 0)));
     TF_Spxsph w;
-    w.resize(1024, 768);
-    w.show();
-    QApplication::processEvents();
-    const auto period = [&w](int tab, const QDate &from) {
-        w.findChild<QDateEdit *>(QStringLiteral("tdate") + QString::number(tab) + QLatin1Char('1'))->setDate(from);
-    };
+    salesrankingShow(w);
+    const auto period = [&w](int tab, const QDate &from) { salesrankingFrom(w, tab, from); };
     salesrankingWindow("  window, basic ranking, one month    ", w, 1, [&] { period(1, month.from); w.btnSearch1Click(); });
     salesrankingWindow("  window, basic ranking, all time     ", w, 1, [&] { period(1, all.from); w.btnSearch1Click(); });
     // The last year: on a set of two years it holds most of the lines.

@@ -454,6 +454,23 @@ bool fillPending(TF_DataModule &dm)
         && !dm.queryScalar(QStringLiteral("select 1 from jxc_hzjd limit 1")).isEmpty();
 }
 
+bool yearsFilling(TF_DataModule &dm)
+{
+    return marked(dm, Years) && KeptSummary::intact(dm, QString::fromLatin1(Years.table), Years.prefix, Years.triggers(true));
+}
+
+std::optional<QVariant> yearsFilledTo(sqlite3 *db)
+{
+    if (FastQuery::readOn(db, QStringLiteral("select 1 from sqlite_master where type='table' and name='jxc_hzjd'")).rowCount()
+        == 0)
+        return std::nullopt;
+    const QueryResult mark =
+        FastQuery::readOn(db, QStringLiteral("select hz_p from jxc_hzjd where hz_table=?"), {QString::fromLatin1(YearTable)});
+    if (mark.rowCount() == 0)
+        return std::nullopt;
+    return mark.value(0, 0);
+}
+
 bool fillStep(sqlite3 *db, int lines, double *heldMs)
 {
     run(db, QStringLiteral("BEGIN IMMEDIATE"));

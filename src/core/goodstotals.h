@@ -40,8 +40,10 @@
 // removes the mark. A table is intact, and read, only once its fill has
 // ended; a fill stopped anywhere goes on from its mark at the next opening.
 #include <QString>
+#include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class TF_DataModule;
 struct sqlite3;
@@ -66,6 +68,15 @@ bool yearsIntact(TF_DataModule &dm);
 
 // Whether a fill is under way.
 bool fillPending(TF_DataModule &dm);
+// Whether the table per year is being filled, with the triggers that keep
+// its rows of the goods up to the mark.
+bool yearsFilling(TF_DataModule &dm);
+// How far the table per year is filled, as connection `db` sees it: nullopt
+// when no fill of it is under way, else the last goods code filled (a null
+// QVariant: none yet). Its rows are exact for the goods up to that code,
+// letter case aside; a reader reads the mark inside its own transaction, so
+// that the two agree.
+std::optional<QVariant> yearsFilledTo(sqlite3 *db);
 // One step of the fill, on the connection and in a transaction of its own:
 // the lines of the goods after the mark, from the goods of the `lines`-th
 // line after it to the end of that goods' lines. False once the fill has

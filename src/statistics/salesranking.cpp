@@ -62,6 +62,7 @@ QueryResult mergedBasic(const SalesRanking::Criteria &c)
 
 QueryResult keptBasic(const SalesRanking::Criteria &c)
 {
+    const OneReading together;
     const KeptSource source = keptSourceOrThrow(SaleKinds, c);
     RankableGoods<KeptSales> goods(c.key);
     Params params;
@@ -87,6 +88,7 @@ struct BasicStretch {
 
     void read(const KeptSource &source, const SalesRanking::Criteria &c, const CodeRange &range, size_t rows)
     {
+        const OneReading together;
         order.reserve(rows);
         codes.reserve(rows * 10);
         plain = keptInCodeOrder<KeptSold>(
@@ -95,7 +97,7 @@ struct BasicStretch {
                 order.emplace_back(f[0], quint32(order.size()), qint64(codes.size()));
                 codes.append(code).push_back('\0');
             },
-            range);
+            range, true);
     }
 };
 
@@ -105,6 +107,7 @@ struct BasicStretch {
 std::optional<std::pair<QueryResult, bool>> keptBasicFirst(const SalesRanking::Criteria &c, int n, int parts)
 {
     const WorkerConnection own(dm().databasePath(), nullptr);
+    const OneReading together;
     const KeptSource source = keptSource(SaleKinds, c.from, c.to);
     if (source.kind == KeptSource::None)
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include "core/goodstotals.h"
 
 #include <QThread>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +48,22 @@ sqlite3 *listConnection()
 }
 
 const std::atomic<bool> *listCancel() { return t_list ? t_list->m_cancel : nullptr; }
+
+OneReading::OneReading()
+{
+    sqlite3 *db = listConnection();
+    if (!sqlite3_get_autocommit(db))
+        return; // one under way
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+    m_begun = db;
+}
+
+OneReading::~OneReading()
+{
+    if (m_begun && !sqlite3_get_autocommit(m_begun))
+        sqlite3_exec(m_begun, "COMMIT", nullptr, nullptr, nullptr);
+}
 
 qint64 listScalar(const QString &sql, const Params &params)
 {
@@ -235,7 +252,7 @@ KeptSource keptSourceOrThrow(const QStringList &kinds, const SalesRanking::Crite
 }
 
 QString keptRows(const QString &columns, const KeptSource &source, const SalesRanking::Criteria &c, Params &params,
-                 const CodeRange &range, bool oneCode)
+                 const CodeRange &range, bool oneCode, const QVariant *upTo)
 {
     // The code is the first parameter (?1), named again in each part; the
     // other parameters follow in the order of their marks.
@@ -243,7 +260,7 @@ QString keptRows(const QString &columns, const KeptSource &source, const SalesRa
         params << QString();
     // The conditions after `where` (each part's own first), on the totals'
     // columns or on the lines' (x).
-    const auto conditions = [&](QStringList where, bool lines) {
+    const auto conditions = [&](QStringList where, bool lines, bool steer = false) {
         const QString p = lines ? QStringLiteral("x.") : QString();
         if (oneCode)
             where.prepend(p + QStringLiteral("g_sn=?1"));
@@ -251,28 +268,124 @@ QString keptRows(const QString &columns, const KeptSource &source, const SalesRa
             where << p + QStringLiteral("ck_sn=?");
             params << c.warehouse;
         }
-        // In the lines the range steers no index: the days do ("+x.g_sn").
-        where << range.conditions(params, lines ? QStringLiteral("+x.g_sn") : QStringLiteral("g_sn"));
+        // In the lines the range steers no index, the days do ("+x.g_sn"),
+        // unless they are read by code.
+        where << range.conditions(params, !lines ? QStringLiteral("g_sn")
+                                          : steer ? QStringLiteral("x.g_sn")
+                                                  : QStringLiteral("+x.g_sn"));
         return where.isEmpty() ? QString() : QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
     };
     const QString select = QStringLiteral("select g_sn,") + columns + QStringLiteral(" from ");
     if (source.kind == KeptSource::AllTime)
         return select + QStringLiteral("jxc_spljhz") + conditions({}, false);
+    // A line part: the lines read as the kept columns, of the days between
+    // low and high (each held or not), added or taken away.
+    // `after`: the goods after a fill's mark alone (a null mark: every goods),
+    // read by code.
+    const auto lines = [&](const KeptSource::Lines &l, const std::optional<QVariant> &after) {
+        params << l.low << l.high;
+        QStringList where{GoodsTotals::keptLine(QStringLiteral("x")),
+                          QStringLiteral("x.gl_kdrq>%1?").arg(l.lowHeld ? QStringLiteral("=") : QString()),
+                          QStringLiteral("x.gl_kdrq<%1?").arg(l.highHeld ? QStringLiteral("=") : QString())};
+        QString from = QStringLiteral("jxc_goodslist x");
+        if (upTo) {
+            where << QStringLiteral("+x.g_sn<=?");
+            params << *upTo;
+        }
+        if (after) {
+            if (!after->isNull()) {
+                where << (oneCode ? QStringLiteral("+x.g_sn>?") : QStringLiteral("x.g_sn>?"));
+                params << *after;
+            }
+            if (hasIndex(CoveringCodeIndex))
+                from += QStringLiteral(" indexed by ") + CoveringCodeIndex;
+        }
+        return select
+               + QStringLiteral("(select x.g_sn as g_sn,%1 from %2%3)")
+                     .arg(GoodsTotals::lineFigures(QStringLiteral("x"), l.taken), from,
+                          conditions(where, true, after.has_value()));
+    };
+    // A fill of the totals per year under way: the goods up to its mark.
+    const std::optional<QVariant> filledTo = upTo ? std::optional<QVariant>(*upTo)
+                                                  : GoodsTotals::yearsFilledTo(listConnection());
     QStringList parts;
     for (int year : source.years) {
-        params << year;
-        parts << select + QStringLiteral("jxc_spnhz") + conditions({QStringLiteral("nf=?")}, false);
+        if (!filledTo) {
+            params << year;
+            parts << select + QStringLiteral("jxc_spnhz") + conditions({QStringLiteral("nf=?")}, false);
+            continue;
+        }
+        if (!filledTo->isNull()) {
+            params << year << *filledTo;
+            // With one code, the mark steers no index ("+g_sn"): SQLite
+            // would take the range for it over the code's equality.
+            parts << select + QStringLiteral("jxc_spnhz")
+                         + conditions({QStringLiteral("nf=?"), oneCode ? QStringLiteral("+g_sn<=?") : QStringLiteral("g_sn<=?")},
+                                      false);
+        }
+        // The goods after the mark: their lines of the year.
+        if (!upTo)
+            parts << lines({dayText(QDate(year, 1, 1)), true, GoodsStatistics::dayEnd(QDate(year, 12, 31)), true, false},
+                       filledTo);
     }
-    for (const KeptSource::Lines &l : source.lines) {
-        params << l.low << l.high;
-        const QStringList where{GoodsTotals::keptLine(QStringLiteral("x")),
-                                QStringLiteral("x.gl_kdrq>%1?").arg(l.lowHeld ? QStringLiteral("=") : QString()),
-                                QStringLiteral("x.gl_kdrq<%1?").arg(l.highHeld ? QStringLiteral("=") : QString())};
-        parts << select
-                     + QStringLiteral("(select x.g_sn as g_sn,%1 from jxc_goodslist x%2)")
-                           .arg(GoodsTotals::lineFigures(QStringLiteral("x"), l.taken), conditions(where, true));
-    }
+    for (const KeptSource::Lines &l : source.lines)
+        parts << lines(l, std::nullopt);
     return parts.join(QStringLiteral(" union all "));
+}
+
+namespace {
+
+// round(x) as SQLite gives it, for a number of the size of a plain figure.
+double roundedAsSql(double x)
+{
+    constexpr double Largest = 9223372036854775807.0 - 1;
+    if (x >= 0 && x < Largest)
+        return double(qint64(x + 0.5));
+    if (x < 0 && -x < Largest)
+        return -double(qint64(-x + 0.5));
+    return x; // far past a plain figure: such a value is odd anyway
+}
+
+// cast(round(coalesce(v,0)*10000) as integer).
+qint64 unitsOf(const Value &v)
+{
+    switch (v.kind) {
+    case Value::Null:
+        return 0;
+    case Value::Integer: {
+        qint64 out = 0;
+        if (__builtin_mul_overflow(v.i, qint64(10000), &out))
+            throw NotPlain{};
+        return out;
+    }
+    case Value::Real:
+        break;
+    }
+    const double r = roundedAsSql(v.r * 10000);
+    if (!(std::abs(r) < 9.2e18))
+        return 0; // odd: the list reads its lines
+    return qint64(r);
+}
+
+// A value that is no number of at most four places (see GoodsTotals).
+bool oddValue(const Value &v)
+{
+    if (v.kind == Value::Null)
+        return false;
+    if (v.kind != Value::Real)
+        return true;
+    return std::abs(v.r) >= 1e10 || std::abs(v.r * 10000 - roundedAsSql(v.r * 10000)) > 0.001;
+}
+
+}
+
+std::array<qint64, 12> keptLineFigures(char side, const Value &quantity, const Value &amount, const Value &profit)
+{
+    const auto given = [](const Value &v) { return qint64(v.kind != Value::Null); };
+    if (side == 's')
+        return {1, unitsOf(quantity), given(quantity), unitsOf(amount), given(amount), unitsOf(profit), given(profit),
+                qint64(oddValue(quantity) || oddValue(amount) || oddValue(profit)), 0, 0, 0, 0};
+    return {0, 0, 0, 0, 0, 0, 0, 0, 1, unitsOf(quantity), given(quantity), qint64(oddValue(quantity))};
 }
 
 void orderSlowest(std::vector<Ranked> &order, size_t n)
@@ -411,6 +524,20 @@ SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const 
     // A period the totals do not serve: how the whole list reads it (a
     // count of up to two in five of every line) is chosen on the worker.
     const bool kept = keptServes(list, c);
+    // While the totals per year are filled, the first rows of a period of
+    // years read them for the goods up to the fill's mark and the lines of
+    // the goods past it; the rest, the lines.
+    if (!kept && workers && allWarehouses(c.warehouse) && keptSource(list.kinds, c.from, c.to).kind == KeptSource::Years
+        && GoodsTotals::yearsFilling(dm()) && hasIndex(CoveringCodeIndex)) {
+        std::optional<std::pair<QueryResult, bool>> rows;
+        try {
+            rows = first(c, n, parts);
+        } catch (const NotPlain &) {
+            // A figure the totals cannot keep: the lines are read.
+        }
+        if (rows)
+            return withRest(std::move(rows->first), rows->second, Path::Auto);
+    }
     if (!kept && workers && list.periodFirst) {
         try {
             if (auto rows = list.periodFirst(c, n, parts))

@@ -8,6 +8,7 @@
 #include "statistics/salesrankingvalues.h"
 
 #include "core/dberror.h"
+#include "core/goodstotals.h"
 
 #include <QStringList>
 
@@ -65,6 +66,21 @@ public:
 private:
     FastQuery::FileConnection m_own;
     ListScope m_use;
+};
+
+// While it lives, the statements this thread reads on its list connection
+// see the file as the first of them saw it (a read transaction; inside one
+// already under way, that one): the mark of a fill and the totals read after
+// it agree.
+class OneReading {
+public:
+    OneReading();
+    ~OneReading();
+    OneReading(const OneReading &) = delete;
+    OneReading &operator=(const OneReading &) = delete;
+
+private:
+    sqlite3 *m_begun = nullptr; // the connection it began a transaction on
 };
 
 // A statement's rows on the list's connection, stepped one call per row:
@@ -437,9 +453,14 @@ KeptSource keptSource(const QStringList &kinds, const QDate &from, const QDate &
 // added up by the reader, whole numbers of ten-thousandths, exactly as a
 // grouped sum would. With `oneCode`, the rows of the code bound first.
 // Ends with the conditions, so " order by g_sn" may follow: the rows then
-// come in code order, each year's and the lines' merged.
+// come in code order, each year's and the lines' merged. While the totals
+// per year are being filled, a year's rows are read for the goods up to the
+// fill's mark and its lines, as the same columns, for the goods after it
+// (through the code index, in code order): the caller reads the statement
+// in the OneReading that built it. With `upTo` (a fill's mark, not null),
+// the rows of the goods up to it alone.
 QString keptRows(const QString &columns, const KeptSource &source, const SalesRanking::Criteria &c, Params &params,
-                 const CodeRange &range = {}, bool oneCode = false);
+                 const CodeRange &range = {}, bool oneCode = false, const QVariant *upTo = nullptr);
 // The source of the criteria for the list's kinds; NotPlain when it is none
 // (the list then reads its lines).
 KeptSource keptSourceOrThrow(const QStringList &kinds, const SalesRanking::Criteria &c);
@@ -566,15 +587,11 @@ Figures keptOfCode(Rows &totals, std::string_view code, Counted counted)
     return f;
 }
 
-// The kept rows of the list's warehouses in code order, each code's added
-// up: calls each(code, figures) per code. False when a row counted holds a
-// figure the totals cannot keep: the whole list then decides how it reads.
+// The rows of a kept statement in code order, each code's added up (see
+// keptInCodeOrder).
 template<class Figures, class Counted, class Each>
-bool keptInCodeOrder(const QString &columns, const KeptSource &source, const SalesRanking::Criteria &c,
-                     Counted counted, Each each, const CodeRange &range = {})
+bool keptRowsInCodeOrder(const QString &sql, const Params &params, Counted counted, Each each)
 {
-    Params params;
-    const QString sql = keptRows(columns, source, c, params, range) + QStringLiteral(" order by g_sn");
     const int odd = int(std::tuple_size_v<decltype(Figures::t)>) + 1;
     std::string code;
     bool open = false;
@@ -598,6 +615,114 @@ bool keptInCodeOrder(const QString &columns, const KeptSource &source, const Sal
     if (open && f.listed())
         each(std::string_view(code), f);
     return true;
+}
+
+// A line's figures as the kept columns hold them (see core/goodstotals.h),
+// in their order: xs_n, xs_sl, xs_sln, xs_zje, xs_zjen, xs_lr, xs_lrn,
+// xs_odd, cg_n, cg_sl, cg_sln, cg_odd; values in ten-thousandths as SQLite's
+// round() gives them. A value that is no number throws NotPlain.
+std::array<qint64, 12> keptLineFigures(char side, const Value &quantity, const Value &amount, const Value &profit);
+
+// Kept figures of the columns of a list (KeptSoldColumns, KeptSaleColumns,
+// KeptSideColumns) from a line's (keptLineFigures), and the line's odd count;
+// `columns` tells them apart by their count: 3 sold, 7 sales, 6 sides.
+inline std::array<qint64, 7> keptColumns(const std::array<qint64, 12> &k, int columns)
+{
+    if (columns == 6) // sides
+        return {k[8], k[9], k[10], k[0], k[1], k[2], 0};
+    return {k[0], k[1], k[2], k[3], k[4], k[5], k[6]}; // sold: the first three
+}
+inline qint64 keptOdd(const std::array<qint64, 12> &k, int columns)
+{
+    return columns == 6 ? k[7] + k[11] : k[7];
+}
+
+// The goods after a fill's mark (all of them when it is null) in a stretch
+// of code order, their lines of the period read through the code index
+// (which holds every column read) and summed here as the kept columns:
+// each(code, figures, odd) per code with a line, in code order.
+template<class Figures, class Each>
+void linesPastMark(const QVariant &mark, const SalesRanking::Criteria &c, const CodeRange &range, Each each)
+{
+    Params params;
+    QStringList where{periodCondition(QStringLiteral("gl_kdrq"), c.from, c.to, params)};
+    // One lower end: SQLite's range takes one.
+    if (!mark.isNull() && (range.from.empty() || compareCodes(mark.toString().toStdString(), range.from) >= 0)) {
+        where << QStringLiteral("g_sn>?");
+        params << mark;
+    } else if (!range.from.empty()) {
+        where << QStringLiteral("g_sn>=?");
+        params << QString::fromStdString(range.from);
+    }
+    if (!range.to.empty()) {
+        where << QStringLiteral("g_sn<?");
+        params << QString::fromStdString(range.to);
+    }
+    constexpr int columns = int(std::tuple_size_v<decltype(Figures::t)>);
+    std::string code;
+    bool open = false;
+    Figures f;
+    qint64 odd = 0;
+    const QString sql = QStringLiteral("select g_sn,gl_flag,gl_sl,gl_zje,gl_lr from jxc_goodslist indexed by ")
+                        + CoveringCodeIndex + QStringLiteral(" where ") + where.join(QStringLiteral(" and "))
+                        + QStringLiteral(" order by g_sn");
+    for (Rows lines(sql, params); lines.next();) {
+        const std::string_view lineCode = lines.text(0);
+        const char side = sideOf(lines.text(1));
+        if (!lineCode.data() || side == 0)
+            continue;
+        if (open && !sameCode(code, lineCode)) {
+            each(std::string_view(code), f, odd);
+            f = Figures();
+            odd = 0;
+        }
+        if (!open || !sameCode(code, lineCode))
+            code.assign(lineCode);
+        open = true;
+        const std::array<qint64, 12> k = keptLineFigures(side, lines.number(2), lines.number(3), lines.number(4));
+        const std::array<qint64, 7> t = keptColumns(k, columns);
+        for (int i = 0; i < columns; ++i)
+            f.t[size_t(i)] += t[size_t(i)];
+        odd += keptOdd(k, columns);
+    }
+    if (open)
+        each(std::string_view(code), f, odd);
+}
+
+// The kept rows of the list's warehouses in code order, each code's added
+// up: calls each(code, figures) per code. False when a row counted holds a
+// figure the totals cannot keep: the whole list then decides how it reads.
+// While the totals per year are filled (`pastMark`, for all warehouses, no
+// key, the code index in place), the rows of the goods up to the fill's
+// mark, then the lines of the goods after it summed here.
+template<class Figures, class Counted, class Each>
+bool keptInCodeOrder(const QString &columns, const KeptSource &source, const SalesRanking::Criteria &c,
+                     Counted counted, Each each, const CodeRange &range = {}, bool pastMark = false)
+{
+    const std::optional<QVariant> mark =
+        pastMark && source.kind == KeptSource::Years ? GoodsTotals::yearsFilledTo(listConnection()) : std::nullopt;
+    if (mark) {
+        bool plain = true;
+        if (!mark->isNull() && (range.from.empty() || compareCodes(range.from, mark->toString().toStdString()) <= 0)) {
+            Params params;
+            const QString sql = keptRows(columns, source, c, params, range, false, &*mark) + QStringLiteral(" order by g_sn");
+            plain = keptRowsInCodeOrder<Figures>(sql, params, counted, each);
+        }
+        if (!plain)
+            return false;
+        if (!mark->isNull() && !range.to.empty() && compareCodes(mark->toString().toStdString(), range.to) >= 0)
+            return true; // the stretch ends before the mark
+        linesPastMark<Figures>(*mark, c, range, [&](std::string_view code, const Figures &f, qint64 odd) {
+            if (odd > 0)
+                plain = false;
+            else if (plain && f.listed())
+                each(code, f);
+        });
+        return plain;
+    }
+    Params params;
+    const QString sql = keptRows(columns, source, c, params, range) + QStringLiteral(" order by g_sn");
+    return keptRowsInCodeOrder<Figures>(sql, params, counted, each);
 }
 
 // The listed goods (enabled, not the discount goods) of a stretch of code

@@ -26,6 +26,7 @@ QueryResult mergedSlowMovers(const SalesRanking::Criteria &c)
 
 QueryResult keptSlowMovers(const SalesRanking::Criteria &c)
 {
+    const OneReading together;
     const KeptSource source = keptSourceOrThrow(SlowMoverKinds, c);
     RankableGoods<KeptSides> goods{QString()};
     Params params;
@@ -54,6 +55,7 @@ struct SlowMoverStretch {
 
     void read(const KeptSource &source, const SalesRanking::Criteria &c, const CodeRange &range, size_t goodsRows)
     {
+        const OneReading together;
         struct Stock {
             quint32 code, bytes;
             qint64 id;
@@ -83,7 +85,7 @@ struct SlowMoverStretch {
                         order.emplace_back(unroundedRate(f[1], plus(f[0], next->stock)), rank, next->id);
                 }
             },
-            range);
+            range, true);
     }
 };
 
@@ -93,6 +95,7 @@ struct SlowMoverStretch {
 std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(const SalesRanking::Criteria &c, int n, int parts)
 {
     const WorkerConnection own(dm().databasePath(), nullptr);
+    const OneReading together;
     const KeptSource source = keptSource(SlowMoverKinds, c.from, c.to);
     if (source.kind == KeptSource::None)
         return std::nullopt;

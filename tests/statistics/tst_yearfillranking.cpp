@@ -6,8 +6,13 @@
 #include "statistics/salesranking.h"
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 // The sales ranking of a year while the totals per year are still being
-// filled: it reads the lines, and gives the figures it gives once they are in.
+// filled: it reads the lines (its first rows, the totals up to the fill's
+// mark and the lines past it), and gives the figures it gives once they are
+// in.
 class tst_YearFillRanking : public QObject {
     Q_OBJECT
 
@@ -23,6 +28,18 @@ class tst_YearFillRanking : public QObject {
             out << line.join(QLatin1Char('|'));
         }
         return out;
+    }
+
+    // The set made one from before the totals per year, and opened again:
+    // their fill begins (the test steps it).
+    static bool reopenedWithoutYearTotals()
+    {
+        for (const char *t : {"ins_xs", "del_xs", "ins_cg", "del_cg", "upd"})
+            dm().execSql(QStringLiteral("drop trigger tr_spnhz_") + QLatin1String(t));
+        dm().execSql("drop table jxc_spnhz");
+        dm().disconnectDatabase();
+        QString error;
+        return AccountSet::openDefault(dm(), &error);
     }
 
 private slots:
@@ -42,12 +59,7 @@ private slots:
         QCOMPARE(yearFillCells(SalesRanking::readBasic(year)), lines);
 
         // A set from before the totals per year.
-        for (const char *t : {"ins_xs", "del_xs", "ins_cg", "del_cg", "upd"})
-            dm().execSql(QStringLiteral("drop trigger tr_spnhz_") + QLatin1String(t));
-        dm().execSql("drop table jxc_spnhz");
-        dm().disconnectDatabase();
-        QString error;
-        QVERIFY2(AccountSet::openDefault(dm(), &error), qPrintable(error));
+        QVERIFY2(reopenedWithoutYearTotals(), "account set not opened again");
         QVERIFY(!GoodsTotals::yearsIntact(dm()));
         QVERIFY(SalesRanking::pathOf(year) != Path::Kept);
         QCOMPARE(yearFillCells(SalesRanking::readBasic(year)), lines);
@@ -61,6 +73,95 @@ private slots:
         }
         QCOMPARE(SalesRanking::pathOf(year), Path::Kept);
         QCOMPARE(yearFillCells(SalesRanking::readBasic(year)), lines);
+        GoodsTotals::setFillBehind({});
+    }
+
+    // While the fill runs, the first rows of a period of whole years, or
+    // nearly, read the totals of the goods up to the fill's mark and the
+    // lines of the goods after it, as do the totals asked for, and give the
+    // lines' rows at every mark: codes in either case on both sides of it,
+    // days added or taken away, one warehouse.
+    void yearsReadUpToTheMarkWhileTheyFill_data()
+    {
+        QTest::addColumn<SalesRanking::Criteria>("criteria");
+        const auto period = [](int y1, int m1, int d1, int y2, int m2, int d2, const char *warehouse = "") {
+            return SalesRanking::Criteria{QDate(y1, m1, d1), QDate(y2, m2, d2), {}, QString::fromLatin1(warehouse), {}};
+        };
+        QTest::newRow("2026") << period(2026, 1, 1, 2026, 12, 31);
+        QTest::newRow("2026 but its ends") << period(2026, 1, 3, 2026, 12, 29);
+        QTest::newRow("2026 and days after it") << period(2026, 1, 1, 2027, 1, 2);
+        QTest::newRow("2025 and 2026") << period(2025, 1, 1, 2026, 12, 31);
+        QTest::newRow("2026, W2") << period(2026, 1, 1, 2026, 12, 31, "W2");
+    }
+    void yearsReadUpToTheMarkWhileTheyFill()
+    {
+        QFETCH(SalesRanking::Criteria, criteria);
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        GoodsTotals::setFillBehind([] { return true; });
+        QCOMPARE(RankingFixture::seed(), QString());
+        dm().execSql("insert into jxc_goods(g_sn,g_name,g_jm,gc_sn,g_kc,g_jy) values('G6','名G6','JMG6','1001',2,0)");
+        const char *const lines[][4] = {
+            {"xs", "2025-06-15", "g1", "W1"},          {"xs", "2026-01-01", "g2", "W2"},
+            {"xs", "2026-01-02 10:00:00", "G6", "W1"}, {"cj", "2026-02-01", "g6", "W2"},
+            {"xt", "2026-12-30", "g6", "W2"},          {"xs", "2026-12-31 23:59:59", "G4", "W1"},
+            {"xs", "2027-01-01", "g4", "W2"},          {"cj", "2026-05-05", "g3", "W2"},
+        };
+        int i = 0;
+        for (const auto &l : lines) {
+            ++i;
+            const double sign = QByteArray(l[0]) == "xt" ? -1 : 1;
+            QVERIFY(RankingFixture::line(l[0], l[1], l[2], sign * i, sign * 10.5 * i, sign * 0.25 * i, "K1", l[3])
+                        .isEmpty());
+        }
+        using SalesRanking::Path;
+        const QStringList basic = yearFillCells(SalesRanking::readBasic(criteria, Path::Statement));
+        const QStringList slow = yearFillCells(SlowMovers::read(criteria, Path::Statement));
+        QVERIFY2(basic.size() > 3, qPrintable(basic.join(QLatin1Char('\n'))));
+        QVERIFY2(slow.size() > 3, qPrintable(slow.join(QLatin1Char('\n'))));
+
+        QVERIFY2(reopenedWithoutYearTotals(), "account set not opened again");
+        QStringList marks;
+        do {
+            QVERIFY(GoodsTotals::yearsFilling(dm()));
+            const QVariant mark = dm().queryScalar("select hz_p from jxc_hzjd where hz_table='jxc_spnhz'");
+            marks << (mark.toString().isEmpty() ? QStringLiteral("none") : mark.toString());
+            QVERIFY(SalesRanking::pathOf(criteria) != Path::Kept);
+            QCOMPARE(yearFillCells(SalesRanking::readBasic(criteria)), basic);
+            QCOMPARE(yearFillCells(SlowMovers::read(criteria)), slow);
+            QCOMPARE(yearFillCells(SalesRanking::readBasic(criteria, Path::Kept)), basic);
+            QCOMPARE(yearFillCells(SlowMovers::read(criteria, Path::Kept)), slow);
+            // The first rows in stretches of code order, the rest apart.
+            for (int parts : {1, 3}) {
+                for (const auto &[first, whole] : {std::pair{SalesRanking::firstOfBasic(criteria, 2, parts), basic},
+                                                   std::pair{SlowMovers::firstOf(criteria, 2, parts), slow}}) {
+                    QCOMPARE(yearFillCells(first.rows), whole.mid(0, 3));
+                    QVERIFY(first.rest);
+                    std::atomic<bool> cancel{false};
+                    QueryResult rest;
+                    std::thread([&] { rest = first.rest(&cancel); }).join();
+                    QCOMPARE(yearFillCells(rest), whole);
+                }
+            }
+            // Lines written during the fill, on either side of the mark,
+            // counted once each.
+            for (const char *goods : {"g1", "G6"})
+                QVERIFY(RankingFixture::line("xs", "2026-07-01 09:00:00", goods, 2, 21, 5, "K2", "W2").isEmpty());
+            const QStringList written = yearFillCells(SalesRanking::readBasic(criteria, Path::Statement));
+            QCOMPARE(yearFillCells(SalesRanking::readBasic(criteria, Path::Kept)), written);
+            QCOMPARE(yearFillCells(SalesRanking::firstOfBasic(criteria, 2, 3).rows), written.mid(0, 3));
+            QCOMPARE(yearFillCells(SlowMovers::read(criteria, Path::Kept)),
+                     yearFillCells(SlowMovers::read(criteria, Path::Statement)));
+            QCOMPARE(dm().execSql("delete from jxc_goodslist where gl_kdrq='2026-07-01 09:00:00'"), 2);
+        } while (GoodsTotals::fillStep(dm(), 2));
+        QVERIFY(!GoodsTotals::yearsFilling(dm()));
+        QVERIFY(GoodsTotals::yearsIntact(dm()));
+        QCOMPARE(yearFillCells(SalesRanking::readBasic(criteria)), basic);
+        QCOMPARE(yearFillCells(SlowMovers::read(criteria)), slow);
+        // Marks before every goods, between codes of either case, and past them.
+        QCOMPARE(marks.first(), QStringLiteral("none"));
+        QVERIFY2(marks.contains(QStringLiteral("g2"), Qt::CaseInsensitive), qPrintable(marks.join(QLatin1Char(' '))));
+        QVERIFY2(marks.size() >= 5, qPrintable(marks.join(QLatin1Char(' '))));
         GoodsTotals::setFillBehind({});
     }
 };
