@@ -5,8 +5,9 @@
 // with the footers and the totals per direction in), beside the whole list's
 // statement run bare through the SQLite C API; the totals per direction
 // counted again alone, the whole list read alone as the window's worker reads
-// it (its names put in apart) and its rows handed to the window (the two parts
-// of the whole), the list's statement read whole through FastQuery; a keyword
+// it (its names put in apart, on two threads) and its rows handed to the
+// window (the two parts of the whole), the same read on one thread, the list's
+// statement read whole through FastQuery; a keyword
 // filter over the list, and preparing the reprint of a sale of 100 lines.
 // Run: build/bench/bench_documentquery   (QILAN_BIGSET_SCALE=0.1 for a tenth)
 #include "benchmain.h"
@@ -109,8 +110,8 @@ QILAN_BENCH_MAIN(bench_documentquery)
     TF_Djcx w;
     w.show();
     QApplication::processEvents();
-    std::vector<double> first, open, bareList, totals, read, statement, shown, filter, reprint;
-    int rows = 0, bareRows = 0, statementRows = 0, found = 0, lines = 0;
+    std::vector<double> first, open, bareList, totals, read, oneThread, statement, shown, filter, reprint;
+    int rows = 0, bareRows = 0, oneThreadRows = 0, statementRows = 0, found = 0, lines = 0;
     for (int run = 0; run < documentqueryKRuns; ++run) {
         t.restart();
         w.FormActivate();
@@ -129,11 +130,14 @@ QILAN_BENCH_MAIN(bench_documentquery)
         // handed to the window's model (the grid's reset, its footers and the
         // totals per direction).
         t.restart();
-        QueryResult whole = [&] {
-            const FastQuery::FileConnection connection(set.dbPath());
-            return DocumentQuery::readList(connection.handle());
-        }();
+        QueryResult whole = DocumentQuery::readListApart(set.dbPath());
         read.push_back(documentquerySince(t));
+        t.restart();
+        {
+            const FastQuery::FileConnection connection(set.dbPath());
+            oneThreadRows = DocumentQuery::readList(connection.handle()).rowCount();
+        }
+        oneThread.push_back(documentquerySince(t));
         t.restart();
         statementRows = FastQuery::readFile(set.dbPath(), DocumentQuery::listSql()).rowCount();
         statement.push_back(documentquerySince(t));
@@ -165,6 +169,8 @@ QILAN_BENCH_MAIN(bench_documentquery)
     printBenchStats("  bare                         ", bareList);
     printBenchStats("  totals per direction counted ", totals);
     printBenchStats("  the whole list read alone    ", read);
+    std::printf("  the same on one thread, %d rows\n", oneThreadRows);
+    printBenchStats("  one thread                   ", oneThread);
     std::printf("  the list's statement read whole through FastQuery, %d rows\n", statementRows);
     printBenchStats("  statement read               ", statement);
     printBenchStats("  its rows shown in the window ", shown);

@@ -7,9 +7,13 @@
 #include <QMap>
 #include <QStringList>
 
+#include <algorithm>
+#include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace DocumentQuery {
@@ -119,7 +123,8 @@ struct Name {
 // them: codes compared as the code columns compare (NOCASE: ASCII letters in
 // either case, every other byte as it is), every row of a code in entry
 // order (a code entered twice gives the document twice, as the join does),
-// a row without a code found by none.
+// a row without a code found by none. Kept in one open-addressed table, so
+// that a look-up among a shop's members touches little memory.
 class NameTable {
 public:
     NameTable(sqlite3 *connection, const char *sql, const std::atomic<bool> *cancel)
@@ -130,14 +135,27 @@ public:
             if (c.isNull(0))
                 continue;
             fold(c.text(0), &key);
-            m_names[key].push_back(c.isNull(1) ? Name{{}, true} : Name{std::string(c.text(1)), false});
+            const size_t hash = std::hash<std::string_view>()(key);
+            size_t at = m_slots.empty() ? 0 : slotOf(key, hash);
+            if (m_slots.empty() || m_slots[at] == 0) {
+                m_codes.push_back({key, {}});
+                if ((m_codes.size() + 1) * 2 > m_slots.size())
+                    grow();
+                else
+                    m_slots[at] = keep(hash, m_codes.size());
+                at = slotOf(key, hash);
+            }
+            m_codes[size_t(m_slots[at] & kIndex) - 1].names.push_back(c.isNull(1) ? Name{{}, true}
+                                                                                   : Name{std::string(c.text(1)), false});
         }
     }
     // The rows of a code (folded); nullptr for none.
     const std::vector<Name> *find(const std::string &folded) const
     {
-        const auto it = m_names.find(folded);
-        return it == m_names.end() ? nullptr : &it->second;
+        if (m_slots.empty())
+            return nullptr;
+        const quint64 slot = m_slots[slotOf(folded, std::hash<std::string_view>()(folded))];
+        return slot == 0 ? nullptr : &m_codes[size_t(slot & kIndex) - 1].names;
     }
     static void fold(std::string_view code, std::string *into)
     {
@@ -148,7 +166,37 @@ public:
     }
 
 private:
-    std::unordered_map<std::string, std::vector<Name>> m_names;
+    // A slot: 0 when free, else the code's place + 1 in its low half and the
+    // high half of its hash above, so that a look-up reads the code only
+    // when the hashes agree.
+    static constexpr quint64 kIndex = 0xFFFFFFFFu;
+    static quint64 keep(size_t hash, size_t place) { return (quint64(hash) & ~kIndex) | quint64(place); }
+    // The slot of the code, or the free slot where it would go.
+    size_t slotOf(const std::string &key, size_t hash) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            const quint64 slot = m_slots[at];
+            if (slot == 0 || ((slot & ~kIndex) == (quint64(hash) & ~kIndex) && m_codes[size_t(slot & kIndex) - 1].code == key))
+                return at;
+        }
+    }
+    // Twice the room, every code placed again (the last one added too).
+    void grow()
+    {
+        m_slots.assign(std::max<size_t>(64, m_slots.size() * 2), 0);
+        for (size_t i = 0; i < m_codes.size(); ++i) {
+            const size_t hash = std::hash<std::string_view>()(m_codes[i].code);
+            m_slots[slotOf(m_codes[i].code, hash)] = keep(hash, i + 1);
+        }
+    }
+
+    struct Code {
+        std::string code;
+        std::vector<Name> names;
+    };
+    std::vector<Code> m_codes;
+    std::vector<quint64> m_slots; // a power of two, at most half taken
 };
 
 // One look-up of a kind's rows: the code of the row above is most often the
@@ -246,10 +294,10 @@ struct KindNames {
 
 // Reads one kind's select by codes into the list, with its names, the rows
 // as the joined select gives them.
-void readKind(QueryResult &into, sqlite3 *db, const QString &sql, const KindNames &kind, const NameTables &tables,
-              const std::atomic<bool> *cancel)
+void readKind(QueryResult &into, sqlite3 *db, const QString &sql, const QVariantList &params, const KindNames &kind,
+              const NameTables &tables, const std::atomic<bool> *cancel)
 {
-    FastQuery::Cursor c(db, sql, {}, cancel);
+    FastQuery::Cursor c(db, sql, params, cancel);
     Lookup party(kind.party), member(kind.member), user(&tables.users),
         warehouse(kind.warehouse ? &tables.warehouses : nullptr);
     const int partyColumn = kind.member ? Khkey : Ghskh;
@@ -283,6 +331,97 @@ void readKind(QueryResult &into, sqlite3 *db, const QString &sql, const KindName
     }
 }
 
+
+constexpr int kSales = 3;  // the sales' place among the kinds
+constexpr int kKinds = 9;
+
+// The kinds' selects by codes.
+const QStringList &codeParts()
+{
+    static const QStringList parts = listParts("jxc_hyxx", Names::Codes);
+    return parts;
+}
+
+// A kind's documents, or a stretch of them by number, with where their
+// names come from.
+struct Piece {
+    int kind;
+    QString sql;
+    QVariantList params;
+};
+
+// The kinds from `from` up to before `to`, in the list's order. With a cut
+// number, the sales (when among them) are only those before it (with the
+// ones without a number, which come first) or, with `fromCut`, those from it
+// on.
+std::vector<Piece> listPieces(int from, int to, const QString &cut, bool fromCut)
+{
+    std::vector<Piece> out;
+    const QString order = QStringLiteral(" order by djh");
+    for (int k = from; k < to; ++k) {
+        const QString &part = codeParts().at(k);
+        if (k != kSales || cut.isEmpty()) {
+            out.push_back({k, part + order, {}});
+        } else if (fromCut) {
+            out.push_back({k, part + QStringLiteral(" where a.gl_djh>=?") + order, {cut}});
+        } else {
+            out.push_back({k, part + QStringLiteral(" where a.gl_djh is null") + order, {}});
+            out.push_back({k, part + QStringLiteral(" where a.gl_djh<?") + order, {cut}});
+        }
+    }
+    return out;
+}
+
+QueryResult emptyList()
+{
+    QueryResult list;
+    list.fields = {QStringLiteral("djh"),   QStringLiteral("rq"),     QStringLiteral("yfje"),    QStringLiteral("sfje"),
+                   QStringLiteral("zflx"),  QStringLiteral("dnote"),  QStringLiteral("a_name"),  QStringLiteral("ghskh"),
+                   QStringLiteral("u_name"), QStringLiteral("ck_name"), QStringLiteral("djh2"), QStringLiteral("dsort")};
+    return list;
+}
+
+// Reads the pieces into the list with the names of their documents, from
+// tables read once on the connection.
+void readPieces(QueryResult &into, sqlite3 *db, const std::vector<Piece> &pieces, const std::atomic<bool> *cancel)
+{
+    if (pieces.empty())
+        return;
+    const NameTables tables(db, cancel);
+    const KindNames kinds[kKinds] = {
+        {&tables.suppliers, nullptr, true}, {&tables.suppliers, nullptr, true}, {&tables.suppliers, nullptr, false},
+        {&tables.members, nullptr, true},   {&tables.members, nullptr, true},   {&tables.customers, &tables.members, false},
+        {nullptr, nullptr, true},           {nullptr, nullptr, true},           {nullptr, nullptr, true},
+    };
+    for (const Piece &p : pieces)
+        readKind(into, db, p.sql, p.params, kinds[p.kind], tables, cancel);
+}
+
+// The rows of `more` after those of `into`, each cell as it was read.
+void appendList(QueryResult &into, const QueryResult &more)
+{
+    for (int r = 0, rows = more.rowCount(), columns = more.columnCount(); r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const char *text = nullptr;
+            int bytes = 0;
+            if (more.textAt(r, c, &text, &bytes)) {
+                into.appendText(text, bytes);
+                continue;
+            }
+            const QVariant v = more.value(r, c);
+            if (v.isNull())
+                into.appendNull();
+            else if (v.typeId() == QMetaType::LongLong)
+                into.appendInteger(v.toLongLong());
+            else if (v.typeId() == QMetaType::Double)
+                into.appendReal(v.toDouble());
+            else {
+                const QByteArray blob = v.toByteArray();
+                into.appendBlob(blob.constData(), int(blob.size()));
+            }
+        }
+}
+
 } // namespace
 
 QString listSql()
@@ -305,24 +444,63 @@ QString listSql()
 
 QueryResult readList(sqlite3 *connection, const std::atomic<bool> *cancel)
 {
-    const NameTables tables(connection, cancel);
-    const KindNames kinds[] = {
-        {&tables.suppliers, nullptr, true}, {&tables.suppliers, nullptr, true}, {&tables.suppliers, nullptr, false},
-        {&tables.members, nullptr, true},   {&tables.members, nullptr, true},   {&tables.customers, &tables.members, false},
-        {nullptr, nullptr, true},           {nullptr, nullptr, true},           {nullptr, nullptr, true},
+    QueryResult list = emptyList();
+    readPieces(list, connection, listPieces(0, kKinds, {}, false), cancel);
+    return list;
+}
+
+QueryResult readListApart(const QString &path, const std::atomic<bool> *cancel)
+{
+    const FastQuery::FileConnection connection(path, cancel);
+    // The sales, the one long kind, are cut at their middle number: the
+    // kinds before them with the first half are read here, the second half
+    // with the kinds after them on a thread and a connection of their own,
+    // and the two parts put together in that order.
+    QString cut;
+    {
+        FastQuery::Cursor c(connection.handle(),
+                            QStringLiteral("select gl_djh from jxc_lsxsd where gl_djh is not null order by gl_djh "
+                                           "limit 1 offset (select count(gl_djh)/2 from jxc_lsxsd)"),
+                            {}, cancel);
+        if (c.next() && !c.isNull(0)) {
+            const std::string_view t = c.text(0);
+            cut = QString::fromUtf8(t.data(), qsizetype(t.size()));
+        }
+    }
+    if (cut.isEmpty())
+        return readList(connection.handle(), cancel);
+    QueryResult second = emptyList();
+    std::exception_ptr failed;
+    std::thread apart;
+    const std::vector<Piece> later = listPieces(kSales, kKinds, cut, true);
+    const auto readLater = [&] {
+        try {
+            const FastQuery::FileConnection own(path, cancel);
+            readPieces(second, own.handle(), later, cancel);
+        } catch (...) {
+            failed = std::current_exception();
+        }
     };
-    static const QStringList parts = [] {
-        QStringList out;
-        for (const QString &part : listParts("jxc_hyxx", Names::Codes))
-            out << part + QStringLiteral(" order by djh");
-        return out;
-    }();
-    QueryResult list;
-    list.fields = {QStringLiteral("djh"),   QStringLiteral("rq"),     QStringLiteral("yfje"),    QStringLiteral("sfje"),
-                   QStringLiteral("zflx"),  QStringLiteral("dnote"),  QStringLiteral("a_name"),  QStringLiteral("ghskh"),
-                   QStringLiteral("u_name"), QStringLiteral("ck_name"), QStringLiteral("djh2"), QStringLiteral("dsort")};
-    for (qsizetype k = 0; k < parts.size(); ++k)
-        readKind(list, connection, parts.at(k), kinds[k], tables, cancel);
+    try {
+        apart = std::thread(readLater);
+    } catch (const std::system_error &) {
+        // No thread to be had: both parts are read here.
+    }
+    QueryResult list = emptyList();
+    try {
+        readPieces(list, connection.handle(), listPieces(0, kSales + 1, cut, false), cancel);
+        if (!apart.joinable())
+            readLater();
+    } catch (...) {
+        if (apart.joinable())
+            apart.join();
+        throw;
+    }
+    if (apart.joinable())
+        apart.join();
+    if (failed)
+        std::rethrow_exception(failed);
+    appendList(list, second);
     return list;
 }
 
@@ -353,10 +531,8 @@ void openList(QueryModel &into)
     if (first.rowCount() < FirstScreenRows) {
         into.setResult(std::move(first));
     } else {
-        into.setFirstRows(std::move(first), [path](const std::atomic<bool> *cancel) {
-            const FastQuery::FileConnection connection(path, cancel);
-            return readList(connection.handle(), cancel);
-        });
+        into.setFirstRows(std::move(first),
+                          [path](const std::atomic<bool> *cancel) { return readListApart(path, cancel); });
     }
     into.keepStatement(listSql(), {}, FirstScreenRows);
 }

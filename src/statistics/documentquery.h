@@ -24,11 +24,14 @@ QString listSql();
 // employees and warehouses, and those names from their tables, read once.
 // Setting *cancel stops it (it then throws). Throws DbError.
 QueryResult readList(sqlite3 *connection, const std::atomic<bool> *cancel = nullptr);
+// The same over connections of its own to the account-set file, on this
+// thread and one beside it, each reading about half of the documents.
+QueryResult readListApart(const QString &path, const std::atomic<bool> *cancel = nullptr);
 // The first `rows` rows of listSql, in its order, read without sorting every
 // document: the window shows them while the whole list is read behind.
 QString firstRowsSql(int rows);
 // Opens the list into the window's model: its first screen at once, every
-// document behind it on a worker (readList). Throws DbError.
+// document behind it on a worker (readListApart). Throws DbError.
 void openList(QueryModel &into);
 
 // Lines (sl, g_sn, g_name, dw_name, gg_name, color_name) of the document

@@ -168,7 +168,8 @@ private slots:
     // statement, for codes written in another letter case, a member code
     // entered twice (the document listed twice, as the join lists it), a
     // name that is NULL, a party, employee or warehouse that is gone, a
-    // document without codes, and receipt vouchers of a member or a customer.
+    // document without codes, a sale without a number, and receipt vouchers
+    // of a member or a customer.
     void listReadApartMatchesTheStatement()
     {
         dm().execSql("insert into jxc_hyxx (hy_sn,hy_name) values ('hyA1','大小写会员'),(?,'重号会员'),('HYNULL',null)",
@@ -178,7 +179,8 @@ private slots:
                      "('XS240601010001','','HYa1','100001','2024-06-01 10:00:00',5,5,'UX1','','admin'),"
                      "('XS240601010002','',?,'100001','2024-06-01 11:00:00',6,6,?,'','admin'),"
                      "('XS240601010003','','hynull','999','2024-06-01 12:00:00',7,7,null,null,'admin'),"
-                     "('XS240601010004','',null,null,'2024-06-01 13:00:00',null,8,'nobody','','admin')",
+                     "('XS240601010004','',null,null,'2024-06-01 13:00:00',null,8,'nobody','','admin'),"
+                     "(null,'',null,'100001','2024-06-01 14:00:00',9,9,'nobody','','admin')",
                      {RetailMember, Salesman});
         dm().execSql("insert into jxc_jhd (j_sn,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name) values "
                      "('CJ240601010001','399999','100002','2024-06-01',10,0,?,'','admin')",
@@ -206,8 +208,10 @@ private slots:
                 }
         };
         const QueryResult joined = FastQuery::read(dm().db(), DocumentQuery::listSql());
-        QCOMPARE(joined.rowCount(), 20);
+        QCOMPARE(joined.rowCount(), 21);
         same(DocumentQuery::readList(FastQuery::handleOf(dm().db())), joined);
+        // Read in two parts at once, the sales cut at their middle number.
+        same(DocumentQuery::readListApart(m_set->dbPath()), joined);
         const auto party = [&](const QString &number) {
             QStringList out;
             for (int r = 0; r < joined.rowCount(); ++r)
@@ -236,7 +240,7 @@ private slots:
         model.waitComplete();
         QCOMPARE(model.restError(), QString());
         same(model.result(), FastQuery::read(dm().db(), DocumentQuery::listSql()));
-        QCOMPARE(model.rowCount(), 20 + FirstScreenRows + 50);
+        QCOMPARE(model.rowCount(), 21 + FirstScreenRows + 50);
     }
 
     // The totals per direction read a query model's amounts by column and
