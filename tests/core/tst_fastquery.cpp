@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -625,6 +626,37 @@ private slots:
             QVERIFY(model.foldedColumn(c)->starts == whole.foldedColumn(c)->starts);
         }
         QVERIFY(FoldedText::contains(*model.foldedColumn(1), 499, FoldedText::key("ab行1")));
+    }
+
+    // A whole reader given for one statement reads that statement's whole
+    // on the worker, again at a reopen; the same model opened on another
+    // statement, or on the same with other values, reads it by itself.
+    void wholeReaderForItsStatementAlone()
+    {
+        dm().execSql("create table q (id integer primary key, v text)");
+        dm().execSql("with recursive n(i) as (select 1 union all select i+1 from n where i<300) "
+                     "insert into q select i,'行'||i from n");
+        const QString sql = QStringLiteral("select id,v from q where id>? order by id");
+        std::atomic<int> calls{0};
+        QueryModel model;
+        model.setWholeReader(sql, {0}, [&calls](sqlite3 *c) {
+            ++calls;
+            return FastQuery::readOn(c, "select id,v from q order by id");
+        });
+        readFirstScreen(&model, sql, {0});
+        model.waitComplete();
+        QCOMPARE(calls.load(), 1);
+        QCOMPARE(model.rowCount(), 300);
+        model.reopen();
+        model.waitComplete();
+        QCOMPARE(calls.load(), 2);
+        readFirstScreen(&model, sql, {50});
+        model.waitComplete();
+        QCOMPARE(model.rowCount(), 250);
+        readFirstScreen(&model, "select id,v from q order by id desc");
+        model.waitComplete();
+        QCOMPARE(model.value(0, "id").toInt(), 300);
+        QCOMPARE(calls.load(), 2);
     }
 
     // A column joined in memory from a small table gives what the join
