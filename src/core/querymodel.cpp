@@ -233,7 +233,7 @@ QueryModel::RestReader QueryModel::wholeReader(const QString &dbPath, const QStr
         own = m_reader;
     return [dbPath, sql, params, cacheKiB = m_workerCacheKiB, own](const std::atomic<bool> *cancel) {
         const FastQuery::FileConnection connection(dbPath, cancel, cacheKiB);
-        return own ? own(connection.handle()) : FastQuery::readOn(connection.handle(), sql, params);
+        return own ? own(connection.handle(), cancel) : FastQuery::readOn(connection.handle(), sql, params);
     };
 }
 

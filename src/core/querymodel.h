@@ -133,7 +133,9 @@ public:
     // the statement's rows, in its order; the statement itself still reads
     // the first screen, the whole inside a transaction, and the database
     // searches. Kept until set again, for that statement and its values alone.
-    using WholeReader = std::function<QueryResult(sqlite3 *connection)>;
+    // Setting *cancel (as the connection's own statements are) stops it: it
+    // then throws.
+    using WholeReader = std::function<QueryResult(sqlite3 *connection, const std::atomic<bool> *cancel)>;
     void setWholeReader(const QString &sql, const QVariantList &params, WholeReader read);
 
     // Notes the statement the model was last opened with (what reopen()

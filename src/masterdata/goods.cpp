@@ -306,7 +306,7 @@ void ListWithClass::open(QueryModel &into) const
     // The goods are read once through in entry order.
     into.setWorkerCache(FastQuery::FileConnection::SmallCacheKiB);
     const QString statement = sql();
-    into.setWholeReader(statement, {}, [list = *this](sqlite3 *connection) { return list.read(connection); });
+    into.setWholeReader(statement, {}, [list = *this](sqlite3 *connection, const std::atomic<bool> *) { return list.read(connection); });
     readFirstScreen(&into, statement);
 }
 

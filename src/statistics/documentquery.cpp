@@ -1,11 +1,14 @@
 #include "statistics/documentquery.h"
 
 #include "core/datamodule.h"
+#include "core/dberror.h"
 #include "core/pagedquerymodel.h"
 #include "documents/spreadvoucher.h"
 
 #include <QMap>
 #include <QStringList>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <exception>
@@ -422,6 +425,38 @@ void appendList(QueryResult &into, const QueryResult &more)
         }
 }
 
+// One read transaction on the connection while it lives, where none is
+// open: what is read in several statements is then one moment of the file.
+class Snapshot {
+public:
+    explicit Snapshot(sqlite3 *db) : m_db(db)
+    {
+        if (!sqlite3_get_autocommit(db))
+            return;
+        if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+        m_began = true;
+    }
+    ~Snapshot()
+    {
+        if (m_began)
+            sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    Snapshot(const Snapshot &) = delete;
+    Snapshot &operator=(const Snapshot &) = delete;
+
+private:
+    sqlite3 *m_db;
+    bool m_began = false;
+};
+
+// The connection's count of commits other connections made to its file.
+qint64 dataVersion(sqlite3 *db)
+{
+    FastQuery::Cursor v(db, QStringLiteral("PRAGMA data_version"));
+    return v.next() ? v.whole(0) : -1;
+}
+
 } // namespace
 
 QString listSql()
@@ -444,64 +479,88 @@ QString listSql()
 
 QueryResult readList(sqlite3 *connection, const std::atomic<bool> *cancel)
 {
+    const Snapshot one(connection);
     QueryResult list = emptyList();
     readPieces(list, connection, listPieces(0, kKinds, {}, false), cancel);
     return list;
 }
 
-QueryResult readListApart(const QString &path, const std::atomic<bool> *cancel)
+QueryResult readListApart(sqlite3 *connection, const std::atomic<bool> *cancel, const std::function<void()> &betweenParts)
 {
-    const FastQuery::FileConnection connection(path, cancel);
-    // The sales, the one long kind, are cut at their middle number: the
-    // kinds before them with the first half are read here, the second half
-    // with the kinds after them on a thread and a connection of their own,
-    // and the two parts put together in that order.
-    QString cut;
+    const char *file = sqlite3_db_filename(connection, "main");
+    const QString path = file ? QString::fromUtf8(file) : QString();
+    if (path.isEmpty() || !sqlite3_get_autocommit(connection))
+        return readList(connection, cancel);
+    // The two parts are read on two connections, each seeing the file as
+    // it was when its own read began: where another connection committed
+    // meanwhile they may show two moments, and the list is read again on
+    // this connection alone.
+    const qint64 before = dataVersion(connection);
+    QueryResult list = emptyList(), second = emptyList();
     {
-        FastQuery::Cursor c(connection.handle(),
-                            QStringLiteral("select gl_djh from jxc_lsxsd where gl_djh is not null order by gl_djh "
-                                           "limit 1 offset (select count(gl_djh)/2 from jxc_lsxsd)"),
-                            {}, cancel);
-        if (c.next() && !c.isNull(0)) {
-            const std::string_view t = c.text(0);
-            cut = QString::fromUtf8(t.data(), qsizetype(t.size()));
+        const Snapshot mine(connection);
+        // The sales, the one long kind, are cut at their middle number: the
+        // kinds before them with the first half are read here, the second
+        // half with the kinds after them on a thread and a connection of
+        // their own, and the two parts put together in that order.
+        QString cut;
+        {
+            FastQuery::Cursor c(connection,
+                                QStringLiteral("select gl_djh from jxc_lsxsd where gl_djh is not null order by gl_djh "
+                                               "limit 1 offset (select count(gl_djh)/2 from jxc_lsxsd)"),
+                                {}, cancel);
+            if (c.next() && !c.isNull(0)) {
+                const std::string_view t = c.text(0);
+                cut = QString::fromUtf8(t.data(), qsizetype(t.size()));
+            }
         }
-    }
-    if (cut.isEmpty())
-        return readList(connection.handle(), cancel);
-    QueryResult second = emptyList();
-    std::exception_ptr failed;
-    std::thread apart;
-    const std::vector<Piece> later = listPieces(kSales, kKinds, cut, true);
-    const auto readLater = [&] {
+        if (cut.isEmpty()) {
+            readPieces(list, connection, listPieces(0, kKinds, {}, false), cancel);
+            return list;
+        }
+        if (betweenParts)
+            betweenParts();
+        std::exception_ptr failed;
+        std::thread apart;
+        const std::vector<Piece> later = listPieces(kSales, kKinds, cut, true);
+        const auto readLater = [&] {
+            try {
+                const FastQuery::FileConnection own(path, cancel);
+                const Snapshot theirs(own.handle());
+                readPieces(second, own.handle(), later, cancel);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        };
         try {
-            const FastQuery::FileConnection own(path, cancel);
-            readPieces(second, own.handle(), later, cancel);
-        } catch (...) {
-            failed = std::current_exception();
+            apart = std::thread(readLater);
+        } catch (const std::system_error &) {
+            // No thread to be had: both parts are read here.
         }
-    };
-    try {
-        apart = std::thread(readLater);
-    } catch (const std::system_error &) {
-        // No thread to be had: both parts are read here.
-    }
-    QueryResult list = emptyList();
-    try {
-        readPieces(list, connection.handle(), listPieces(0, kSales + 1, cut, false), cancel);
-        if (!apart.joinable())
-            readLater();
-    } catch (...) {
+        try {
+            readPieces(list, connection, listPieces(0, kSales + 1, cut, false), cancel);
+            if (!apart.joinable())
+                readLater();
+        } catch (...) {
+            if (apart.joinable())
+                apart.join();
+            throw;
+        }
         if (apart.joinable())
             apart.join();
-        throw;
+        if (failed)
+            std::rethrow_exception(failed);
     }
-    if (apart.joinable())
-        apart.join();
-    if (failed)
-        std::rethrow_exception(failed);
+    if (dataVersion(connection) != before)
+        return readList(connection, cancel);
     appendList(list, second);
     return list;
+}
+
+QueryResult readListApart(const QString &path, const std::atomic<bool> *cancel, const std::function<void()> &betweenParts)
+{
+    const FastQuery::FileConnection connection(path, cancel);
+    return readListApart(connection.handle(), cancel, betweenParts);
 }
 
 QString firstRowsSql(int rows)
@@ -517,24 +576,14 @@ QString firstRowsSql(int rows)
 
 void openList(QueryModel &into)
 {
-    const QString path = dm().databasePath();
-    // Inside a transaction a worker would not see what it wrote, and a set
-    // held in memory has no file to open again: the statement reads it all.
-    if (dm().inTransaction() || path.isEmpty() || path == QLatin1String(":memory:")) {
-        readFirstPart(&into, firstRowsSql(FirstScreenRows), {}, listSql(), {}, FirstScreenRows);
-        return;
-    }
-    // The old rows go first: holding them while the new ones are read would
-    // double what a long list costs.
-    into.setResult(QueryResult());
-    QueryResult first = FastQuery::read(dm().db(), firstRowsSql(FirstScreenRows));
-    if (first.rowCount() < FirstScreenRows) {
-        into.setResult(std::move(first));
-    } else {
-        into.setFirstRows(std::move(first),
-                          [path](const std::atomic<bool> *cancel) { return readListApart(path, cancel); });
-    }
-    into.keepStatement(listSql(), {}, FirstScreenRows);
+    // A number typed while the rest is read is found through the number
+    // indexes at once.
+    into.setDatabaseSearch({QStringLiteral("djh")});
+    const QString sql = listSql();
+    into.setWholeReader(sql, {}, [](sqlite3 *connection, const std::atomic<bool> *cancel) {
+        return readListApart(connection, cancel);
+    });
+    readFirstPart(&into, firstRowsSql(FirstScreenRows), {}, sql, {}, FirstScreenRows);
 }
 
 void openLines(QueryModel &into, const QString &number)

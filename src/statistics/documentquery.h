@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 class QueryModel;
 struct sqlite3;
@@ -24,9 +25,16 @@ QString listSql();
 // employees and warehouses, and those names from their tables, read once.
 // Setting *cancel stops it (it then throws). Throws DbError.
 QueryResult readList(sqlite3 *connection, const std::atomic<bool> *cancel = nullptr);
-// The same over connections of its own to the account-set file, on this
-// thread and one beside it, each reading about half of the documents.
-QueryResult readListApart(const QString &path, const std::atomic<bool> *cancel = nullptr);
+// The same on the connection and one more to its file, on this thread and
+// one beside it, each reading about half of the documents; read again on
+// the connection alone where the file changed meanwhile, so the list is
+// always one moment of it. betweenParts is called after this connection's
+// read has begun and before the other's.
+QueryResult readListApart(sqlite3 *connection, const std::atomic<bool> *cancel = nullptr,
+                          const std::function<void()> &betweenParts = {});
+// The same over a connection of its own to the account-set file.
+QueryResult readListApart(const QString &path, const std::atomic<bool> *cancel = nullptr,
+                          const std::function<void()> &betweenParts = {});
 // The first `rows` rows of listSql, in its order, read without sorting every
 // document: the window shows them while the whole list is read behind.
 QString firstRowsSql(int rows);

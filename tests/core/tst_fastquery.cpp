@@ -639,7 +639,7 @@ private slots:
         const QString sql = QStringLiteral("select id,v from q where id>? order by id");
         std::atomic<int> calls{0};
         QueryModel model;
-        model.setWholeReader(sql, {0}, [&calls](sqlite3 *c) {
+        model.setWholeReader(sql, {0}, [&calls](sqlite3 *c, const std::atomic<bool> *) {
             ++calls;
             return FastQuery::readOn(c, "select id,v from q order by id");
         });

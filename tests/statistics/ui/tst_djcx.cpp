@@ -163,6 +163,38 @@ private slots:
         QCOMPARE(party(QStringLiteral("xs240101010001")), QStringLiteral("王批发"));
     }
 
+    // The two parts of the list are read on two connections: a change
+    // committed after the first part's read began and before the second's
+    // (a sale deleted below the cut, one added above it) would give a list
+    // of two moments. It is read again, and is the list as it is after.
+    void listReadApartIsOneMoment()
+    {
+        dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,hy_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name) values "
+                     "('XS230101010001','',?,'100001','2023-01-01 10:00:00',1,1,?,'','admin'),"
+                     "('XS230101010002','',?,'100001','2023-01-01 11:00:00',2,2,?,'','admin'),"
+                     "('XS230101010003','',?,'100001','2023-01-01 12:00:00',3,3,?,'','admin'),"
+                     "('XS230101010004','',?,'100001','2023-01-01 13:00:00',4,4,?,'','admin')",
+                     {RetailMember, Salesman, RetailMember, Salesman, RetailMember, Salesman, RetailMember, Salesman});
+        const int before = FastQuery::read(dm().db(), DocumentQuery::listSql()).rowCount();
+        int changes = 0;
+        const QueryResult apart = DocumentQuery::readListApart(m_set->dbPath(), nullptr, [&] {
+            ++changes;
+            Transaction t;
+            dm().execSql("delete from jxc_lsxsd where gl_djh='XS230101010001'");
+            dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,hy_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name) "
+                         "values ('XS991231010001','',?,'100001','2099-12-31 10:00:00',9,9,?,'','admin')",
+                         {RetailMember, Salesman});
+            t.commit();
+        });
+        QCOMPARE(changes, 1);
+        const QueryResult after = FastQuery::read(dm().db(), DocumentQuery::listSql());
+        QCOMPARE(after.rowCount(), before);
+        QCOMPARE(apart.rowCount(), after.rowCount());
+        for (int r = 0; r < after.rowCount(); ++r)
+            for (int c = 0; c < after.columnCount(); ++c)
+                QCOMPARE(apart.value(r, c), after.value(r, c));
+    }
+
     // The window's worker reads the list without its look-ups and puts the
     // names in from their tables: the same rows, cells and types as the
     // statement, for codes written in another letter case, a member code
