@@ -46,6 +46,10 @@ private:
         int content = m_button->fontMetrics().horizontalAdvance(shown);
         if (!m_button->icon().isNull())
             content += m_button->iconSize().width() + 4;
+        // The menu arrow takes its room out of the caption's, as the
+        // button's own size hint counts it.
+        if (m_button->menu())
+            content += m_button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, m_button);
         // Measured wide enough that no floor of the style applies; what is
         // added to it is the skin's border and padding (and menu arrow).
         const int wide = 400;
