@@ -153,8 +153,10 @@ AllwindowsOpened allwindowsOpenOnce(sqlite3 *bare, const AllwindowsListed &w)
         QApplication::processEvents();
         o.first = allwindowsSince(t);
         g_allwindowsTracing = false;
-        while (guard && !windowReadWhole(guard) && t.elapsed() < allwindowsGiveUpMs)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (guard && !windowReadWhole(guard) && t.elapsed() < allwindowsGiveUpMs) {
+            QApplication::processEvents();
+            QThread::msleep(1); // rests, as an idle event loop would, leaving the cores to the readers
+        }
         o.whole = allwindowsSince(t);
         if (t.elapsed() >= allwindowsGiveUpMs)
             o.note = QStringLiteral("gave up waiting for the whole");

@@ -32,6 +32,7 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QTabWidget>
+#include <QThread>
 #include <cstdio>
 #include <functional>
 
@@ -95,8 +96,10 @@ void salesrankingWindow(const char *label, TF_Spxsph &w, int tab, const std::fun
         const QString shot = QStringLiteral("%1/spxsph-%2-%3").arg(shots).arg(tab).arg(w.criteria(tab).from.year());
         if (run == 0 && !shots.isEmpty())
             w.grab().save(shot + QStringLiteral("-first.png"));
-        while (!g->model()->sourceComplete())
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (!g->model()->sourceComplete()) {
+            QApplication::processEvents();
+            QThread::msleep(1); // rests, as an idle event loop would, leaving the cores to the readers
+        }
         QApplication::processEvents();
         all.push_back(salesrankingSince(t));
         allRows = g->rowCount();

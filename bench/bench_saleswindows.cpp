@@ -39,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
+#include <QThread>
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
@@ -84,8 +85,10 @@ void saleswindowsSettle(sqlite3 *bare, QWidget *window, const QElapsedTimer &t, 
     g_tracing = false;
     for (QueryModel *m : modelsOf(window))
         m->waitComplete();
-    while (settled && !settled())
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (settled && !settled()) {
+        QApplication::processEvents();
+        QThread::msleep(1); // rests, as an idle event loop would, leaving the cores to the readers
+    }
     f.all.push_back(saleswindowsSince(t));
     QElapsedTimer replay;
     replay.start();
@@ -187,8 +190,10 @@ int runRow(const QString &row, sqlite3 *bare)
                     QApplication::processEvents();
                 QApplication::processEvents();
                 first.push_back(saleswindowsSince(t));
-                while (!searched && !model->isComplete() && t.elapsed() < 60000)
-                    QApplication::processEvents(QEventLoop::AllEvents, 5);
+                while (!searched && !model->isComplete() && t.elapsed() < 60000) {
+                    QApplication::processEvents();
+                    QThread::msleep(1); // rests, as an idle event loop would, leaving the cores to the readers
+                }
                 all.push_back(saleswindowsSince(t));
                 found = form->list()->rowCount();
                 QObject::disconnect(c);

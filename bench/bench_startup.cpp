@@ -95,8 +95,10 @@ std::pair<double, double> startupOpen(MenuTable::Window window, const QString &c
         QPointer<QDialog> guard(w);
         QApplication::processEvents();
         first = t.nsecsElapsed() / 1e6;
-        while (guard && !windowReadWhole(guard) && t.elapsed() < 120000)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (guard && !windowReadWhole(guard) && t.elapsed() < 120000) {
+            QApplication::processEvents();
+            QThread::msleep(1); // rests, as an idle event loop would, leaving the cores to the readers
+        }
         whole = t.nsecsElapsed() / 1e6;
         if (guard)
             guard->reject();
@@ -205,8 +207,10 @@ int startupShop(bool windowsToo)
     while (GoodsTotals::fillPending(module)) {
         QElapsedTimer idle;
         idle.start();
-        while (idle.elapsed() < 100)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (idle.elapsed() < 100) {
+            QApplication::processEvents();
+            QThread::msleep(1); // rests, as an idle event loop would, leaving the cores to the readers
+        }
         QElapsedTimer w;
         w.start();
         Transaction tx(module);
