@@ -709,60 +709,40 @@ struct JoinTable {
     }
 };
 
-// Runs work inside one read transaction when the connection has none open,
-// so what it reads in several statements is one snapshot of the file.
-template<class Work>
-auto inOneSnapshot(sqlite3 *h, Work work)
-{
-    if (!sqlite3_get_autocommit(h))
-        return work();
-    if (sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail(h);
-    try {
-        auto result = work();
-        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-        return result;
-    } catch (...) {
-        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
-}
-
 } // namespace
 
 QueryResult FastQuery::readJoinedOn(sqlite3 *h, const QString &sql, const QVariantList &params,
                                     const JoinedColumn &joined)
 {
-    return inOneSnapshot(h, [&] {
-        JoinTable table;
-        table.read(h, joined.sql);
-        Statement s;
-        prepareOne(h, sql, params, s);
-        QueryResult r;
-        r.fields = fieldsOf(s.st);
-        const int columns = int(r.fields.size());
-        if (joined.keyColumn < 0 || joined.keyColumn >= columns || joined.at < 0 || joined.at > columns)
-            throw DbError(QStringLiteral("联接的列不在语句之中"));
-        r.fields.insert(joined.at, joined.field);
-        std::string key;
-        while (nextRow(h, s.st)) {
-            if (!joinKey(sqlite3_column_value(s.st, joined.keyColumn), &key))
-                continue;
-            const auto found = table.keys.find(key);
-            if (found == table.keys.end())
-                continue;
-            for (int match = found->second.first; match >= 0; match = table.next[size_t(match)]) {
-                for (int c = 0; c < columns; ++c) {
-                    if (c == joined.at)
-                        table.appendTo(r, match);
-                    appendValue(r, sqlite3_column_value(s.st, c));
-                }
-                if (joined.at == columns)
+    const OneSnapshot one(h);
+    JoinTable table;
+    table.read(h, joined.sql);
+    Statement s;
+    prepareOne(h, sql, params, s);
+    QueryResult r;
+    r.fields = fieldsOf(s.st);
+    const int columns = int(r.fields.size());
+    if (joined.keyColumn < 0 || joined.keyColumn >= columns || joined.at < 0 || joined.at > columns)
+        throw DbError(QStringLiteral("联接的列不在语句之中"));
+    r.fields.insert(joined.at, joined.field);
+    std::string key;
+    while (nextRow(h, s.st)) {
+        if (!joinKey(sqlite3_column_value(s.st, joined.keyColumn), &key))
+            continue;
+        const auto found = table.keys.find(key);
+        if (found == table.keys.end())
+            continue;
+        for (int match = found->second.first; match >= 0; match = table.next[size_t(match)]) {
+            for (int c = 0; c < columns; ++c) {
+                if (c == joined.at)
                     table.appendTo(r, match);
+                appendValue(r, sqlite3_column_value(s.st, c));
             }
+            if (joined.at == columns)
+                table.appendTo(r, match);
         }
-        return r;
-    });
+    }
+    return r;
 }
 
 namespace {
@@ -938,6 +918,32 @@ std::optional<double> roundedAsSql(double x, int places)
         return std::nullopt;
     return back;
 }
+
+OneSnapshot::OneSnapshot(sqlite3 *connection)
+{
+    if (!sqlite3_get_autocommit(connection))
+        return; // one under way
+    if (sqlite3_exec(connection, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(connection);
+    m_begun = connection;
+}
+
+OneSnapshot::~OneSnapshot()
+{
+    // A read transaction: ending it keeps nothing and loses nothing.
+    if (m_begun && !sqlite3_get_autocommit(m_begun))
+        sqlite3_exec(m_begun, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+qint64 dataVersion(sqlite3 *connection) { return scalarOn(connection, "pragma data_version"); }
+
+QString fileOf(sqlite3 *connection)
+{
+    const char *file = sqlite3_db_filename(connection, "main");
+    return file ? QString::fromUtf8(file) : QString();
+}
+
+bool inTransaction(sqlite3 *connection) { return !sqlite3_get_autocommit(connection); }
 
 KeptStatement::~KeptStatement() { finalize(); }
 

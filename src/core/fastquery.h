@@ -300,6 +300,28 @@ QueryResult readJoinedOn(sqlite3 *connection, const QString &sql, const QVariant
 // The SQLite connection behind an open Qt connection; nullptr when there is none.
 sqlite3 *handleOf(const QSqlDatabase &db);
 
+// While it lives, the statements read on the connection see the file as the
+// first of them saw it: a read transaction, begun where none is open (inside
+// one under way, that one). Throws DbError when it cannot begin.
+class OneSnapshot {
+public:
+    explicit OneSnapshot(sqlite3 *connection);
+    ~OneSnapshot();
+    OneSnapshot(const OneSnapshot &) = delete;
+    OneSnapshot &operator=(const OneSnapshot &) = delete;
+
+private:
+    sqlite3 *m_begun = nullptr; // the connection it began a transaction on
+};
+// The count of commits other connections made to the connection's file: a
+// read on several connections that sees it unchanged from before it began
+// to after it ended saw one moment of the file.
+qint64 dataVersion(sqlite3 *connection);
+// The file the connection reads; empty for a database held in memory.
+QString fileOf(sqlite3 *connection);
+// True while the connection has a transaction open.
+bool inTransaction(sqlite3 *connection);
+
 // A select stepped row by row straight through SQLite, for a reader that
 // sums or matches the rows as they come and keeps none of them: reading them
 // into a QueryResult first costs as much again. Values bind as read() binds

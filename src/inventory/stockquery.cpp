@@ -550,13 +550,6 @@ QueryResult readPart(sqlite3 *db, const StockFilter &f, const QString &from, con
     return FastQuery::readOn(db, s.sql, s.params);
 }
 
-// The connection's count of commits other connections made to its file.
-qint64 dataVersion(sqlite3 *db)
-{
-    FastQuery::Cursor v(db, QStringLiteral("PRAGMA data_version"));
-    return v.next() ? v.whole(0) : -1;
-}
-
 // The whole stock list read in stretches of code order at once, each on a
 // thread and a connection of its own (the first on this thread), and put
 // together in that order. The stretches hold whole goods, so each row is
@@ -572,7 +565,7 @@ QueryResult readWhole(const QString &path, const StockFilter &f, int parts, cons
     const QStringList cuts = parts == 1 ? QStringList() : stretchCuts(own.handle(), parts, cancel);
     if (cuts.isEmpty())
         return readPart(own.handle(), f, {}, {}, cancel);
-    const qint64 before = dataVersion(own.handle());
+    const qint64 before = FastQuery::dataVersion(own.handle());
     const size_t count = size_t(cuts.size()) + 1;
     std::vector<QueryResult> read(count);
     std::vector<std::exception_ptr> failed(count);
@@ -615,7 +608,7 @@ QueryResult readWhole(const QString &path, const StockFilter &f, int parts, cons
     for (const std::exception_ptr &e : failed)
         if (e)
             std::rethrow_exception(e);
-    if (dataVersion(own.handle()) != before)
+    if (FastQuery::dataVersion(own.handle()) != before)
         return readPart(own.handle(), f, {}, {}, cancel);
     QueryResult whole = std::move(read[0]);
     for (size_t i = 1; i < read.size(); ++i)

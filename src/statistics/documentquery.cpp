@@ -8,8 +8,6 @@
 #include <QMap>
 #include <QStringList>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <exception>
 #include <functional>
@@ -425,38 +423,6 @@ void appendList(QueryResult &into, const QueryResult &more)
         }
 }
 
-// One read transaction on the connection while it lives, where none is
-// open: what is read in several statements is then one moment of the file.
-class Snapshot {
-public:
-    explicit Snapshot(sqlite3 *db) : m_db(db)
-    {
-        if (!sqlite3_get_autocommit(db))
-            return;
-        if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
-        m_began = true;
-    }
-    ~Snapshot()
-    {
-        if (m_began)
-            sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-    }
-    Snapshot(const Snapshot &) = delete;
-    Snapshot &operator=(const Snapshot &) = delete;
-
-private:
-    sqlite3 *m_db;
-    bool m_began = false;
-};
-
-// The connection's count of commits other connections made to its file.
-qint64 dataVersion(sqlite3 *db)
-{
-    FastQuery::Cursor v(db, QStringLiteral("PRAGMA data_version"));
-    return v.next() ? v.whole(0) : -1;
-}
-
 } // namespace
 
 QString listSql()
@@ -479,7 +445,7 @@ QString listSql()
 
 QueryResult readList(sqlite3 *connection, const std::atomic<bool> *cancel)
 {
-    const Snapshot one(connection);
+    const FastQuery::OneSnapshot one(connection);
     QueryResult list = emptyList();
     readPieces(list, connection, listPieces(0, kKinds, {}, false), cancel);
     return list;
@@ -487,18 +453,17 @@ QueryResult readList(sqlite3 *connection, const std::atomic<bool> *cancel)
 
 QueryResult readListApart(sqlite3 *connection, const std::atomic<bool> *cancel, const std::function<void()> &betweenParts)
 {
-    const char *file = sqlite3_db_filename(connection, "main");
-    const QString path = file ? QString::fromUtf8(file) : QString();
-    if (path.isEmpty() || !sqlite3_get_autocommit(connection))
+    const QString path = FastQuery::fileOf(connection);
+    if (path.isEmpty() || FastQuery::inTransaction(connection))
         return readList(connection, cancel);
     // The two parts are read on two connections, each seeing the file as
     // it was when its own read began: where another connection committed
     // meanwhile they may show two moments, and the list is read again on
     // this connection alone.
-    const qint64 before = dataVersion(connection);
+    const qint64 before = FastQuery::dataVersion(connection);
     QueryResult list = emptyList(), second = emptyList();
     {
-        const Snapshot mine(connection);
+        const FastQuery::OneSnapshot mine(connection);
         // The sales, the one long kind, are cut at their middle number: the
         // kinds before them with the first half are read here, the second
         // half with the kinds after them on a thread and a connection of
@@ -526,7 +491,7 @@ QueryResult readListApart(sqlite3 *connection, const std::atomic<bool> *cancel, 
         const auto readLater = [&] {
             try {
                 const FastQuery::FileConnection own(path, cancel);
-                const Snapshot theirs(own.handle());
+                const FastQuery::OneSnapshot theirs(own.handle());
                 readPieces(second, own.handle(), later, cancel);
             } catch (...) {
                 failed = std::current_exception();
@@ -551,7 +516,7 @@ QueryResult readListApart(sqlite3 *connection, const std::atomic<bool> *cancel, 
         if (failed)
             std::rethrow_exception(failed);
     }
-    if (dataVersion(connection) != before)
+    if (FastQuery::dataVersion(connection) != before)
         return readList(connection, cancel);
     appendList(list, second);
     return list;

@@ -5,7 +5,6 @@
 #include "core/goodstotals.h"
 
 #include <QThread>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -49,21 +48,7 @@ sqlite3 *listConnection()
 
 const std::atomic<bool> *listCancel() { return t_list ? t_list->m_cancel : nullptr; }
 
-OneReading::OneReading()
-{
-    sqlite3 *db = listConnection();
-    if (!sqlite3_get_autocommit(db))
-        return; // one under way
-    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
-    m_begun = db;
-}
-
-OneReading::~OneReading()
-{
-    if (m_begun && !sqlite3_get_autocommit(m_begun))
-        sqlite3_exec(m_begun, "COMMIT", nullptr, nullptr, nullptr);
-}
+OneReading::OneReading() : m_reading(listConnection()) {}
 
 qint64 listScalar(const QString &sql, const Params &params)
 {

@@ -75,12 +75,11 @@ private:
 class OneReading {
 public:
     OneReading();
-    ~OneReading();
     OneReading(const OneReading &) = delete;
     OneReading &operator=(const OneReading &) = delete;
 
 private:
-    sqlite3 *m_begun = nullptr; // the connection it began a transaction on
+    FastQuery::OneSnapshot m_reading;
 };
 
 // A statement's rows on the list's connection, stepped one call per row:
