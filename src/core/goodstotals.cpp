@@ -325,6 +325,9 @@ const Kept Years{YearTable, YearPrefix, allYearTriggers, true};
 
 bool marked(TF_DataModule &dm, const Kept &k)
 {
+    // One read of the file: the worker's last step drops the mark's table,
+    // and between a look at the table and a read of it the table may go.
+    const FastQuery::OneSnapshot one(FastQuery::handleOf(dm.db()));
     return dm.tableExists(QString::fromLatin1(FillTable))
         && !dm.queryScalar(QStringLiteral("select 1 from jxc_hzjd where hz_table=?"), {QString::fromLatin1(k.table)})
                 .isEmpty();
@@ -450,6 +453,7 @@ void ensure(TF_DataModule &dm)
 
 bool fillPending(TF_DataModule &dm)
 {
+    const FastQuery::OneSnapshot one(FastQuery::handleOf(dm.db()));
     return dm.tableExists(QString::fromLatin1(FillTable))
         && !dm.queryScalar(QStringLiteral("select 1 from jxc_hzjd limit 1")).isEmpty();
 }

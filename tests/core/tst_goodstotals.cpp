@@ -156,6 +156,8 @@ private slots:
     }
     void cleanup()
     {
+        // A fill a case left running goes with its set, not on into the next.
+        GoodsTotals::stopFills(dm().databasePath());
         m_set.reset();
         GoodsTotals::setFillBehind({});
     }
