@@ -361,6 +361,14 @@ void timeLister(sqlite3 *bare, const char *what, const QString &name, const QStr
     const double bareFirst = timeBare(bare, sql + QStringLiteral(" limit 200"), params, &bareFirstRows);
     bigpickersPrint(what, f, bareFirst, bareFirstRows, benchStats(bareBeside).median, bareRows);
     std::printf("  bare beside each: %.1f-%.1f ms\n", benchStats(bareBeside).min, benchStats(bareBeside).max);
+    // Each run beside the bare read, so a run over twice it shows.
+    std::printf("  each run / bare: typed");
+    for (double ms : f.whole)
+        std::printf(" %.2f", ms / benchStats(bareBeside).median);
+    std::printf("; nothing typed");
+    for (size_t i = 0; i < f.untyped.size(); ++i)
+        std::printf(" %.2f", f.untyped[i] / bareBeside[i]);
+    std::printf("\n");
 }
 
 // A goods picker opened through `open` (its entry) for a document in the

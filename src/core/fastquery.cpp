@@ -9,12 +9,14 @@
 #include <QTime>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 
@@ -384,6 +386,31 @@ void QueryResult::blockText(quint64 offset, const char **utf8, int *bytes) const
     }
 }
 
+void QueryResult::reorder(std::vector<quint32> order)
+{
+    const size_t rows = size_t(rowCount());
+    if (order.size() != rows)
+        throw std::invalid_argument("reorder: not one place for every row");
+    std::vector<bool> named(rows);
+    for (const quint32 r : order) {
+        if (r >= rows || named[r])
+            throw std::invalid_argument("reorder: a row named twice or none such");
+        named[r] = true;
+    }
+    // Each row to the cell row it shows now; none moved, no order kept.
+    bool moved = false;
+    for (size_t i = 0; i < rows; ++i) {
+        quint32 &r = order[i];
+        if (r < m_order.size())
+            r = m_order[r];
+        moved = moved || r != i;
+    }
+    if (moved)
+        m_order = std::move(order);
+    else
+        m_order.clear();
+}
+
 void QueryResult::appendBlob(const void *data, int bytes)
 {
     if (bytes < 0)
@@ -405,7 +432,9 @@ const void *QueryResult::cellAt(int row, int column, bool *wide) const
     if (row < 0 || column < 0 || column >= fields.size() || size_t(column) >= m_columns.size())
         return nullptr;
     const Column &c = m_columns[size_t(column)];
-    const size_t r = size_t(row);
+    size_t r = size_t(row);
+    if (r < m_order.size())
+        r = m_order[r];
     if (r >= c.rows)
         return nullptr;
     *wide = c.isWide;
@@ -741,6 +770,138 @@ QueryResult FastQuery::readJoinedOn(sqlite3 *h, const QString &sql, const QVaria
             if (joined.at == columns)
                 table.appendTo(r, match);
         }
+    }
+    return r;
+}
+
+namespace {
+
+// The keys readSortedOn orders by, compared as SQLite compares the values of
+// a column of no collation. While every key is an integer (a count, as the
+// lists sort by) they are kept as such, eight bytes a row.
+class SortKeys {
+public:
+    void add(sqlite3_value *v)
+    {
+        if (m_any.empty() && sqlite3_value_type(v) == SQLITE_INTEGER) {
+            m_whole.push_back(sqlite3_value_int64(v));
+            return;
+        }
+        if (m_any.empty()) {
+            m_any.reserve(m_whole.capacity());
+            for (const qint64 w : m_whole)
+                m_any.push_back(Key{Number, false, w, 0, 0, 0});
+            std::vector<qint64>().swap(m_whole);
+        }
+        Key k;
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL: break;
+        case SQLITE_INTEGER:
+            k.kind = Number;
+            k.whole = sqlite3_value_int64(v);
+            break;
+        case SQLITE_FLOAT:
+            k.kind = Number;
+            k.real = true;
+            k.d = sqlite3_value_double(v);
+            break;
+        default: {
+            k.kind = sqlite3_value_type(v) == SQLITE_BLOB ? Blob : Text;
+            const void *p = k.kind == Blob ? sqlite3_value_blob(v) : static_cast<const void *>(sqlite3_value_text(v));
+            k.bytes = quint32(sqlite3_value_bytes(v));
+            if (m_bytes.size() + k.bytes > 0xFFFFFFFFu)
+                throw DbError(QStringLiteral("数据过长，无法列出"));
+            k.at = quint32(m_bytes.size());
+            if (k.bytes)
+                m_bytes.append(static_cast<const char *>(p), k.bytes);
+        }
+        }
+        m_any.push_back(k);
+    }
+
+    // <0, 0 or >0 as the key of row a comes before, with or after row b's.
+    int compare(quint32 a, quint32 b) const
+    {
+        if (m_any.empty())
+            return m_whole[a] < m_whole[b] ? -1 : m_whole[a] > m_whole[b];
+        const Key &x = m_any[a], &y = m_any[b];
+        if (x.kind != y.kind)
+            return x.kind < y.kind ? -1 : 1;
+        switch (x.kind) {
+        case Null: return 0;
+        case Number:
+            if (!x.real && !y.real)
+                return x.whole < y.whole ? -1 : x.whole > y.whole;
+            if (x.real && y.real)
+                return x.d < y.d ? -1 : x.d > y.d;
+            return x.real ? -wholeAgainstReal(y.whole, x.d) : wholeAgainstReal(x.whole, y.d);
+        default: {
+            const int c = std::memcmp(m_bytes.data() + x.at, m_bytes.data() + y.at, std::min(x.bytes, y.bytes));
+            return c != 0 ? c : (x.bytes < y.bytes ? -1 : x.bytes > y.bytes);
+        }
+        }
+    }
+
+private:
+    // The kinds in SQLite's order.
+    enum Kind : quint8 { Null, Number, Text, Blob };
+    struct Key {
+        Kind kind = Null;
+        bool real = false;
+        qint64 whole = 0;
+        double d = 0;
+        quint32 at = 0, bytes = 0; // a text's or a blob's bytes in m_bytes
+    };
+    // An integer against a real, exactly, as SQLite compares them.
+    static int wholeAgainstReal(qint64 i, double r)
+    {
+        if (r < -9223372036854775808.0)
+            return 1;
+        if (r >= 9223372036854775808.0)
+            return -1;
+        const qint64 y = qint64(r);
+        if (i != y)
+            return i < y ? -1 : 1;
+        const double s = double(i);
+        return s < r ? -1 : s > r;
+    }
+
+    std::vector<qint64> m_whole;
+    std::vector<Key> m_any;
+    std::string m_bytes;
+};
+
+} // namespace
+
+QueryResult FastQuery::readSortedOn(sqlite3 *h, const QString &sql, const QVariantList &params, KeyOrder order)
+{
+    Statement s;
+    prepareOne(h, sql, params, s);
+    QueryResult r;
+    r.fields = fieldsOf(s.st);
+    const int columns = int(r.fields.size()) - 1;
+    if (columns < 1)
+        throw DbError(QStringLiteral("排序的键须在语句的最后一列"));
+    r.fields.removeLast();
+    SortKeys keys;
+    while (nextRow(h, s.st)) {
+        for (int c = 0; c < columns; ++c)
+            appendValue(r, sqlite3_column_value(s.st, c));
+        keys.add(sqlite3_column_value(s.st, columns));
+    }
+    std::vector<quint32> rows(size_t(r.rowCount()));
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = quint32(i);
+    const bool descending = order == KeyOrder::Descending;
+    const auto before = [&keys, descending](quint32 a, quint32 b) {
+        const int c = keys.compare(a, b);
+        return descending ? c > 0 : c < 0;
+    };
+    // Mostly read in their order already (a new shop's goods all
+    // purchased alike): then nothing is sorted and nothing reordered.
+    if (!std::is_sorted(rows.begin(), rows.end(), before)) {
+        std::stable_sort(rows.begin(), rows.end(), before);
+        r.reorder(std::move(rows));
     }
     return r;
 }

@@ -79,6 +79,12 @@ public:
     // Column of a field, case ignored (as QSqlRecord::indexOf); -1 when absent.
     int indexOf(const QString &field) const;
 
+    // Puts the rows in another order without moving a cell: row i becomes
+    // the row order[i] was. The order names every row once (else it throws
+    // std::invalid_argument and the rows stay as they were). Rows appended
+    // afterwards follow them.
+    void reorder(std::vector<quint32> order);
+
     // Filling, row after row, one call per column of fields (set first).
     void appendNull();
     void appendInteger(qint64 v);
@@ -212,6 +218,9 @@ private:
     quint64 storeText(const char *p, int n);
 
     std::vector<Column> m_columns;
+    // The row each of the first rows shows, when reordered; rows beyond it
+    // show themselves.
+    std::vector<quint32> m_order;
     size_t m_at = 0;    // the column the next cell goes to
     size_t m_count = 0; // cells
     // Blocks of text bytes, filled up to their size and never grown, so the
@@ -272,6 +281,23 @@ private:
 };
 // read() on such a connection (or any SQLite connection of this thread).
 QueryResult readOn(sqlite3 *connection, const QString &sql, const QVariantList &params = {});
+
+// The order of a list read by readSortedOn: by its key, smallest first or
+// largest first.
+enum class KeyOrder { Ascending, Descending };
+// The rows of a list ordered by a key whose index lies all over the table
+// (the goods most purchased first): walking that index costs every row a
+// look-up of its own in the table, and a page of the table is read again
+// for each of its rows. Instead sql reads the same rows in the order rows
+// of equal keys keep (the table's own, page after page) with the key as
+// one more column, the last, which is not kept; the rows are then put in
+// the key's order here. Keys compare as SQLite compares a column of no
+// collation: NULL below every number, numbers by value, texts after them
+// and blobs last, each by its bytes; rows of equal keys stay in sql's
+// order. So "... order by a.id" with the key a.g_cgpl read here
+// descending gives the rows of "... order by a.g_cgpl desc,a.id". Throws
+// DbError.
+QueryResult readSortedOn(sqlite3 *connection, const QString &sql, const QVariantList &params, KeyOrder order);
 
 // A column a long list takes from a small table read once beforehand, in
 // place of a join that looks every row's key up in that table's index: the

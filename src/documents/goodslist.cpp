@@ -7,53 +7,73 @@ namespace Documents::GoodsList {
 
 namespace {
 
-QString orderBy(Order order)
+// The count a frequency order puts the goods by, most first; none for the
+// order of entry.
+QString frequencyKey(Order order)
 {
     switch (order) {
-    case Order::SoldFirst: return QStringLiteral("a.g_xspl desc,a.id");
-    case Order::AsEntered: return QStringLiteral("a.id");
+    case Order::SoldFirst: return QStringLiteral("a.g_xspl");
+    case Order::AsEntered: return QString();
     case Order::PurchasedFirst: break;
     }
-    return QStringLiteral("a.g_cgpl desc,a.id");
+    return QStringLiteral("a.g_cgpl");
 }
 
 }
 
 void open(QueryModel &into, const Query &q)
 {
-    QString sql = QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.g_sptm,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_cgpl,");
+    QString columns = QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.g_sptm,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_cgpl,");
     if (q.priceField != QLatin1String("g_jj"))
-        sql += QStringLiteral("a.") + q.priceField + QLatin1Char(',');
+        columns += QStringLiteral("a.") + q.priceField + QLatin1Char(',');
+    QString from;
     QVariantList params;
     if (q.byWarehouse) {
         // The goods in the list's order, each looked up in the warehouse: the
         // first screen stops after its rows instead of sorting all the
         // warehouse holds.
-        sql += QStringLiteral("b.kc_sl from jxc_goods a cross join jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=? and ");
+        columns += QStringLiteral("b.kc_sl");
+        from = QStringLiteral(" from jxc_goods a cross join jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=? and ");
         params << q.warehouseSn;
     } else {
-        sql += QStringLiteral("a.g_kc as kc_sl from jxc_goods a where ");
+        columns += QStringLiteral("a.g_kc as kc_sl");
+        from = QStringLiteral(" from jxc_goods a where ");
     }
-    sql += QStringLiteral("a.g_jy=0 and a.g_sn<>?");
+    from += QStringLiteral("a.g_jy=0 and a.g_sn<>?");
     params << q.excludedGoods;
     if (q.byClass) {
-        sql += QStringLiteral(" and a.gc_sn=?");
+        from += QStringLiteral(" and a.gc_sn=?");
         params << q.classSn;
     }
     if (q.bySupplier) {
-        sql += QStringLiteral(" and a.ghs_sn=?");
+        from += QStringLiteral(" and a.ghs_sn=?");
         params << q.supplierSn;
     }
     if (q.onlySupplied) {
-        sql += QStringLiteral(" and exists (select 1 from jxc_jhsp b,jxc_jhd c where b.g_sn=a.g_sn and b.j_sn=c.j_sn "
-                              "and c.ghs_sn=?)");
+        from += QStringLiteral(" and exists (select 1 from jxc_jhsp b,jxc_jhd c where b.g_sn=a.g_sn and b.j_sn=c.j_sn "
+                               "and c.ghs_sn=?)");
         params << q.supplierSn;
     }
-    sql += q.narrowing;
+    from += q.narrowing;
     params += q.narrowingParams;
-    sql += QStringLiteral(" order by ") + orderBy(q.order);
+    const QString key = frequencyKey(q.order);
+    const QString sql =
+        columns + from + QStringLiteral(" order by ") + (key.isEmpty() ? QString() : key + QStringLiteral(" desc,")) + QStringLiteral("a.id");
     // A code or barcode typed while the rest is read is found at once.
     into.setDatabaseSearch({QStringLiteral("g_sn"), QStringLiteral("g_sptm")});
+    if (!key.isEmpty()) {
+        // Walking the frequency index costs every goods a look-up of its own
+        // in the goods table, whose pages come back again and again; the
+        // whole list is read once through in entry order instead, with the
+        // count beside each goods, and sorted in memory into the very rows
+        // and order of the statement (the first screen still comes from the
+        // index). One pass needs only a small page cache.
+        const QString entryOrder = columns + QLatin1Char(',') + key + from + QStringLiteral(" order by a.id");
+        into.setWorkerCache(FastQuery::FileConnection::SmallCacheKiB);
+        into.setWholeReader(sql, params, [entryOrder, params](sqlite3 *connection, const std::atomic<bool> *) {
+            return FastQuery::readSortedOn(connection, entryOrder, params, FastQuery::KeyOrder::Descending);
+        });
+    }
     readFirstScreen(&into, sql, params);
 }
 

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 QueryResult read(const QString &sql, const Params &params = {})
@@ -706,6 +707,98 @@ private slots:
         QCOMPARE(FastQuery::readJoinedOn(h, "select id,n,k from jl order by id", {}, joined).rowCount(), 9);
         QCOMPARE(sqlite3_get_autocommit(h), 0);
         QVERIFY_THROWS_EXCEPTION(DbError, FastQuery::readJoinedOn(h, "select id,n from jl", {}, joined));
+    }
+
+    // Rows read in entry order and sorted by their key in memory come in
+    // the statement's order by that key and then by entry: NULL below every
+    // number, an integer against a real by exact value (2^53+1 above
+    // 2^53 as a real), texts by their bytes (capitals first, a text before
+    // its longer self) after the numbers, blobs last.
+    void sortedAsTheStatementSorts_data()
+    {
+        QTest::addColumn<QVariantList>("keys");
+        QTest::addColumn<bool>("descending");
+        const QVariantList counts{3, 1, 3, 0, 7, 1, 3, -2, 7, 0};
+        const QVariantList mixed{2,     QVariant(), 2.0,  QStringLiteral("b"), QByteArray("a"), 1.5,
+                                 QStringLiteral("B"), qint64(9007199254740993LL), 9007199254740992.0, QVariant(),
+                                 QStringLiteral("ba"), -1e300, QByteArray(""), QStringLiteral(""), 2};
+        for (const bool descending : {true, false}) {
+            const char *order = descending ? "descending" : "ascending";
+            QTest::addRow("counts %s", order) << counts << descending;
+            QTest::addRow("every kind %s", order) << mixed << descending;
+            QTest::addRow("already in order %s", order)
+                << (descending ? QVariantList{5, 5, 4, 1} : QVariantList{1, 4, 5, 5}) << descending;
+        }
+    }
+    void sortedAsTheStatementSorts()
+    {
+        QFETCH(QVariantList, keys);
+        QFETCH(bool, descending);
+        dm().execSql("create table sk (id integer primary key, v text, key)");
+        for (int i = 0; i < keys.size(); ++i)
+            dm().execSql("insert into sk values (?,?,?)", {i + 1, QStringLiteral("行%1").arg(i + 1), keys.at(i)});
+        const QueryResult got = FastQuery::readSortedOn(FastQuery::handleOf(dm().db()),
+                                                        "select id,v,key from sk where id>? order by id", {0},
+                                                        descending ? FastQuery::KeyOrder::Descending
+                                                                   : FastQuery::KeyOrder::Ascending);
+        const QueryResult want =
+            read(QStringLiteral("select id,v from sk order by key %1,id").arg(descending ? "desc" : "asc"));
+        QCOMPARE(got.fields, want.fields);
+        QStringList gotRows, wantRows;
+        for (int r = 0; r < want.rowCount(); ++r) {
+            gotRows << got.value(r, 0).toString() + '/' + got.value(r, 1).toString();
+            wantRows << want.value(r, 0).toString() + '/' + want.value(r, 1).toString();
+        }
+        QCOMPARE(got.rowCount(), want.rowCount());
+        QCOMPARE(gotRows, wantRows);
+        // The key is read for the order alone; a statement of nothing else has no list.
+        QVERIFY_THROWS_EXCEPTION(DbError, FastQuery::readSortedOn(FastQuery::handleOf(dm().db()), "select key from sk",
+                                                                  {}, FastQuery::KeyOrder::Ascending));
+    }
+
+    // Reordered rows read as moved, every kind of cell and a text's bytes
+    // alike, in a copy too; rows appended afterwards follow them, a second
+    // order applies to the first, and an order that misses or repeats a
+    // row is refused and leaves the rows as they were.
+    void reorderedRowsReadAsMoved()
+    {
+        QueryResult r = read("select id,i,t,x from k order by id");
+        r.reorder({2, 0, 3, 1});
+        const auto ids = [](const QueryResult &q) {
+            QList<int> out;
+            for (int row = 0; row < q.rowCount(); ++row)
+                out << q.value(row, 0).toInt();
+            return out;
+        };
+        QCOMPARE(ids(r), (QList<int>{3, 1, 4, 2}));
+        QCOMPARE(r.value(0, 1), QVariant(qlonglong(-7)));
+        QVERIFY(r.value(3, 2).isNull());
+        QCOMPARE(r.value(1, 3), QVariant(QByteArray("\x01\x02", 2)));
+        const char *p = nullptr;
+        int n = 0;
+        QVERIFY(r.textAt(1, 2, &p, &n));
+        QCOMPARE(QString::fromUtf8(p, n), QString::fromUtf8("机油'滤清器\"5W-30\""));
+        const QueryResult copy = r;
+        QCOMPARE(ids(copy), ids(r));
+
+        for (const int v : {5, 6}) {
+            r.appendInteger(v);
+            r.appendNull();
+            r.appendText("新", 3);
+            r.appendNull();
+        }
+        QCOMPARE(ids(r), (QList<int>{3, 1, 4, 2, 5, 6}));
+        r.reorder({5, 0, 1, 2, 3, 4});
+        QCOMPARE(ids(r), (QList<int>{6, 3, 1, 4, 2, 5}));
+        QVERIFY(r.textAt(0, 2, &p, &n));
+        QCOMPARE(QString::fromUtf8(p, n), QString::fromUtf8("新"));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, r.reorder({0, 1, 2}));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, r.reorder({0, 0, 1, 2, 3, 4}));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, r.reorder({0, 1, 2, 3, 4, 6}));
+        QCOMPARE(ids(r), (QList<int>{6, 3, 1, 4, 2, 5}));
+        // Back to the order they were appended in.
+        r.reorder({2, 4, 1, 3, 5, 0});
+        QCOMPARE(ids(r), (QList<int>{1, 2, 3, 4, 5, 6}));
     }
 
 private:
