@@ -19,6 +19,9 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <exception>
+#include <system_error>
+#include <thread>
 
 #if defined(Q_OS_LINUX)
 #include <sys/mman.h>
@@ -411,6 +414,54 @@ void QueryResult::reorder(std::vector<quint32> order)
         m_order.clear();
 }
 
+void QueryResult::append(const QueryResult &more)
+{
+    if (more.fields.size() != fields.size())
+        throw std::invalid_argument("append: not as many columns");
+    const int rows = more.rowCount();
+    if (rows == 0)
+        return;
+    if (m_texts.size() + more.m_texts.size() > kMaxTextBlocks)
+        throw DbError(QStringLiteral("数据过长，无法列出"));
+    // Its texts, long cells and wide integers come after these: a cell of
+    // it points as far further on as these reach.
+    const quint64 textShift = quint64(m_texts.size()) << kTextBlockBits;
+    const quint64 longShift = m_long.size(), wideShift = m_wide.size();
+    m_texts.insert(m_texts.end(), more.m_texts.begin(), more.m_texts.end());
+    // Its last block is no more the one these fill (the other may fill it).
+    m_free = Free();
+    m_long.insert(m_long.end(), more.m_long.begin(), more.m_long.end());
+    m_wide.insert(m_wide.end(), more.m_wide.begin(), more.m_wide.end());
+    const int columns = int(fields.size());
+    for (int r = 0; r < rows; ++r)
+        for (int col = 0; col < columns; ++col) {
+            bool wide = false;
+            const void *at = more.cellAt(r, col, &wide);
+            Column &c = nextColumn();
+            if (!wide) {
+                const quint32 narrow = *static_cast<const quint32 *>(at);
+                if (narrow >= kNarrowText) {
+                    pushNarrow(c, narrow);
+                } else if (const quint64 offset = narrow + textShift; offset < kNarrowText) {
+                    pushNarrow(c, quint32(offset));
+                } else {
+                    pushWide(c, boxed(Text, offset));
+                }
+                continue;
+            }
+            quint64 cell = *static_cast<const quint64 *>(at);
+            const quint64 payload = cell & kPayload;
+            switch (tagOf(cell)) {
+            case Text: cell = boxed(Text, payload + textShift); break;
+            case LongText:
+            case Blob: cell = boxed(tagOf(cell), payload + longShift); break;
+            case WideInteger: cell = boxed(WideInteger, payload + wideShift); break;
+            default: break;
+            }
+            pushWide(c, cell);
+        }
+}
+
 void QueryResult::appendBlob(const void *data, int bytes)
 {
     if (bytes < 0)
@@ -783,16 +834,11 @@ class SortKeys {
 public:
     void add(sqlite3_value *v)
     {
-        if (m_any.empty() && sqlite3_value_type(v) == SQLITE_INTEGER) {
+        if (!m_anyKind && sqlite3_value_type(v) == SQLITE_INTEGER) {
             m_whole.push_back(sqlite3_value_int64(v));
             return;
         }
-        if (m_any.empty()) {
-            m_any.reserve(m_whole.capacity());
-            for (const qint64 w : m_whole)
-                m_any.push_back(Key{Number, false, w, 0, 0, 0});
-            std::vector<qint64>().swap(m_whole);
-        }
+        anyKind();
         Key k;
         switch (sqlite3_value_type(v)) {
         case SQLITE_NULL: break;
@@ -819,10 +865,29 @@ public:
         m_any.push_back(k);
     }
 
+    // The keys of the rows read after these.
+    void append(SortKeys &&more)
+    {
+        if (!m_anyKind && !more.m_anyKind) {
+            m_whole.insert(m_whole.end(), more.m_whole.begin(), more.m_whole.end());
+            return;
+        }
+        anyKind();
+        more.anyKind();
+        const size_t shift = m_bytes.size();
+        if (shift + more.m_bytes.size() > 0xFFFFFFFFu)
+            throw DbError(QStringLiteral("数据过长，无法列出"));
+        m_bytes += more.m_bytes;
+        for (Key k : more.m_any) {
+            k.at += quint32(shift);
+            m_any.push_back(k);
+        }
+    }
+
     // <0, 0 or >0 as the key of row a comes before, with or after row b's.
     int compare(quint32 a, quint32 b) const
     {
-        if (m_any.empty())
+        if (!m_anyKind)
             return m_whole[a] < m_whole[b] ? -1 : m_whole[a] > m_whole[b];
         const Key &x = m_any[a], &y = m_any[b];
         if (x.kind != y.kind)
@@ -852,6 +917,19 @@ private:
         double d = 0;
         quint32 at = 0, bytes = 0; // a text's or a blob's bytes in m_bytes
     };
+
+    // From the first key that is no integer on, every key as a Key.
+    void anyKind()
+    {
+        if (m_anyKind)
+            return;
+        m_anyKind = true;
+        m_any.reserve(m_whole.capacity());
+        for (const qint64 w : m_whole)
+            m_any.push_back(Key{Number, false, w, 0, 0, 0});
+        std::vector<qint64>().swap(m_whole);
+    }
+
     // An integer against a real, exactly, as SQLite compares them.
     static int wholeAgainstReal(qint64 i, double r)
     {
@@ -866,33 +944,110 @@ private:
         return s < r ? -1 : s > r;
     }
 
+    bool m_anyKind = false;
     std::vector<qint64> m_whole;
     std::vector<Key> m_any;
     std::string m_bytes;
 };
 
-} // namespace
+// A stretch read for readSortedOn: its rows and their keys.
+struct SortedRows {
+    QueryResult rows;
+    SortKeys keys;
+};
 
-QueryResult FastQuery::readSortedOn(sqlite3 *h, const QString &sql, const QVariantList &params, KeyOrder order)
+SortedRows readSortedPart(sqlite3 *h, const QString &sql, const QVariantList &params)
 {
     Statement s;
     prepareOne(h, sql, params, s);
-    QueryResult r;
+    SortedRows read;
+    QueryResult &r = read.rows;
     r.fields = fieldsOf(s.st);
     const int columns = int(r.fields.size()) - 1;
     if (columns < 1)
         throw DbError(QStringLiteral("排序的键须在语句的最后一列"));
     r.fields.removeLast();
-    SortKeys keys;
     while (nextRow(h, s.st)) {
         for (int c = 0; c < columns; ++c)
             appendValue(r, sqlite3_column_value(s.st, c));
-        keys.add(sqlite3_column_value(s.st, columns));
+        read.keys.add(sqlite3_column_value(s.st, columns));
     }
+    return read;
+}
+
+// The stretches one after another on the connection, as one moment of it.
+SortedRows readSortedParts(sqlite3 *h, const std::vector<FastQuery::SortedPart> &parts)
+{
+    const FastQuery::OneSnapshot one(h);
+    SortedRows all;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        SortedRows part = readSortedPart(h, parts[i].sql, parts[i].params);
+        if (i == 0) {
+            all = std::move(part);
+            continue;
+        }
+        all.rows.append(part.rows);
+        all.keys.append(std::move(part.keys));
+    }
+    return all;
+}
+
+// The stretches at once, the first on the connection and each other on a
+// thread and a connection of its own; empty when another connection
+// committed meanwhile.
+std::optional<SortedRows> readSortedApart(sqlite3 *h, const std::vector<FastQuery::SortedPart> &parts,
+                                          const std::atomic<bool> *cancel)
+{
+    const QString path = FastQuery::fileOf(h);
+    const qint64 before = FastQuery::dataVersion(h);
+    std::vector<SortedRows> read(parts.size());
+    std::vector<std::exception_ptr> failed(parts.size());
+    std::vector<std::thread> others;
+    const auto readOwn = [&](size_t i) {
+        try {
+            const FastQuery::FileConnection own(path, cancel, FastQuery::FileConnection::SmallCacheKiB);
+            read[i] = readSortedPart(own.handle(), parts[i].sql, parts[i].params);
+        } catch (...) {
+            failed[i] = std::current_exception();
+        }
+    };
+    for (size_t i = 1; i < parts.size(); ++i) {
+        try {
+            others.emplace_back(readOwn, i);
+        } catch (const std::system_error &) {
+            readOwn(i); // no thread to be had: read here after the first
+        }
+    }
+    try {
+        read[0] = readSortedPart(h, parts[0].sql, parts[0].params);
+    } catch (...) {
+        failed[0] = std::current_exception();
+    }
+    for (std::thread &t : others)
+        t.join();
+    for (const std::exception_ptr &e : failed)
+        if (e)
+            std::rethrow_exception(e);
+    if (FastQuery::dataVersion(h) != before)
+        return std::nullopt;
+    SortedRows all = std::move(read[0]);
+    for (size_t i = 1; i < read.size(); ++i) {
+        all.rows.append(read[i].rows);
+        read[i].rows = QueryResult(); // its memory for the next
+        all.keys.append(std::move(read[i].keys));
+    }
+    return all;
+}
+
+// The rows put in their keys' order.
+QueryResult sortedByKey(SortedRows read, FastQuery::KeyOrder order)
+{
+    QueryResult &r = read.rows;
     std::vector<quint32> rows(size_t(r.rowCount()));
     for (size_t i = 0; i < rows.size(); ++i)
         rows[i] = quint32(i);
-    const bool descending = order == KeyOrder::Descending;
+    const SortKeys &keys = read.keys;
+    const bool descending = order == FastQuery::KeyOrder::Descending;
     const auto before = [&keys, descending](quint32 a, quint32 b) {
         const int c = keys.compare(a, b);
         return descending ? c > 0 : c < 0;
@@ -903,7 +1058,25 @@ QueryResult FastQuery::readSortedOn(sqlite3 *h, const QString &sql, const QVaria
         std::stable_sort(rows.begin(), rows.end(), before);
         r.reorder(std::move(rows));
     }
-    return r;
+    return std::move(r);
+}
+
+} // namespace
+
+QueryResult FastQuery::readSortedOn(sqlite3 *h, const QString &sql, const QVariantList &params, KeyOrder order)
+{
+    return sortedByKey(readSortedPart(h, sql, params), order);
+}
+
+QueryResult FastQuery::readSortedOn(sqlite3 *h, const std::vector<SortedPart> &parts, KeyOrder order,
+                                    const std::atomic<bool> *cancel)
+{
+    if (parts.empty())
+        throw DbError(QStringLiteral("没有要执行的语句"));
+    if (parts.size() > 1 && !inTransaction(h) && !fileOf(h).isEmpty())
+        if (std::optional<SortedRows> apart = readSortedApart(h, parts, cancel))
+            return sortedByKey(std::move(*apart), order);
+    return sortedByKey(readSortedParts(h, parts), order);
 }
 
 namespace {

@@ -84,6 +84,10 @@ public:
     // std::invalid_argument and the rows stay as they were). Rows appended
     // afterwards follow them.
     void reorder(std::vector<quint32> order);
+    // Appends the rows of another result of as many columns after these, in
+    // its order: its texts are shared, not copied, as a copy's are. Throws
+    // std::invalid_argument when the columns differ in number.
+    void append(const QueryResult &more);
 
     // Filling, row after row, one call per column of fields (set first).
     void appendNull();
@@ -298,6 +302,23 @@ enum class KeyOrder { Ascending, Descending };
 // descending gives the rows of "... order by a.g_cgpl desc,a.id". Throws
 // DbError.
 QueryResult readSortedOn(sqlite3 *connection, const QString &sql, const QVariantList &params, KeyOrder order);
+// A stretch of such a list: a statement as above and its values.
+struct SortedPart {
+    QString sql;
+    QVariantList params;
+};
+// The same for a list read in stretches (of the table's order) at once,
+// each on a connection of its own to the connection's file, the first on
+// this one: put together in their order and sorted as one. Each stretch
+// sees the file as it was when its own read began; where another
+// connection committed while they were read (they may show two moments),
+// or where a connection of its own would not see what this one does (a
+// transaction open on it, a set held in memory), the stretches are read
+// one after another on this connection in one read transaction. Setting
+// *cancel stops the other connections' statements as the connection's own
+// (it then throws). Throws DbError.
+QueryResult readSortedOn(sqlite3 *connection, const std::vector<SortedPart> &parts, KeyOrder order,
+                         const std::atomic<bool> *cancel = nullptr);
 
 // A column a long list takes from a small table read once beforehand, in
 // place of a join that looks every row's key up in that table's index: the

@@ -3,6 +3,10 @@
 #include "core/pagedquerymodel.h"
 #include "core/querymodel.h"
 
+#include <QThread>
+
+#include <algorithm>
+
 namespace Documents::GoodsList {
 
 namespace {
@@ -17,6 +21,47 @@ QString frequencyKey(Order order)
     case Order::PurchasedFirst: break;
     }
     return QStringLiteral("a.g_cgpl");
+}
+
+// Goods a stretch of the whole list holds at the least: fewer are read at
+// once faster than a thread and a connection are set up for them.
+constexpr qint64 StretchGoods = 25000;
+constexpr int MostStretches = 4;
+
+// The goods statement `head` (its where clause last) read in entry order, in
+// stretches of the goods' ids to be read at once: one per core the program
+// may use, of StretchGoods ids at the least. The first and the last are
+// open at their ends, so a goods added meanwhile is in one of them.
+std::vector<FastQuery::SortedPart> stretches(sqlite3 *connection, const QString &head, const QVariantList &params)
+{
+    qint64 first = 0, last = 0;
+    {
+        FastQuery::Cursor ends(connection, QStringLiteral("select min(id),max(id) from jxc_goods"));
+        if (ends.next() && !ends.isNull(0)) {
+            first = ends.whole(0);
+            last = ends.whole(1);
+        }
+    }
+    const qint64 count = std::min<qint64>(std::clamp(QThread::idealThreadCount(), 1, MostStretches),
+                                          std::max<qint64>((last - first + 1) / StretchGoods, 1));
+    const QString order = QStringLiteral(" order by a.id");
+    std::vector<FastQuery::SortedPart> parts;
+    for (qint64 i = 0; i < count; ++i) {
+        FastQuery::SortedPart part{head, params};
+        const qint64 from = first + (last - first + 1) * i / count;
+        const qint64 to = first + (last - first + 1) * (i + 1) / count;
+        if (i > 0) {
+            part.sql += QStringLiteral(" and a.id>=?");
+            part.params << from;
+        }
+        if (i + 1 < count) {
+            part.sql += QStringLiteral(" and a.id<?");
+            part.params << to;
+        }
+        part.sql += order;
+        parts.push_back(std::move(part));
+    }
+    return parts;
 }
 
 }
@@ -68,11 +113,13 @@ void open(QueryModel &into, const Query &q)
         // count beside each goods, and sorted in memory into the very rows
         // and order of the statement (the first screen still comes from the
         // index). One pass needs only a small page cache.
-        const QString entryOrder = columns + QLatin1Char(',') + key + from + QStringLiteral(" order by a.id");
         into.setWorkerCache(FastQuery::FileConnection::SmallCacheKiB);
-        into.setWholeReader(sql, params, [entryOrder, params](sqlite3 *connection, const std::atomic<bool> *) {
-            return FastQuery::readSortedOn(connection, entryOrder, params, FastQuery::KeyOrder::Descending);
-        });
+        into.setWholeReader(sql, params,
+                            [head = columns + QLatin1Char(',') + key + from, params](
+                                sqlite3 *connection, const std::atomic<bool> *cancel) {
+                                return FastQuery::readSortedOn(connection, stretches(connection, head, params),
+                                                               FastQuery::KeyOrder::Descending, cancel);
+                            });
     }
     readFirstScreen(&into, sql, params);
 }

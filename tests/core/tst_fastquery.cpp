@@ -801,6 +801,72 @@ private slots:
         QCOMPARE(ids(r), (QList<int>{1, 2, 3, 4, 5, 6}));
     }
 
+    // A result appended to another reads on after its rows as it read by
+    // itself, in its order when reordered: texts, blobs, integers beyond 48
+    // bits, NULLs and short texts alike, and rows appended later still
+    // follow; a result of other columns is refused.
+    void appendedRowsReadAsTheirOwn()
+    {
+        dm().execSql("update k set x=x'0304' where id=4");
+        dm().execSql("update k set t='较长的一段文字' where id=3");
+        const QString sql = "select id,i,r,t,x,i*100000000000000 from k order by id";
+        QueryResult all = read(sql + " limit 2");
+        QueryResult more = read(sql + " limit -1 offset 2");
+        more.reorder({1, 0});
+        all.append(more);
+        more = QueryResult(); // its texts stay with all
+        all.appendInteger(5);
+        for (int c = 1; c < 6; ++c)
+            all.appendText("新行的文字", 15);
+        const QueryResult want = read(sql);
+        QCOMPARE(all.rowCount(), 5);
+        for (const auto &[row, wantRow] : {std::pair{0, 0}, {1, 1}, {2, 3}, {3, 2}})
+            for (int c = 0; c < want.columnCount(); ++c) {
+                const QVariant g = all.value(row, c), w = want.value(wantRow, c);
+                QVERIFY2(g.typeId() == w.typeId() && g.isNull() == w.isNull() && g == w,
+                         qPrintable(QStringLiteral("row %1 column %2: %3 / %4").arg(row).arg(c).arg(g.toString(),
+                                                                                                  w.toString())));
+            }
+        const char *p = nullptr;
+        int n = 0;
+        QVERIFY(all.textAt(2, 3, &p, &n));
+        QCOMPARE(QString::fromUtf8(p, n), QString("5"));
+        QVERIFY(all.textAt(4, 5, &p, &n));
+        QCOMPARE(QString::fromUtf8(p, n), QString::fromUtf8("新行的文字"));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, all.append(read("select id from k")));
+    }
+
+    // A list read in stretches at once, each on a connection of its own,
+    // gives the rows and order of the one statement; inside an open
+    // transaction the stretches are read on its connection and hold what
+    // it wrote.
+    void sortedStretchesAsOneStatement()
+    {
+        dm().execSql("create table ss (id integer primary key, v text, key)");
+        dm().execSql("with recursive n(i) as (select 1 union all select i+1 from n where i<1000) "
+                     "insert into ss select i,'行'||i,case when i%11=0 then null when i%13=0 then 'x' else i%7 end "
+                     "from n");
+        const QString head = "select id,v,key from ss where id>?";
+        const std::vector<FastQuery::SortedPart> parts{{head + " and id<? order by id", {0, 300}},
+                                                       {head + " and id>=? and id<? order by id", {0, 300, 700}},
+                                                       {head + " and id>=? order by id", {0, 700}}};
+        const auto rows = [](const QueryResult &r) {
+            QStringList out;
+            for (int i = 0; i < r.rowCount(); ++i)
+                out << r.value(i, 0).toString() + '/' + r.value(i, 1).toString();
+            return out;
+        };
+        sqlite3 *h = FastQuery::handleOf(dm().db());
+        const QString sorted = "select id,v from ss order by key desc,id";
+        QCOMPARE(rows(FastQuery::readSortedOn(h, parts, FastQuery::KeyOrder::Descending)), rows(read(sorted)));
+        Transaction t;
+        dm().execSql("insert into ss values (1001,'新',99)");
+        const QueryResult inside = FastQuery::readSortedOn(h, parts, FastQuery::KeyOrder::Descending);
+        QCOMPARE(inside.rowCount(), 1001);
+        QCOMPARE(rows(inside), rows(read(sorted)));
+        QCOMPARE(sqlite3_get_autocommit(h), 0);
+    }
+
 private:
     std::unique_ptr<TempAccountSet> m_set;
 };
