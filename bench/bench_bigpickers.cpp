@@ -209,8 +209,12 @@ double timeBare(sqlite3 *db, const QString &sql, const QVariantList &params, int
 void shot(QWidget *w, const QString &name)
 {
     const QString dir = qEnvironmentVariable("QILAN_BENCH_SHOTS");
-    if (!dir.isEmpty())
-        w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    if (dir.isEmpty())
+        return;
+    // As on a screen of 1024x768.
+    w->resize(1024, 768);
+    QApplication::processEvents();
+    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 const QString kQuickSql = Sales::CounterMember::quickGoodsSql();
