@@ -289,7 +289,7 @@ struct Value {
     int size = 0;
 };
 
-Value readValue(sqlite3_value *v)
+Q_ALWAYS_INLINE Value readValue(sqlite3_value *v)
 {
     Value out{sqlite3_value_type(v)};
     switch (out.type) {
@@ -314,7 +314,7 @@ Value readValue(sqlite3_value *v)
     return out;
 }
 
-quint64 valueHash(const Value &v)
+Q_ALWAYS_INLINE quint64 valueHash(const Value &v)
 {
     switch (v.type) {
     case SQLITE_INTEGER:
@@ -348,14 +348,6 @@ inline quint64 rowHashOf(quint64 weighedSum, int count)
     return mix64(weighedSum ^ quint64(count));
 }
 
-quint64 rowHash(const std::vector<Value> &values)
-{
-    quint64 sum = 0;
-    for (size_t i = 0; i < values.size(); ++i)
-        sum += valueHash(values[i]) * placeWeight(int(i));
-    return rowHashOf(sum, int(values.size()));
-}
-
 // qilan_table_digests(layout, v1, v2, ...): from one read of a table, its
 // rows' count and per index of it the sum of the hashes its entries must
 // have (as qilan_index_digest sums them), each value hashed once a row.
@@ -367,6 +359,7 @@ struct TableDigests {
     std::vector<std::vector<int>> indexes;
     std::vector<quint64> sums; // the count first
     std::vector<quint64> hashes;
+    std::vector<quint64> weights; // placeWeight of each place
 };
 
 void tableDigestsStep(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -379,26 +372,33 @@ void tableDigestsStep(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         auto *d = new TableDigests;
         *slot = d;
         const QByteArray layout(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])));
+        size_t widest = 0;
         for (const QByteArray &index : layout.split(',')) {
             std::vector<int> places;
             for (const QByteArray &place : index.split(' '))
                 if (const int p = place.toInt(); p >= 0 && p < values && !place.isEmpty())
                     places.push_back(p);
+            widest = qMax(widest, places.size());
             d->indexes.push_back(std::move(places));
         }
         d->sums.assign(d->indexes.size() + 1, 0);
         d->hashes.resize(size_t(values));
+        for (size_t p = 0; p < widest; ++p)
+            d->weights.push_back(placeWeight(int(p)));
     }
     TableDigests &d = **slot;
     ++d.sums[0];
+    quint64 *hashes = d.hashes.data();
     for (int i = 0; i < values; ++i)
-        d.hashes[size_t(i)] = valueHash(readValue(argv[i + 1]));
-    for (size_t k = 0; k < d.indexes.size(); ++k) {
-        const std::vector<int> &places = d.indexes[k];
+        hashes[i] = valueHash(readValue(argv[i + 1]));
+    const quint64 *weights = d.weights.data();
+    quint64 *sums = d.sums.data() + 1;
+    for (const std::vector<int> &places : d.indexes) {
         quint64 sum = 0;
-        for (size_t p = 0; p < places.size(); ++p)
-            sum += d.hashes[size_t(places[p])] * placeWeight(int(p));
-        d.sums[k + 1] += rowHashOf(sum, int(places.size()));
+        const size_t count = places.size();
+        for (size_t p = 0; p < count; ++p)
+            sum += hashes[places[p]] * weights[p];
+        *sums++ += rowHashOf(sum, int(count));
     }
 }
 
@@ -453,39 +453,68 @@ int compareBytes(const char *a, size_t na, const char *b, size_t nb)
     return c != 0 ? (c < 0 ? -1 : 1) : (na == nb ? 0 : (na < nb ? -1 : 1));
 }
 
+// NOCASE: bytes with A to Z folded to lower case. Equal bytes are passed
+// eight at a time (codes share long prefixes); the fold starts where they
+// first differ.
+int compareNoCase(const char *a, size_t na, const char *b, size_t nb)
+{
+    const size_t n = qMin(na, nb);
+    size_t i = 0;
+    for (;;) {
+        for (; i + 8 <= n; i += 8) {
+            quint64 x, y;
+            std::memcpy(&x, a + i, sizeof x);
+            std::memcpy(&y, b + i, sizeof y);
+            if (x != y)
+                break;
+        }
+        const size_t stop = qMin(n, i + 8);
+        for (; i < stop; ++i) {
+            if (a[i] == b[i])
+                continue;
+            const uchar x = uchar(NoCase::fold(a[i])), y = uchar(NoCase::fold(b[i]));
+            if (x != y)
+                return x < y ? -1 : 1;
+        }
+        if (i >= n)
+            return na == nb ? 0 : (na < nb ? -1 : 1);
+    }
+}
+
+// The class of a value in a record's order: NULL, then numbers, then
+// text, then blobs.
+inline int rankOf(int type)
+{
+    return type == SQLITE_NULL ? 0 : (type == SQLITE_INTEGER || type == SQLITE_FLOAT) ? 1 : type == SQLITE_TEXT ? 2 : 3;
+}
+
 // <0, 0 or >0 as an index orders the kept value before `v` by the
 // collation letter: NULL, then numbers, then text, then blobs, as a
 // record compares them.
-int compareKept(const KeptValue &a, const Value &v, char collation)
+Q_ALWAYS_INLINE int compareKept(const KeptValue &a, const Value &v, char collation)
 {
-    const auto rank = [](int type) {
-        return type == SQLITE_NULL ? 0 : (type == SQLITE_INTEGER || type == SQLITE_FLOAT) ? 1 : type == SQLITE_TEXT ? 2 : 3;
-    };
     const int type = v.type;
-    if (rank(a.type) != rank(type))
-        return rank(a.type) < rank(type) ? -1 : 1;
-    switch (rank(type)) {
+    if (a.type == SQLITE_INTEGER && type == SQLITE_INTEGER)
+        return a.integer == v.integer ? 0 : (a.integer < v.integer ? -1 : 1);
+    if (a.type == SQLITE_TEXT && type == SQLITE_TEXT && collation == 'b')
+        return compareBytes(a.bytes.data(), a.bytes.size(), v.bytes, size_t(v.size));
+    if (rankOf(a.type) != rankOf(type))
+        return rankOf(a.type) < rankOf(type) ? -1 : 1;
+    switch (rankOf(type)) {
     case 0:
         return 0;
     case 1:
-        if (a.type == SQLITE_INTEGER && type == SQLITE_INTEGER) {
-            const qint64 b = v.integer;
-            return a.integer == b ? 0 : (a.integer < b ? -1 : 1);
-        }
         if (a.type == SQLITE_INTEGER)
             return compareIntReal(a.integer, v.real);
         if (type == SQLITE_INTEGER)
             return -compareIntReal(v.integer, a.real);
-        {
-            const double b = v.real;
-            return a.real == b ? 0 : (a.real < b ? -1 : 1);
-        }
+        return a.real == v.real ? 0 : (a.real < v.real ? -1 : 1);
     case 2: {
         const char *b = v.bytes;
         size_t nb = size_t(v.size);
         size_t na = a.bytes.size();
         if (collation == 'n')
-            return NoCase::compare(QByteArrayView(a.bytes.data(), qsizetype(na)), QByteArrayView(b, qsizetype(nb)));
+            return compareNoCase(a.bytes.data(), na, b, nb);
         if (collation == 'r') {
             while (na > 0 && a.bytes[na - 1] == ' ')
                 --na;
@@ -499,7 +528,7 @@ int compareKept(const KeptValue &a, const Value &v, char collation)
     }
 }
 
-void keep(KeptValue &k, const Value &v)
+Q_ALWAYS_INLINE void keep(KeptValue &k, const Value &v)
 {
     k.type = v.type;
     k.integer = v.integer;
@@ -514,12 +543,16 @@ void keep(KeptValue &k, const Value &v)
 // 1 when an entry does not sort after the one before it by the order
 // letters (one per value, the row id's last), which a search of the b-tree
 // relies on; else 0. A blob of eight bytes each; NULL for no entries.
+// Each value is read once: hashed, and compared with the entry before's
+// until one sorts apart.
 struct IndexDigest {
     qint64 count = 0;
     quint64 sum = 0;
     bool unordered = false;
     bool first = true;
-    QByteArray order;
+    std::vector<char> collations; // per value: 'b', 'n' or 'r'
+    std::vector<bool> descending;
+    std::vector<quint64> weights; // placeWeight of each place
     std::vector<KeptValue> before;
     std::vector<Value> values; // the entry's, read once
 };
@@ -529,42 +562,56 @@ void indexDigestStep(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     auto **slot = static_cast<IndexDigest **>(sqlite3_aggregate_context(ctx, sizeof(IndexDigest *)));
     if (!slot || argc < 2)
         return;
+    const int n = argc - 1;
     if (!*slot) {
-        *slot = new IndexDigest;
-        (*slot)->order = QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])));
-        (*slot)->before.resize(size_t(argc - 1));
+        auto *d = new IndexDigest;
+        *slot = d;
+        const QByteArray order(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])));
+        for (int i = 0; i < n; ++i) {
+            const char letter = i < order.size() ? order.at(i) : 'b';
+            d->collations.push_back(char(letter | 0x20));
+            d->descending.push_back(letter >= 'A' && letter <= 'Z');
+            d->weights.push_back(placeWeight(i));
+        }
+        d->before.resize(size_t(n));
+        d->values.resize(size_t(n));
     }
     IndexDigest &d = **slot;
-    const int n = argc - 1;
-    std::vector<Value> &values = d.values;
-    values.clear();
-    for (int i = 0; i < n; ++i)
-        values.push_back(readValue(argv[i + 1]));
+    Value *values = d.values.data();
+    const quint64 *weights = d.weights.data();
+    // Whether the entry sorts after the one before is decided at the
+    // first value that sorts apart from the one kept (`from`).
+    bool deciding = !d.first && !d.unordered;
+    int from = deciding ? n : 0;
+    int c = 0;
+    quint64 sum = 0;
+    for (int i = 0; i < n; ++i) {
+        const Value v = readValue(argv[i + 1]);
+        values[i] = v;
+        sum += valueHash(v) * weights[i];
+        if (deciding) {
+            c = compareKept(d.before[size_t(i)], v, d.collations[size_t(i)]);
+            if (c != 0) {
+                if (d.descending[size_t(i)])
+                    c = -c;
+                from = i;
+                deciding = false;
+            }
+        }
+    }
     ++d.count;
-    d.sum += rowHash(values);
+    d.sum += rowHashOf(sum, n);
     if (d.unordered)
         return;
-    int from = 0; // the first value that sorts apart from the entry before's
-    if (!d.first) {
-        int c = 0;
-        for (; from < n; ++from) {
-            const char letter = from < d.order.size() ? d.order.at(from) : 'b';
-            c = compareKept(d.before[size_t(from)], values[size_t(from)], char(letter | 0x20));
-            if (letter >= 'A' && letter <= 'Z')
-                c = -c;
-            if (c != 0)
-                break;
-        }
-        if (c >= 0) {
-            d.unordered = true;
-            return;
-        }
+    if (!d.first && c >= 0) {
+        d.unordered = true;
+        return;
     }
     d.first = false;
     // The values before `from` sort equal to the ones kept, which then
     // stand in for them against the entries to come.
     for (int i = from; i < n; ++i)
-        keep(d.before[size_t(i)], values[size_t(i)]);
+        keep(d.before[size_t(i)], values[i]);
 }
 
 void indexDigestFinal(sqlite3_context *ctx)

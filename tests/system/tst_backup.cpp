@@ -287,6 +287,48 @@ private slots:
         QCOMPARE(QDir(AppPaths::dataDir()).entryList({"*.DAT*"}), QStringList());
     }
 
+    // The order of an index is read by its own collations: codes equal but
+    // for their case (NOCASE, the case apart within the first eight bytes,
+    // the codes apart after them), text that sorts down, text equal but for
+    // trailing spaces (RTRIM), an integer and the same real, NULLs. A sound
+    // backup passes; two of its entries swapped are refused.
+    void theCheckOrdersEntriesByTheirCollations_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::newRow("sound") << QByteArray("sound");
+        QTest::newRow("two cell pointers swapped") << QByteArray("cells");
+        QTest::newRow("two leaves swapped") << QByteArray("leaves");
+    }
+    void theCheckOrdersEntriesByTheirCollations()
+    {
+        QFETCH(QByteArray, kind);
+        const Backup::Result good = Backup::backupTo(m_dir->path());
+        QVERIFY2(good.ok, qPrintable(good.error));
+        const QString file = good.file;
+        QVERIFY(sqlIn(file, {
+            "create table t_order (a text collate nocase, b text, c text collate rtrim, d real)",
+            "create index ix_t_order on t_order (a, b desc, c, d)",
+            "insert into t_order with recursive n(i) as (select 0 union all select i + 1 from n where i < 799) "
+            "select case when i % 2 then 'ABCDEFGHIJ' else 'abcdefghij' end || (i / 8), "
+            "case i % 3 when 0 then 'p' when 1 then 'q' else 'r' end, 'x' || substr('   ', 1, i % 3), "
+            "case i % 4 when 0 then 1 when 1 then 1.0 when 2 then 1.5 end from n",
+        }));
+        QVERIFY(IndexPages::leaves(file, "ix_t_order").size() >= 4);
+        if (kind == "cells")
+            QVERIFY(IndexPages::swapCells(file, "ix_t_order"));
+        else if (kind == "leaves")
+            QVERIFY(IndexPages::swapLeaves(file, "ix_t_order"));
+        QCOMPARE(valueIn(file, "pragma quick_check"), QString("ok"));
+        QString why;
+        const bool sound = AccountSet::validateFile(file, &why, AccountSet::Check::Quick);
+        if (kind == "sound") {
+            QVERIFY2(sound, qPrintable(why));
+        } else {
+            QVERIFY(!sound);
+            QVERIFY2(why.contains("索引ix_t_order的条目顺序错误"), qPrintable(why));
+        }
+    }
+
     void restoreReplacesTheData()
     {
         addLog("saved");
