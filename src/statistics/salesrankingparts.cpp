@@ -4,10 +4,16 @@
 #include "core/dberror.h"
 #include "core/goodstotals.h"
 
+#include <QFile>
 #include <QThread>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <thread>
 
 namespace RankingParts {
 
@@ -47,6 +53,177 @@ sqlite3 *listConnection()
 }
 
 const std::atomic<bool> *listCancel() { return t_list ? t_list->m_cancel : nullptr; }
+
+// ---- Connections kept between a window's searches ---------------------------
+
+struct ReadConnection::Kept {
+    QString path;
+    int role = 0;
+    // The file the connection opened, as the path named it just before.
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::unique_ptr<FastQuery::FileConnection> connection;
+};
+
+namespace {
+
+// At most as many as a first screen reads on at once (its stretches, one per
+// core, and the connection that puts them together): each keeps up to
+// FileConnection::ListCacheKiB of pages.
+constexpr size_t MaxKept = 9;
+
+std::mutex g_keptMutex;
+int g_keepers = 0; // the KeptConnections alive
+std::vector<std::unique_ptr<ReadConnection::Kept>> g_kept;
+
+// The file the path names now: its device and inode; false when it has none.
+bool fileAt(const QString &path, dev_t &device, ino_t &inode)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    device = st.st_dev;
+    inode = st.st_ino;
+    return true;
+}
+
+// Whether a connection is at rest: no transaction open, no statement left.
+bool atRest(sqlite3 *h)
+{
+    return sqlite3_get_autocommit(h) != 0 && sqlite3_next_stmt(h, nullptr) == nullptr;
+}
+
+}
+
+ReadConnection::ReadConnection(const QString &path, int role)
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    // Looked at before the opening: a file put in place after that look is
+    // never taken for the one looked at.
+    const bool named = fileAt(path, device, inode);
+    std::vector<std::unique_ptr<Kept>> stale;
+    {
+        const std::lock_guard lock(g_keptMutex);
+        if (g_keepers > 0 && named) {
+            for (auto it = g_kept.begin(); it != g_kept.end();) {
+                if ((*it)->path != path || (*it)->device != device || (*it)->inode != inode) {
+                    stale.push_back(std::move(*it)); // another file: closed below, outside the lock
+                    it = g_kept.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            // The one that read the same part last time, else any.
+            auto same = std::find_if(g_kept.begin(), g_kept.end(), [role](const auto &k) { return k->role == role; });
+            if (same == g_kept.end())
+                same = g_kept.begin();
+            if (same != g_kept.end()) {
+                m_kept = std::move(*same);
+                g_kept.erase(same);
+            }
+        }
+    }
+    stale.clear();
+    if (!m_kept) {
+        auto k = std::make_unique<Kept>();
+        k->connection = std::make_unique<FastQuery::FileConnection>(path);
+        k->path = path;
+        k->device = device;
+        k->inode = inode;
+        if (!named)
+            k->path.clear(); // no file to know it by: never kept
+        m_kept = std::move(k);
+    }
+    m_kept->role = role;
+}
+
+ReadConnection::~ReadConnection()
+{
+    if (!m_kept->path.isEmpty() && atRest(m_kept->connection->handle())) {
+        const std::lock_guard lock(g_keptMutex);
+        if (g_keepers > 0 && g_kept.size() < MaxKept) {
+            g_kept.push_back(std::move(m_kept));
+            return;
+        }
+    }
+    m_kept.reset(); // closed outside the lock
+}
+
+sqlite3 *ReadConnection::handle() const { return m_kept->connection->handle(); }
+
+bool readsOnKept()
+{
+    {
+        const std::lock_guard lock(g_keptMutex);
+        if (g_keepers == 0)
+            return false;
+    }
+    const QString file = dm().databasePath();
+    return !dm().inTransaction() && !file.isEmpty() && file != QLatin1String(":memory:");
+}
+
+size_t keptConnectionCount()
+{
+    const std::lock_guard lock(g_keptMutex);
+    return g_kept.size();
+}
+
+void readAtOnceOnKept(size_t count, const std::function<void(size_t)> &read)
+{
+    const QString file = dm().databasePath();
+    std::vector<std::exception_ptr> failed(count);
+    const auto readOne = [&](size_t i) {
+        try {
+            const ReadConnection own(file, int(i) + 1);
+            const ListScope use(own.handle(), nullptr);
+            read(i);
+        } catch (...) {
+            failed[i] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(count);
+    try {
+        for (size_t i = 1; i < count; ++i)
+            threads.emplace_back(readOne, i);
+    } catch (...) { // no thread to be had: none may outlive `read`
+        for (std::thread &t : threads)
+            t.join();
+        throw;
+    }
+    if (count > 0)
+        readOne(0);
+    for (std::thread &t : threads)
+        t.join();
+    for (const std::exception_ptr &f : failed)
+        if (f)
+            std::rethrow_exception(f);
+}
+
+}
+
+namespace SalesRanking {
+
+KeptConnections::KeptConnections()
+{
+    const std::lock_guard lock(RankingParts::g_keptMutex);
+    ++RankingParts::g_keepers;
+}
+
+KeptConnections::~KeptConnections()
+{
+    std::vector<std::unique_ptr<RankingParts::ReadConnection::Kept>> closed;
+    {
+        const std::lock_guard lock(RankingParts::g_keptMutex);
+        if (--RankingParts::g_keepers == 0)
+            closed.swap(RankingParts::g_kept);
+    }
+}
+
+}
+
+namespace RankingParts {
 
 OneReading::OneReading() : m_reading(listConnection()) {}
 
