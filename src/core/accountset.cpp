@@ -453,23 +453,29 @@ int compareBytes(const char *a, size_t na, const char *b, size_t nb)
     return c != 0 ? (c < 0 ? -1 : 1) : (na == nb ? 0 : (na < nb ? -1 : 1));
 }
 
-// NOCASE: bytes with A to Z folded to lower case. Equal bytes are passed
-// eight at a time (codes share long prefixes); the fold starts where they
-// first differ.
+// NOCASE: bytes with A to Z folded to lower case, as SQLite compares them:
+// up to the shorter length or to a NUL byte of the first, whichever comes
+// first, and then by length. Equal bytes without a NUL are passed eight at
+// a time (codes share long prefixes); the fold starts where they first
+// differ.
 int compareNoCase(const char *a, size_t na, const char *b, size_t nb)
 {
     const size_t n = qMin(na, nb);
+    const int byLength = na == nb ? 0 : (na < nb ? -1 : 1);
     size_t i = 0;
     for (;;) {
         for (; i + 8 <= n; i += 8) {
             quint64 x, y;
             std::memcpy(&x, a + i, sizeof x);
             std::memcpy(&y, b + i, sizeof y);
-            if (x != y)
+            const bool hasNul = ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) != 0;
+            if (x != y || hasNul)
                 break;
         }
         const size_t stop = qMin(n, i + 8);
         for (; i < stop; ++i) {
+            if (a[i] == 0)
+                return b[i] == 0 ? byLength : -1;
             if (a[i] == b[i])
                 continue;
             const uchar x = uchar(NoCase::fold(a[i])), y = uchar(NoCase::fold(b[i]));
@@ -477,7 +483,7 @@ int compareNoCase(const char *a, size_t na, const char *b, size_t nb)
                 return x < y ? -1 : 1;
         }
         if (i >= n)
-            return na == nb ? 0 : (na < nb ? -1 : 1);
+            return byLength;
     }
 }
 

@@ -312,6 +312,9 @@ private slots:
             "select case when i % 2 then 'ABCDEFGHIJ' else 'abcdefghij' end || (i / 8), "
             "case i % 3 when 0 then 'p' when 1 then 'q' else 'r' end, 'x' || substr('   ', 1, i % 3), "
             "case i % 4 when 0 then 1 when 1 then 1.0 when 2 then 1.5 end from n",
+            // Texts with a NUL byte: NOCASE compares them up to it, then by
+            // length, so these two are equal in `a` and ordered by `b`.
+            "insert into t_order values ('k' || char(0) || 'z', 'r', 'x', 1), ('k' || char(0) || 'b', 'p', 'x', 1)",
         }));
         QVERIFY(IndexPages::leaves(file, "ix_t_order").size() >= 4);
         if (kind == "cells")
