@@ -106,7 +106,7 @@ struct BasicStretch {
 // read in `parts` stretches of code order at once (0: as codeRanges chooses).
 std::optional<std::pair<QueryResult, bool>> keptBasicFirst(const SalesRanking::Criteria &c, int n, int parts)
 {
-    const FirstScreenConnection own(dm().databasePath());
+    const WorkerConnection own(dm().databasePath(), nullptr);
     const OneReading together;
     const KeptSource source = keptSource(SaleKinds, c.from, c.to);
     if (source.kind == KeptSource::None)

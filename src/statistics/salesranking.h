@@ -75,21 +75,6 @@ struct FirstRows {
 FirstRows firstOfBasic(const Criteria &c, int n = FirstScreenRows);
 FirstRows firstOfBasic(const Criteria &c, int n, int parts);
 
-// While one lives (a window of the rankings open), the first screens of
-// the goods lists read on connections to the account-set file kept from one
-// search to the next, so that a search reads again from their page caches
-// what the last one read, where no other connection has committed since
-// (SQLite then drops a connection's cache). A connection is kept for one
-// file: when the file at the path is another (restored, replaced), it is
-// closed and a new one opened. The last to go closes them all.
-class KeptConnections {
-public:
-    KeptConnections();
-    ~KeptConnections();
-    KeptConnections(const KeptConnections &) = delete;
-    KeptConnections &operator=(const KeptConnections &) = delete;
-};
-
 // How one goods' customers are grouped.
 enum class CustomerGroup { Type, Region, Name };
 // The customers of one goods, matched exactly by code or name: by type and

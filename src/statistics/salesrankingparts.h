@@ -14,8 +14,6 @@
 
 #include <array>
 #include <atomic>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,48 +67,6 @@ private:
     FastQuery::FileConnection m_own;
     ListScope m_use;
 };
-
-// A connection to the account-set file for the reads of a window's first
-// screen: while a SalesRanking::KeptConnections lives, one kept from an
-// earlier search of the same file (its pages still cached unless another
-// connection committed since), else a new one; handed back when it goes.
-// `role` tells the reads of a first screen apart (0 the one that puts them
-// together, i + 1 its stretch i): the connection that read the same part
-// last time is taken where there is one.
-class ReadConnection {
-public:
-    ReadConnection(const QString &path, int role);
-    ~ReadConnection();
-    ReadConnection(const ReadConnection &) = delete;
-    ReadConnection &operator=(const ReadConnection &) = delete;
-    sqlite3 *handle() const;
-    struct Kept;
-
-private:
-    std::unique_ptr<Kept> m_kept;
-};
-
-// The first screen's own connection (a ReadConnection): the lists read on
-// it on this thread while it lives.
-class FirstScreenConnection {
-public:
-    explicit FirstScreenConnection(const QString &path) : m_own(path, 0), m_use(m_own.handle(), nullptr) {}
-
-private:
-    ReadConnection m_own;
-    ListScope m_use;
-};
-
-// Whether the stretches of a first screen read on kept connections: while
-// a SalesRanking::KeptConnections lives and a connection of its own sees
-// what the data module's does (no transaction open on it, a file).
-bool readsOnKept();
-// How many connections are kept now.
-size_t keptConnectionCount();
-// Runs read(i) for i from 0 to count-1 at once, read(0) on this thread,
-// each on a ReadConnection of its own, and waits for them all; then throws
-// what stopped the first that failed.
-void readAtOnceOnKept(size_t count, const std::function<void(size_t)> &read);
 
 // While it lives, the statements this thread reads on its list connection
 // see the file as the first of them saw it (a read transaction; inside one
@@ -789,10 +745,6 @@ std::vector<CodeRange> codeRanges(qint64 rows, int parts);
 template<class Read>
 void readAtOnce(size_t count, Read read)
 {
-    if (readsOnKept()) {
-        readAtOnceOnKept(count, [&read](size_t i) { read(i); });
-        return;
-    }
     FastQuery::ApartReads reads;
     reads.each(count, [&read](size_t i, sqlite3 *connection) {
         const ListScope use(connection, nullptr);

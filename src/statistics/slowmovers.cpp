@@ -94,7 +94,7 @@ struct SlowMoverStretch {
 // `parts` stretches of code order at once (0: as codeRanges chooses).
 std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(const SalesRanking::Criteria &c, int n, int parts)
 {
-    const FirstScreenConnection own(dm().databasePath());
+    const WorkerConnection own(dm().databasePath(), nullptr);
     const OneReading together;
     const KeptSource source = keptSource(SlowMoverKinds, c.from, c.to);
     if (source.kind == KeptSource::None)

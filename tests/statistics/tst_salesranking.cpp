@@ -6,15 +6,11 @@
 #include "core/money.h"
 #include "core/querymodel.h"
 #include "statistics/salesranking.h"
-#include "statistics/salesrankingparts.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
 
 #include <thread>
-
-#include <cstdio>
-#include <sqlite3.h>
 
 using namespace SalesRanking;
 
@@ -470,49 +466,6 @@ private slots:
         for (int n = 1; n < whole.size(); ++n)
             for (int parts : {1, 4})
                 QCOMPARE(cells(SlowMovers::firstOf(all, n, parts).rows), whole.mid(0, n + 1));
-    }
-
-    // A window's searches read on the connections of its last one: what
-    // another connection committed since, and a file put in place of the
-    // one they read (a restore), are read, never what they saw before.
-    void keptConnectionsReadTheFileAsItIsNow()
-    {
-        const SalesRanking::Criteria all{QDate(2010, 1, 1), QDate(2026, 12, 31), {}, {}, {}};
-        const auto same = [&] {
-            for (const int parts : {1, 2}) {
-                QCOMPARE(cells(SlowMovers::firstOf(all, 2, parts).rows), cells(SlowMovers::read(all, Path::Statement)).mid(0, 3));
-                QCOMPARE(cells(firstOfBasic(march(), 2, parts).rows), cells(readBasic(march(), Path::Statement)).mid(0, 3));
-            }
-        };
-        const KeptConnections keep;
-        same();
-        QVERIFY(RankingParts::keptConnectionCount() >= 2);
-        const QStringList before = cells(SlowMovers::firstOf(all, 2, 2).rows);
-        // G4, bought and never sold, is the slowest; sold, it is no longer.
-        QVERIFY(RankingFixture::line("xs", "2026-03-20 09:00:00", "G4", 5, 50, 10, "K1", "W1").isEmpty());
-        QVERIFY(RankingFixture::line("xs", "2026-03-21 09:00:00", "G2", 30, 300, 60, "K1", "W2").isEmpty());
-        same();
-        QVERIFY(cells(SlowMovers::firstOf(all, 2, 2).rows) != before);
-        // Another file under the same name: the same set with G2's lines gone.
-        const QString path = dm().databasePath();
-        const QString other = path + QStringLiteral(".other");
-        QVERIFY(dm().execSql("vacuum into ?", {other}) >= 0);
-        {
-            sqlite3 *copy = nullptr;
-            QCOMPARE(sqlite3_open(QFile::encodeName(other).constData(), &copy), SQLITE_OK);
-            const int done = sqlite3_exec(copy, "delete from jxc_goodslist where g_sn='G2'", nullptr, nullptr, nullptr);
-            const int gone = sqlite3_changes(copy);
-            sqlite3_close(copy);
-            QCOMPARE(done, SQLITE_OK);
-            QVERIFY(gone > 0);
-        }
-        const QStringList kept = cells(firstOfBasic(march(), 2, 2).rows);
-        QVERIFY(kept.join(QLatin1Char('\n')).contains(QStringLiteral("QString:G2|")));
-        dm().disconnectDatabase();
-        QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0);
-        QVERIFY(dm().openDatabaseFile(path));
-        same();
-        QVERIFY(!cells(firstOfBasic(march(), 2, 2).rows).join(QLatin1Char('\n')).contains(QStringLiteral("QString:G2|")));
     }
 
     // The totals over all time stand for a period only while no line of the

@@ -442,8 +442,6 @@ void TF_Spxsph::buildGoodsPanel()
 
 void TF_Spxsph::FormActivate()
 {
-    if (!m_connections)
-        m_connections = std::make_unique<SalesRanking::KeptConnections>();
     m_initFlag = true;
     RzPanel_Goods->hide();
     m_goods->clear();
@@ -468,7 +466,6 @@ void TF_Spxsph::FormActivate()
 
 void TF_Spxsph::FormClose()
 {
-    m_connections.reset();
     RzPanel_Goods->hide();
     m_goods->clear();
     m_tab[0].model->clear();

@@ -4,7 +4,6 @@
 #include "statistics/salesranking.h"
 
 #include <functional>
-#include <memory>
 
 class ClassTree;
 class QComboBox;
@@ -94,7 +93,4 @@ private:
     // The goods whose customers the customer page searches when the ranking
     // switches to it ("客户消费"); empty on any other switch.
     QString m_customersOfGoods;
-    // While the window is open, its rankings' first screens read on the
-    // connections of its last search.
-    std::unique_ptr<SalesRanking::KeptConnections> m_connections;
 };
