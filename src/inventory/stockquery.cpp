@@ -492,37 +492,6 @@ QStringList stretchCuts(sqlite3 *db, int parts, const std::atomic<bool> *cancel)
     return cuts;
 }
 
-// The rows of `from` after those of `into`, cell by cell as read.
-void appendRows(QueryResult &into, const QueryResult &from)
-{
-    const int columns = from.columnCount();
-    for (int r = 0; r < from.rowCount(); ++r)
-        for (int c = 0; c < columns; ++c) {
-            const char *text = nullptr;
-            int bytes = 0;
-            if (from.textAt(r, c, &text, &bytes)) {
-                into.appendText(text, bytes);
-                continue;
-            }
-            const QVariant v = from.value(r, c);
-            switch (v.typeId()) {
-            case QMetaType::LongLong:
-                into.appendInteger(v.toLongLong());
-                break;
-            case QMetaType::Double:
-                into.appendReal(v.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray blob = v.toByteArray();
-                into.appendBlob(blob.constData(), int(blob.size()));
-                break;
-            }
-            default:
-                into.appendNull();
-            }
-        }
-}
-
 // True when this SQLite sums and rounds as readStretch works the figures
 // out (the versions it was checked against); elsewhere the list's statement
 // works them out.
@@ -612,7 +581,7 @@ QueryResult readWhole(const QString &path, const StockFilter &f, int parts, cons
         return readPart(own.handle(), f, {}, {}, cancel);
     QueryResult whole = std::move(read[0]);
     for (size_t i = 1; i < read.size(); ++i)
-        appendRows(whole, read[i]);
+        whole.append(read[i]);
     return whole;
 }
 

@@ -398,30 +398,6 @@ void readPieces(QueryResult &into, sqlite3 *db, const std::vector<Piece> &pieces
         readKind(into, db, p.sql, p.params, kinds[p.kind], tables, cancel);
 }
 
-// The rows of `more` after those of `into`, each cell as it was read.
-void appendList(QueryResult &into, const QueryResult &more)
-{
-    for (int r = 0, rows = more.rowCount(), columns = more.columnCount(); r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            const char *text = nullptr;
-            int bytes = 0;
-            if (more.textAt(r, c, &text, &bytes)) {
-                into.appendText(text, bytes);
-                continue;
-            }
-            const QVariant v = more.value(r, c);
-            if (v.isNull())
-                into.appendNull();
-            else if (v.typeId() == QMetaType::LongLong)
-                into.appendInteger(v.toLongLong());
-            else if (v.typeId() == QMetaType::Double)
-                into.appendReal(v.toDouble());
-            else {
-                const QByteArray blob = v.toByteArray();
-                into.appendBlob(blob.constData(), int(blob.size()));
-            }
-        }
-}
 
 } // namespace
 
@@ -518,7 +494,7 @@ QueryResult readListApart(sqlite3 *connection, const std::atomic<bool> *cancel, 
     }
     if (FastQuery::dataVersion(connection) != before)
         return readList(connection, cancel);
-    appendList(list, second);
+    list.append(second);
     return list;
 }
 
