@@ -5,9 +5,50 @@
 
 #include <sqlite3.h>
 
+#include <exception>
 #include <memory>
 
 namespace FastQuery {
+
+bool readStretches(sqlite3 *connection, size_t count, const StretchRead &stretch, const std::atomic<bool> *cancel,
+                   int cacheKiB)
+{
+    const QString path = fileOf(connection);
+    const qint64 before = dataVersion(connection);
+    std::vector<std::exception_ptr> failed(count);
+    const auto readOne = [&](size_t i, sqlite3 *on) {
+        try {
+            if (on) {
+                stretch(i, on);
+            } else {
+                const FileConnection own(path, cancel, cacheKiB);
+                stretch(i, own.handle());
+            }
+        } catch (...) {
+            failed[i] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> others;
+    others.reserve(count);
+    size_t started = 1;
+    for (; started < count; ++started) {
+        try {
+            others.emplace_back(readOne, started, nullptr);
+        } catch (...) { // no thread to be had
+            break;
+        }
+    }
+    if (count > 0)
+        readOne(0, connection);
+    for (size_t i = started; i < count; ++i)
+        readOne(i, connection);
+    for (std::thread &t : others)
+        t.join();
+    for (const std::exception_ptr &e : failed)
+        if (e)
+            std::rethrow_exception(e);
+    return dataVersion(connection) != before;
+}
 
 ApartReads::ApartReads(int cacheKiB) : m_path(dm().databasePath()), m_cacheKiB(cacheKiB)
 {
@@ -53,25 +94,17 @@ void ApartReads::start(Read read)
         r.thread = std::thread([this, &r, read = std::move(read)] { run(r, read); });
 }
 
-void ApartReads::each(size_t count, const std::function<void(size_t, sqlite3 *)> &read)
+void ApartReads::each(size_t count, const StretchRead &read)
 {
-    const size_t first = m_reads.size();
-    const auto reading = [&read](size_t i) {
-        return [&read, i](sqlite3 *connection, const std::atomic<bool> *) { read(i, connection); };
-    };
+    if (!m_apart) {
+        for (size_t i = 0; i < count; ++i)
+            read(i, handleOf(dm().db()));
+        return;
+    }
     if (count == 0)
         return;
-    // read(0)'s place comes first, so its failure is the first one thrown.
-    m_reads.push_back(std::make_unique<Running>());
-    try {
-        for (size_t i = 1; i < count; ++i)
-            start(reading(i));
-    } catch (...) { // no thread to be had: none may outlive `read`
-        stop();
-        throw;
-    }
-    run(*m_reads[first], reading(0));
-    join();
+    const FileConnection own(m_path, &m_cancel, m_cacheKiB);
+    (void)readStretches(own.handle(), count, read, &m_cancel, m_cacheKiB);
 }
 
 bool ApartReads::done() const

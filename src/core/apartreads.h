@@ -17,6 +17,21 @@ struct sqlite3;
 
 namespace FastQuery {
 
+// A stretch of a list read on the connection it is handed.
+using StretchRead = std::function<void(size_t i, sqlite3 *connection)>;
+
+// Reads stretch(i) for i from 0 to count-1 at once: stretch 0 here on
+// `connection` (which reads a file, with no transaction open), each other on
+// a thread and a connection of its own to the same file with a page cache of
+// cacheKiB, whose statements stop when *cancel is set. Where no thread can be
+// had, the stretches left are read here on `connection` after the first.
+// Waits for them all; then throws the failure of the first (by i) that
+// failed. True when another connection committed to the file between the
+// start and the end: each stretch saw the file as it was when its own read
+// began, so together they may show two moments of it.
+[[nodiscard]] bool readStretches(sqlite3 *connection, size_t count, const StretchRead &stretch,
+                                 const std::atomic<bool> *cancel, int cacheKiB);
+
 class ApartReads {
 public:
     // A read: runs its statements on the connection it is handed (with
@@ -41,9 +56,9 @@ public:
     // once, see above). Called on the thread of the data module.
     void start(Read read);
     // Runs read(i) for i from 0 to count-1 at once, read(0) on this thread
-    // (on a connection of its own too), and waits for them all; then throws
-    // the failure of the first that failed.
-    void each(size_t count, const std::function<void(size_t i, sqlite3 *connection)> &read);
+    // (on a connection of its own too), as readStretches reads them, and
+    // waits for them all; then throws the failure of the first that failed.
+    void each(size_t count, const StretchRead &read);
 
     // True once every read started has ended.
     bool done() const;

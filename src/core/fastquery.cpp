@@ -1,4 +1,5 @@
 #include "core/fastquery.h"
+#include "core/apartreads.h"
 #include "core/datamodule.h"
 
 #include "core/dberror.h"
@@ -998,37 +999,11 @@ SortedRows readSortedParts(sqlite3 *h, const std::vector<FastQuery::SortedPart> 
 std::optional<SortedRows> readSortedApart(sqlite3 *h, const std::vector<FastQuery::SortedPart> &parts,
                                           const std::atomic<bool> *cancel)
 {
-    const QString path = FastQuery::fileOf(h);
-    const qint64 before = FastQuery::dataVersion(h);
     std::vector<SortedRows> read(parts.size());
-    std::vector<std::exception_ptr> failed(parts.size());
-    std::vector<std::thread> others;
-    const auto readOwn = [&](size_t i) {
-        try {
-            const FastQuery::FileConnection own(path, cancel, FastQuery::FileConnection::SmallCacheKiB);
-            read[i] = readSortedPart(own.handle(), parts[i].sql, parts[i].params);
-        } catch (...) {
-            failed[i] = std::current_exception();
-        }
+    const auto readPart = [&](size_t i, sqlite3 *connection) {
+        read[i] = readSortedPart(connection, parts[i].sql, parts[i].params);
     };
-    for (size_t i = 1; i < parts.size(); ++i) {
-        try {
-            others.emplace_back(readOwn, i);
-        } catch (const std::system_error &) {
-            readOwn(i); // no thread to be had: read here after the first
-        }
-    }
-    try {
-        read[0] = readSortedPart(h, parts[0].sql, parts[0].params);
-    } catch (...) {
-        failed[0] = std::current_exception();
-    }
-    for (std::thread &t : others)
-        t.join();
-    for (const std::exception_ptr &e : failed)
-        if (e)
-            std::rethrow_exception(e);
-    if (FastQuery::dataVersion(h) != before)
+    if (FastQuery::readStretches(h, parts.size(), readPart, cancel, FastQuery::FileConnection::SmallCacheKiB))
         return std::nullopt;
     SortedRows all = std::move(read[0]);
     for (size_t i = 1; i < read.size(); ++i) {

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <mutex>
@@ -149,6 +150,52 @@ private slots:
                      reads.each(3, [](size_t i, sqlite3 *) { throw DbError(QString::number(i)); });
                  }),
                  QString("0"));
+    }
+
+    // Stretches read at once on the caller's connection and on connections
+    // of their own tell whether another connection committed while they were
+    // read; the ones on their own connections stop when called off.
+    void stretchesTellACommitMeanwhile()
+    {
+        sqlite3 *mine = FastQuery::handleOf(dm().db());
+        std::vector<qint64> sums(3, -1);
+        std::vector<sqlite3 *> used(3);
+        const auto sum = [&](size_t i, sqlite3 *db) {
+            used[i] = db;
+            sums[i] = apartCount(db, "select sum(id) from w where id>? and id<=?", {qint64(i) * 700, qint64(i + 1) * 700});
+        };
+        QVERIFY(!FastQuery::readStretches(mine, 3, sum, nullptr, FastQuery::FileConnection::SmallCacheKiB));
+        QCOMPARE(sums[0] + sums[1] + sums[2], qint64(2001000));
+        QCOMPARE(used[0], mine);
+        QVERIFY(used[1] && used[2] && used[1] != mine && used[2] != mine && used[1] != used[2]);
+
+        int wrote = -1;
+        const bool committed = FastQuery::readStretches(
+            mine, 3,
+            [&](size_t i, sqlite3 *db) {
+                sum(i, db);
+                if (i == 2) {
+                    const FastQuery::FileConnection other(m_set->dbPath());
+                    wrote = sqlite3_exec(other.handle(), "update w set v=-1 where id=1", nullptr, nullptr, nullptr);
+                }
+            },
+            nullptr, FastQuery::FileConnection::SmallCacheKiB);
+        QCOMPARE(wrote, SQLITE_OK);
+        QVERIFY(committed);
+        QCOMPARE(scalar("select v from w where id=1"), QString("-1"));
+        QCOMPARE(sums[0] + sums[1] + sums[2], qint64(2001000));
+
+        const std::atomic<bool> cancel{true};
+        QCOMPARE(apartFailure([&] {
+                     (void)FastQuery::readStretches(
+                         mine, 2,
+                         [](size_t i, sqlite3 *db) {
+                             if (i > 0)
+                                 FastQuery::readOn(db, kEndless);
+                         },
+                         &cancel, FastQuery::FileConnection::SmallCacheKiB);
+                 }),
+                 QString("interrupted"));
     }
 
     // A cursor steps a select row by row: kinds, texts (none for NULL),
