@@ -1,4 +1,5 @@
 #include "inventory/stockquery.h"
+#include "core/apartreads.h"
 #include "core/datamodule.h"
 
 #include "core/pagedquerymodel.h"
@@ -10,11 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -534,50 +532,29 @@ QueryResult readWhole(const QString &path, const StockFilter &f, int parts, cons
     const QStringList cuts = parts == 1 ? QStringList() : stretchCuts(own.handle(), parts, cancel);
     if (cuts.isEmpty())
         return readPart(own.handle(), f, {}, {}, cancel);
-    const qint64 before = FastQuery::dataVersion(own.handle());
     const size_t count = size_t(cuts.size()) + 1;
     std::vector<QueryResult> read(count);
-    std::vector<std::exception_ptr> failed(count);
     const auto readOne = [&](size_t i, sqlite3 *db) {
-        try {
-            const QString from = i > 0 ? cuts.at(qsizetype(i) - 1) : QString();
-            const QString to = i < count - 1 ? cuts.at(qsizetype(i)) : QString();
-            if (db) {
-                read[i] = readPart(db, f, from, to, cancel);
-            } else {
-                const FastQuery::FileConnection apart(path, cancel);
-                read[i] = readPart(apart.handle(), f, from, to, cancel);
-            }
-        } catch (...) {
-            failed[i] = std::current_exception();
-        }
+        const QString from = i > 0 ? cuts.at(qsizetype(i) - 1) : QString();
+        const QString to = i < count - 1 ? cuts.at(qsizetype(i)) : QString();
+        read[i] = readPart(db, f, from, to, cancel);
     };
-    std::vector<std::thread> threads;
+    bool committed = false;
     if (afterStretch) {
+        const qint64 before = FastQuery::dataVersion(own.handle());
         for (size_t i = 0; i < count; ++i) {
-            readOne(i, nullptr);
+            {
+                const FastQuery::FileConnection apart(path, cancel);
+                readOne(i, apart.handle());
+            }
             afterStretch(int(i));
         }
+        committed = FastQuery::dataVersion(own.handle()) != before;
     } else {
-        // Where no thread can be had, the stretches left are read here.
-        size_t started = 1;
-        for (; started < count; ++started) {
-            try {
-                threads.emplace_back(readOne, started, nullptr);
-            } catch (const std::system_error &) {
-                break;
-            }
-        }
-        readOne(0, own.handle());
-        for (size_t i = started; i < count; ++i)
-            readOne(i, own.handle());
-        for (std::thread &t : threads)
-            t.join();
+        committed = FastQuery::readStretches(own.handle(), count, readOne, cancel,
+                                             FastQuery::FileConnection::ListCacheKiB);
     }
-    for (const std::exception_ptr &e : failed)
-        if (e)
-            std::rethrow_exception(e);
-    if (FastQuery::dataVersion(own.handle()) != before)
+    if (committed)
         return readPart(own.handle(), f, {}, {}, cancel);
     QueryResult whole = std::move(read[0]);
     for (size_t i = 1; i < read.size(); ++i)
