@@ -1,5 +1,6 @@
 #include "statistics/documentquery.h"
 
+#include "core/apartreads.h"
 #include "core/datamodule.h"
 #include "core/dberror.h"
 #include "core/pagedquerymodel.h"
@@ -9,12 +10,9 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace DocumentQuery {
@@ -429,70 +427,37 @@ QueryResult readList(sqlite3 *connection, const std::atomic<bool> *cancel)
 
 QueryResult readListApart(sqlite3 *connection, const std::atomic<bool> *cancel, const std::function<void()> &betweenParts)
 {
-    const QString path = FastQuery::fileOf(connection);
-    if (path.isEmpty() || FastQuery::inTransaction(connection))
+    if (FastQuery::fileOf(connection).isEmpty() || FastQuery::inTransaction(connection))
         return readList(connection, cancel);
-    // The two parts are read on two connections, each seeing the file as
-    // it was when its own read began: where another connection committed
-    // meanwhile they may show two moments, and the list is read again on
-    // this connection alone.
-    const qint64 before = FastQuery::dataVersion(connection);
-    QueryResult list = emptyList(), second = emptyList();
+    // The sales, the one long kind, are cut at their middle number: the
+    // kinds before them with the first half are read here, the second half
+    // with the kinds after them on a thread and a connection of their own,
+    // and the two parts put together in that order.
+    QString cut;
     {
-        const FastQuery::OneSnapshot mine(connection);
-        // The sales, the one long kind, are cut at their middle number: the
-        // kinds before them with the first half are read here, the second
-        // half with the kinds after them on a thread and a connection of
-        // their own, and the two parts put together in that order.
-        QString cut;
-        {
-            FastQuery::Cursor c(connection,
-                                QStringLiteral("select gl_djh from jxc_lsxsd where gl_djh is not null order by gl_djh "
-                                               "limit 1 offset (select count(gl_djh)/2 from jxc_lsxsd)"),
-                                {}, cancel);
-            if (c.next() && !c.isNull(0)) {
-                const std::string_view t = c.text(0);
-                cut = QString::fromUtf8(t.data(), qsizetype(t.size()));
-            }
+        FastQuery::Cursor c(connection,
+                            QStringLiteral("select gl_djh from jxc_lsxsd where gl_djh is not null order by gl_djh "
+                                           "limit 1 offset (select count(gl_djh)/2 from jxc_lsxsd)"),
+                            {}, cancel);
+        if (c.next() && !c.isNull(0)) {
+            const std::string_view t = c.text(0);
+            cut = QString::fromUtf8(t.data(), qsizetype(t.size()));
         }
-        if (cut.isEmpty()) {
-            readPieces(list, connection, listPieces(0, kKinds, {}, false), cancel);
-            return list;
-        }
-        if (betweenParts)
-            betweenParts();
-        std::exception_ptr failed;
-        std::thread apart;
-        const std::vector<Piece> later = listPieces(kSales, kKinds, cut, true);
-        const auto readLater = [&] {
-            try {
-                const FastQuery::FileConnection own(path, cancel);
-                const FastQuery::OneSnapshot theirs(own.handle());
-                readPieces(second, own.handle(), later, cancel);
-            } catch (...) {
-                failed = std::current_exception();
-            }
-        };
-        try {
-            apart = std::thread(readLater);
-        } catch (const std::system_error &) {
-            // No thread to be had: both parts are read here.
-        }
-        try {
-            readPieces(list, connection, listPieces(0, kSales + 1, cut, false), cancel);
-            if (!apart.joinable())
-                readLater();
-        } catch (...) {
-            if (apart.joinable())
-                apart.join();
-            throw;
-        }
-        if (apart.joinable())
-            apart.join();
-        if (failed)
-            std::rethrow_exception(failed);
     }
-    if (FastQuery::dataVersion(connection) != before)
+    if (cut.isEmpty())
+        return readList(connection, cancel);
+    QueryResult list = emptyList(), second = emptyList();
+    const std::vector<Piece> pieces[2] = {listPieces(0, kSales + 1, cut, false), listPieces(kSales, kKinds, cut, true)};
+    const auto readPart = [&](size_t i, sqlite3 *db) {
+        const FastQuery::OneSnapshot one(db);
+        readPieces(i == 0 ? list : second, db, pieces[i], cancel);
+        if (i == 0 && betweenParts)
+            betweenParts();
+    };
+    // Each part sees the file as it was when its own read began: where
+    // another connection committed meanwhile they may show two moments, and
+    // the list is read again on this connection alone.
+    if (FastQuery::readStretches(connection, 2, readPart, cancel, FastQuery::FileConnection::ListCacheKiB))
         return readList(connection, cancel);
     list.append(second);
     return list;

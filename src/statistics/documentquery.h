@@ -28,8 +28,8 @@ QueryResult readList(sqlite3 *connection, const std::atomic<bool> *cancel = null
 // The same on the connection and one more to its file, on this thread and
 // one beside it, each reading about half of the documents; read again on
 // the connection alone where the file changed meanwhile, so the list is
-// always one moment of it. betweenParts is called after this connection's
-// read has begun and before the other's.
+// always one moment of it. betweenParts is called while the parts are read,
+// after this connection's part, before its read ends.
 QueryResult readListApart(sqlite3 *connection, const std::atomic<bool> *cancel = nullptr,
                           const std::function<void()> &betweenParts = {});
 // The same over a connection of its own to the account-set file.
