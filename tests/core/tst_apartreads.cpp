@@ -8,6 +8,10 @@
 #include <QtTest>
 #include <sqlite3.h>
 
+#if defined(__GLIBC__)
+#include <pthread.h>
+#endif
+
 #include <cmath>
 #include <mutex>
 
@@ -196,6 +200,48 @@ private slots:
                          &cancel, FastQuery::FileConnection::SmallCacheKiB);
                  }),
                  QString("interrupted"));
+    }
+
+    // Where no thread can be had (none of the size asked can be made), every
+    // stretch is read here, on the caller's connection after the first.
+    void stretchesReadHereWithoutThreads()
+    {
+#if !defined(__GLIBC__)
+        QSKIP("threads are made too large to be had through glibc's default attributes");
+#else
+        pthread_attr_t was;
+        QCOMPARE(pthread_getattr_default_np(&was), 0);
+        pthread_attr_t huge;
+        pthread_attr_init(&huge);
+        QCOMPARE(pthread_attr_setstacksize(&huge, size_t(1) << 60), 0);
+        QCOMPARE(pthread_setattr_default_np(&huge), 0);
+        sqlite3 *mine = FastQuery::handleOf(dm().db());
+        std::vector<size_t> order;
+        std::vector<sqlite3 *> used;
+        qint64 total = 0;
+        QString failure;
+        try {
+            (void)FastQuery::readStretches(
+                mine, 3,
+                [&](size_t i, sqlite3 *db) {
+                    order.push_back(i);
+                    used.push_back(db);
+                    total += apartCount(db, "select sum(id) from w where id>? and id<=?", {qint64(i) * 700, qint64(i + 1) * 700});
+                },
+                nullptr, FastQuery::FileConnection::SmallCacheKiB);
+        } catch (const DbError &e) {
+            failure = e.message();
+        } catch (...) {
+            failure = QStringLiteral("(not read)");
+        }
+        QCOMPARE(pthread_setattr_default_np(&was), 0);
+        pthread_attr_destroy(&huge);
+        pthread_attr_destroy(&was);
+        QCOMPARE(failure, QString());
+        QCOMPARE(order, std::vector<size_t>({0, 1, 2}));
+        QCOMPARE(used, std::vector<sqlite3 *>(3, mine));
+        QCOMPARE(total, qint64(2001000));
+#endif
     }
 
     // A cursor steps a select row by row: kinds, texts (none for NULL),
