@@ -147,8 +147,8 @@ void salesrankingAlternated(const std::vector<std::pair<const char *, std::funct
 
 // The last year's first screens while the totals per year are filled: a
 // copy of the set without them, opened so that their fill begins, the fill
-// held and stepped by hand to a mark before the goods, about half of the
-// lines and nine tenths of them. At each mark the first screens as read
+// held and stepped by hand to several points between its start and nine
+// tenths of the lines, then to its end. At each mark the first screens as read
 // (the totals up to the mark, the lines past it), as they were read before
 // (the year's lines alone), the bare sums of the year, and the window.
 int salesrankingWhileFilling()
@@ -181,23 +181,43 @@ int salesrankingWhileFilling()
         QStringLiteral("select g_sn,sum(gl_sl),sum(gl_zje),sum(gl_lr) from jxc_goodslist "
                        "where gl_flag in ('xs','xt') and gl_kdrq>=? and gl_kdrq<=? group by g_sn"),
         {year.from.toString(QStringLiteral("yyyy-MM-dd")), GoodsStatistics::dayEnd(last)}};
-    qint64 filled = 0;
-    for (const qint64 to : {qint64(0), lines / 2, lines * 9 / 10}) {
-        if (to > filled) {
+    // The fill steps a year at a time, the latest first: stepped by hand in
+    // steps of StepLines lines of a year, timed, to each point.
+    constexpr int StepLines = 50000;
+    qint64 stepped = 0;
+    int steps = 0;
+    double stepsMs = 0;
+    bool more = true;
+    for (const qint64 to : {qint64(0), lines / 8, lines / 4, lines * 3 / 8, lines / 2, lines * 3 / 4, lines * 9 / 10}) {
+        while (more && stepped < to) {
             QElapsedTimer t;
             t.start();
-            GoodsTotals::fillStep(module, int(to - filled));
-            filled = to;
-            std::printf("\nthe fill stepped to its mark in %.0f ms\n", t.nsecsElapsed() / 1e6);
+            more = GoodsTotals::fillStep(module, StepLines);
+            stepsMs += t.nsecsElapsed() / 1e6;
+            stepped += StepLines;
+            ++steps;
         }
+        if (!more)
+            break;
+        std::printf("\nthe fill stepped %d times (%lld lines) in %.0f ms\n", steps, static_cast<long long>(stepped), stepsMs);
+        const QString fillYear = module.queryScalar(QStringLiteral("select ifnull(hz_p,'(none)') from jxc_hzjd "
+                                                                   "where hz_table='jxc_spnhz.nf'"));
         const QString mark = module.queryScalar(QStringLiteral("select ifnull(hz_p,'(none)') from jxc_hzjd "
                                                                "where hz_table='jxc_spnhz'"));
-        const qint64 past = module.queryScalar(QStringLiteral("select count(*) from jxc_goodslist where g_sn>?"),
-                                               {mark}).toLongLong();
-        std::printf("the totals per year filled up to goods %s (%lld of %lld lines past it); one year reads: "
-                    "basic ranking by %s, slow movers by %s\n",
-                    qPrintable(mark), static_cast<long long>(mark == QLatin1String("(none)") ? lines : past),
-                    static_cast<long long>(lines), SalesRanking::pathOf(year) == SalesRanking::Path::Kept ? "kept totals" : "lines",
+        // The lines not yet in the totals: those of the years before the
+        // year under way and of its goods after the mark.
+        const qint64 past =
+            fillYear == QLatin1String("(none)")
+                ? lines
+                : module.queryScalar(QStringLiteral("select count(*) from jxc_goodslist where gl_kdrq<? or "
+                                                    "(gl_kdrq>=? and gl_kdrq<=? and (?='(none)' or g_sn>?))"),
+                                     {fillYear + QStringLiteral("-01-01"), fillYear + QStringLiteral("-01-01"),
+                                      fillYear + QStringLiteral("-12-31 23:59:59"), mark, mark})
+                      .toLongLong();
+        std::printf("the totals per year filled in year %s up to goods %s (%lld of %lld lines not in them); one year "
+                    "reads: basic ranking by %s, slow movers by %s\n",
+                    qPrintable(fillYear), qPrintable(mark), static_cast<long long>(past), static_cast<long long>(lines),
+                    SalesRanking::pathOf(year) == SalesRanking::Path::Kept ? "kept totals" : "lines",
                     SlowMovers::pathOf(year) == SalesRanking::Path::Kept ? "kept totals" : "lines");
         salesrankingAlternated({
             {"  bare sums per goods, one year                 ", [&] { return FastQuery::read(dm().db(), bare.sql, bare.params); }},
@@ -215,6 +235,14 @@ int salesrankingWhileFilling()
         QApplication::processEvents();
         salesrankingWindow("  window, slow movers, one year       ", w, 5, [&] { period(5, year.from); w.btnSearch5Click(); });
     }
+    while (more) {
+        QElapsedTimer t;
+        t.start();
+        more = GoodsTotals::fillStep(module, StepLines);
+        stepsMs += t.nsecsElapsed() / 1e6;
+        ++steps;
+    }
+    std::printf("\nthe whole fill: %d steps of up to %d lines, %.0f ms\n", steps, StepLines, stepsMs);
     w.close();
     GoodsTotals::stopFills(set.dbPath());
     GoodsTotals::setFillBehind({});

@@ -135,6 +135,22 @@ QString inYear(const QString &r)
 
 QString keptInYear(const QString &r) { return kept(r) + QStringLiteral(" and ") + inYear(r); }
 
+// The row of jxc_hzjd holding the year the fill per year is in (null: none
+// chosen yet); the years after it are whole, those before it not begun.
+const QString FillYear = QStringLiteral("jxc_spnhz.nf");
+
+// While the table per year is filled, its triggers keep the lines of the
+// years the fill has ended and of the goods up to the mark in the year it
+// is in: " and …" for line `r` (of a year), or "" for the usual triggers.
+QString yearFilled(const QString &r, bool filling)
+{
+    if (!filling)
+        return {};
+    const QString year = QStringLiteral("(select cast(hz_p as integer) from jxc_hzjd where hz_table='%1')").arg(FillYear);
+    return QStringLiteral(" and (%1>%2 or (%1=%2 and %3.g_sn<=(select hz_p from jxc_hzjd where hz_table='%4') collate nocase))")
+        .arg(yearOf(r), year, r, QLatin1String(YearTable));
+}
+
 QString yearLineChange(const QString &r, const QString &sign, const QString &also = {})
 {
     return addTo(QStringLiteral("select %1,%2.g_sn,ifnull(%2.ck_sn,''),%3 where %4%5")
@@ -188,7 +204,7 @@ QList<KeptSummary::Trigger> yearTriggers(bool filling)
     for (const QString &c : read.split(QLatin1Char(',')))
         changed += (changed.isEmpty() ? QString() : QStringLiteral(" or ")) + QStringLiteral("old.%1 is not new.%1").arg(c);
     const QString o = QStringLiteral("old"), n = QStringLiteral("new");
-    const QString oldFilled = filled(o, YearTable, filling), newFilled = filled(n, YearTable, filling);
+    const QString oldFilled = yearFilled(o, filling), newFilled = yearFilled(n, filling);
     QList<KeptSummary::Trigger> out;
     for (const bool sale : {true, false}) {
         const QString side = sale ? QStringLiteral("xs") : QStringLiteral("cg");
@@ -355,6 +371,8 @@ bool beginFill(TF_DataModule &dm, const Kept &k)
     dm.execSql(QStringLiteral("create table if not exists jxc_hzjd (hz_table TEXT COLLATE NOCASE PRIMARY KEY, "
                               "hz_p TEXT COLLATE NOCASE)"));
     dm.execSql(QStringLiteral("insert or replace into jxc_hzjd (hz_table,hz_p) values (?,null)"), {table});
+    if (k.years)
+        dm.execSql(QStringLiteral("insert or replace into jxc_hzjd (hz_table,hz_p) values (?,null)"), {FillYear});
     KeptSummary::makeTriggers(dm, k.triggers(true));
     tx.commit();
     return true;
@@ -368,9 +386,41 @@ void run(sqlite3 *db, const QString &sql, const QVariantList &params = {})
     }
 }
 
+// A year's first and last moment as the day column holds them.
+QString yearStart(int year) { return QStringLiteral("%1-01-01").arg(year, 4, 10, QLatin1Char('0')); }
+QString yearEnd(int year) { return QStringLiteral("%1-12-31 23:59:59").arg(year, 4, 10, QLatin1Char('0')); }
+
+// The latest year before `year` (any year when it is null) that a line's
+// day may lie in: the four digits the latest day text before it begins
+// with, found through the day index a text at a time; a text not beginning
+// with four digits is passed over with every text of its first four
+// characters. Null when there is none.
+QVariant yearBefore(sqlite3 *db, const QVariant &year)
+{
+    QString below = year.isNull() ? yearEnd(9999) : QStringLiteral("%1").arg(year.toInt(), 4, 10, QLatin1Char('0'));
+    bool held = year.isNull();
+    for (;;) {
+        const QueryResult latest = FastQuery::readOn(
+            db, QStringLiteral("select max(gl_kdrq) from jxc_goodslist where gl_kdrq<%1?").arg(QLatin1String(held ? "=" : "")),
+            {below});
+        const QVariant day = latest.rowCount() > 0 ? latest.value(0, 0) : QVariant();
+        if (day.isNull() || day.typeId() != QMetaType::QString)
+            return {}; // none, or a number: no year
+        const QString text = day.toString(), first = text.left(4);
+        bool digits = first.size() == 4;
+        for (const QChar ch : first)
+            digits = digits && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+        if (digits)
+            return first.toInt();
+        below = first;
+        held = false;
+    }
+}
+
 // The lines of the goods after the mark (all of them from a mark of null) up
-// to `to` (or to the end when `to` is not valid), added to the table.
-void addLines(sqlite3 *db, const Kept &k, const QVariant &from, const QVariant &to)
+// to `to` (or to the end when `to` is not valid), added to the table; for
+// the table per year, the lines of `year` alone.
+void addLines(sqlite3 *db, const Kept &k, const QVariant &from, const QVariant &to, int year = 0)
 {
     const QString x = QStringLiteral("x");
     QStringList where;
@@ -386,6 +436,11 @@ void addLines(sqlite3 *db, const Kept &k, const QVariant &from, const QVariant &
         params << to;
     }
     where << (k.years ? keptInYear(x) : kept(x));
+    if (k.years) {
+        // The goods steer the code index; the year's days are tested in it.
+        where << QStringLiteral("+x.gl_kdrq>=? and +x.gl_kdrq<=?");
+        params << yearStart(year) << yearEnd(year);
+    }
     const QString sums = figures(x, QStringLiteral("sum(%1)"));
     const QString select = k.years
         ? QStringLiteral("select %1,x.g_sn,ifnull(x.ck_sn,'') collate nocase,%2 from jxc_goodslist x where %3 group by 1,2,3")
@@ -395,31 +450,75 @@ void addLines(sqlite3 *db, const Kept &k, const QVariant &from, const QVariant &
     run(db, addTo(select, k.years), params);
 }
 
-// One step of the table's fill, inside the step's transaction.
+void finishFill(sqlite3 *db, const Kept &k);
+
+// One step of the table's fill, inside the step's transaction. The table
+// per year is filled a year at a time, the latest first, so that the year
+// most asked for is whole soonest; a step ends inside one year.
 void fillKept(sqlite3 *db, const Kept &k, const QVariant &mark, int lines)
 {
     const QString table = QString::fromLatin1(k.table);
+    QVariant year;
+    if (k.years) {
+        const QueryResult at = FastQuery::readOn(db, QStringLiteral("select hz_p from jxc_hzjd where hz_table=?"), {FillYear});
+        year = at.rowCount() > 0 ? at.value(0, 0) : QVariant();
+        if (year.isNull() || year.toString().isEmpty()) {
+            // The first step begins with the latest year.
+            year = yearBefore(db, QVariant());
+            if (!year.isNull())
+                run(db, QStringLiteral("insert or replace into jxc_hzjd (hz_table,hz_p) values (?,?)"),
+                    {FillYear, QStringLiteral("%1").arg(year.toInt(), 4, 10, QLatin1Char('0'))});
+        }
+    }
+    if (k.years && year.isNull()) {
+        finishFill(db, k); // no line lies in a year
+        return;
+    }
     QVariantList params;
     if (!mark.isNull())
         params << mark;
+    QString within;
+    if (!year.isNull()) {
+        within = QStringLiteral(" and +x.gl_kdrq>=? and +x.gl_kdrq<=?");
+        params << yearStart(year.toInt()) << yearEnd(year.toInt());
+    }
     params << qMax(0, lines - 1);
     const QueryResult next = FastQuery::readOn(
-        db, QStringLiteral("select x.g_sn from jxc_goodslist x where %1 order by x.g_sn limit 1 offset ?")
-                .arg(mark.isNull() ? QStringLiteral("x.g_sn is not null") : QStringLiteral("x.g_sn>? collate nocase")),
+        db, QStringLiteral("select x.g_sn from jxc_goodslist x where %1%2 order by x.g_sn limit 1 offset ?")
+                .arg(mark.isNull() ? QStringLiteral("x.g_sn is not null") : QStringLiteral("x.g_sn>? collate nocase"), within),
         params);
     if (next.rowCount() > 0) {
         const QVariant to = next.value(0, 0);
-        addLines(db, k, mark, to);
+        addLines(db, k, mark, to, year.toInt());
         run(db, QStringLiteral("update jxc_hzjd set hz_p=? where hz_table=?"), {to, table});
         return;
     }
-    // The last goods: the table holds every line once the usual triggers are in.
-    addLines(db, k, mark, QVariant());
+    if (!year.isNull()) {
+        // The year's last goods; the year before it is begun, when there is one.
+        addLines(db, k, mark, QVariant(), year.toInt());
+        const QVariant before = yearBefore(db, year);
+        if (!before.isNull()) {
+            run(db, QStringLiteral("update jxc_hzjd set hz_p=? where hz_table=?"),
+                {QStringLiteral("%1").arg(before.toInt(), 4, 10, QLatin1Char('0')), FillYear});
+            run(db, QStringLiteral("update jxc_hzjd set hz_p=null where hz_table=?"), {table});
+            return;
+        }
+    } else {
+        addLines(db, k, mark, QVariant());
+    }
+    finishFill(db, k);
+}
+
+// The last goods are in: the table holds every line once the usual triggers
+// are in.
+void finishFill(sqlite3 *db, const Kept &k)
+{
+    const QString table = QString::fromLatin1(k.table);
     for (const KeptSummary::Trigger &t : k.triggers(false))
         run(db, QStringLiteral("drop trigger if exists ") + t.name);
     for (const KeptSummary::Trigger &t : k.triggers(false))
         run(db, t.sql);
-    run(db, QStringLiteral("delete from jxc_hzjd where hz_table=?"), {table});
+    run(db, QStringLiteral("delete from jxc_hzjd where hz_table in (?,?)"), {table, FillYear});
 }
 
 }
@@ -463,7 +562,7 @@ bool yearsFilling(TF_DataModule &dm)
     return marked(dm, Years) && KeptSummary::intact(dm, QString::fromLatin1(Years.table), Years.prefix, Years.triggers(true));
 }
 
-std::optional<QVariant> yearsFilledTo(sqlite3 *db)
+std::optional<QVariant> yearsFilledTo(sqlite3 *db, const std::vector<int> &years)
 {
     if (FastQuery::readOn(db, QStringLiteral("select 1 from sqlite_master where type='table' and name='jxc_hzjd'")).rowCount()
         == 0)
@@ -472,7 +571,20 @@ std::optional<QVariant> yearsFilledTo(sqlite3 *db)
         FastQuery::readOn(db, QStringLiteral("select hz_p from jxc_hzjd where hz_table=?"), {QString::fromLatin1(YearTable)});
     if (mark.rowCount() == 0)
         return std::nullopt;
-    return mark.value(0, 0);
+    const QueryResult at = FastQuery::readOn(db, QStringLiteral("select hz_p from jxc_hzjd where hz_table=?"), {FillYear});
+    const QVariant year = at.rowCount() > 0 ? at.value(0, 0) : QVariant();
+    if (year.isNull() || year.toString().isEmpty())
+        return QVariant(); // no year begun
+    const int filling = year.toInt();
+    bool inFill = false;
+    for (const int y : years) {
+        if (y < filling)
+            return QVariant(); // a year not begun: no goods yet
+        inFill = inFill || y == filling;
+    }
+    if (inFill)
+        return mark.value(0, 0);
+    return std::nullopt; // every year asked for is whole
 }
 
 bool fillStep(sqlite3 *db, int lines, double *heldMs)

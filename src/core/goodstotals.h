@@ -37,13 +37,19 @@
 // goods up to the mark, and each step of the fill adds the lines of the
 // goods after it, a few thousand lines at a time, and moves the mark, in one
 // short transaction; the last step also puts the usual triggers in and
-// removes the mark. A table is intact, and read, only once its fill has
-// ended; a fill stopped anywhere goes on from its mark at the next opening.
+// removes the mark. The table per year is filled a year at a time, the
+// latest first (its year in the row "jxc_spnhz.nf" of jxc_hzjd, null until
+// the first step), the mark going back to null at each year: the triggers
+// keep the lines of the years after it and of its goods up to the mark, so
+// the year most asked for is whole soonest. A table is intact, and read,
+// only once its fill has ended; a fill stopped anywhere goes on from its
+// mark at the next opening.
 #include <QString>
 #include <QVariant>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class TF_DataModule;
 struct sqlite3;
@@ -71,12 +77,13 @@ bool fillPending(TF_DataModule &dm);
 // Whether the table per year is being filled, with the triggers that keep
 // its rows of the goods up to the mark.
 bool yearsFilling(TF_DataModule &dm);
-// How far the table per year is filled, as connection `db` sees it: nullopt
-// when no fill of it is under way, else the last goods code filled (a null
-// QVariant: none yet). Its rows are exact for the goods up to that code,
-// letter case aside; a reader reads the mark inside its own transaction, so
-// that the two agree.
-std::optional<QVariant> yearsFilledTo(sqlite3 *db);
+// How far the table per year is filled for `years`, as connection `db`
+// sees it: nullopt when each of them is whole (no fill under way, or the
+// fill, which takes the latest year first, has ended them), else the last
+// goods code filled in every one of them (a null QVariant: none yet). Their
+// rows are exact for the goods up to that code, letter case aside; a reader
+// reads the mark inside its own transaction, so that the two agree.
+std::optional<QVariant> yearsFilledTo(sqlite3 *db, const std::vector<int> &years);
 // One step of the fill, on the connection and in a transaction of its own:
 // the lines of the goods after the mark, from the goods of the `lines`-th
 // line after it to the end of that goods' lines. False once the fill has

@@ -292,7 +292,7 @@ QString keptRows(const QString &columns, const KeptSource &source, const SalesRa
     };
     // A fill of the totals per year under way: the goods up to its mark.
     const std::optional<QVariant> filledTo = upTo ? std::optional<QVariant>(*upTo)
-                                                  : GoodsTotals::yearsFilledTo(listConnection());
+                                                  : GoodsTotals::yearsFilledTo(listConnection(), source.years);
     QStringList parts;
     for (int year : source.years) {
         if (!filledTo) {

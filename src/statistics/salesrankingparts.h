@@ -699,7 +699,8 @@ bool keptInCodeOrder(const QString &columns, const KeptSource &source, const Sal
                      Counted counted, Each each, const CodeRange &range = {}, bool pastMark = false)
 {
     const std::optional<QVariant> mark =
-        pastMark && source.kind == KeptSource::Years ? GoodsTotals::yearsFilledTo(listConnection()) : std::nullopt;
+        pastMark && source.kind == KeptSource::Years ? GoodsTotals::yearsFilledTo(listConnection(), source.years)
+                                                             : std::nullopt;
     if (mark) {
         bool plain = true;
         if (!mark->isNull() && (range.from.empty() || compareCodes(range.from, mark->toString().toStdString()) <= 0)) {

@@ -75,10 +75,17 @@ class tst_GoodsTotals : public QObject {
     {
         for (bool years : {false, true}) {
             const std::optional<QString> upTo = wholeUpTo(years);
+            // The table per year is whole for the years after the one its
+            // fill is in, and in that one for the goods up to the mark.
+            const int fillYear = upTo && years ? scalar("select hz_p from jxc_hzjd where hz_table='jxc_spnhz.nf'").toInt() : 0;
             const auto within = [&](QStringList rows) {
                 rows.removeIf([&](const QString &r) {
                     const int at = years ? 1 : 0;
-                    return upTo && (upTo->isEmpty() || r.section(QLatin1Char('|'), at, at) > upTo->toLower());
+                    if (!upTo)
+                        return false;
+                    if (years && fillYear > 0 && r.section(QLatin1Char('|'), 0, 0).toInt() != fillYear)
+                        return r.section(QLatin1Char('|'), 0, 0).toInt() < fillYear;
+                    return upTo->isEmpty() || r.section(QLatin1Char('|'), at, at) > upTo->toLower();
                 });
                 return rows;
             };

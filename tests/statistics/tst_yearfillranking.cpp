@@ -2,6 +2,7 @@
 #include "testmain.h"
 #include "testsupport.h"
 #include "core/accountset.h"
+#include "core/fastquery.h"
 #include "core/goodstotals.h"
 #include "statistics/salesranking.h"
 #include <QtTest>
@@ -122,6 +123,7 @@ private slots:
 
         QVERIFY2(reopenedWithoutYearTotals(), "account set not opened again");
         QStringList marks;
+        bool wholeBefore2025 = false;
         do {
             QVERIFY(GoodsTotals::yearsFilling(dm()));
             const QVariant mark = dm().queryScalar("select hz_p from jxc_hzjd where hz_table='jxc_spnhz'");
@@ -153,13 +155,35 @@ private slots:
             QCOMPARE(yearFillCells(SlowMovers::read(criteria, Path::Kept)),
                      yearFillCells(SlowMovers::read(criteria, Path::Statement)));
             QCOMPARE(dm().execSql("delete from jxc_goodslist where gl_kdrq='2026-07-01 09:00:00'"), 2);
+            // A line edited: another goods, figure and year, then put back.
+            for (const auto &[edit, undo] :
+                 {std::pair{"update jxc_goodslist set g_sn='G6',gl_sl=gl_sl+1 where gl_kdrq='2026-05-05'",
+                            "update jxc_goodslist set g_sn='g3',gl_sl=gl_sl-1 where gl_kdrq='2026-05-05'"},
+                  std::pair{"update jxc_goodslist set gl_kdrq='2025-12-30' where gl_kdrq='2026-12-30'",
+                            "update jxc_goodslist set gl_kdrq='2026-12-30' where gl_kdrq='2025-12-30'"}}) {
+                QCOMPARE(dm().execSql(QString::fromLatin1(edit)), 1);
+                const QStringList edited = yearFillCells(SlowMovers::read(criteria, Path::Statement));
+                QCOMPARE(yearFillCells(SlowMovers::read(criteria, Path::Kept)), edited);
+                QCOMPARE(yearFillCells(SlowMovers::firstOf(criteria, 2, 3).rows), edited.mid(0, 3));
+                QCOMPARE(yearFillCells(SalesRanking::firstOfBasic(criteria, 2, 1).rows),
+                         yearFillCells(SalesRanking::readBasic(criteria, Path::Statement)).mid(0, 3));
+                QCOMPARE(dm().execSql(QString::fromLatin1(undo)), 1);
+            }
+            // The latest years are filled first: 2026 is whole before 2025 is begun.
+            const std::optional<QVariant> at2026 = GoodsTotals::yearsFilledTo(FastQuery::handleOf(dm().db()), {2026});
+            const std::optional<QVariant> at2025 = GoodsTotals::yearsFilledTo(FastQuery::handleOf(dm().db()), {2025});
+            QVERIFY(at2025.has_value());
+            if (!at2026)
+                wholeBefore2025 = wholeBefore2025 || at2025->isNull();
         } while (GoodsTotals::fillStep(dm(), 2));
+        QVERIFY(wholeBefore2025);
         QVERIFY(!GoodsTotals::yearsFilling(dm()));
         QVERIFY(GoodsTotals::yearsIntact(dm()));
         QCOMPARE(yearFillCells(SalesRanking::readBasic(criteria)), basic);
         QCOMPARE(yearFillCells(SlowMovers::read(criteria)), slow);
         // Marks before every goods, between codes of either case, and past them.
         QCOMPARE(marks.first(), QStringLiteral("none"));
+        QVERIFY2(marks.count(QStringLiteral("none")) >= 3, qPrintable(marks.join(QLatin1Char(' ')))); // a year at a time
         QVERIFY2(marks.contains(QStringLiteral("g2"), Qt::CaseInsensitive), qPrintable(marks.join(QLatin1Char(' '))));
         QVERIFY2(marks.size() >= 5, qPrintable(marks.join(QLatin1Char(' '))));
         GoodsTotals::setFillBehind({});
