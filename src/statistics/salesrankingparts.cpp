@@ -511,8 +511,10 @@ SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const 
     const bool kept = keptServes(list, c);
     // While the totals per year are filled, the first rows of a period of
     // years read them for the goods up to the fill's mark and the lines of
-    // the goods past it; the rest, the lines.
-    if (!kept && workers && allWarehouses(c.warehouse) && keptSource(list.kinds, c.from, c.to).kind == KeptSource::Years
+    // the goods past it; the rest, the lines, or, once the fill has ended
+    // the period's years, their totals alone.
+    const KeptSource years = kept ? KeptSource() : keptSource(list.kinds, c.from, c.to);
+    if (!kept && workers && allWarehouses(c.warehouse) && years.kind == KeptSource::Years
         && GoodsTotals::yearsFilling(dm()) && hasIndex(CoveringCodeIndex)) {
         std::optional<std::pair<QueryResult, bool>> rows;
         try {
@@ -520,8 +522,9 @@ SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const 
         } catch (const NotPlain &) {
             // A figure the totals cannot keep: the lines are read.
         }
+        const bool whole = !GoodsTotals::yearsFilledTo(listConnection(), years.years).has_value();
         if (rows)
-            return withRest(std::move(rows->first), rows->second, Path::Auto);
+            return withRest(std::move(rows->first), rows->second, whole ? Path::Kept : Path::Auto);
     }
     if (!kept && workers && list.periodFirst) {
         try {
