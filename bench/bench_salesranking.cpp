@@ -145,10 +145,21 @@ void salesrankingAlternated(const std::vector<std::pair<const char *, std::funct
     }
 }
 
+// The set made one from before the totals per year, and closed: its next
+// opening begins their fill.
+void salesrankingForgetYears(TF_DataModule &module)
+{
+    for (const char *t : {"ins_xs", "del_xs", "ins_cg", "del_cg", "upd"})
+        module.execSql(QStringLiteral("drop trigger if exists tr_spnhz_") + QLatin1String(t));
+    module.execSql(QStringLiteral("drop table if exists jxc_spnhz"));
+    module.checkpoint(true);
+    module.disconnectDatabase();
+}
+
 // The last year's first screens while the totals per year are filled: a
 // copy of the set without them, opened so that their fill begins, the fill
 // held and stepped by hand to several points between its start and nine
-// tenths of the lines, then to its end. At each mark the first screens as read
+// tenths of the lines, then to its end; then the worker's own fill, timed. At each mark the first screens as read
 // (the totals up to the mark, the lines past it), as they were read before
 // (the year's lines alone), the bare sums of the year, and the window.
 int salesrankingWhileFilling()
@@ -159,11 +170,7 @@ int salesrankingWhileFilling()
         return 1;
     }
     TF_DataModule &module = set.dm();
-    for (const char *t : {"ins_xs", "del_xs", "ins_cg", "del_cg", "upd"})
-        module.execSql(QStringLiteral("drop trigger if exists tr_spnhz_") + QLatin1String(t));
-    module.execSql(QStringLiteral("drop table if exists jxc_spnhz"));
-    module.checkpoint(true);
-    module.disconnectDatabase();
+    salesrankingForgetYears(module);
     GoodsTotals::setFillBehind([] { return true; });
     QString error;
     if (!AccountSet::openDefault(module, &error)) {
@@ -245,6 +252,26 @@ int salesrankingWhileFilling()
     std::printf("\nthe whole fill: %d steps of up to %d lines, %.0f ms\n", steps, StepLines, stepsMs);
     w.close();
     GoodsTotals::stopFills(set.dbPath());
+
+    // The worker's own fill from a fresh opening, nothing else running: when
+    // the last year is whole, and when the fill ends.
+    salesrankingForgetYears(module);
+    GoodsTotals::setFillBehind([] { return false; });
+    QElapsedTimer sinceOpening;
+    sinceOpening.start();
+    if (!AccountSet::openDefault(module, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    double yearWhole = -1;
+    while (GoodsTotals::fillPending(module)) {
+        if (yearWhole < 0 && !GoodsTotals::yearsFilledTo(FastQuery::handleOf(module.db()), {last.year()}))
+            yearWhole = sinceOpening.nsecsElapsed() / 1e9;
+        QThread::msleep(20);
+    }
+    GoodsTotals::waitForFills();
+    std::printf("the worker's fill from the opening: %d whole after %.1f s, the whole fill after %.1f s\n", last.year(),
+                yearWhole, sinceOpening.nsecsElapsed() / 1e9);
     GoodsTotals::setFillBehind({});
     return 0;
 }
