@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
+
 #include <sqlite3.h>
 
 #if defined(__GLIBC__)
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -164,14 +166,20 @@ private slots:
         sqlite3 *mine = FastQuery::handleOf(dm().db());
         std::vector<qint64> sums(3, -1);
         std::vector<sqlite3 *> used(3);
+        std::vector<std::thread::id> on(3);
         const auto sum = [&](size_t i, sqlite3 *db) {
             used[i] = db;
+            on[i] = std::this_thread::get_id();
             sums[i] = apartCount(db, "select sum(id) from w where id>? and id<=?", {qint64(i) * 700, qint64(i + 1) * 700});
         };
         QVERIFY(!FastQuery::readStretches(mine, 3, sum, nullptr, FastQuery::FileConnection::SmallCacheKiB));
         QCOMPARE(sums[0] + sums[1] + sums[2], qint64(2001000));
         QCOMPARE(used[0], mine);
-        QVERIFY(used[1] && used[2] && used[1] != mine && used[2] != mine && used[1] != used[2]);
+        // A stretch's connection closes when it has read, so the next may get
+        // the same address: the threads tell the stretches apart.
+        QVERIFY(used[1] && used[2] && used[1] != mine && used[2] != mine);
+        QCOMPARE(on[0], std::this_thread::get_id());
+        QVERIFY(on[1] != on[0] && on[2] != on[0] && on[1] != on[2]);
 
         int wrote = -1;
         const bool committed = FastQuery::readStretches(
