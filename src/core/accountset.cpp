@@ -453,40 +453,6 @@ int compareBytes(const char *a, size_t na, const char *b, size_t nb)
     return c != 0 ? (c < 0 ? -1 : 1) : (na == nb ? 0 : (na < nb ? -1 : 1));
 }
 
-// NOCASE: bytes with A to Z folded to lower case, as SQLite compares them:
-// up to the shorter length or to a NUL byte of the first, whichever comes
-// first, and then by length. Equal bytes without a NUL are passed eight at
-// a time (codes share long prefixes); the fold starts where they first
-// differ.
-int compareNoCase(const char *a, size_t na, const char *b, size_t nb)
-{
-    const size_t n = qMin(na, nb);
-    const int byLength = na == nb ? 0 : (na < nb ? -1 : 1);
-    size_t i = 0;
-    for (;;) {
-        for (; i + 8 <= n; i += 8) {
-            quint64 x, y;
-            std::memcpy(&x, a + i, sizeof x);
-            std::memcpy(&y, b + i, sizeof y);
-            const bool hasNul = ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) != 0;
-            if (x != y || hasNul)
-                break;
-        }
-        const size_t stop = qMin(n, i + 8);
-        for (; i < stop; ++i) {
-            if (a[i] == 0)
-                return b[i] == 0 ? byLength : -1;
-            if (a[i] == b[i])
-                continue;
-            const uchar x = uchar(NoCase::fold(a[i])), y = uchar(NoCase::fold(b[i]));
-            if (x != y)
-                return x < y ? -1 : 1;
-        }
-        if (i >= n)
-            return byLength;
-    }
-}
-
 // The class of a value in a record's order: NULL, then numbers, then
 // text, then blobs.
 inline int rankOf(int type)
@@ -520,7 +486,7 @@ Q_ALWAYS_INLINE int compareKept(const KeptValue &a, const Value &v, char collati
         size_t nb = size_t(v.size);
         size_t na = a.bytes.size();
         if (collation == 'n')
-            return compareNoCase(a.bytes.data(), na, b, nb);
+            return NoCase::compare(QByteArrayView(a.bytes.data(), qsizetype(na)), QByteArrayView(b, qsizetype(nb)));
         if (collation == 'r') {
             while (na > 0 && a.bytes[na - 1] == ' ')
                 --na;

@@ -20,9 +20,6 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
-#include <exception>
-#include <system_error>
-#include <thread>
 
 #if defined(Q_OS_LINUX)
 #include <sys/mman.h>

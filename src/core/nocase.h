@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstring>
+
 // Codes (goods, customers, suppliers) are stored in NOCASE columns, which
 // SQLite compares as bytes with only A to Z folded to lower case. Lists that
 // are matched in code rather than joined in SQL must compare them the same
@@ -14,17 +16,39 @@ inline char fold(char ch)
     return ch >= 'A' && ch <= 'Z' ? char(ch + 32) : ch;
 }
 
-// <0, 0 or >0, as the collation orders the two codes.
+// <0, 0 or >0, as the collation orders the two codes: bytes with A to Z
+// folded, up to the shorter length or to a NUL byte of the first, whichever
+// comes first, and then by length, as SQLite compares them. Equal bytes
+// without a NUL are passed eight at a time (codes share long prefixes); the
+// fold starts where they first differ.
 inline int compare(QByteArrayView a, QByteArrayView b)
 {
+    const char *const x = a.data(), *const y = b.data();
     const qsizetype n = qMin(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const uchar x = uchar(fold(a[i]));
-        const uchar y = uchar(fold(b[i]));
-        if (x != y)
-            return x < y ? -1 : 1;
+    const int byLength = a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    qsizetype i = 0;
+    for (;;) {
+        for (; i + 8 <= n; i += 8) {
+            quint64 u, v;
+            std::memcpy(&u, x + i, sizeof u);
+            std::memcpy(&v, y + i, sizeof v);
+            const bool hasNul = ((u - 0x0101010101010101ULL) & ~u & 0x8080808080808080ULL) != 0;
+            if (u != v || hasNul)
+                break;
+        }
+        const qsizetype stop = qMin(n, i + 8);
+        for (; i < stop; ++i) {
+            if (x[i] == 0)
+                return y[i] == 0 ? byLength : -1;
+            if (x[i] == y[i])
+                continue;
+            const uchar p = uchar(fold(x[i])), q = uchar(fold(y[i]));
+            if (p != q)
+                return p < q ? -1 : 1;
+        }
+        if (i >= n)
+            return byLength;
     }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 inline bool equal(QByteArrayView a, QByteArrayView b)
@@ -36,9 +60,12 @@ inline bool equal(QByteArrayView a, QByteArrayView b)
 inline size_t hash(QByteArrayView code, size_t seed = 0)
 {
     size_t h = 1469598103934665603ULL ^ seed;
-    for (const char ch : code)
+    for (const char ch : code) {
+        if (ch == 0) // equal codes are alike up to here (see compare)
+            break;
         h = (h ^ uchar(fold(ch))) * 1099511628211ULL;
-    return h;
+    }
+    return (h ^ size_t(code.size())) * 1099511628211ULL;
 }
 
 // A code with A to Z folded: equal codes share it (a key for QHash or QSet).

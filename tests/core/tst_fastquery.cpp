@@ -1,4 +1,5 @@
 #include "core/fastquery.h"
+#include "core/nocase.h"
 #include "testmain.h"
 #include "platform/foldedtext.h"
 #include "ui/gridmodel.h"
@@ -98,6 +99,37 @@ private slots:
             dm().execSql("insert into k values (?,?,?,?,?,?,?)", r);
     }
     void cleanup() { m_set.reset(); }
+
+    // Codes compare in code as the NOCASE columns order them in SQLite:
+    // A to Z folded, up to a NUL byte of the first, then by length; codes
+    // that compare equal hash alike.
+    void codesCompareAsSqliteNocase()
+    {
+        const QByteArray cases[][2] = {
+            {"abc", "ABC"}, {"abc", "abd"}, {"ab", "abc"}, {"[", "a"}, {"Z", "_"}, {"\xc3\xa9", "\xc3\x89"},
+            {QByteArray("k\0z", 3), QByteArray("K\0b", 3)}, {QByteArray("k\0", 2), "k"}, {"k", QByteArray("k\0", 2)},
+            {QByteArray("a\0b", 3), "a\x01"}, {"a\x01", QByteArray("a\0b", 3)},
+            {"0123456789abcdefX", "0123456789ABCDEFy"}, {"0123456789abcdefX", "0123456789ABCDEF"},
+            {QByteArray("01234567\0x", 10), QByteArray("01234567\0y", 10)},
+            {QByteArray("012345678\0x", 11), QByteArray("012345678\0", 10)},
+        };
+        sqlite3 *db = FastQuery::handleOf(dm().db());
+        sqlite3_stmt *st = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(db, "select (?1 > ?2 collate nocase) - (?1 < ?2 collate nocase)", -1, &st, nullptr),
+                 SQLITE_OK);
+        for (const auto &c : cases) {
+            sqlite3_reset(st);
+            sqlite3_bind_text(st, 1, c[0].constData(), int(c[0].size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, c[1].constData(), int(c[1].size()), SQLITE_TRANSIENT);
+            QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+            const int sqlite = sqlite3_column_int(st, 0);
+            const int ours = NoCase::compare(c[0], c[1]);
+            QVERIFY2((ours > 0) - (ours < 0) == sqlite, (c[0].toHex() + " / " + c[1].toHex()).constData());
+            if (NoCase::equal(c[0], c[1]))
+                QCOMPARE(NoCase::hash(c[0]), NoCase::hash(c[1]));
+        }
+        sqlite3_finalize(st);
+    }
 
     // The grids must show the same texts as when Qt's driver filled them:
     // every cell equal in type and value, NULL included, and the same names.
