@@ -12,7 +12,8 @@
 // QILAN_BENCH_RUNS=<n> runs each line n times;
 // QILAN_BENCH_SHOTS=<folder> also saves the window at each search's first
 // screen and whole list; QILAN_BENCH_FILL=1 times only the last year's first
-// screens while its totals are filled, on a copy of the set)
+// screens while its totals are filled, on a copy of the set, and then the
+// worker's own fill; QILAN_BENCH_FILL=2 the worker's own fill alone)
 #include "benchmain.h"
 #include "benchstats.h"
 #include "bigset.h"
@@ -195,7 +196,11 @@ int salesrankingWhileFilling()
     int steps = 0;
     double stepsMs = 0;
     bool more = true;
+    // QILAN_BENCH_FILL=2: the worker's own fill alone.
+    const bool workerOnly = qEnvironmentVariableIntValue("QILAN_BENCH_FILL") == 2;
     for (const qint64 to : {qint64(0), lines / 8, lines / 4, lines * 3 / 8, lines / 2, lines * 3 / 4, lines * 9 / 10}) {
+        if (workerOnly)
+            break;
         while (more && stepped < to) {
             QElapsedTimer t;
             t.start();
@@ -242,14 +247,15 @@ int salesrankingWhileFilling()
         QApplication::processEvents();
         salesrankingWindow("  window, slow movers, one year       ", w, 5, [&] { period(5, year.from); w.btnSearch5Click(); });
     }
-    while (more) {
+    while (more && !workerOnly) {
         QElapsedTimer t;
         t.start();
         more = GoodsTotals::fillStep(module, StepLines);
         stepsMs += t.nsecsElapsed() / 1e6;
         ++steps;
     }
-    std::printf("\nthe whole fill: %d steps of up to %d lines, %.0f ms\n", steps, StepLines, stepsMs);
+    if (!workerOnly)
+        std::printf("\nthe whole fill: %d steps of up to %d lines, %.0f ms\n", steps, StepLines, stepsMs);
     w.close();
     GoodsTotals::stopFills(set.dbPath());
 
@@ -272,6 +278,10 @@ int salesrankingWhileFilling()
     GoodsTotals::waitForFills();
     std::printf("the worker's fill from the opening: %d whole after %.1f s, the whole fill after %.1f s\n", last.year(),
                 yearWhole, sinceOpening.nsecsElapsed() / 1e9);
+    const GoodsTotals::FillFigures figures = GoodsTotals::fillFigures();
+    std::printf("the worker's steps: %d, holding the file %.0f ms in all, the longest %.1f ms, %d over 100 ms; "
+                "checkpoints %.0f ms\n",
+                figures.steps, figures.stepsMs, figures.longestStepMs, figures.stepsOver100Ms, figures.checkpointsMs);
     GoodsTotals::setFillBehind({});
     return 0;
 }
@@ -284,7 +294,7 @@ QILAN_BENCH_MAIN(bench_salesranking)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // QILAN_BENCH_FILL=1: the year's first screens while its totals fill, alone.
-    if (qEnvironmentVariableIntValue("QILAN_BENCH_FILL") == 1)
+    if (qEnvironmentVariableIntValue("QILAN_BENCH_FILL") >= 1)
         return salesrankingWhileFilling();
     // The first opening of a set without the totals per year fills them.
     QElapsedTimer opening;
