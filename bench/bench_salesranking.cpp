@@ -282,6 +282,9 @@ int salesrankingWhileFilling()
     std::printf("the worker's steps: %d, holding the file %.0f ms in all, the longest %.1f ms, %d over 100 ms; "
                 "checkpoints %.0f ms\n",
                 figures.steps, figures.stepsMs, figures.longestStepMs, figures.stepsOver100Ms, figures.checkpointsMs);
+    const GoodsTotals::AheadFigures ahead = GoodsTotals::aheadFigures();
+    std::printf("the worker's reads ahead: %d, %.0f ms in all, the longest %.0f ms; %d steps added rows read ahead\n",
+                ahead.reads, ahead.readsMs, ahead.longestReadMs, ahead.steps);
     GoodsTotals::setFillBehind({});
     return 0;
 }

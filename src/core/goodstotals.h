@@ -92,11 +92,50 @@ std::optional<QVariant> yearsFilledTo(sqlite3 *db, const std::vector<int> &years
 bool fillStep(sqlite3 *db, int lines, double *heldMs = nullptr);
 bool fillStep(TF_DataModule &dm, int lines = 5000);
 
+// The table per year filled faster: readAhead reads, on connection `db` and
+// without holding the file for writing (postings go on), the sums of the
+// year the fill is in for every goods after the mark, per goods and
+// warehouse, into a table of that connection (gone with it). A step on the
+// same connection then adds the next `rows` of them, in goods order, instead
+// of summing the lines, as long as no line can have changed since: no other
+// connection committed and nothing but the steps wrote on this one (the
+// file's data_version and the connection's total_changes, checked inside
+// the step's transaction); otherwise it sums the lines past the mark as
+// fillStep always does, and the rows read are let go. readAhead does
+// nothing (false) while the rows it read last still hold, when no year is
+// being filled, or once the rest of the year under way has been read a few
+// times on this connection. *readMs (when given): how long the read took.
+// Throws DbError.
+bool readAhead(sqlite3 *db, double *readMs = nullptr);
+bool readAhead(TF_DataModule &dm, double *readMs = nullptr);
+// A step of a given size, and what it did: `lines` lines of the goods after
+// the mark, or `rows` rows read ahead (0: as many as `lines`); heldMs, how
+// long it held the file for writing; ahead, whether it added rows read ahead.
+struct Step {
+    int lines = 5000;
+    int rows = 0;
+    double heldMs = 0;
+    bool ahead = false;
+};
+bool fillStep(sqlite3 *db, Step &step);
+bool fillStep(TF_DataModule &dm, Step &step);
+// What the reads ahead of this run took: their count, their time all
+// together and the longest, and the steps that added rows read ahead.
+struct AheadFigures {
+    int reads = 0;
+    double readsMs = 0;
+    double longestReadMs = 0;
+    int steps = 0;
+};
+AheadFigures aheadFigures();
+
 // The worker that fills the tables of the account-set file `path` behind the
 // windows, on a connection of its own: each step kept to some 30 ms, a pause
 // of at least as long after it, so that a posting waiting for the file gets
-// in, and no step while the windows are busy (see setFillBehind). One per
-// file; startFill on a file being filled does nothing.
+// in, and no step while the windows are busy (see setFillBehind). It reads
+// each year's rest ahead (readAhead) before its steps, also only while the
+// windows are not busy. One per file; startFill on a file being filled does
+// nothing.
 void startFill(const QString &path);
 // Stops the fills of the file (a step under way rolls back) and waits for
 // their workers to let go of it; at closing, before the file is replaced.

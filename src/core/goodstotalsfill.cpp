@@ -27,6 +27,7 @@ namespace {
 constexpr qint64 StepAimMs = 30;
 constexpr qint64 LeastPauseMs = 25;
 constexpr int FirstStepLines = 500;
+constexpr int FirstStepRows = 1000;
 using GuiBeat::nowMs;
 
 struct Fill {
@@ -141,7 +142,10 @@ void work(Fill &f)
             *static_cast<int *>(pages) = n;
             return SQLITE_OK;
         }, &walPages);
+        // Lines summed a step, and rows read ahead added a step: each kept
+        // towards the aim apart, as their costs differ.
         int lines = FirstStepLines;
+        int rows = FirstStepRows;
         int failures = 0;
         while (!f.stop.load()) {
             while (!f.stop.load() && busy())
@@ -150,8 +154,18 @@ void work(Fill &f)
                 break;
             bool more = true;
             double heldMs = 0;
+            bool ahead = false;
             try {
-                more = fillStep(db, lines, &heldMs);
+                // The rest of the year read ahead, when it is not at hand;
+                // then the windows are asked again before the step.
+                if (readAhead(db))
+                    continue;
+                Step step;
+                step.lines = lines;
+                step.rows = rows;
+                more = fillStep(db, step);
+                heldMs = step.heldMs;
+                ahead = step.ahead;
                 failures = 0;
                 const auto us = qint64(heldMs * 1000);
                 ++g_steps;
@@ -174,7 +188,10 @@ void work(Fill &f)
             const qint64 ms = qMax<qint64>(1, qint64(heldMs));
             // Towards the aim, by half the way at most each time.
             const double scale = qBound(0.5, double(StepAimMs) / double(ms), 2.0);
-            lines = qBound(200, int(lines * scale), 50000);
+            if (ahead)
+                rows = qBound(200, int(rows * scale), 100000);
+            else
+                lines = qBound(200, int(lines * scale), 50000);
             QElapsedTimer t;
             t.start();
             if (walPages >= CheckpointPages) {

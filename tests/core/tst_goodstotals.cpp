@@ -7,11 +7,13 @@
 #include "core/goodstotals.h"
 #include "core/schema.h"
 #include "core/dberror.h"
+#include "core/fastquery.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
 
 #include <optional>
+#include <sqlite3.h>
 
 // The goods totals against the movement lines they are kept from.
 class tst_GoodsTotals : public QObject {
@@ -58,7 +60,16 @@ class tst_GoodsTotals : public QObject {
     // The goods code up to which a table's fill has gone ("" before the first).
     static QString mark(const char *table = "jxc_spnhz")
     {
+        if (!dm().tableExists("jxc_hzjd"))
+            return {};
         return scalar("select hz_p from jxc_hzjd where hz_table=?", {QString::fromLatin1(table)});
+    }
+    // The year the fill per year is in ("" before the first step and after the fill).
+    static QString fillYear()
+    {
+        if (!dm().tableExists("jxc_hzjd"))
+            return {};
+        return scalar("select hz_p from jxc_hzjd where hz_table='jxc_spnhz.nf'");
     }
     // The goods a table is whole for: every goods (nullopt) once its fill
     // has ended, those up to its mark while it runs ("": none yet).
@@ -303,18 +314,25 @@ private slots:
     // deleted and changed between the steps on both sides of its mark: after
     // each step the goods it has passed are exact, the tables are not read
     // (not intact) until it ends, and then they hold what a rebuild holds.
+    // Before each step the rest of the year is read ahead, as the worker
+    // does; lines changed after it (every `every` steps) make the step sum
+    // the lines instead, until it is read again (a few times a year at most).
     void fillsExactlyWhileLinesChange_data()
     {
         QTest::addColumn<QString>("missing");
         QTest::addColumn<int>("lines");
-        QTest::newRow("per year missing, a line a step") << "years" << 1;
-        QTest::newRow("both missing, three lines a step") << "both" << 3;
-        QTest::newRow("triggers per year of another build, long steps") << "other build" << 12;
+        QTest::addColumn<int>("every");
+        QTest::newRow("per year missing, a line a step") << "years" << 1 << 1;
+        QTest::newRow("both missing, three lines a step") << "both" << 3 << 1;
+        QTest::newRow("triggers per year of another build, long steps") << "other build" << 12 << 1;
+        QTest::newRow("per year missing, changes every third step") << "years" << 1 << 3;
+        QTest::newRow("both missing, no change") << "both" << 2 << 0;
     }
     void fillsExactlyWhileLinesChange()
     {
         QFETCH(QString, missing);
         QFETCH(int, lines);
+        QFETCH(int, every);
         QRandomGenerator rng(20261215);
         yearsOfLines(rng);
         if (missing == "other build") {
@@ -329,12 +347,23 @@ private slots:
         QCOMPARE(GoodsTotals::intact(dm()), missing != "both");
         QVERIFY(GoodsTotals::fillPending(dm()));
         QCOMPARE(scalar("select count(*) from jxc_spnhz"), QString("0"));
-        int steps = 0;
-        bool more = true;
+        int steps = 0, aheadSteps = 0;
+        bool more = true, held = false;
         while (more) {
-            for (int i = 0; i < 4; ++i)
-                changeLine(rng, steps + i, i % 2 == 0);
-            more = GoodsTotals::fillStep(dm(), lines);
+            held = GoodsTotals::readAhead(dm()) || held;
+            const bool change = every > 0 && steps % every == 0;
+            if (change) {
+                for (int i = 0; i < 4; ++i)
+                    changeLine(rng, steps + i, i % 2 == 0);
+                changeLine(rng, 0, false); // a posting, whatever the others did
+            }
+            GoodsTotals::Step step;
+            step.lines = lines;
+            more = GoodsTotals::fillStep(dm(), step);
+            // Rows read ahead are added while no line changed since the read.
+            QCOMPARE(step.ahead, held && !change);
+            aheadSteps += step.ahead;
+            held = step.ahead && !fillYear().isEmpty() && !mark().isEmpty(); // the year not ended
             ++steps;
             QVERIFY(steps < 400);
             if (more) {
@@ -345,6 +374,10 @@ private slots:
             }
         }
         QVERIFY(steps > 3);
+        // Read again after changes, a few times a year: steps between
+        // changes add rows read ahead.
+        if (every != 1)
+            QVERIFY(aheadSteps > 4);
         QVERIFY(GoodsTotals::yearsIntact(dm()));
         QVERIFY(GoodsTotals::intact(dm()));
         QVERIFY(!GoodsTotals::fillPending(dm()));
@@ -360,6 +393,85 @@ private slots:
         QCOMPARE(GoodsTotalsCheck::difference(), QString());
     }
 
+    // A posting, a deletion or an edit committed between two steps that add
+    // rows read ahead, on another connection or on the fill's own, to a line
+    // of a goods the fill has passed, of one after its mark, or of another
+    // year: the next step sums the lines instead, the rest is read again,
+    // and the totals end equal to the lines.
+    void changeBetweenStepsReadAhead_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("other");
+        for (const char *what : {"posting", "deletion", "edit"})
+            for (const char *where : {"passed", "after the mark", "another year"})
+                for (const bool other : {true, false})
+                    QTest::addRow("%s, %s, %s", what, where, other ? "another connection" : "same connection")
+                        << QString::fromLatin1(what) << QString::fromLatin1(where) << other;
+    }
+    void changeBetweenStepsReadAhead()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, where);
+        QFETCH(bool, other);
+        QRandomGenerator rng(20261216);
+        yearsOfLines(rng);
+        forgetTotals(false);
+        QVERIFY(reopen());
+        QVERIFY(GoodsTotals::readAhead(dm()));
+        QVERIFY(!GoodsTotals::readAhead(dm())); // still good: not read again
+        GoodsTotals::Step step;
+        step.lines = 1;
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(GoodsTotals::fillStep(dm(), step));
+            QVERIFY(step.ahead);
+        }
+        const QString year = fillYear(), m = mark();
+        QVERIFY(!m.isEmpty());
+        QCOMPARE(differenceWhereWhole(), QString());
+
+        // The line changed: of the year under way on the chosen side of the
+        // mark, or of an earlier year.
+        const QString first = year + "-01-01", last = year + "-12-31 23:59:59";
+        const QString pick = where == "passed"           ? "gl_kdrq between ? and ? and g_sn<=? collate nocase"
+                             : where == "after the mark" ? "gl_kdrq between ? and ? and g_sn>? collate nocase"
+                                                         : "gl_kdrq<? and gl_kdrq>='2023' and ?<>? and g_sn is not null";
+        const QString id = scalar(QStringLiteral("select id from jxc_goodslist where lower(gl_flag) in ('xs','xt','cj','ct') and %1 "
+                                                 "order by id limit 1").arg(pick),
+                                  {first, last, m});
+        QVERIFY2(!id.isEmpty(), "no line to change");
+        QString sql;
+        if (what == "posting")
+            sql = "insert into jxc_goodslist(gl_flag,gl_kdrq,g_sn,ck_sn,gl_sl,gl_zje,gl_lr) "
+                  "select gl_flag,gl_kdrq,g_sn,ck_sn,7,70,7 from jxc_goodslist where id=?";
+        else if (what == "deletion")
+            sql = "delete from jxc_goodslist where id=?";
+        else
+            sql = "update jxc_goodslist set gl_sl=gl_sl+2,gl_zje=gl_zje+20,gl_lr=null where id=?";
+        if (other) {
+            FastQuery::FileConnection another(dm().databasePath());
+            FastQuery::readOn(another.handle(), sql, {id});
+            QCOMPARE(sqlite3_changes(another.handle()), 1);
+        } else {
+            QCOMPARE(dm().execSql(sql, {id}), 1);
+        }
+        QVERIFY(GoodsTotals::fillStep(dm(), step));
+        QVERIFY(!step.ahead); // the lines summed
+        QCOMPARE(differenceWhereWhole(), QString());
+
+        // The rest, read again as the worker does.
+        int aheadSteps = 0;
+        for (bool more = true; more;) {
+            GoodsTotals::readAhead(dm());
+            more = GoodsTotals::fillStep(dm(), step);
+            aheadSteps += step.ahead;
+            QCOMPARE(differenceWhereWhole(), QString());
+        }
+        QVERIFY(aheadSteps > 0);
+        QVERIFY(GoodsTotals::yearsIntact(dm()));
+        QCOMPARE(GoodsTotalsCheck::difference(), QString());
+    }
+
     // A fill stopped anywhere goes on at the next opening: a step that fails
     // half-way leaves nothing of itself, the next opening keeps the mark,
     // and the worker fills the rest to the exact figures while lines are
@@ -370,15 +482,20 @@ private slots:
         yearsOfLines(rng);
         forgetTotals(true);
         QVERIFY(reopen());
-        QVERIFY(GoodsTotals::fillStep(dm(), 5));
-        QVERIFY(GoodsTotals::fillStep(dm(), 5));
+        QVERIFY(GoodsTotals::readAhead(dm()));
+        GoodsTotals::Step step;
+        step.lines = 2;
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(GoodsTotals::fillStep(dm(), step));
+            QVERIFY(step.ahead);
+        }
         const QString passed = mark();
         QVERIFY(!passed.isEmpty());
         const QStringList before = GoodsTotalsCheck::kept(true);
 
         // A step that fails half-way, as a kill inside it leaves the file.
         dm().execSql("create temp trigger tst_fail before insert on main.jxc_spnhz begin select raise(abort,'停止'); end");
-        QVERIFY_THROWS_EXCEPTION(DbError, GoodsTotals::fillStep(dm(), 5));
+        QVERIFY_THROWS_EXCEPTION(DbError, GoodsTotals::fillStep(dm(), step));
         dm().execSql("drop trigger temp.tst_fail");
         QCOMPARE(mark(), passed);
         QCOMPARE(GoodsTotalsCheck::kept(true), before);

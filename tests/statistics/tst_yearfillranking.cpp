@@ -58,6 +58,8 @@ private slots:
         const QStringList lines = yearFillCells(SalesRanking::readBasic(year, Path::Statement));
         QVERIFY(lines.size() > 3);
         QCOMPARE(yearFillCells(SalesRanking::readBasic(year)), lines);
+        const QStringList slow = yearFillCells(SlowMovers::read(year, Path::Statement));
+        QVERIFY(slow.size() > 3);
 
         // A set from before the totals per year.
         QVERIFY2(reopenedWithoutYearTotals(), "account set not opened again");
@@ -70,8 +72,20 @@ private slots:
         QVERIFY(SalesRanking::pathOf(year) != Path::Kept);
         QCOMPARE(yearFillCells(SalesRanking::readBasic(year)), lines);
 
-        while (GoodsTotals::fillStep(dm())) {
+        // The rest from the year's sums read ahead, as the worker fills:
+        // the same rows at every step.
+        int aheadSteps = 0;
+        for (bool more = true; more;) {
+            GoodsTotals::readAhead(dm());
+            GoodsTotals::Step step;
+            step.lines = 3;
+            more = GoodsTotals::fillStep(dm(), step);
+            aheadSteps += step.ahead;
+            QCOMPARE(yearFillCells(SalesRanking::readBasic(year)), lines);
+            QCOMPARE(yearFillCells(SalesRanking::firstOfBasic(year, 2, 1).rows), lines.mid(0, 3));
+            QCOMPARE(yearFillCells(SlowMovers::read(year)), slow);
         }
+        QVERIFY(aheadSteps > 1);
         QCOMPARE(SalesRanking::pathOf(year), Path::Kept);
         QCOMPARE(yearFillCells(SalesRanking::readBasic(year)), lines);
         GoodsTotals::setFillBehind({});
