@@ -13,7 +13,8 @@
 // QILAN_BENCH_SHOTS=<folder> also saves the window at each search's first
 // screen and whole list; QILAN_BENCH_FILL=1 times only the last year's first
 // screens while its totals are filled, on a copy of the set, and then the
-// worker's own fill; QILAN_BENCH_FILL=2 the worker's own fill alone)
+// worker's own fill; QILAN_BENCH_FILL=2 the worker's own fill alone; 3 the
+// same while the window searches the year's ranking every 300 ms)
 #include "benchmain.h"
 #include "benchstats.h"
 #include "bigset.h"
@@ -197,7 +198,7 @@ int salesrankingWhileFilling()
     double stepsMs = 0;
     bool more = true;
     // QILAN_BENCH_FILL=2: the worker's own fill alone.
-    const bool workerOnly = qEnvironmentVariableIntValue("QILAN_BENCH_FILL") == 2;
+    const bool workerOnly = qEnvironmentVariableIntValue("QILAN_BENCH_FILL") >= 2;
     for (const qint64 to : {qint64(0), lines / 8, lines / 4, lines * 3 / 8, lines / 2, lines * 3 / 4, lines * 9 / 10}) {
         if (workerOnly)
             break;
@@ -261,8 +262,15 @@ int salesrankingWhileFilling()
 
     // The worker's own fill from a fresh opening, nothing else running: when
     // the last year is whole, and when the fill ends.
+    // QILAN_BENCH_FILL=3: the same while the window searches the last year's
+    // ranking every 300 ms, the worker waiting while the window is busy, as
+    // it does behind the windows.
+    const bool searching = qEnvironmentVariableIntValue("QILAN_BENCH_FILL") == 3;
     salesrankingForgetYears(module);
-    GoodsTotals::setFillBehind([] { return false; });
+    if (searching)
+        GoodsTotals::setFillBehind({});
+    else
+        GoodsTotals::setFillBehind([] { return false; });
     QElapsedTimer sinceOpening;
     sinceOpening.start();
     if (!AccountSet::openDefault(module, &error)) {
@@ -273,8 +281,29 @@ int salesrankingWhileFilling()
     while (GoodsTotals::fillPending(module)) {
         if (yearWhole < 0 && !GoodsTotals::yearsFilledTo(FastQuery::handleOf(module.db()), {last.year()}))
             yearWhole = sinceOpening.nsecsElapsed() / 1e9;
-        QThread::msleep(20);
+        if (!searching) {
+            QThread::msleep(20);
+            continue;
+        }
+        if (!w.isVisible()) {
+            w.show();
+            w.findChild<QTabWidget *>(QStringLiteral("cxPage"))->setCurrentIndex(0);
+        }
+        QElapsedTimer t;
+        t.start();
+        period(1, year.from);
+        w.btnSearch1Click();
+        QApplication::processEvents();
+        std::printf("  %5.1f s after opening: the year's ranking, first screen %6.1f ms%s\n", sinceOpening.nsecsElapsed() / 1e9,
+                    salesrankingSince(t), yearWhole < 0 ? "" : " (the year whole)");
+        for (QElapsedTimer idle; !idle.isValid() || idle.elapsed() < 300;) {
+            if (!idle.isValid())
+                idle.start();
+            QApplication::processEvents();
+            QThread::msleep(5);
+        }
     }
+    w.close();
     GoodsTotals::waitForFills();
     std::printf("the worker's fill from the opening: %d whole after %.1f s, the whole fill after %.1f s\n", last.year(),
                 yearWhole, sinceOpening.nsecsElapsed() / 1e9);

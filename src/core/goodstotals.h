@@ -133,9 +133,9 @@ AheadFigures aheadFigures();
 // windows, on a connection of its own: each step kept to some 30 ms, a pause
 // of at least as long after it, so that a posting waiting for the file gets
 // in, and no step while the windows are busy (see setFillBehind). It reads
-// each year's rest ahead (readAhead) before its steps, also only while the
-// windows are not busy. One per file; startFill on a file being filled does
-// nothing.
+// each year's rest ahead (readAhead) before its steps, begun only while the
+// windows are not busy and waiting whenever they become so. One per file;
+// startFill on a file being filled does nothing.
 void startFill(const QString &path);
 // Stops the fills of the file (a step under way rolls back) and waits for
 // their workers to let go of it; at closing, before the file is replaced.
@@ -151,6 +151,7 @@ struct FillFigures {
     double stepsMs = 0;
     int stepsOver100Ms = 0;
     double checkpointsMs = 0;
+    int readPauses = 0; // times a read ahead waited for the windows
 };
 FillFigures fillFigures();
 // The workers step only while `busy` answers false. By default: while the

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 
@@ -46,6 +47,7 @@ std::atomic<int> g_running{0};
 QTimer *g_beatTimer = nullptr; // on the application's thread
 std::atomic<int> g_steps{0}, g_stepsOver100{0};
 std::atomic<qint64> g_longestStepUs{0}, g_stepsUs{0}, g_checkpointsUs{0};
+std::atomic<int> g_readPauses{0};
 // The worker folds its log into the file itself, between its steps, once
 // this many pages have gathered: the window's own checkpoint after a
 // posting then has little left to copy.
@@ -125,12 +127,34 @@ int waitForFile(void *fill, int count)
     return 1;
 }
 
+// The worker's connection stops at once when its fill is stopped; while it
+// reads the rest of a year ahead (seconds of a core, holding no lock), it
+// also waits whenever the windows are busy, as its steps do, so that their
+// first screens have the cores. A step, which holds the file, never waits.
+struct Watch {
+    Fill *fill = nullptr;
+    bool reading = false;
+};
+
+int watchWorker(void *p)
+{
+    const auto *w = static_cast<const Watch *>(p);
+    if (w->reading && !w->fill->stop.load() && busy()) {
+        ++g_readPauses;
+        while (!w->fill->stop.load() && busy())
+            QThread::msleep(5);
+    }
+    return w->fill->stop.load() ? 1 : 0;
+}
+
 void work(Fill &f)
 {
     try {
         FastQuery::FileConnection connection(f.path, &f.stop);
         sqlite3 *db = connection.handle();
         sqlite3_busy_handler(db, waitForFile, &f);
+        Watch watch{&f};
+        sqlite3_progress_handler(db, 1000, watchWorker, &watch);
         // A step's commit waits for no disk: a step lost to a power cut is
         // one the next opening does again from the mark it finds (the log
         // stays sound, and the next commit of the windows' connection, or a
@@ -158,7 +182,12 @@ void work(Fill &f)
             try {
                 // The rest of the year read ahead, when it is not at hand;
                 // then the windows are asked again before the step.
-                if (readAhead(db))
+                watch.reading = true;
+                const bool read = [&] {
+                    const auto done = qScopeGuard([&] { watch.reading = false; });
+                    return readAhead(db);
+                }();
+                if (read)
                     continue;
                 Step step;
                 step.lines = lines;
@@ -263,7 +292,7 @@ void waitForFills()
 FillFigures fillFigures()
 {
     return {g_steps.load(), g_longestStepUs.load() / 1000.0, g_stepsUs.load() / 1000.0, g_stepsOver100.load(),
-            g_checkpointsUs.load() / 1000.0};
+            g_checkpointsUs.load() / 1000.0, g_readPauses.load()};
 }
 
 void setFillBehind(std::function<bool()> busy)

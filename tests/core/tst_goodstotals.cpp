@@ -10,6 +10,9 @@
 #include "core/fastquery.h"
 
 #include <QRandomGenerator>
+
+#include <atomic>
+#include <memory>
 #include <QtTest>
 
 #include <optional>
@@ -511,6 +514,28 @@ private slots:
         for (int i = 0; i < 12; ++i)
             changeLine(rng, i, i % 3 == 0);
         GoodsTotals::waitForFills();
+        QVERIFY(GoodsTotals::yearsIntact(dm()));
+        QVERIFY(GoodsTotals::intact(dm()));
+        QCOMPARE(GoodsTotalsCheck::difference(), QString());
+    }
+
+    // The worker's read of a year's rest ahead waits while the windows are
+    // busy (their first screens have the cores), then goes on, and the
+    // totals come out exact.
+    void readAheadWaitsWhileWindowsBusy()
+    {
+        QRandomGenerator rng(11);
+        yearsOfLines(rng);
+        forgetTotals(true);
+        QVERIFY(reopen());
+        QVERIFY(!GoodsTotals::yearsIntact(dm()));
+        const int pausesBefore = GoodsTotals::fillFigures().readPauses;
+        // Busy at every other question: the worker begins a read on a "not
+        // busy", and the read's first look at the windows finds them busy.
+        auto asked = std::make_shared<std::atomic<int>>(0);
+        GoodsTotals::setFillBehind([asked] { return (*asked)++ % 2 == 1; });
+        GoodsTotals::waitForFills();
+        QVERIFY(GoodsTotals::fillFigures().readPauses > pausesBefore);
         QVERIFY(GoodsTotals::yearsIntact(dm()));
         QVERIFY(GoodsTotals::intact(dm()));
         QCOMPARE(GoodsTotalsCheck::difference(), QString());
