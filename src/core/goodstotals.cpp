@@ -269,13 +269,30 @@ const QList<KeptSummary::Trigger> &allTriggers(bool filling = false)
 
 namespace {
 
-// Fills the table of years from the lines: per year and side, the lines of
-// the year's days of that side's kinds, read through the index of kind and
-// day, which holds every column read. A day text in a year's range begins
-// with its four digits, so the range alone is the triggers' test; the kinds
-// compare as the kind column does, letter case aside, as lower() does.
-// A line-by-line sum of the triggers' own figures took half a minute at
-// shop scale; this about a third of it.
+// The sums of one side's lines (sale or purchase) of a day range, read
+// through the index of kind and day, which holds every column read: "goods,
+// warehouse, figures from … where …", to be grouped by goods and warehouse,
+// with the first and last day as parameters, then those of `also` (" and …"
+// over line x, or ""). A day text in a year's range begins with its four
+// digits, so the range alone is the triggers' test; the kinds compare as the
+// kind column does, letter case aside, as lower() does. The other side's
+// figures are 0: a line-by-line sum of the triggers' own figures took half a
+// minute at shop scale for the whole table, this about a third of it.
+QString sideSums(bool sale, const QString &also = {})
+{
+    const QString x = QStringLiteral("x");
+    const auto col = [&](const char *c) { return x + QLatin1Char('.') + QLatin1String(c); };
+    const QString figures = sale
+        ? QStringLiteral("count(*),sum(%1),count(%2),sum(%3),count(%4),sum(%5),count(%6),sum(%7 or %8 or %9),0,0,0,0")
+              .arg(units(col("gl_sl")), col("gl_sl"), units(col("gl_zje")), col("gl_zje"), units(col("gl_lr")),
+                   col("gl_lr"), odd(col("gl_sl")), odd(col("gl_zje")), odd(col("gl_lr")))
+        : QStringLiteral("0,0,0,0,0,0,0,0,count(*),sum(%1),count(%2),sum(%3)")
+              .arg(units(col("gl_sl")), col("gl_sl"), odd(col("gl_sl")));
+    return QStringLiteral("x.g_sn,ifnull(x.ck_sn,'') collate nocase,%1 from jxc_goodslist x where x.gl_flag in (%2) "
+                          "and x.gl_kdrq>=? and x.gl_kdrq<=? and x.g_sn is not null%3")
+        .arg(figures, sale ? QStringLiteral("'xs','xt'") : QStringLiteral("'cj','ct'"), also);
+}
+
 void rebuildYears(TF_DataModule &dm)
 {
     KeptSummary::dropTriggers(dm, allYearTriggers());
@@ -293,22 +310,9 @@ void rebuildYears(TF_DataModule &dm)
                 years << y.toInt();
         }
     }
-    const QString x = QStringLiteral("x");
-    const auto col = [&](const char *c) { return x + QLatin1Char('.') + QLatin1String(c); };
-    const QString sales = QStringLiteral("count(*),sum(%1),count(%2),sum(%3),count(%4),sum(%5),count(%6),"
-                                         "sum(%7 or %8 or %9),0,0,0,0")
-                              .arg(units(col("gl_sl")), col("gl_sl"), units(col("gl_zje")), col("gl_zje"),
-                                   units(col("gl_lr")), col("gl_lr"), odd(col("gl_sl")), odd(col("gl_zje")),
-                                   odd(col("gl_lr")));
-    const QString purchases = QStringLiteral("0,0,0,0,0,0,0,0,count(*),sum(%1),count(%2),sum(%3)")
-                                  .arg(units(col("gl_sl")), col("gl_sl"), odd(col("gl_sl")));
-    for (const auto &[kinds, figures] : {std::pair{QStringLiteral("'xs','xt'"), sales},
-                                         std::pair{QStringLiteral("'cj','ct'"), purchases}}) {
-        const QString sql = addTo(QStringLiteral("select ?,x.g_sn,ifnull(x.ck_sn,'') collate nocase,%1 from jxc_goodslist x "
-                                                 "where x.gl_flag in (%2) and x.gl_kdrq>=? and x.gl_kdrq<=? and "
-                                                 "x.g_sn is not null group by 2,3")
-                                      .arg(figures, kinds),
-                                  true);
+    for (const bool sale : {true, false}) {
+        // The table of years, per year and side.
+        const QString sql = addTo(QStringLiteral("select ?,%1 group by 2,3").arg(sideSums(sale)), true);
         for (int y : std::as_const(years)) {
             const QString year = QString::number(y);
             dm.execSql(sql, {y, year + QStringLiteral("-01-01"), year + QStringLiteral("-12-31 23:59:59")});
@@ -776,21 +780,16 @@ bool readAhead(sqlite3 *db, double *readMs)
                                "primary key (g_sn,ck_sn)) without rowid")
                     .arg(AheadName, figureColumns.join(QLatin1Char(','))));
         run(db, QStringLiteral("delete from %1").arg(AheadTable));
-        // Per side, the year's lines through the index of kind and day, which
-        // holds every column read; the figures as a step sums them.
-        const QString x = QStringLiteral("x");
-        for (const char *kinds : {"'xs','xt'", "'cj','ct'"}) {
+        // Per side, the year's lines as the table's rebuild sums them.
+        for (const bool sale : {true, false}) {
             QVariantList params{yearStart(year.toInt()), yearEnd(year.toInt())};
             QString after;
             if (!from.isNull()) {
                 after = QStringLiteral(" and +x.g_sn>? collate nocase");
                 params << from;
             }
-            run(db, QStringLiteral("insert into %1 (%2) select x.g_sn,ifnull(x.ck_sn,'') collate nocase,%3 from jxc_goodslist x "
-                                   "where x.gl_flag in (%4) and x.gl_kdrq>=? and x.gl_kdrq<=?%5 and %6 group by 1,2 "
-                                   "on conflict(g_sn,ck_sn) do update set %7")
-                        .arg(AheadTable, Columns, figures(x, QStringLiteral("sum(%1)")), QLatin1String(kinds), after,
-                             keptInYear(x), addedUp()),
+            run(db, QStringLiteral("insert into %1 (%2) select %3 group by 1,2 on conflict(g_sn,ck_sn) do update set %4")
+                        .arg(AheadTable, Columns, sideSums(sale, after), addedUp()),
                 params);
         }
         const qint64 version = FastQuery::dataVersion(db);
