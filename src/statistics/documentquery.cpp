@@ -231,9 +231,8 @@ struct NameTables {
     NameTable suppliers, members, customers, users, warehouses;
     NameTables(sqlite3 *db, const std::atomic<bool> *cancel)
         : suppliers(db, "select ghs_sn,ghs_name from jxc_ghsxx order by id", cancel)
-        // The statement finds a member through its copy of the codes and
-        // names, kept in that order: a code entered twice gives its names in
-        // name order.
+        // A member code entered twice gives its names in name order, as
+        // the statement orders them (joinedOrder).
         , members(db, "select hy_sn,hy_name from jxc_hyxx order by hy_name,id", cancel)
         , customers(db, "select kh_sn,kh_name from jxc_khxx order by id", cancel)
         , users(db, "select u_sn,u_name from jxc_user order by id", cancel)
@@ -341,6 +340,18 @@ const QStringList &codeParts()
     return parts;
 }
 
+// A joined kind's order: by number, and a member code entered twice gives
+// its documents in member name order (then entry order), as the names read
+// apart give them (NameTables). Only the few rows of one number are sorted.
+QString joinedOrder(int kind)
+{
+    if (kind == kSales || kind == kSales + 1)
+        return QStringLiteral(" order by djh,b.hy_name");
+    if (kind == kSales + 2)
+        return QStringLiteral(" order by djh,h.hy_name");
+    return QStringLiteral(" order by djh");
+}
+
 // A kind's documents, or a stretch of them by number, with where their
 // names come from.
 struct Piece {
@@ -404,15 +415,16 @@ QString listSql()
     // Each kind read in number order through its number index, the kinds
     // one after the other in kind order: that is the list's order (numbers
     // are unique across kinds, so nothing is to be collapsed either), and
-    // no sort of every document is needed. The member names are copied
-    // once, with a look-up of their own, rather than looked up in the
-    // member table for each of a shop's sales.
+    // no sort of every document is needed. The members are found through
+    // their code index, as every other name is: a copy of them made for the
+    // statement has no index, and a search for a typed number, which the
+    // planner expects to find few documents, read the whole copy for each.
     static const QString sql = [] {
-        QStringList parts;
-        for (const QString &part : listParts("dq_members"))
-            parts << QStringLiteral("select * from (%1 order by djh)").arg(part);
-        return QStringLiteral("with dq_members as materialized (select hy_sn,hy_name from jxc_hyxx) ") +
-               parts.join(QStringLiteral(" union all "));
+        const QStringList parts = listParts("jxc_hyxx");
+        QStringList selects;
+        for (int k = 0; k < kKinds; ++k)
+            selects << QStringLiteral("select * from (%1%2)").arg(parts.at(k), joinedOrder(k));
+        return selects.join(QStringLiteral(" union all "));
     }();
     return sql;
 }
@@ -473,10 +485,11 @@ QString firstRowsSql(int rows)
 {
     // Each kind's first rows by number come from its number index and stop
     // there.
-    QStringList parts;
-    for (const QString &part : listParts("jxc_hyxx"))
-        parts << QStringLiteral("select * from (%1 order by djh limit %2)").arg(part).arg(rows);
-    return QStringLiteral("select * from (") + parts.join(QStringLiteral(" union all ")) +
+    const QStringList parts = listParts("jxc_hyxx");
+    QStringList selects;
+    for (int k = 0; k < kKinds; ++k)
+        selects << QStringLiteral("select * from (%1%2 limit %3)").arg(parts.at(k), joinedOrder(k)).arg(rows);
+    return QStringLiteral("select * from (") + selects.join(QStringLiteral(" union all ")) +
            QStringLiteral(") order by dsort,djh limit ") + QString::number(rows);
 }
 

@@ -4,6 +4,7 @@
 #include "typing.h"
 
 #include "core/fastquery.h"
+#include "core/keysearch.h"
 #include "core/querymodel.h"
 #include "core/textutil.h"
 #include "accounts/ui/documentview.h"
@@ -136,6 +137,24 @@ private slots:
     // after the other: the same rows in the same order as every document
     // sorted by kind and number, whatever order they were written in, with
     // the member names looked up as before.
+    // A number typed before the list is in is found through the number
+    // indexes, and each name through its code index: the search's plan
+    // reads no table (nor a copy of one) through for the documents found.
+    void typedNumberSearchReadsThroughIndexes()
+    {
+        const KeySearch::Statement s = KeySearch::startingWith(DocumentQuery::listSql(), {}, QStringLiteral("xs2406"),
+                                                               {QStringLiteral("djh")}, FirstScreenRows);
+        const QueryResult plan = FastQuery::read(dm().db(), QStringLiteral("explain query plan ") + s.sql, s.params);
+        const int detail = plan.indexOf(QStringLiteral("detail"));
+        QVERIFY(plan.rowCount() > 9);
+        for (int r = 0; r < plan.rowCount(); ++r) {
+            const QString step = plan.value(r, detail).toString();
+            QVERIFY2(!step.startsWith(QLatin1String("SCAN ")) || step.startsWith(QLatin1String("SCAN (subquery")),
+                     qPrintable(step));
+            QVERIFY2(!step.startsWith(QLatin1String("MATERIALIZE")), qPrintable(step));
+        }
+    }
+
     void wholeListIsSortedByKindAndNumber()
     {
         dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,hy_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name) values "
