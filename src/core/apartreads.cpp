@@ -50,6 +50,19 @@ bool readStretches(sqlite3 *connection, size_t count, const StretchRead &stretch
     return dataVersion(connection) != before;
 }
 
+void readStretchesAsOne(const QString &path, size_t count, const StretchRead &stretch, const std::atomic<bool> *cancel,
+                        int cacheKiB)
+{
+    if (count == 0)
+        return;
+    const FileConnection own(path, cancel, cacheKiB);
+    if (!readStretches(own.handle(), count, stretch, cancel, cacheKiB))
+        return;
+    const OneSnapshot one(own.handle());
+    for (size_t i = 0; i < count; ++i)
+        stretch(i, own.handle());
+}
+
 ApartReads::ApartReads(int cacheKiB) : m_path(dm().databasePath()), m_cacheKiB(cacheKiB)
 {
     sqlite3 *db = handleOf(dm().db());
@@ -101,10 +114,7 @@ void ApartReads::each(size_t count, const StretchRead &read)
             read(i, handleOf(dm().db()));
         return;
     }
-    if (count == 0)
-        return;
-    const FileConnection own(m_path, &m_cancel, m_cacheKiB);
-    (void)readStretches(own.handle(), count, read, &m_cancel, m_cacheKiB);
+    readStretchesAsOne(m_path, count, read, &m_cancel, m_cacheKiB);
 }
 
 bool ApartReads::done() const

@@ -32,6 +32,15 @@ using StretchRead = std::function<void(size_t i, sqlite3 *connection)>;
 [[nodiscard]] bool readStretches(sqlite3 *connection, size_t count, const StretchRead &stretch,
                                  const std::atomic<bool> *cancel, int cacheKiB);
 
+// Reads stretch(i) for i from 0 to count-1 at once as readStretches does,
+// stretch 0 on a connection of its own to `path`; where another connection
+// committed meanwhile, reads every stretch again, one after another on that
+// connection inside one read transaction, so that together they show one
+// moment of the file. A stretch read again starts afresh: stretch(i) must
+// not keep what an earlier call of it read.
+void readStretchesAsOne(const QString &path, size_t count, const StretchRead &stretch,
+                        const std::atomic<bool> *cancel, int cacheKiB);
+
 class ApartReads {
 public:
     // A read: runs its statements on the connection it is handed (with
@@ -56,8 +65,9 @@ public:
     // once, see above). Called on the thread of the data module.
     void start(Read read);
     // Runs read(i) for i from 0 to count-1 at once, read(0) on this thread
-    // (on a connection of its own too), as readStretches reads them, and
-    // waits for them all; then throws the failure of the first that failed.
+    // (on a connection of its own too), as readStretchesAsOne reads them
+    // (again, where another connection committed meanwhile), and waits for
+    // them all; then throws the failure of the first that failed.
     void each(size_t count, const StretchRead &read);
 
     // True once every read started has ended.

@@ -117,7 +117,10 @@ std::optional<std::pair<QueryResult, bool>> keptBasicFirst(const SalesRanking::C
     std::vector<BasicStretch> stretches(ranges.size());
     // Room for a third more than a stretch's share of the totals.
     const size_t share = size_t(keptRows) / ranges.size() * 4 / 3 + 16;
-    readAtOnce(ranges.size(), [&](size_t i) { stretches[i].read(source, c, ranges[i], share); });
+    readAtOnce(ranges.size(), [&](size_t i) {
+        stretches[i] = BasicStretch();
+        stretches[i].read(source, c, ranges[i], share);
+    });
     // A goods' place: its stretch in the top bits, its code's first byte in
     // that stretch's codes below.
     constexpr int StretchShift = 40;

@@ -742,7 +742,9 @@ std::vector<CodeRange> codeRanges(qint64 rows, int parts);
 
 // Runs read(i) for each of `count` stretches at once, the first on this
 // thread, each with its lists on a connection of its own, and waits for
-// them all; then throws what stopped the first that failed.
+// them all; then throws what stopped the first that failed. Where another
+// connection committed meanwhile every stretch is read again (read(i)
+// starts afresh), so the stretches show one moment of the file.
 template<class Read>
 void readAtOnce(size_t count, Read read)
 {

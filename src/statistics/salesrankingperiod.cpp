@@ -99,7 +99,10 @@ std::vector<PeriodStretch<N>> readPeriodStretches(const SalesRanking::Criteria &
                              : LineRead::ByDay;
     std::vector<PeriodStretch<N>> stretches(ranges.size());
     const auto sum = [&](const CodeRange &range, PeriodStretch<N> &s) { sumLines(range, how, s); };
-    readAtOnce(ranges.size(), [&](size_t i) { stretches[i].readOn(ranges[i], sum, figure); });
+    readAtOnce(ranges.size(), [&](size_t i) {
+        stretches[i] = PeriodStretch<N>();
+        stretches[i].readOn(ranges[i], sum, figure);
+    });
     quint32 rankOffset = 0;
     for (PeriodStretch<N> &s : stretches) {
         for (Ranked &r : s.order)

@@ -104,7 +104,10 @@ std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(const SalesRanki
     std::vector<SlowMoverStretch> stretches(ranges.size());
     // Room for a third more than a stretch's share of the goods.
     const size_t share = size_t(goodsRows) / ranges.size() * 4 / 3 + 16;
-    readAtOnce(ranges.size(), [&](size_t i) { stretches[i].read(source, c, ranges[i], share); });
+    readAtOnce(ranges.size(), [&](size_t i) {
+        stretches[i] = SlowMoverStretch();
+        stretches[i].read(source, c, ranges[i], share);
+    });
     std::vector<Ranked> order;
     quint32 rankOffset = 0;
     for (SlowMoverStretch &s : stretches) {

@@ -158,6 +158,39 @@ private slots:
                  QString("0"));
     }
 
+    // Where another connection committed while the stretches were read,
+    // each reads them again, one after another on one connection, so the
+    // stretches together show one moment of the file: here the commit comes
+    // after the first stretch has read the row it changes.
+    void eachReadsAgainAfterACommitMeanwhile()
+    {
+        FastQuery::ApartReads reads;
+        std::vector<qint64> sums(3, -1);
+        std::atomic<int> calls{0};
+        std::atomic<bool> firstRead{false}, wrote{false};
+        const auto sum = [&](size_t i, sqlite3 *db) {
+            ++calls;
+            sums[i] = apartCount(db, "select sum(v*2) from w where id>? and id<=?", {qint64(i) * 700, qint64(i + 1) * 700});
+        };
+        reads.each(3, sum);
+        QCOMPARE(calls.load(), 3);
+        calls = 0;
+        reads.each(3, [&](size_t i, sqlite3 *db) {
+            sum(i, db);
+            if (i == 0)
+                firstRead = true;
+            if (i == 2 && !wrote.exchange(true)) {
+                while (!firstRead)
+                    std::this_thread::yield();
+                const FastQuery::FileConnection other(m_set->dbPath());
+                QCOMPARE(sqlite3_exec(other.handle(), "update w set v=v+1000 where id=1", nullptr, nullptr, nullptr),
+                         SQLITE_OK);
+            }
+        });
+        QCOMPARE(calls.load(), 6);
+        QCOMPARE(sums[0] + sums[1] + sums[2], qint64(2001000 + 2000));
+    }
+
     // Stretches read at once on the caller's connection and on connections
     // of their own tell whether another connection committed while they were
     // read; the ones on their own connections stop when called off.
