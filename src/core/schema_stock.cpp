@@ -22,11 +22,14 @@ const std::vector<TableDef> &stockTables()
              "g_sn:v32 ck_sn:v8 xs_n:i xs_sl:i xs_sln:i xs_zje:i xs_zjen:i xs_lr:i xs_lrn:i xs_odd:i "
              "cg_n:i cg_sl:i cg_sln:i cg_odd:i",
              "!g_sn,ck_sn"},
-        // The same per year (see goodstotals.h).
+        // The same per year (see goodstotals.h). The second index holds
+        // every column in year and code order: a year's rankings read their
+        // rows from it alone, without a look-up in the table for each.
         {"jxc_spnhz", Business,
              "nf:i g_sn:v32 ck_sn:v8 xs_n:i xs_sl:i xs_sln:i xs_zje:i xs_zjen:i xs_lr:i xs_lrn:i xs_odd:i "
              "cg_n:i cg_sl:i cg_sln:i cg_odd:i",
-             "!nf,g_sn,ck_sn"},
+             "!nf,g_sn,ck_sn; "
+             "nf,g_sn,ck_sn,xs_n,xs_sl,xs_sln,xs_zje,xs_zjen,xs_lr,xs_lrn,xs_odd,cg_n,cg_sl,cg_sln,cg_odd"},
         {"jxc_tempspbd", Business,
              "t_rq:v16 g_sn:v32 g_name:v64 t_cg:m t_ct:m t_cj:m t_xs:m t_xt:m t_xj:m a_name:v32",
              "t_rq,g_sn"},
