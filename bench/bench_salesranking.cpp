@@ -6,7 +6,8 @@
 // in code over the lines, and as their plain statements, whose rows they
 // give; and the bare sums under them.
 // Then the window itself: the time from a search to its first screen and
-// until its whole list is in, for one month and for all time.
+// until its whole list is in, and the longest the window stood still, for
+// one month, one year and all time.
 // Run: build/bench/bench_salesranking   (QILAN_BIGSET_SCALE=0.1 for a tenth;
 // QILAN_BENCH_ONLY=<text> times only the lines whose label holds it;
 // QILAN_BENCH_RUNS=<n> runs each line n times;
@@ -35,6 +36,7 @@
 #include <QElapsedTimer>
 #include <QTabWidget>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -75,22 +77,36 @@ void salesrankingTime(const char *label, const GoodsStatistics::Statement &s)
     salesrankingTime(label, [&] { return FastQuery::read(dm().db(), s.sql, s.params); });
 }
 
-// A search of the window: the time until it shows its first screen (the
-// search returned and the events are through), then until the whole list
-// is in, with the rows and the count footer at each point.
+// A search of the window: the time until it shows its first screen (rows
+// in the grid, or the whole list), then until the whole list is in, with the
+// rows and the count footer at each point; and the longest the window stood
+// still meanwhile (the search's own call, or one pass of its event loop).
 void salesrankingWindow(const char *label, TF_Spxsph &w, int tab, const std::function<void()> &search)
 {
     if (salesrankingSkipped(label))
         return;
-    std::vector<double> first, all;
+    std::vector<double> first, all, stops;
     int firstRows = 0, allRows = 0;
     QString firstFooter, allFooter;
     QElapsedTimer t;
     QilanGrid *g = w.grid(tab);
     for (int run = 0; run < salesrankingKRuns; ++run) {
+        double longest = 0;
+        QElapsedTimer still;
+        const auto pass = [&] {
+            still.restart();
+            QApplication::processEvents();
+            longest = std::max(longest, salesrankingSince(still));
+        };
         t.restart();
+        still.start();
         search();
-        QApplication::processEvents();
+        longest = salesrankingSince(still);
+        pass();
+        while (g->rowCount() == 0 && !g->model()->sourceComplete()) {
+            QThread::msleep(1); // rests, as an idle event loop would
+            pass();
+        }
         first.push_back(salesrankingSince(t));
         firstRows = g->rowCount();
         firstFooter = g->footerText(QStringLiteral("g_sn"));
@@ -99,20 +115,22 @@ void salesrankingWindow(const char *label, TF_Spxsph &w, int tab, const std::fun
         if (run == 0 && !shots.isEmpty())
             w.grab().save(shot + QStringLiteral("-first.png"));
         while (!g->model()->sourceComplete()) {
-            QApplication::processEvents();
+            pass();
             QThread::msleep(1); // rests, as an idle event loop would, leaving the cores to the readers
         }
-        QApplication::processEvents();
+        pass();
         all.push_back(salesrankingSince(t));
+        stops.push_back(longest);
         allRows = g->rowCount();
         allFooter = g->footerText(QStringLiteral("g_sn"));
         if (run == 0 && !shots.isEmpty())
             w.grab().save(shot + QStringLiteral("-whole.png"));
     }
-    const BenchStats f = benchStats(first), a = benchStats(all);
-    std::printf("%s first screen %.1f ms (%d rows, %s; min %.1f, max %.1f), all in %.1f ms (%d rows, %s; min %.1f, max %.1f)\n",
+    const BenchStats f = benchStats(first), a = benchStats(all), h = benchStats(stops);
+    std::printf("%s first screen %.1f ms (%d rows, %s; min %.1f, max %.1f), all in %.1f ms (%d rows, %s; min %.1f, max %.1f); "
+                "the window still at most %.1f ms (median of runs; max %.1f)\n",
                 label, f.median, firstRows, qPrintable(firstFooter), f.min, f.max, a.median, allRows,
-                qPrintable(allFooter), a.min, a.max);
+                qPrintable(allFooter), a.min, a.max, h.median, h.max);
     std::fflush(stdout);
 }
 
@@ -293,9 +311,15 @@ int salesrankingWhileFilling()
         t.start();
         period(1, year.from);
         w.btnSearch1Click();
+        const double searchMs = salesrankingSince(t);
         QApplication::processEvents();
-        std::printf("  %5.1f s after opening: the year's ranking, first screen %6.1f ms%s\n", sinceOpening.nsecsElapsed() / 1e9,
-                    salesrankingSince(t), yearWhole < 0 ? "" : " (the year whole)");
+        for (QilanGrid *g = w.grid(1); g->rowCount() == 0 && !g->model()->sourceComplete();) {
+            QThread::msleep(1);
+            QApplication::processEvents();
+        }
+        std::printf("  %5.1f s after opening: the year's ranking, first screen %6.1f ms (the search's call %.1f ms)%s\n",
+                    sinceOpening.nsecsElapsed() / 1e9, salesrankingSince(t), searchMs,
+                    yearWhole < 0 ? "" : " (the year whole)");
         for (QElapsedTimer idle; !idle.isValid() || idle.elapsed() < 300;) {
             if (!idle.isValid())
                 idle.start();

@@ -85,6 +85,9 @@ struct QueryModel::RestRead {
     QList<int> foldColumns;
     QHash<int, FoldedColumn> folded;
     QString error;
+    // Where the worker read a list's first rows (readFirstRows): the reader
+    // of the rest it gave, empty when they are the whole list.
+    std::shared_ptr<RestReader> next;
     std::function<void()> read;
     std::thread worker;
 
@@ -274,6 +277,17 @@ void QueryModel::setFirstRows(QueryResult first, RestReader rest)
     endResetModel();
 }
 
+void QueryModel::readFirstRows(QueryResult header, FirstReader first)
+{
+    auto next = std::make_shared<RestReader>();
+    setFirstRows(std::move(header), [first = std::move(first), next](const std::atomic<bool> *cancel) {
+        auto [rows, rest] = first(cancel);
+        *next = std::move(rest);
+        return std::move(rows);
+    });
+    m_rest->next = std::move(next);
+}
+
 void QueryModel::takeRest()
 {
     stopSearch();
@@ -281,6 +295,12 @@ void QueryModel::takeRest()
     m_rest->start();
     m_rest->worker.join();
     std::unique_ptr<RestRead> r = std::move(m_rest);
+    // First rows read on the worker are shown, and the rest read behind them.
+    if (r->error.isEmpty() && r->next && *r->next) {
+        RestReader rest = std::move(*r->next);
+        setFirstRows(std::move(r->result), std::move(rest));
+        return;
+    }
     m_restError = r->error;
     // A failed read leaves the first screen; the error is kept for the window.
     // The whole list replaces it (or a search's rows) in one reset, with the
@@ -302,7 +322,7 @@ void QueryModel::takeRest()
 
 void QueryModel::waitComplete()
 {
-    if (m_rest)
+    while (m_rest)
         takeRest();
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // The rows of a named query as the grids read them: read-only, every row in
 // memory (filled by FastQuery), columns named by the statement's fields. It
@@ -71,6 +72,14 @@ public:
     // The same for a list that is no one statement: rest gives the whole of
     // what first starts.
     void setFirstRows(QueryResult first, RestReader rest);
+    // A list whose first rows take longer to read than a window may stand
+    // still: shows `header` (its fields, no rows; counts and sums not yet
+    // known) and reads the first rows on a worker as well. first(cancel)
+    // gives them and, when they are not the whole list, the reader of the
+    // rest, which then reads on as setFirstRows reads it. completed() comes
+    // once, when the whole list is in; waitComplete() waits for both.
+    using FirstReader = std::function<std::pair<QueryResult, RestReader>(const std::atomic<bool> *cancel)>;
+    void readFirstRows(QueryResult header, FirstReader first);
     // False while the rest of the rows is being read.
     bool isComplete() const { return !m_rest; }
     // Blocks until the rest is read and shown (for printing, exporting).

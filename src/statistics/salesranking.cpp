@@ -106,7 +106,7 @@ struct BasicStretch {
 // read in `parts` stretches of code order at once (0: as codeRanges chooses).
 std::optional<std::pair<QueryResult, bool>> keptBasicFirst(const SalesRanking::Criteria &c, int n, int parts)
 {
-    const WorkerConnection own(dm().databasePath(), nullptr);
+    const WorkerConnection own(FastQuery::fileOf(listConnection()), listCancel());
     const OneReading together;
     const KeptSource source = keptSource(SaleKinds, c.from, c.to);
     if (source.kind == KeptSource::None)
@@ -212,7 +212,13 @@ FirstRows firstOfBasic(const Criteria &c, int n)
 
 FirstRows firstOfBasic(const Criteria &c, int n, int parts)
 {
-    return RankingParts::firstRowsOf(RankingParts::basicList(), RankingParts::keptBasicFirst, c, n, parts);
+    return RankingParts::firstRowsOf(RankingParts::basicList(), RankingParts::keptBasicFirst, c, n, parts,
+                                     SalesRanking::ListFile::ofDataModule());
+}
+
+FirstRows firstOfBasic(const ListFile &file, const Criteria &c, const std::atomic<bool> *cancel, int n)
+{
+    return RankingParts::firstRowsOf(RankingParts::basicList(), RankingParts::keptBasicFirst, c, n, 0, file, cancel);
 }
 
 }

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 
+#include <atomic>
+
 
 // Rankings of what sold over a period, read from the movement list. Sale
 // and customer-return lines carry their signs, so every sum is net of
@@ -63,6 +65,20 @@ struct FirstRows {
     using Rest = QueryModel::RestReader;
     Rest rest;
 };
+// What a search's lists are read from, as the data module sees it when the
+// search begins (taken on its thread): the account-set file, and whether the
+// kept totals over all time and per year are whole or being filled.
+struct ListFile {
+    // Empty where a connection of its own would not see what the data
+    // module's does (inside a transaction, a set held in memory): the lists
+    // are then read on the data module's connection, on its thread.
+    QString path;
+    bool totalsIntact = false;
+    bool yearsIntact = false;
+    bool yearsFilling = false;
+    static ListFile ofDataModule();
+};
+
 // The first n rows of readBasic(c), or all of them. A list read from the
 // kept totals with no key (all time, or years) orders every goods by its totals but
 // reads the goods of its first rows only, and leaves the rest to a worker;
@@ -74,6 +90,12 @@ struct FirstRows {
 // `parts` stretches.
 FirstRows firstOfBasic(const Criteria &c, int n = FirstScreenRows);
 FirstRows firstOfBasic(const Criteria &c, int n, int parts);
+// The same read from the file on a connection of its own (on the data
+// module's where file.path is empty), on any thread: a window reads its
+// first screen on a worker and stays answering. Setting *cancel stops it
+// (it then throws DbError).
+FirstRows firstOfBasic(const ListFile &file, const Criteria &c, const std::atomic<bool> *cancel,
+                       int n = FirstScreenRows);
 
 // How one goods' customers are grouped.
 enum class CustomerGroup { Type, Region, Name };
@@ -106,5 +128,8 @@ SalesRanking::Path pathOf(const SalesRanking::Criteria &c);
 // every listed goods' code and stock from the goods' code index alone.
 SalesRanking::FirstRows firstOf(const SalesRanking::Criteria &c, int n = FirstScreenRows);
 SalesRanking::FirstRows firstOf(const SalesRanking::Criteria &c, int n, int parts);
+// The same read as SalesRanking::firstOfBasic(file, …) reads, on any thread.
+SalesRanking::FirstRows firstOf(const SalesRanking::ListFile &file, const SalesRanking::Criteria &c,
+                                const std::atomic<bool> *cancel, int n = FirstScreenRows);
 
 }

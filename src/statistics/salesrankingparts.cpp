@@ -437,24 +437,24 @@ std::vector<CodeRange> codeRanges(qint64 rows, int parts)
     return out;
 }
 
-bool keptServes(const GoodsList &list, const SalesRanking::Criteria &c)
+bool keptServes(const GoodsList &list, const SalesRanking::Criteria &c, const SalesRanking::ListFile &file)
 {
     if (!list.totalsServeKey && !c.key.isEmpty())
         return false;
     switch (keptSource(list.kinds, c.from, c.to).kind) {
     case KeptSource::AllTime:
-        return GoodsTotals::intact(dm());
+        return file.totalsIntact;
     case KeptSource::Years:
-        return GoodsTotals::yearsIntact(dm());
+        return file.yearsIntact;
     case KeptSource::None:
         break;
     }
     return false;
 }
 
-Path choose(const GoodsList &list, const SalesRanking::Criteria &c)
+Path choose(const GoodsList &list, const SalesRanking::Criteria &c, const SalesRanking::ListFile &file)
 {
-    if (keptServes(list, c))
+    if (keptServes(list, c, file))
         return Path::Kept;
     return periodHoldsMost(list.flags, c.from, c.to) ? Path::Merged : Path::Statement;
 }
@@ -486,12 +486,13 @@ QueryResult readList(Path path, const GoodsList &list, const SalesRanking::Crite
 // (no key), the list's own way to them, or, where its statement reads it,
 // the statement stopped after the first rows; else the whole list.
 SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const SalesRanking::Criteria &c, int n,
-                                    int parts)
+                                    int parts, const SalesRanking::ListFile &listFile, const std::atomic<bool> *cancel)
 {
-    const QString file = dm().databasePath();
-    // Inside a transaction a worker would not see what it wrote.
-    const bool workers = c.key.isEmpty() && n > 0 && !dm().inTransaction() && !file.isEmpty()
-                         && file != QLatin1String(":memory:");
+    const QString file = listFile.path;
+    std::optional<WorkerConnection> reading;
+    if (!file.isEmpty())
+        reading.emplace(file, cancel);
+    const bool workers = c.key.isEmpty() && n > 0 && !file.isEmpty();
     const auto withRest = [&](QueryResult rows, bool whole, Path rest) {
         SalesRanking::FirstRows out{std::move(rows), {}};
         if (!whole)
@@ -508,14 +509,14 @@ SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const 
     };
     // A period the totals do not serve: how the whole list reads it (a
     // count of up to two in five of every line) is chosen on the worker.
-    const bool kept = keptServes(list, c);
+    const bool kept = keptServes(list, c, listFile);
     // While the totals per year are filled, the first rows of a period of
     // years read them for the goods up to the fill's mark and the lines of
     // the goods past it; the rest, the lines, or, once the fill has ended
     // the period's years, their totals alone.
     const KeptSource years = kept ? KeptSource() : keptSource(list.kinds, c.from, c.to);
     if (!kept && workers && allWarehouses(c.warehouse) && years.kind == KeptSource::Years
-        && GoodsTotals::yearsFilling(dm()) && hasIndex(CoveringCodeIndex)) {
+        && listFile.yearsFilling && hasIndex(CoveringCodeIndex)) {
         std::optional<std::pair<QueryResult, bool>> rows;
         try {
             rows = first(c, n, parts);
@@ -534,7 +535,7 @@ SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const 
             // A value SQLite would convert its own way: its statement reads.
         }
     }
-    const Path path = kept ? Path::Kept : choose(list, c);
+    const Path path = kept ? Path::Kept : choose(list, c, listFile);
     if (path == Path::Statement && workers) {
         // Ordering the period's goods takes all of them; their rows past
         // the first ones are neither built nor read here.
@@ -556,6 +557,23 @@ SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const 
             return withRest(std::move(rows->first), rows->second, Path::Kept);
     }
     return {readList(path, list, c), {}};
+}
+
+}
+
+namespace SalesRanking {
+
+ListFile ListFile::ofDataModule()
+{
+    ListFile f;
+    const QString path = dm().databasePath();
+    // Inside a transaction a connection of its own would not see what it wrote.
+    if (!dm().inTransaction() && !path.isEmpty() && path != QLatin1String(":memory:"))
+        f.path = path;
+    f.totalsIntact = GoodsTotals::intact(dm());
+    f.yearsIntact = GoodsTotals::yearsIntact(dm());
+    f.yearsFilling = !f.yearsIntact && GoodsTotals::yearsFilling(dm());
+    return f;
 }
 
 }

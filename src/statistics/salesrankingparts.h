@@ -748,11 +748,14 @@ std::vector<CodeRange> codeRanges(qint64 rows, int parts);
 template<class Read>
 void readAtOnce(size_t count, Read read)
 {
-    FastQuery::ApartReads reads;
-    reads.each(count, [&read](size_t i, sqlite3 *connection) {
-        const ListScope use(connection, nullptr);
-        read(i);
-    });
+    const std::atomic<bool> *cancel = listCancel();
+    FastQuery::readStretchesAsOne(
+        FastQuery::fileOf(listConnection()), count,
+        [&read, cancel](size_t i, sqlite3 *connection) {
+            const ListScope use(connection, cancel);
+            read(i);
+        },
+        cancel, FastQuery::FileConnection::ListCacheKiB);
 }
 
 // The first n slow movers of `order` (every goods listed, its rate before
@@ -802,8 +805,9 @@ struct GoodsList {
 };
 
 // Whether the list reads the kept totals for the criteria.
-bool keptServes(const GoodsList &list, const SalesRanking::Criteria &c);
-Path choose(const GoodsList &list, const SalesRanking::Criteria &c);
+bool keptServes(const GoodsList &list, const SalesRanking::Criteria &c, const SalesRanking::ListFile &file);
+Path choose(const GoodsList &list, const SalesRanking::Criteria &c,
+            const SalesRanking::ListFile &file = SalesRanking::ListFile::ofDataModule());
 // Reads a goods list the way the path (or, on Auto, the period) says.
 QueryResult readList(Path path, const GoodsList &list, const SalesRanking::Criteria &c);
 // The list's first rows at once where it may be long and a worker can read
@@ -811,8 +815,11 @@ QueryResult readList(Path path, const GoodsList &list, const SalesRanking::Crite
 // parts); for a shorter period (no key), the list's own way to them, or,
 // where its statement reads it, the statement stopped after the first rows;
 // else the whole list.
+// Read on a connection of its own to file.path (the data module's where it
+// is empty), which *cancel stops.
 SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const SalesRanking::Criteria &c, int n,
-                                    int parts = 0);
+                                    int parts, const SalesRanking::ListFile &file,
+                                    const std::atomic<bool> *cancel = nullptr);
 
 // The first n rows of the slow movers and of the basic ranking of a period
 // shorter than all time (no key), and whether they are all of the list.

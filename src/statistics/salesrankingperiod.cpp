@@ -131,7 +131,7 @@ const std::array<Sum, N> &sumsOf(const std::vector<PeriodStretch<N>> &stretches,
 // once, and only the rows shown are read whole.
 std::optional<std::pair<QueryResult, bool>> periodSlowMoversFirst(const SalesRanking::Criteria &c, int n, int parts)
 {
-    const WorkerConnection own(dm().databasePath(), nullptr);
+    const WorkerConnection own(FastQuery::fileOf(listConnection()), listCancel());
     std::vector<Ranked> order;
     const auto stretches = readPeriodStretches<2>(
         c, SlowMoverFlags, parts,
@@ -161,7 +161,7 @@ std::optional<std::pair<QueryResult, bool>> periodSlowMoversFirst(const SalesRan
 // period's codes are few beside every goods.
 std::optional<std::pair<QueryResult, bool>> periodBasicFirst(const SalesRanking::Criteria &c, int n, int parts)
 {
-    const WorkerConnection own(dm().databasePath(), nullptr);
+    const WorkerConnection own(FastQuery::fileOf(listConnection()), listCancel());
     std::vector<Ranked> order;
     const auto stretches = readPeriodStretches<3>(
         c, SaleFlags, parts,

@@ -94,7 +94,7 @@ struct SlowMoverStretch {
 // `parts` stretches of code order at once (0: as codeRanges chooses).
 std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(const SalesRanking::Criteria &c, int n, int parts)
 {
-    const WorkerConnection own(dm().databasePath(), nullptr);
+    const WorkerConnection own(FastQuery::fileOf(listConnection()), listCancel());
     const OneReading together;
     const KeptSource source = keptSource(SlowMoverKinds, c.from, c.to);
     if (source.kind == KeptSource::None)
@@ -180,7 +180,15 @@ SalesRanking::FirstRows firstOf(const SalesRanking::Criteria &c, int n)
 
 SalesRanking::FirstRows firstOf(const SalesRanking::Criteria &c, int n, int parts)
 {
-    return RankingParts::firstRowsOf(RankingParts::slowMoverList(), RankingParts::keptSlowMoversFirst, c, n, parts);
+    return RankingParts::firstRowsOf(RankingParts::slowMoverList(), RankingParts::keptSlowMoversFirst, c, n, parts,
+                                     SalesRanking::ListFile::ofDataModule());
+}
+
+SalesRanking::FirstRows firstOf(const SalesRanking::ListFile &file, const SalesRanking::Criteria &c,
+                                const std::atomic<bool> *cancel, int n)
+{
+    return RankingParts::firstRowsOf(RankingParts::slowMoverList(), RankingParts::keptSlowMoversFirst, c, n, 0, file,
+                                     cancel);
 }
 
 }

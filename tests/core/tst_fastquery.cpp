@@ -1,3 +1,4 @@
+#include "core/dberror.h"
 #include "core/fastquery.h"
 #include "core/nocase.h"
 #include "testmain.h"
@@ -623,6 +624,66 @@ private slots:
         QVERIFY(model.isComplete());
         model.reopen(); // the whole statement again
         QCOMPARE(model.rowCount(), 120);
+    }
+
+    // First rows read on a worker too: the header alone (a part) at once,
+    // then the first rows (still a part) and the rest behind them; the grid
+    // sees three lists, completed() comes once, and waitComplete() waits
+    // through both reads. First rows that are the whole list complete it; a
+    // failed first read leaves the header with its error.
+    void firstRowsReadOnAWorker()
+    {
+        dm().execSql("create table r (id integer primary key, v text)");
+        dm().execSql("with recursive n(i) as (select 1 union all select i+1 from n where i<300) "
+                     "insert into r select i,'行'||i from n");
+        const QString path = m_set->dbPath();
+        QueryResult header;
+        header.fields = {QStringLiteral("id"), QStringLiteral("v")};
+        const auto firstOf = [path](int limit) {
+            return [path, limit](const std::atomic<bool> *) {
+                QueryResult first = FastQuery::readFile(path, "select id,v from r order by id limit ?", {limit});
+                QueryModel::RestReader rest;
+                if (first.rowCount() == limit)
+                    rest = [path](const std::atomic<bool> *cancel) {
+                        return FastQuery::readFile(path, "select id,v from r order by id", {}, cancel);
+                    };
+                return std::pair{std::move(first), std::move(rest)};
+            };
+        };
+        QueryModel model;
+        GridModel grid;
+        grid.setSourceModel(&model);
+        QList<QPair<int, bool>> looks;
+        connect(&grid, &GridModel::modelReset, this, [&] { looks.append({grid.rowCount(), grid.sourceComplete()}); });
+        int completions = 0;
+        connect(&model, &QueryModel::completed, this, [&] { ++completions; });
+        model.readFirstRows(header, firstOf(100));
+        QCOMPARE(model.rowCount(), 0);
+        QVERIFY(!model.isComplete());
+        QVERIFY(QTest::qWaitFor([&] { return model.rowCount() > 0; }));
+        QVERIFY(QTest::qWaitFor([&] { return model.isComplete(); }));
+        QCOMPARE(looks, (QList<QPair<int, bool>>{{0, false}, {100, false}, {300, true}}));
+        QCOMPARE(completions, 1);
+
+        model.readFirstRows(header, firstOf(100));
+        model.waitComplete();
+        QVERIFY(model.isComplete());
+        QCOMPARE(model.rowCount(), 300);
+        QCOMPARE(model.value(299, "id").toInt(), 300);
+        QCOMPARE(completions, 2);
+
+        model.readFirstRows(header, firstOf(400));
+        model.waitComplete();
+        QCOMPARE(model.rowCount(), 300);
+        QCOMPARE(completions, 3);
+
+        model.readFirstRows(header, [](const std::atomic<bool> *) -> std::pair<QueryResult, QueryModel::RestReader> {
+            throw DbError(QStringLiteral("读不出"));
+        });
+        model.waitComplete();
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(model.restError(), QStringLiteral("读不出"));
+        QCOMPARE(completions, 4);
     }
 
     // A column searched on the first screen comes folded with the whole

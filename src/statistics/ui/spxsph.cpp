@@ -532,14 +532,25 @@ void TF_Spxsph::fill(int tab, const std::function<void(QueryModel &)> &read, Qil
     GoodsGrids::open(this, model, [&] { read(*model); });
 }
 
-void TF_Spxsph::fillRanking(int tab, const std::function<SalesRanking::FirstRows()> &read)
+void TF_Spxsph::fillRanking(int tab, const RankingRead &read)
 {
     QueryModel *rows = m_tab[tab - 1].model;
     // The old rows go first: holding them while the new ones are read would
     // double what a long list costs.
     rows->setResult(QueryResult());
     try {
-        SalesRanking::FirstRows first = read();
+        const SalesRanking::ListFile file = SalesRanking::ListFile::ofDataModule();
+        if (!file.path.isEmpty()) {
+            // A year's first screen takes longer than the window may stand
+            // still: read on a worker, as the rest is; a failure comes as the
+            // model's error (see the constructor).
+            rows->readFirstRows(QueryResult(), [file, read](const std::atomic<bool> *cancel) {
+                SalesRanking::FirstRows first = read(file, cancel);
+                return std::pair{std::move(first.rows), std::move(first.rest)};
+            });
+            return;
+        }
+        SalesRanking::FirstRows first = read(file, nullptr);
         if (first.rest)
             rows->setFirstRows(std::move(first.rows), std::move(first.rest));
         else
@@ -552,7 +563,9 @@ void TF_Spxsph::fillRanking(int tab, const std::function<SalesRanking::FirstRows
 void TF_Spxsph::btnSearch1Click()
 {
     const SalesRanking::Criteria c = criteria(1);
-    fillRanking(1, [&] { return firstOfBasic(c); });
+    fillRanking(1, [c](const SalesRanking::ListFile &file, const std::atomic<bool> *cancel) {
+        return firstOfBasic(file, c, cancel);
+    });
     if (cxPage1->currentIndex() == 1)
         setTab1Chart();
 }
@@ -587,7 +600,9 @@ void TF_Spxsph::btnSearch4Click()
 void TF_Spxsph::btnSearch5Click()
 {
     const SalesRanking::Criteria c = criteria(5);
-    fillRanking(5, [&] { return SlowMovers::firstOf(c); });
+    fillRanking(5, [c](const SalesRanking::ListFile &file, const std::atomic<bool> *cancel) {
+        return SlowMovers::firstOf(file, c, cancel);
+    });
 }
 
 void TF_Spxsph::searchActive()

@@ -74,7 +74,10 @@ private:
     void resetTab(int n);
     void onPageChange(int index);
     void fill(int tab, const std::function<void(QueryModel &)> &read, QilanGrid *g = nullptr);
-    void fillRanking(int tab, const std::function<SalesRanking::FirstRows()> &read);
+    // A ranking's first rows from the file, read on any thread.
+    using RankingRead =
+        std::function<SalesRanking::FirstRows(const SalesRanking::ListFile &, const std::atomic<bool> *cancel)>;
+    void fillRanking(int tab, const RankingRead &read);
     QString periodText(int tab) const;
 
     bool m_initFlag = false;

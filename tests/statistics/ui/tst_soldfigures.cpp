@@ -184,6 +184,7 @@ private slots:
         TF_Spxsph spxsph;
         spxsph.show();
         QCoreApplication::processEvents();
+        QTRY_VERIFY(spxsph.grid(1)->model()->sourceComplete());
         QCOMPARE(sumOf(spxsph.grid(1), "xssl"), soldNet);
         QCOMPARE(sumOf(spxsph.grid(1), "xsje"), soldNetAmount);
 
@@ -193,6 +194,7 @@ private slots:
         QCOMPARE(sumOf(spxsph.grid(4), "xsje"), soldNetAmount);
         spxsph.findChild<QTabWidget *>(QStringLiteral("cxPage"))->setCurrentIndex(4);
         spxsph.btnSearch5Click();
+        QTRY_VERIFY(spxsph.grid(5)->model()->sourceComplete());
         QCOMPARE(sumOf(spxsph.grid(5), "cgsl"), 98.0);
         QCOMPARE(sumOf(spxsph.grid(5), "xssl"), soldNet);
 

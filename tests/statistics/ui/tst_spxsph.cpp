@@ -25,6 +25,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QtTest>
 
 class tst_Spxsph : public QObject {
@@ -38,6 +40,20 @@ class tst_Spxsph : public QObject {
         if (!c)
             qFatal("no %s", name);
         return c;
+    }
+    // A ranking's search reads on a worker: true once its rows are in.
+    static bool landed(QilanGrid *g) { return g->model()->sourceComplete(); }
+    // Steps the event loop until the grid shows rows or its whole list, one
+    // pass at a time: the rest starts on a later pass than the first screen
+    // shows, so a first screen is seen before the rest can replace it.
+    static bool firstScreen(QilanGrid *g)
+    {
+        const QDeadlineTimer deadline(20000);
+        while (g->rowCount() == 0 && !landed(g) && !deadline.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::yieldCurrentThread();
+        }
+        return g->rowCount() > 0 || landed(g);
     }
     static QStringList column(QilanGrid *g, const char *field)
     {
@@ -76,10 +92,12 @@ private slots:
         TF_Spxsph w;
         w.resize(1024, 720);
         w.show();
+        QTRY_VERIFY(landed(w.grid(1)));
         QCOMPARE(column(w.grid(1), "g_sn"), QStringList({"G1", "G3", "G2"}));
         QCOMPARE(w.grid(1)->footerText(QStringLiteral("g_sn")), QStringLiteral("品种合计：3"));
         auto *comCk = child<QComboBox>(w, "comCk");
         comCk->setCurrentIndex(comCk->findText(QStringLiteral("一号库")));
+        QTRY_VERIFY(landed(w.grid(1)));
         QCOMPARE(column(w.grid(1), "xssl"), QStringList({"6", "2"}));
         QCOMPARE(w.grid(1)->value(0, QStringLiteral("g_kc")).toDouble(), 10.0); // total stock still
         // Enter in the keyword box searches, as its hint says, and puts the
@@ -89,9 +107,11 @@ private slots:
         QVERIFY(child<QWidget>(w, "RzPanel_Goods")->isVisible());
         QTest::keyClick(tName1, Qt::Key_Return);
         QVERIFY(!child<QWidget>(w, "RzPanel_Goods")->isVisible());
+        QTRY_VERIFY(landed(w.grid(1)));
         QCOMPARE(column(w.grid(1), "g_sn"), QStringList({"G3"}));
         tName1->clear();
         w.btnSearch1Click();
+        QTRY_VERIFY(landed(w.grid(1)));
 
         child<QTabWidget>(w, "cxPage1")->setCurrentIndex(1);
         auto *bars = qobject_cast<QAbstractBarSeries *>(w.chart(1)->chart()->series().value(0));
@@ -160,6 +180,7 @@ private slots:
         QCOMPARE(legend, QStringList({"客户K1", "客户K2", "客户M9"}));
 
         cxPage->setCurrentIndex(4);
+        QTRY_VERIFY(landed(w.grid(5)));
         QCOMPARE(column(w.grid(5), "g_sn"), QStringList({"G2", "G3", "G4", "G1"}));
         QCOMPARE(w.grid(5)->value(3, QStringLiteral("zzbl")).toDouble(), 36.67);
         QTest::mouseClick(child<QPushButton>(w, "btn_Prin5"), Qt::LeftButton);
@@ -216,6 +237,11 @@ private slots:
             child<QDateEdit>(w, tab == 1 ? "tdate12" : "tdate52")->setDate(QDate(2026, 12, 31));
             tab == 1 ? w.btnSearch1Click() : w.btnSearch5Click();
             QilanGrid *g = w.grid(tab);
+            // The search returns at once; its first screen comes from a
+            // worker, and the rest after it.
+            QCOMPARE(g->rowCount(), 0);
+            QCOMPARE(g->footerText(QStringLiteral("g_sn")), QStringLiteral("品种合计：…"));
+            QVERIFY(firstScreen(g));
             QCOMPARE(g->rowCount(), 200);
             QCOMPARE(g->footerText(QStringLiteral("g_sn")), QStringLiteral("品种合计：…"));
             const QStringList first = column(g, "g_sn");
@@ -233,6 +259,7 @@ private slots:
         }
         // Searching again while the rest is read calls the read off.
         w.btnSearch5Click();
+        QVERIFY(firstScreen(w.grid(5)));
         QCOMPARE(w.grid(5)->rowCount(), 200);
         w.btnSearch5Click();
         QTRY_COMPARE(w.grid(5)->rowCount(), 264);
@@ -274,6 +301,7 @@ private slots:
         TF_Spxsph w;
         w.FormActivate();
         QilanGrid *g = w.grid(1);
+        QTRY_VERIFY(landed(g));
         g->setCurrentRow(0);
         QString seen;
         onNextModal([&](QWidget *dlg) {
