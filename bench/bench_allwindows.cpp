@@ -93,9 +93,7 @@ public:
     void start()
     {
         m_running = true;
-        m_current = std::make_unique<AccountSet::CheckBehindWindows>(m_path, [this](bool, const QString &, bool stopped) {
-            if (stopped)
-                return;
+        m_current = std::make_unique<AccountSet::CheckBehindWindows>(m_path, [this](bool, const QString &, const QString &) {
             ++m_rounds;
             // The next round from the event loop: not inside the last one's report.
             QTimer::singleShot(0, &m_context, [this] {

@@ -7,11 +7,16 @@
 // while it fills (how long each waited for the file); then the fill alone,
 // from a fresh start: its whole time, its steps and the longest of them.
 // ("shop fill": the opening and the fill alone.)
-// Run: build/bench/bench_startup [shop [fill]]   (QT_QPA_PLATFORM=offscreen on a machine without a desktop)
+// With "older [runs]": the first opening of a copy of the shop-sized set made
+// as the release before left it, through the program's own start, logged in
+// at once: launch to the log-in window, to the main window, to the end of the
+// whole-file check and of the totals' fill, and the message boxes that came.
+// Run: build/bench/bench_startup [shop [fill] | older [runs]]   (QT_QPA_PLATFORM=offscreen on a machine without a desktop)
 #include "benchmain.h"
 #include "benchopenings.h"
 #include "benchstats.h"
 #include "bigset.h"
+#include "olderset.h"
 #include "app/forms.h"
 #include "core/accountset.h"
 #include "core/datamodule.h"
@@ -19,6 +24,7 @@
 #include "core/querymodel.h"
 #include "core/session.h"
 #include "shell/ui/mainform.h"
+#include "shell/ui/startup.h"
 #include "platform/apppaths.h"
 #include "platform/clock.h"
 #include "platform/singleinstance.h"
@@ -27,8 +33,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -257,11 +267,124 @@ int startupShop(bool windowsToo)
     return 0;
 }
 
+// Whether a thread of this process runs at the lowest priority (nice 19):
+// the whole-file check the main window starts after the log-in, seen from
+// outside.
+bool startupCheckThreadRuns()
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(tid + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // The fields after the name in parentheses; the nice value is the 19th field.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 16 && fields.at(16).toInt() == 19)
+            return true;
+    }
+    return false;
+}
+
+// The first opening of a set of the release before (no totals per year, the
+// stock rows' narrow indexes) through the program's own start: launch to the
+// log-in window, the log-in (F5, as soon as it shows) to the main window,
+// and to the end of the whole-file check and of the totals' fill; every
+// message box that came (answered No or OK), none expected.
+int startupOlder(int runs)
+{
+    registerAllForms();
+    for (int run = 0; run < runs; ++run) {
+        BigAccountSet set(BigAccountSet::Mode::Copy);
+        if (!set.ok()) {
+            std::fprintf(stderr, "big set: %s\n", qPrintable(set.error()));
+            return 1;
+        }
+        makeOlderSet(set.dm());
+        set.dm().checkpoint(true);
+        set.dm().disconnectDatabase();
+        const QString home = set.home();
+        QElapsedTimer t;
+        double loginShown = -1, mainShown = -1, checkEnded = -1, fillEnded = -1;
+        bool checkSeen = false;
+        int beats = 0;
+        bool closing = false;
+        // QILAN_SHOTS=<folder>: the log-in window as it shows, and once logged in.
+        const QString shots = qEnvironmentVariable("QILAN_SHOTS");
+        QStringList boxes;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                boxes << box->text();
+                const bool quit = box->text().contains(QStringLiteral("是否要退出系统"));
+                if (QAbstractButton *b = box->button(quit ? QMessageBox::Yes : QMessageBox::No))
+                    b->click();
+                else
+                    box->accept();
+                return;
+            }
+            if (modal && modal->objectName() == QLatin1String("TF_Login")) {
+                if (loginShown < 0) {
+                    loginShown = t.nsecsElapsed() / 1e6;
+                    if (!shots.isEmpty())
+                        modal->grab().save(QDir(shots).filePath(QStringLiteral("login.png")));
+                    QTest::keyClick(modal, Qt::Key_F5);
+                    if (!shots.isEmpty())
+                        modal->grab().save(QDir(shots).filePath(QStringLiteral("login-waiting.png")));
+                }
+                return;
+            }
+            // A start-up window (the tip of the day, the reminders) is closed.
+            if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+                dialog->reject();
+                return;
+            }
+            QWidget *main = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("TF_MainForm") && w->isVisible())
+                    main = w;
+            if (!main)
+                return;
+            if (mainShown < 0)
+                mainShown = t.nsecsElapsed() / 1e6;
+            const bool checking = startupCheckThreadRuns();
+            checkSeen = checkSeen || checking;
+            if (checkSeen && !checking && checkEnded < 0)
+                checkEnded = t.nsecsElapsed() / 1e6;
+            if (fillEnded < 0 && ++beats % 20 == 0 && !GoodsTotals::fillPending(dm()))
+                fillEnded = t.nsecsElapsed() / 1e6;
+            const bool over = t.elapsed() > 600000;
+            // Closed from the event loop, where this timer answers its question.
+            if (((checkEnded >= 0 && fillEnded >= 0 && t.nsecsElapsed() / 1e6 > checkEnded + 2000) || over) && !closing) {
+                closing = true;
+                QTimer::singleShot(0, main, &QWidget::close);
+            }
+        });
+        poll.start();
+        Startup::Options options;
+        options.home = home;
+        options.splash = false;
+        t.start();
+        Startup::run(*qApp, options);
+        poll.stop();
+        std::printf("older set, run %d: log-in window %.0f ms after the launch, main window %.0f ms, check ended %.1f s, "
+                    "fill ended %.1f s; message boxes: %s\n",
+                    run + 1, loginShown, mainShown, checkEnded / 1000, fillEnded / 1000,
+                    boxes.isEmpty() ? "none" : qPrintable(boxes.join(QStringLiteral(" | "))));
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 }
 
 QILAN_BENCH_MAIN(bench_startup)
 {
     QApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "older") == 0)
+        return startupOlder(argc > 2 ? std::max(1, atoi(argv[2])) : 2);
     if (argc > 1 && qstrcmp(argv[1], "shop") == 0)
         return startupShop(!(argc > 2 && qstrcmp(argv[2], "fill") == 0));
     const int runs = 5;

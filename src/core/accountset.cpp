@@ -10,12 +10,14 @@
 #include "platform/fileops.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QStorageInfo>
 #include <QSet>
 #include <QDeadlineTimer>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QWaitCondition>
 #include <atomic>
@@ -31,6 +33,8 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcFileCheck, "qilan.filecheck")
 
 namespace AccountSet {
 
@@ -51,14 +55,45 @@ bool hasDatabaseHeader(const QString &path)
 
 namespace {
 
+// Why a statement of the check failed: SQLite's code and message.
+struct Failure {
+    int code = SQLITE_OK;
+    QString text;
+    bool failed() const { return code != SQLITE_OK; }
+    void take(sqlite3 *db)
+    {
+        code = sqlite3_extended_errcode(db);
+        if (code == SQLITE_OK)
+            code = SQLITE_ERROR;
+        text = QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    // Whether the failure says the file's bytes are wrong or cannot be
+    // read. Anything else (the schema changed under the check, the file
+    // busy, the check interrupted, no memory) says nothing of the file.
+    bool damage() const
+    {
+        switch (code & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_IOERR:
+        case SQLITE_FORMAT:
+            return true;
+        default:
+            return false;
+        }
+    }
+    // For the log: the code and SQLite's words.
+    QString said() const { return QStringLiteral("SQLite %1 %2").arg(code).arg(text); }
+};
+
 // Runs one statement and hands every row's first column to `row`; false
 // (with the message) when the statement fails.
 template <typename Row>
-bool eachRow(sqlite3 *db, const char *sql, const QString &bind, Row row, QString *error)
+bool eachRow(sqlite3 *db, const char *sql, const QString &bind, Row row, Failure *error)
 {
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        error->take(db);
         return false;
     }
     const QByteArray b = bind.toUtf8();
@@ -68,13 +103,13 @@ bool eachRow(sqlite3 *db, const char *sql, const QString &bind, Row row, QString
     while ((rc = sqlite3_step(st)) == SQLITE_ROW)
         row(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
     if (rc != SQLITE_DONE)
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        error->take(db);
     sqlite3_finalize(st);
     return rc == SQLITE_DONE;
 }
 
 // "" when every table of the schema registry is there with its columns.
-QString missingSchema(sqlite3 *db, QString *error)
+QString missingSchema(sqlite3 *db, Failure *error)
 {
     for (const Schema::Table &t : Schema::tables()) {
         // Derived from the other tables and made at opening when missing.
@@ -608,11 +643,11 @@ QByteArray quotedName(const QString &name)
 
 // The first row of a statement: its columns as integers, a blob's as the
 // integers of each eight bytes; false when it fails.
-bool firstRow(sqlite3 *db, const QByteArray &sql, QList<qint64> *values, QString *error)
+bool firstRow(sqlite3 *db, const QByteArray &sql, QList<qint64> *values, Failure *error)
 {
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        error->take(db);
         return false;
     }
     const int rc = sqlite3_step(st);
@@ -630,7 +665,7 @@ bool firstRow(sqlite3 *db, const QByteArray &sql, QList<qint64> *values, QString
             }
         }
     else
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        error->take(db);
     sqlite3_finalize(st);
     return rc == SQLITE_ROW;
 }
@@ -648,24 +683,26 @@ struct TableCheck {
     QList<QPair<QString, QByteArray>> indexes; // name, its digest statement
 };
 
-bool addDigest(sqlite3 *db, QString *error)
+bool addDigest(sqlite3 *db, Failure *error)
 {
     if (sqlite3_create_function_v2(db, "qilan_table_digests", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
                                    tableDigestsStep, tableDigestsFinal, nullptr) == SQLITE_OK
         && sqlite3_create_function_v2(db, "qilan_index_digest", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
                                       indexDigestStep, indexDigestFinal, nullptr) == SQLITE_OK)
         return true;
-    *error = QString::fromUtf8(sqlite3_errmsg(db));
+    error->take(db);
     return false;
 }
 
 // The comparisons of every table that has indexes.
-QList<TableCheck> planIndexChecks(sqlite3 *db, QString *error)
+// With `onlyTable`, that table's alone (none when it is gone).
+QList<TableCheck> planIndexChecks(sqlite3 *db, Failure *error, const QString &onlyTable = QString())
 {
     QList<TableCheck> out;
     QStringList tables;
-    if (!eachRow(db, "select name from sqlite_master where type='table' and name not like 'sqlite\\_%' escape '\\'",
-                 QString(), [&](const QString &t) { tables << t; }, error))
+    if (!eachRow(db, onlyTable.isNull() ? "select name from sqlite_master where type='table' and name not like 'sqlite\\_%' escape '\\'"
+                                         : "select name from sqlite_master where type='table' and name=?",
+                 onlyTable, [&](const QString &t) { tables << t; }, error))
         return {};
     for (const QString &table : std::as_const(tables)) {
         TableCheck plan;
@@ -741,32 +778,78 @@ QList<TableCheck> planIndexChecks(sqlite3 *db, QString *error)
     return out;
 }
 
-// "" when the table's indexes hold what it holds; all read in one
-// transaction, so that a set being written compares one snapshot. *error
-// is set when a statement fails (damage, or the check was stopped).
-QString compareIndexes(sqlite3 *db, const TableCheck &plan, QString *error)
+// What one look at a part of the file found: nothing wrong, damage (what,
+// where, by which check), or a failure that says nothing of the file.
+struct Look {
+    enum Kind { Sound, Damage, Failed } kind = Sound;
+    QString shown;   // the words for the operator
+    QString finding; // for the log: what was found where, by which check
+
+    static Look damage(const QString &shown, const QString &finding) { return {Damage, shown, finding}; }
+    // A statement of `where` failed: damage when its code says so.
+    static Look failed(const Failure &f, const QString &where)
+    {
+        return {f.damage() ? Damage : Failed, QStringLiteral("文件已损坏"), where + QStringLiteral("：") + f.said()};
+    }
+};
+
+// The table's indexes against the table, all read in one transaction, so
+// that a set being written compares one snapshot.
+Look compareIndexes(sqlite3 *db, const TableCheck &plan)
 {
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     const auto end = qScopeGuard([db] { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); });
+    Failure f;
     if (!plan.ownCheck.isEmpty()) {
         QString verdict;
-        if (!eachRow(db, plan.ownCheck.constData(), QString(), [&](const QString &l) { if (verdict.isEmpty()) verdict = l; }, error))
-            return QString();
-        return verdict == QLatin1String("ok") ? QString() : QStringLiteral("数据表%1与其索引不符").arg(plan.table);
+        if (!eachRow(db, plan.ownCheck.constData(), QString(), [&](const QString &l) { if (verdict.isEmpty()) verdict = l; }, &f))
+            return Look::failed(f, QStringLiteral("数据表%1的完整性检查").arg(plan.table));
+        if (verdict == QLatin1String("ok"))
+            return {};
+        const QString what = QStringLiteral("数据表%1与其索引不符").arg(plan.table);
+        return Look::damage(QStringLiteral("文件已损坏（%1）").arg(what), what + QStringLiteral("（完整性检查：%1）").arg(verdict));
     }
     QList<qint64> rows;
-    if (!firstRow(db, plan.rows, &rows, error))
-        return QString();
+    if (!firstRow(db, plan.rows, &rows, &f))
+        return Look::failed(f, QStringLiteral("数据表%1的逐行读取").arg(plan.table));
     for (int i = 0; i < plan.indexes.size(); ++i) {
         QList<qint64> entries;
-        if (!firstRow(db, plan.indexes[i].second, &entries, error))
-            return QString();
-        if (entries.value(2) != 0)
-            return QStringLiteral("索引%1的条目顺序错误").arg(plan.indexes[i].first);
-        if (entries.value(0) != rows.value(0) || entries.value(1) != rows.value(i + 1))
-            return QStringLiteral("索引%1与数据表%2不符").arg(plan.indexes[i].first, plan.table);
+        const QString &index = plan.indexes[i].first;
+        if (!firstRow(db, plan.indexes[i].second, &entries, &f))
+            return Look::failed(f, QStringLiteral("索引%1（数据表%2）的逐条读取").arg(index, plan.table));
+        if (entries.value(2) != 0) {
+            const QString what = QStringLiteral("索引%1的条目顺序错误").arg(index);
+            return Look::damage(QStringLiteral("文件已损坏（%1）").arg(what), what + QStringLiteral("（数据表%1，索引与数据表比对）").arg(plan.table));
+        }
+        if (entries.value(0) != rows.value(0) || entries.value(1) != rows.value(i + 1)) {
+            const QString what = QStringLiteral("索引%1与数据表%2不符").arg(index, plan.table);
+            return Look::damage(QStringLiteral("文件已损坏（%1）").arg(what),
+                                what + QStringLiteral("（索引与数据表比对：条目%1，行%2）").arg(entries.value(0)).arg(rows.value(0)));
+        }
     }
-    return QString();
+    return {};
+}
+
+// A look that found something is taken again: what it found is damage only
+// when a second look shows it; one that now sees the file sound (the
+// program's own change of the schema while the check read, say) sets it
+// aside, and a look that keeps failing for a reason that says nothing of
+// the file leaves the file unchecked.
+Look lookedAgain(const Look &first, const std::function<Look()> &again, const std::atomic<bool> &stop)
+{
+    if (first.kind == Look::Sound)
+        return first;
+    Look last = first;
+    for (int attempt = 0; attempt < 3 && !stop.load(); ++attempt) {
+        if (attempt > 0)
+            QThread::msleep(100);
+        last = again();
+        if (last.kind == Look::Sound)
+            qCInfo(lcFileCheck, "%s", qPrintable(QStringLiteral("帐套数据库检查：%1，再查无误，不作损坏").arg(first.finding)));
+        if (last.kind != Look::Failed)
+            return last;
+    }
+    return last;
 }
 
 // The checks that hold a connection, so that they can be stopped from
@@ -787,6 +870,8 @@ struct Checker::State {
     std::function<bool()> busy; // set: the check runs behind the windows
     std::atomic<bool> stop{false};
     QList<sqlite3 *> dbs; // the open connections, under g_checksLock
+    bool damaged = false; // the last run found damage
+    QString finding;      // what, where, by which check
 
     // Opens a read-only connection that stop() reaches; nullptr (with the
     // message) when it cannot be opened.
@@ -839,7 +924,8 @@ struct IndexCheckRun {
         int index; // -1: the table's rows (or its own check)
         QList<qint64> values;
         QString verdict;
-        QString error;
+        Failure error;
+        bool read = false;
     };
     std::vector<Item> items;
     std::atomic<int> next{0};
@@ -848,19 +934,18 @@ struct IndexCheckRun {
     std::atomic<bool> abandon{false}; // the file failed SQLite's check
 
     bool stopped() const { return abandon.load() || state.stop.load(); }
+    // A statement that fails leaves its table to be looked at again.
     void work(sqlite3 *db)
     {
         for (int i = next++; i < int(items.size()) && !stopped(); i = next++) {
             Item &it = items[size_t(i)];
             const TableCheck &plan = std::as_const(plans)[it.plan];
             if (it.index < 0 && !plan.ownCheck.isEmpty())
-                eachRow(db, plan.ownCheck.constData(), QString(),
-                        [&](const QString &l) { if (it.verdict.isEmpty()) it.verdict = l; }, &it.error);
+                it.read = eachRow(db, plan.ownCheck.constData(), QString(),
+                                  [&](const QString &l) { if (it.verdict.isEmpty()) it.verdict = l; }, &it.error);
             else
-                firstRow(db, it.index < 0 ? plan.rows : plan.indexes[it.index].second, &it.values, &it.error);
+                it.read = firstRow(db, it.index < 0 ? plan.rows : plan.indexes[it.index].second, &it.values, &it.error);
             ++done;
-            if (!it.error.isEmpty())
-                return;
         }
     }
     static int watchHelper(void *run) { return static_cast<IndexCheckRun *>(run)->stopped() ? 1 : 0; }
@@ -871,35 +956,56 @@ struct IndexCheckRun {
         if (sqlite3 *db = state.open(&why)) {
             sqlite3_exec(db, "PRAGMA cache_size=2000", nullptr, nullptr, nullptr);
             sqlite3_progress_handler(db, 20000, &IndexCheckRun::watchHelper, this);
-            if (addDigest(db, &why))
+            Failure f;
+            if (addDigest(db, &f))
                 work(db);
             state.close(db);
         }
         // A connection that cannot be had leaves its share to the others.
         --running;
     }
-    // After the work: the first table whose indexes disagree with it, ""
-    // when none; each confirmed on `db` in one transaction.
-    QString disagreement(sqlite3 *db, QString *error) const
+    // What the first pass saw of plan p: its statements were separate, so
+    // on a set being written they may have read different moments.
+    Look firstLook(int p) const
     {
-        QList<bool> differs(plans.size(), false);
-        QList<QList<qint64>> rows(plans.size());
+        const TableCheck &plan = plans[p];
+        QList<qint64> rows;
         for (const Item &it : items)
-            if (it.index < 0)
-                rows[it.plan] = it.values;
+            if (it.plan == p && it.index < 0) {
+                if (!it.read)
+                    return Look::failed(it.error, QStringLiteral("数据表%1的逐行读取").arg(plan.table));
+                if (!plan.ownCheck.isEmpty() && it.verdict != QLatin1String("ok"))
+                    return Look::damage(QStringLiteral("文件已损坏"), QStringLiteral("数据表%1（完整性检查：%2）").arg(plan.table, it.verdict));
+                rows = it.values;
+            }
         for (const Item &it : items) {
-            const TableCheck &plan = plans[it.plan];
-            if (it.index < 0 && !plan.ownCheck.isEmpty())
-                differs[it.plan] = differs[it.plan] || it.verdict != QLatin1String("ok");
-            else if (it.index >= 0)
-                differs[it.plan] = differs[it.plan] || it.values.value(0) != rows[it.plan].value(0)
-                    || it.values.value(1) != rows[it.plan].value(it.index + 1) || it.values.value(2) != 0;
+            if (it.plan != p || it.index < 0)
+                continue;
+            const QString &index = plan.indexes[it.index].first;
+            if (!it.read)
+                return Look::failed(it.error, QStringLiteral("索引%1（数据表%2）的逐条读取").arg(index, plan.table));
+            if (it.values.value(0) != rows.value(0) || it.values.value(1) != rows.value(it.index + 1) || it.values.value(2) != 0)
+                return Look::damage(QStringLiteral("文件已损坏"), QStringLiteral("索引%1与数据表%2比对不符").arg(index, plan.table));
         }
-        for (int p = 0; p < plans.size(); ++p)
-            if (differs[p])
-                if (const QString confirmed = compareIndexes(db, plans[p], error); !confirmed.isEmpty() || !error->isEmpty())
-                    return confirmed;
-        return QString();
+        return {};
+    }
+    // After the work: the first table whose indexes disagree with it, each
+    // looked at again on `db`, from the schema as it is then and in one
+    // transaction (a table gone meanwhile has nothing left to check).
+    Look disagreement(sqlite3 *db) const
+    {
+        for (int p = 0; p < plans.size(); ++p) {
+            const Look look = lookedAgain(firstLook(p), [&] {
+                Failure f;
+                const QList<TableCheck> now = planIndexChecks(db, &f, plans[p].table);
+                if (f.failed())
+                    return Look::failed(f, QStringLiteral("数据表%1的索引结构读取").arg(plans[p].table));
+                return now.isEmpty() ? Look() : compareIndexes(db, now.first());
+            }, state.stop);
+            if (look.kind != Look::Sound)
+                return look;
+        }
+        return {};
     }
 };
 }
@@ -927,6 +1033,16 @@ void Checker::stop()
 bool Checker::wasStopped() const
 {
     return d->stop.load();
+}
+
+bool Checker::foundDamage() const
+{
+    return d->damaged;
+}
+
+QString Checker::finding() const
+{
+    return d->finding;
 }
 
 void stopChecksOf(const QString &path)
@@ -958,11 +1074,33 @@ bool Checker::run(QString *error, const std::function<bool(int)> &progress)
 {
     const QString path = d->path;
     const Check check = d->check;
+    d->damaged = false;
+    d->finding.clear();
     QString why;
     const auto refuse = [&](const QString &text) {
         if (error)
             *error = d->stop.load() ? QStringLiteral("检查已停止") : text;
         return false;
+    };
+    // Damage is said in the program's log with what was found where.
+    const auto damaged = [&](const Look &look) {
+        if (d->stop.load())
+            return refuse(QString());
+        d->damaged = true;
+        d->finding = look.finding;
+        qCWarning(lcFileCheck, "%s", qPrintable(QStringLiteral("帐套数据库检查发现错误：%1（文件：%2）")
+                                                   .arg(look.finding, QDir::toNativeSeparators(path))));
+        return refuse(look.shown);
+    };
+    // A look that failed for a reason that says nothing of the file.
+    const auto unchecked = [&](const Look &look) {
+        if (!d->stop.load())
+            qCInfo(lcFileCheck, "%s", qPrintable(QStringLiteral("帐套数据库检查未能完成：%1（文件：%2）")
+                                                    .arg(look.finding, QDir::toNativeSeparators(path))));
+        return refuse(QStringLiteral("检查未能完成（%1）").arg(look.finding));
+    };
+    const auto concluded = [&](const Look &look) {
+        return look.kind == Look::Damage ? damaged(look) : unchecked(look);
     };
     if (!hasDatabaseHeader(path))
         return refuse(QStringLiteral("文件不是数据库"));
@@ -998,38 +1136,51 @@ bool Checker::run(QString *error, const std::function<bool(int)> &progress)
         return refuse(QStringLiteral("文件不能打开：%1").arg(why));
     // The schema first: reading it is the header and the first page, and a
     // file of another program is told apart before its pages are read.
-    const QString missing = missingSchema(db, &why);
-    if (!why.isEmpty() || d->stop.load())
-        return refuse(QStringLiteral("文件已损坏"));
+    QString missing;
+    const auto readSchema = [&] {
+        Failure f;
+        missing = missingSchema(db, &f);
+        return f.failed() ? Look::failed(f, QStringLiteral("数据表结构读取")) : Look();
+    };
+    if (const Look schema = lookedAgain(readSchema(), readSchema, d->stop); schema.kind != Look::Sound || d->stop.load())
+        return concluded(schema);
     if (!missing.isEmpty())
         return refuse(QStringLiteral("文件不是帐套数据库（%1）").arg(missing));
     if (check == Check::Open) {
-        for (const char *sql : kOpeningReads)
-            if (!eachRow(db, sql, QString(), [](const QString &) {}, &why))
-                return refuse(QStringLiteral("文件已损坏"));
-        // The root page and first row of every table: a zeroed or foreign
-        // root page fails here at the cost of a page or two a table. Names
-        // come from the schema registry, never from the file.
-        for (const Schema::Table &t : Schema::tables()) {
-            if (t.name == QLatin1String(SalesDays::Table) || t.name == QLatin1String(GoodsTotals::Table)
-                || Schema::addedLater(t.name))
-                continue;
-            const QByteArray sql = QStringLiteral("select * from %1 limit 1").arg(t.name).toUtf8();
-            if (!eachRow(db, sql.constData(), QString(), [](const QString &) {}, &why))
-                return refuse(QStringLiteral("文件已损坏"));
-        }
-        return true;
+        const auto readOpening = [&] {
+            Failure f;
+            for (const char *sql : kOpeningReads)
+                if (!eachRow(db, sql, QString(), [](const QString &) {}, &f))
+                    return Look::failed(f, QString::fromLatin1(sql));
+            // The root page and first row of every table: a zeroed or
+            // foreign root page fails here at the cost of a page or two a
+            // table. Names come from the schema registry, never from the file.
+            for (const Schema::Table &t : Schema::tables()) {
+                if (t.name == QLatin1String(SalesDays::Table) || t.name == QLatin1String(GoodsTotals::Table)
+                    || Schema::addedLater(t.name))
+                    continue;
+                const QByteArray sql = QStringLiteral("select * from %1 limit 1").arg(t.name).toUtf8();
+                if (!eachRow(db, sql.constData(), QString(), [](const QString &) {}, &f))
+                    return Look::failed(f, QStringLiteral("数据表%1的首行读取").arg(t.name));
+            }
+            return Look();
+        };
+        if (const Look opening = lookedAgain(readOpening(), readOpening, d->stop); opening.kind != Look::Sound)
+            return concluded(opening);
+        return !d->stop.load() || refuse(QString());
     }
     // Damage anywhere in the file (a garbage page, a zeroed root page, a bad
-    // page header) is found by the check; a failing statement is damage too.
-    // SQLite calls no progress handler inside the check's own pass; stop()
-    // interrupts it there, and behind the windows its page reads wait.
+    // page header) is found by the check; a failing statement is damage too
+    // when a second look fails so again. SQLite calls no progress handler
+    // inside the check's own pass; stop() interrupts it there, and behind
+    // the windows its page reads wait.
     CheckWatch watch{db, 0, &progress, &d->stop, nullptr, 0, d->busy ? &d->busy : nullptr};
     // Behind the windows: this thread alone, at the lowest priority (nice 19).
     if (d->busy)
         ::setpriority(PRIO_PROCESS, id_t(::gettid()), 19);
     sqlite3_exec(db, "PRAGMA cache_size=2000", nullptr, nullptr, nullptr);
-    eachRow(db, "PRAGMA page_count", QString(), [&](const QString &n) { watch.pages = n.toLongLong(); }, &why);
+    Failure pages;
+    eachRow(db, "PRAGMA page_count", QString(), [&](const QString &n) { watch.pages = n.toLongLong(); }, &pages);
     // The indexes against their tables: planned from the schema, read by
     // helpers on connections of their own while this one runs SQLite's
     // check, then by this one too.
@@ -1041,10 +1192,13 @@ bool Checker::run(QString *error, const std::function<bool(int)> &progress)
             t.join();
     });
     if (check == Check::Quick) {
-        why.clear();
-        indexes.plans = planIndexChecks(db, &why);
-        if (!why.isEmpty())
-            return refuse(QStringLiteral("文件已损坏"));
+        const auto plan = [&] {
+            Failure f;
+            indexes.plans = planIndexChecks(db, &f);
+            return f.failed() ? Look::failed(f, QStringLiteral("索引结构读取")) : Look();
+        };
+        if (const Look planned = lookedAgain(plan(), plan, d->stop); planned.kind != Look::Sound || d->stop.load())
+            return concluded(planned);
         for (int p = 0; p < indexes.plans.size(); ++p)
             indexes.items.push_back({p, -1, {}, {}, {}});
         for (int p = 0; p < indexes.plans.size(); ++p)
@@ -1058,15 +1212,33 @@ bool Checker::run(QString *error, const std::function<bool(int)> &progress)
     }
     sqlite3_progress_handler(db, 20000, watchCheck, &watch);
     const auto quiet = qScopeGuard([&] { sqlite3_progress_handler(db, 0, nullptr, nullptr); });
-    QString verdict;
     const char *sql = check == Check::Full ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)";
-    const bool read = eachRow(db, sql, QString(), [&](const QString &line) { if (verdict.isEmpty()) verdict = line; }, &why);
-    if (!read || verdict != QLatin1String("ok"))
-        return refuse(QStringLiteral("文件已损坏"));
+    const QString pass = QString::fromLatin1(check == Check::Full ? "integrity_check" : "quick_check");
+    const auto wholePass = [&] {
+        QString verdict;
+        Failure f;
+        if (!eachRow(db, sql, QString(), [&](const QString &line) { if (verdict.isEmpty()) verdict = line; }, &f))
+            return Look::failed(f, pass);
+        if (verdict != QLatin1String("ok"))
+            return Look::damage(QStringLiteral("文件已损坏"), pass + QStringLiteral("：") + verdict);
+        return Look();
+    };
+    const Look first = wholePass();
+    if (first.kind != Look::Sound)
+        indexes.abandon = true; // the comparison waits for the second look
+    if (const Look whole = lookedAgain(first, wholePass, d->stop); whole.kind != Look::Sound || d->stop.load())
+        return concluded(whole);
     if (check == Check::Quick) {
-        why.clear();
-        if (!addDigest(db, &why))
-            return refuse(QStringLiteral("文件已损坏"));
+        Failure f;
+        if (!addDigest(db, &f))
+            return unchecked(Look::failed(f, QStringLiteral("比对函数")));
+        if (indexes.abandon.load()) {
+            // The first pass was set aside: the comparison is read here alone.
+            for (std::thread &t : helpers)
+                t.join();
+            helpers.clear();
+            indexes.abandon = false;
+        }
         watch.statementsDone = &indexes.done;
         if (!watch.tell())
             return refuse(QString());
@@ -1080,14 +1252,10 @@ bool Checker::run(QString *error, const std::function<bool(int)> &progress)
         for (std::thread &t : helpers)
             t.join();
         helpers.clear();
-        for (const IndexCheckRun::Item &it : std::as_const(indexes.items))
-            if (!it.error.isEmpty() || d->stop.load())
-                return refuse(QStringLiteral("文件已损坏"));
-        const QString disagree = indexes.disagreement(db, &why);
-        if (!why.isEmpty())
-            return refuse(QStringLiteral("文件已损坏"));
-        if (!disagree.isEmpty())
-            return refuse(QStringLiteral("文件已损坏（%1）").arg(disagree));
+        if (d->stop.load())
+            return refuse(QString());
+        if (const Look disagree = indexes.disagreement(db); disagree.kind != Look::Sound)
+            return concluded(disagree);
     }
     if (d->stop.load())
         return refuse(QString());
@@ -1099,7 +1267,6 @@ bool Checker::run(QString *error, const std::function<bool(int)> &progress)
 struct CheckBehindWindows::Run {
     explicit Run(const QString &path) : checker(path, Check::Quick) {}
     Checker checker;
-    bool sound = true;
     QString why;
     // When the GUI thread last ran its events.
     std::atomic<qint64> beat{0};
@@ -1115,14 +1282,19 @@ CheckBehindWindows::CheckBehindWindows(const QString &path, Ended ended)
     QObject::connect(m_beat.get(), &QTimer::timeout, [run] { run->beat = GuiBeat::nowMs(); });
     m_beat->start();
     run->checker.setBehind([run] { return GuiBeat::late(run->beat.load()); });
-    m_thread = QThread::create([run] { run->sound = run->checker.run(&run->why); });
+    m_thread = QThread::create([run] {
+        QElapsedTimer took;
+        took.start();
+        if (run->checker.run(&run->why))
+            qCInfo(lcFileCheck, "%s", qPrintable(QStringLiteral("帐套数据库检查完毕，未发现错误（%1 秒）").arg(took.elapsed() / 1000.0, 0, 'f', 1)));
+    });
     // Heard through the beat's timer, so that nothing is heard once this
     // is gone.
     QTimer *beat = m_beat.get();
     QObject::connect(m_thread, &QThread::finished, beat, [run, beat, ended] {
         beat->stop();
-        if (ended)
-            ended(run->sound, run->why, run->checker.wasStopped());
+        if (ended && !run->checker.wasStopped())
+            ended(run->checker.foundDamage(), run->why, run->checker.finding());
     });
     m_thread->start(QThread::LowPriority);
 }
@@ -1192,7 +1364,7 @@ bool createComplete(const QString &path, const std::function<bool(const QString 
 
 }
 
-bool openDefault(TF_DataModule &dm, QString *error)
+bool openForLogIn(TF_DataModule &dm, QString *error)
 {
     Schema::registerBitColumns();
     const QString dir = AppPaths::dataDir();
@@ -1236,27 +1408,6 @@ bool openDefault(TF_DataModule &dm, QString *error)
     }
     if (!dm.openDatabaseFile(path, &why))
         return fail(path, why);
-    // A set made before a table joined the registry gets it now.
-    try {
-        Schema::createMissingTables(dm);
-    } catch (const DbError &) {
-    }
-    // A set made before an index joined the registry gets it now; one that
-    // cannot take it still opens, its lists only slower.
-    try {
-        Schema::createMissingIndexes(dm);
-    } catch (const DbError &) {
-    }
-    // The same for the kept summaries; the statistics read the lines
-    // themselves while one is not in place.
-    try {
-        SalesDays::ensure(dm);
-    } catch (const DbError &) {
-    }
-    try {
-        GoodsTotals::ensure(dm);
-    } catch (const DbError &) {
-    }
 
     if (!QFile::exists(listPath)) {
         const bool made = createComplete(listPath, [&](const QString &tmp, QString *whyNot) {
@@ -1286,6 +1437,50 @@ bool openDefault(TF_DataModule &dm, QString *error)
     return true;
 }
 
+bool openDefault(TF_DataModule &dm, QString *error)
+{
+    if (!openForLogIn(dm, error))
+        return false;
+    bringUpToDate(dm);
+    return true;
+}
+
+void bringUpToDate(TF_DataModule &dm, const std::function<bool(int done, int steps)> &progress)
+{
+    const std::function<void()> steps[] = {
+        // A set made before a table or an index joined the registry gets it.
+        [&] { Schema::createMissingTables(dm); },
+        [&] { Schema::createMissingIndexes(dm); },
+        [&] { SalesDays::ensure(dm); },
+        [&] { GoodsTotals::ensure(dm); },
+    };
+    const int count = int(std::size(steps));
+    for (int done = 0; done < count; ++done) {
+        if (progress && !progress(done, count))
+            return;
+        // One that cannot be done still leaves the set open: its lists are
+        // only slower, the statistics reading the lines themselves while a
+        // kept summary is not in place.
+        try {
+            steps[done]();
+        } catch (const DbError &) {
+        }
+    }
+    if (progress)
+        progress(count, count);
+}
+
+QString bringUpToDate(LongJob::Context &job, const QString &path)
+{
+    TF_DataModule &set = job.openAccountSet(path);
+    job.stage(QStringLiteral("正在更新帐套数据库......"));
+    bringUpToDate(set, [&job](int done, int steps) {
+        job.progress(done, steps);
+        return !job.cancelled();
+    });
+    return QString();
+}
+
 QString openPath()
 {
     return dm().isConnected() ? dm().databasePath() : QString();
@@ -1295,7 +1490,7 @@ bool openDefaultModule(std::unique_ptr<QObject> &module, QString *error)
 {
     auto *dm = new TF_DataModule;
     module.reset(dm);
-    return openDefault(*dm, error);
+    return openForLogIn(*dm, error);
 }
 
 }

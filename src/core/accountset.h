@@ -1,4 +1,7 @@
 #pragma once
+#include "core/longjob.h"
+
+#include <QLoggingCategory>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -8,6 +11,10 @@ class QObject;
 class QThread;
 class QTimer;
 class TF_DataModule;
+
+// The whole-file check's part of the program's log: what damage it found
+// where (warnings), and a check that ended sound or could not read (info).
+Q_DECLARE_LOGGING_CATEGORY(lcFileCheck)
 
 // Opening the account set at start-up: a missing set (and list) is created
 // with every table; a file that is not an account set is refused untouched.
@@ -61,6 +68,12 @@ public:
     // Any thread.
     void stop();
     bool wasStopped() const;
+    // Whether the last run found damage (a failing run may also have been
+    // stopped, or kept from reading by what says nothing of the file: the
+    // schema changed under it, the file busy); then what it found, where,
+    // by which check, as the program's log has it.
+    bool foundDamage() const;
+    QString finding() const;
     struct State; // the connections the check holds
 
 private:
@@ -75,10 +88,11 @@ private:
 // it starts at once.
 class CheckBehindWindows {
 public:
-    // `ended` runs on the GUI thread when the check has ended, unless this
-    // is destroyed first: whether the file was found sound, why not, and
-    // whether the check was stopped. `ended` must not destroy this.
-    using Ended = std::function<void(bool sound, const QString &why, bool stopped)>;
+    // `ended` runs on the GUI thread when the check has ended unstopped,
+    // unless this is destroyed first: whether it found damage, the words
+    // for the operator and what it found where. `ended` must not destroy
+    // this.
+    using Ended = std::function<void(bool damaged, const QString &why, const QString &finding)>;
     CheckBehindWindows(const QString &path, Ended ended);
     // Stops the check and waits (a few milliseconds) for its thread.
     ~CheckBehindWindows();
@@ -110,11 +124,29 @@ QString folderProblem(const QString &dir, qint64 minFreeBytes = MinFreeBytes);
 // set and the temporary file of an unfinished backup or restore copy.
 void removeLeftovers(const QString &dir);
 // Opens data/jxc.mdb under the program's home, creating it and the
-// account-set list on a first run. On failure *error holds the message to show.
+// account-set list on a first run, and brings it up to date. On failure
+// *error holds the message to show.
 bool openDefault(TF_DataModule &dm, QString *error);
+// openDefault in two parts. The first is what the log-in needs, quick at
+// any size: the folder, the file and its opening check, the list.
+bool openForLogIn(TF_DataModule &dm, QString *error);
+// The second brings a set of an earlier build up to date (on `dm`, which
+// may be a worker's connection to the same file): the tables and indexes
+// this build added, the kept summaries (and the start of their fills). On a
+// large set made before an index or a summary it takes seconds; on a set of
+// this build, milliseconds. `progress` hears each step before it begins,
+// and at the end (`done` of `steps`); answering false ends the work there,
+// the rest done at the next opening. A step that fails is left to the next
+// opening too: the set works without it, only slower.
+void bringUpToDate(TF_DataModule &dm, const std::function<bool(int done, int steps)> &progress = {});
+// The same as a long job's work on the set at `path`, through the job's own
+// connection, with its stage and bar; a cancel ends it after the step under
+// way (rolled back).
+QString bringUpToDate(LongJob::Context &job, const QString &path);
 // The file of the account set open in the run's data module; "" when none.
 QString openPath();
 // Makes the run's data module into `module` (kept there even on a failure,
-// so the caller decides when it goes) and opens the default set in it.
+// so the caller decides when it goes) and opens the default set in it for
+// the log-in (openForLogIn: bringing it up to date is the caller's).
 bool openDefaultModule(std::unique_ptr<QObject> &module, QString *error);
 }

@@ -1,5 +1,6 @@
 #include "shell/ui/login.h"
 
+#include "core/longjob.h"
 #include "core/session.h"
 #include "core/rights.h"
 #include "shell/ui/brand.h"
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -50,6 +52,27 @@ TF_Login::TF_Login(QWidget *parent)
     form2->addRow(QStringLiteral("帐套名称："), new QLineEdit(RzPanel_Zt2));
     RzPanel_Zt2->hide();
     layout->addWidget(RzPanel_Zt2);
+
+    // The account set's preparation at start-up, when one is under way.
+    auto *prepare = new QVBoxLayout;
+    prepare->setContentsMargins(40, 0, 40, 0);
+    prepare->setSpacing(4);
+    lPrepare = new QLabel(this);
+    lPrepare->setObjectName(QStringLiteral("lPrepare"));
+    pbPrepare = new QProgressBar(this);
+    pbPrepare->setObjectName(QStringLiteral("pbPrepare"));
+    pbPrepare->setRange(0, 1000);
+    pbPrepare->setTextVisible(false);
+    pbPrepare->setFixedHeight(10);
+    prepare->addWidget(lPrepare);
+    prepare->addWidget(pbPrepare);
+    for (QWidget *w : {static_cast<QWidget *>(lPrepare), static_cast<QWidget *>(pbPrepare)}) {
+        QSizePolicy keep = w->sizePolicy();
+        keep.setRetainSizeWhenHidden(true); // the dialog keeps its size when they go
+        w->setSizePolicy(keep);
+        w->hide();
+    }
+    layout->addLayout(prepare);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -91,10 +114,11 @@ void TF_Login::FormActivate()
     m_loggedIn.clear();
 }
 
-TF_Login::Outcome TF_Login::open(QWidget *parent, Occasion occasion)
+TF_Login::Outcome TF_Login::open(QWidget *parent, Occasion occasion, LongJob *preparing)
 {
     Windows::Opening<TF_Login> w(parent);
     w->m_handOver = occasion == Occasion::HandOver;
+    w->watch(preparing);
     const bool accepted = w.run();
     if (!w.window())
         return {QString(), occasion == Occasion::StartUp};
@@ -103,6 +127,8 @@ TF_Login::Outcome TF_Login::open(QWidget *parent, Occasion occasion)
 
 void TF_Login::btnOKClick()
 {
+    if (m_waitingForSet)
+        return;
     const QString name = comAdmin->currentText();
     bool ok = false;
     if (!runReported(this, [&] {
@@ -115,7 +141,46 @@ void TF_Login::btnOKClick()
     }
     m_keepRunning = true;
     m_loggedIn = session().operatorName;
+    if (m_preparing && m_preparing->isRunning()) {
+        // In once the set is ready; cancel still ends the program.
+        m_waitingForSet = true;
+        for (QWidget *w : {static_cast<QWidget *>(comAdmin), static_cast<QWidget *>(tpwd), static_cast<QWidget *>(btnOK)})
+            w->setEnabled(false);
+        lPrepare->setText(QStringLiteral("正在更新帐套数据库，完成后进入系统......"));
+        return;
+    }
     accept();
+}
+
+void TF_Login::watch(LongJob *preparing)
+{
+    if (!preparing)
+        return;
+    m_preparing = preparing;
+    connect(preparing, &LongJob::progressed, pbPrepare, &QProgressBar::setValue);
+    connect(preparing, &LongJob::finished, this, &TF_Login::preparationEnded);
+    // Connected first, so that an end just now is not missed.
+    if (!preparing->isRunning()) {
+        preparationEnded();
+        return;
+    }
+    lPrepare->setText(preparing->stageText().isEmpty() ? QStringLiteral("正在更新帐套数据库......") : preparing->stageText());
+    pbPrepare->setValue(qMax(0, preparing->permille()));
+    lPrepare->show();
+    pbPrepare->show();
+}
+
+void TF_Login::preparationEnded()
+{
+    if (!m_preparing)
+        return;
+    disconnect(m_preparing, nullptr, this, nullptr);
+    disconnect(m_preparing, nullptr, pbPrepare, nullptr);
+    lPrepare->hide();
+    pbPrepare->hide();
+    m_preparing = nullptr;
+    if (m_waitingForSet)
+        accept();
 }
 
 void TF_Login::btnCancelClick()

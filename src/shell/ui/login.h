@@ -3,8 +3,11 @@
 
 #include <QDialog>
 
+class LongJob;
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QWidget;
 
@@ -25,7 +28,10 @@ public:
         bool endsProgram = false;
         bool loggedIn() const { return !operatorName.isEmpty(); }
     };
-    static Outcome open(QWidget *parent, Occasion occasion);
+    // With `preparing` (the account set's job at start-up that brings it up
+    // to date), its progress shows under the fields, and a log-in made
+    // while it works waits for its end before the dialog closes.
+    static Outcome open(QWidget *parent, Occasion occasion, LongJob *preparing = nullptr);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -36,6 +42,8 @@ private:
     void FormActivate();
     void btnOKClick();
     void btnCancelClick();
+    void watch(LongJob *preparing);
+    void preparationEnded();
 
     QWidget *RzPanel_Zt1;
     QWidget *RzPanel_Zt2;
@@ -43,6 +51,10 @@ private:
     QLineEdit *tpwd;
     QPushButton *btnOK;
     QPushButton *btnCancel;
+    QLabel *lPrepare;
+    QProgressBar *pbPrepare;
+    LongJob *m_preparing = nullptr;
+    bool m_waitingForSet = false;
     bool m_keepRunning = false;
     bool m_handOver = false;
     bool m_endsProgram = false;

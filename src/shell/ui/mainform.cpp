@@ -374,21 +374,21 @@ void TF_MainForm::buildStatusBar(QWidget *parent)
 
 // ---- start and activation ------------------------------------------------
 
-bool TF_MainForm::start()
+bool TF_MainForm::start(LongJob *preparing)
 {
-    if (!FormShow())
+    if (!FormShow(preparing))
         return false;
     FormActivate();
     return true;
 }
 
-bool TF_MainForm::FormShow()
+bool TF_MainForm::FormShow(LongJob *preparing)
 {
     runReported(this, [&] {
         // A skin whose file is missing leaves the plain style.
         TF_Skin::ChangeSkin(SkinSetting::stored());
     });
-    const TF_Login::Outcome login = TF_Login::open(this, TF_Login::Occasion::StartUp);
+    const TF_Login::Outcome login = TF_Login::open(this, TF_Login::Occasion::StartUp, preparing);
     if (login.loggedIn())
         onLoggedIn(login.operatorName);
     return !login.endsProgram;
@@ -426,9 +426,15 @@ void TF_MainForm::startFileCheck()
         return;
     // The operator works from the first second: the check runs behind the
     // windows. Closing the set (a restore, the quit) stops it first.
-    m_fileCheck = std::make_unique<AccountSet::CheckBehindWindows>(path, [this](bool sound, const QString &why, bool stopped) {
-        if (!sound && !stopped)
-            reportDamage(why);
+    m_fileCheck = std::make_unique<AccountSet::CheckBehindWindows>(path, [this](bool damaged, const QString &why, const QString &finding) {
+        if (!damaged)
+            return;
+        // The operation log keeps what was found where beside the message.
+        try {
+            writeLog(QStringLiteral("帐套数据库检查发现错误：%1").arg(finding));
+        } catch (const DbError &) {
+        }
+        reportDamage(why);
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+class LongJob;
 class QLabel;
 class QTimer;
 class QToolButton;
@@ -24,8 +25,10 @@ public:
 
     // Shows the window: applies the stored skin and runs the log-in; after a
     // log-in runs the activation steps once and makes the window visible.
-    // False when the log-in was cancelled (the program then ends).
-    bool start();
+    // False when the log-in was cancelled (the program then ends). With
+    // `preparing`, the set's own job under way (bringing it up to date):
+    // the log-in shows its progress and ends only once it has ended.
+    bool start(LongJob *preparing = nullptr);
 
     // The menu group on show (1..6).
     int currentGroup() const { return m_group; }
@@ -43,7 +46,7 @@ private:
     void buildStatusBar(QWidget *parent);
     QToolButton *menuButton(const QString &control, QWidget *parent);
 
-    bool FormShow();
+    bool FormShow(LongJob *preparing);
     void FormActivate();
     void Timer1Timer();
     void showGroup(int group);

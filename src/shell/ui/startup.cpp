@@ -1,6 +1,7 @@
 #include "shell/ui/startup.h"
 
 #include "core/accountset.h"
+#include "core/longjob.h"
 #include "shell/ui/loading.h"
 #include "shell/ui/mainform.h"
 #include "platform/apppaths.h"
@@ -94,9 +95,20 @@ int run(QApplication &app, const Options &options)
         mainForm.reset();
         return 1;
     }
+    // A set of an earlier build is brought up to date (new indexes and
+    // tables, seconds on a large one) behind the log-in window, which shows
+    // its progress and lets the operator in once it is done.
+    const QString path = AccountSet::openPath();
+    auto preparing = std::make_unique<LongJob>([path](LongJob::Context &c) { return AccountSet::bringUpToDate(c, path); });
+    preparing->start();
     // Showing the main window runs the log-in; a cancelled log-in ends the run.
     int rc = 0;
-    if (mainForm->start())
+    const bool loggedIn = mainForm->start(preparing.get());
+    // A cancelled log-in leaves the rest to the next opening: the job stops
+    // at once, and is gone before the set closes.
+    preparing->cancel();
+    preparing.reset();
+    if (loggedIn)
         rc = app.exec();
     SingleInstance::markClosing();
     mainForm.reset();

@@ -1,6 +1,7 @@
 #include "system/logclear.h"
 #include "testmain.h"
 #include "system/operators.h"
+#include "core/longjob.h"
 #include "core/session.h"
 #include "core/querymodel.h"
 #include "core/rights.h"
@@ -15,7 +16,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QSqlRecord>
 #include <QtTest>
 
@@ -113,6 +116,41 @@ private slots:
         }));
         QVERIFY(!outcome.endsProgram);
         QCOMPARE(session().operatorName, QString("admin"));
+    }
+
+    // At start-up the set may still be brought up to date behind the log-in:
+    // its progress shows, and a log-in made meanwhile lets the operator in
+    // only once that has ended.
+    void logInWaitsForTheSetsPreparation()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        std::atomic<bool> release{false};
+        LongJob preparing([&release](LongJob::Context &c) {
+            c.stage("正在更新帐套数据库......");
+            c.progress(1, 4);
+            while (!release.load())
+                QThread::msleep(1);
+            return QString();
+        });
+        QVERIFY(preparing.start());
+        TF_Login::Outcome outcome;
+        QVERIFY(whileOpen<TF_Login>([&] { outcome = TF_Login::open(nullptr, TF_Login::Occasion::StartUp, &preparing); },
+                                    [&](TF_Login *login) {
+            auto *bar = login->findChild<QProgressBar *>("pbPrepare");
+            auto *stage = login->findChild<QLabel *>("lPrepare");
+            QVERIFY(bar->isVisible() && stage->isVisible());
+            QTRY_COMPARE(bar->value(), 250);
+            QTest::keyClick(login, Qt::Key_F5);
+            QVERIFY(login->isVisible());
+            QVERIFY(!login->findChild<QPushButton *>("btnOK")->isEnabled());
+            QCOMPARE(stage->text(), QString("正在更新帐套数据库，完成后进入系统......"));
+            release = true;
+            QTRY_VERIFY(!login->isVisible());
+            QCOMPARE(login->result(), int(QDialog::Accepted));
+        }));
+        QCOMPARE(outcome.operatorName, QString("admin"));
+        QVERIFY(!outcome.endsProgram);
     }
 
     void lockOpensOnlyWithThePassword()

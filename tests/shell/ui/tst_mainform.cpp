@@ -1,6 +1,10 @@
 #include "app/forms.h"
 #include "app/menuentries.h"
 #include "testmain.h"
+#include <atomic>
+#include <QThread>
+#include "ui/messages.h"
+#include "core/longjob.h"
 #include "system/backup.h"
 #include "core/session.h"
 #include "core/settings.h"
@@ -13,7 +17,7 @@
 #include "documents/ui/openers.h"
 #include "openwindow.h"
 #include "testsupport.h"
-#include "indexpages.h"
+#include "spoiltset.h"
 #include "core/onetransaction.h"
 
 #include <QApplication>
@@ -144,8 +148,10 @@ private slots:
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("words");
-        QTest::newRow("garbage page") << "page" << "文件已损坏";
-        QTest::newRow("index cells swapped") << "cells" << "文件已损坏（索引ix_jxc_goods_g_sn的条目顺序错误）";
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("garbage page") << "page" << "文件已损坏" << "帐套数据库检查发现错误：quick_check：";
+        QTest::newRow("index cells swapped") << "cells" << "文件已损坏（索引ix_jxc_goods_g_sn的条目顺序错误）"
+                                             << "帐套数据库检查发现错误：索引ix_jxc_goods_g_sn的条目顺序错误（数据表jxc_goods，";
     }
     void wholeFileCheckReportsDamage()
     {
@@ -153,24 +159,7 @@ private slots:
         QFETCH(QString, words);
         TempAccountSet set;
         QVERIFY(set.ok());
-        {
-            Transaction tx(set.dm());
-            for (int i = 0; i < 3000; ++i)
-                set.dm().execSql("insert into jxc_goods (g_sn,g_name) values (?,?)",
-                                 {QString("G%1").arg(i, 6, 10, QChar('0')), QString(80, QChar('n'))});
-            tx.commit();
-        }
-        QVERIFY(set.dm().checkpoint(true));
-        if (damage == "cells") {
-            QVERIFY(IndexPages::swapCells(set.dm().databasePath(), "ix_jxc_goods_g_sn"));
-        } else {
-            QFile f(set.dm().databasePath());
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            const QByteArray head = f.read(100);
-            const int pageSize = (quint8(head.at(16)) << 8) | quint8(head.at(17));
-            QVERIFY(f.seek(f.size() - pageSize));
-            QCOMPARE(f.write(QByteArray(pageSize, char(0x7f))), qint64(pageSize));
-        }
+        QVERIFY(spoilGoodsOfSet(set.dm(), damage));
         Probe tip, reminders;
         tip.registerAs(MenuTable::Window::Mryt);
         reminders.registerAs(MenuTable::Window::Sjtx);
@@ -180,6 +169,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(boxes.seen.filter("检查发现错误").size() == 1, 10000);
         const QString report = boxes.seen.filter("检查发现错误").first();
         QVERIFY2(report.contains(words) && report.contains("没有找到备份文件"), qPrintable(boxes.seen.join('\n')));
+        // The operation log keeps what was found where.
+        QFETCH(QString, logged);
+        const QString notes = set.dm().queryScalar("select group_concat(log_note,'|') from jxc_log where log_note like ?",
+                                                   {"帐套数据库检查%"});
+        QVERIFY2(notes.startsWith(logged) && !notes.contains('|'), qPrintable(notes));
     }
 
     // The whole program's windows, as the shell registers them at start.

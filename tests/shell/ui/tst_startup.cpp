@@ -1,5 +1,7 @@
 #include "core/accountset.h"
 #include "testmain.h"
+#include "spoiltset.h"
+#include "testsupport.h"
 #include "core/datamodule.h"
 #include "core/onetransaction.h"
 #include "shell/ui/loading.h"
@@ -72,19 +74,7 @@ int startReadingBox(const QString &home, QString *shown)
 // page no table's first rows lie on: only reading every page finds it.
 bool spoilDeepPage(TF_DataModule &module)
 {
-    Transaction tx(module);
-    for (int i = 0; i < 3000; ++i)
-        module.execSql("insert into jxc_goods (g_sn,g_name) values (?,?)", {QString("G%1").arg(i, 6, 10, QChar('0')),
-                                                                          QString(80, QChar('n'))});
-    tx.commit();
-    if (!module.checkpoint(true))
-        return false;
-    QFile f(module.databasePath());
-    if (!f.open(QIODevice::ReadWrite))
-        return false;
-    const QByteArray head = f.read(100);
-    const int pageSize = (quint8(head.at(16)) << 8) | quint8(head.at(17));
-    return f.seek(f.size() - pageSize) && f.write(QByteArray(pageSize, char(0x7f))) == pageSize;
+    return spoilGoodsOfSet(module, "page");
 }
 }
 

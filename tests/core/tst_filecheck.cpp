@@ -1,0 +1,169 @@
+#include "spoiltset.h"
+#include "olderset.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include "core/accountset.h"
+#include "core/datamodule.h"
+#include "core/goodstotals.h"
+#include "core/longjob.h"
+#include "core/onetransaction.h"
+
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
+
+namespace {
+// Movement lines of many goods over two years, so that the totals' fill
+// takes steps of its own.
+void filecheckLines(TF_DataModule &m)
+{
+    Transaction tx(m);
+    for (int i = 0; i < 3000; ++i)
+        m.execSql("insert into jxc_goodslist(gl_flag,gl_kdrq,g_sn,ck_sn,gl_sl,gl_zje,gl_lr) values(?,?,?,?,?,?,?)",
+                  {i % 3 ? "xs" : "cj", i % 2 ? "2023-05-06" : "2024-07-08", QString("G%1").arg(i % 700, 4, 10, QChar('0')),
+                   "W1", 1 + i % 5, 10, 1});
+    tx.commit();
+}
+
+// The check's warnings, as the program's log hears them.
+QStringList g_filecheckHeard;
+void filecheckHear(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && qstrcmp(context.category, "qilan.filecheck") == 0)
+        g_filecheckHeard << text;
+}
+}
+
+class tst_FileCheck : public QObject {
+    Q_OBJECT
+private slots:
+    // The first opening of a set of the earlier release rebuilds the stock
+    // rows' indexes and fills the totals per year, whose end drops its mark
+    // table: the check, stopped where it has planned its comparison from the
+    // schema as it was, meets indexes and a table that are gone, and sees a
+    // sound file all the same.
+    void olderSetCheckedWhileBroughtUpToDate_data()
+    {
+        QTest::addColumn<bool>("fromOpening");
+        QTest::newRow("checked from the opening: index rebuild and fill") << true;
+        QTest::newRow("checked after the log-in: the fill") << false;
+    }
+    void olderSetCheckedWhileBroughtUpToDate()
+    {
+        QFETCH(bool, fromOpening);
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        filecheckLines(set.dm());
+        makeOlderSet(set.dm());
+        set.dm().disconnectDatabase();
+        std::atomic<bool> release{false};
+        GoodsTotals::setFillBehind([&release] { return !release.load(); });
+        const auto unheld = qScopeGuard([] { GoodsTotals::setFillBehind({}); });
+        QString error;
+        QVERIFY2(AccountSet::openForLogIn(set.dm(), &error), qPrintable(error));
+        if (!fromOpening)
+            AccountSet::bringUpToDate(set.dm());
+        QCOMPARE(set.dm().tableExists("jxc_hzjd"), !fromOpening);
+
+        AccountSet::Checker checker(set.dbPath(), AccountSet::Check::Quick);
+        checker.setBehind([] { return false; });
+        std::atomic<int> phase{0};
+        QString why;
+        bool sound = false;
+        std::unique_ptr<QThread> run(QThread::create([&] {
+            sound = checker.run(&why, [&phase](int permille) {
+                // Planned, before the first comparison: wait there.
+                if (permille >= 500 && phase.load() == 0) {
+                    phase = 1;
+                    while (phase.load() != 2)
+                        QThread::msleep(1);
+                }
+                return true;
+            });
+        }));
+        run->start();
+        QTRY_VERIFY_WITH_TIMEOUT(phase.load() == 1 || run->isFinished(), 20000);
+        QCOMPARE(phase.load(), 1);
+        if (fromOpening)
+            AccountSet::bringUpToDate(set.dm());
+        release = true;
+        GoodsTotals::waitForFills();
+        QVERIFY(GoodsTotals::yearsIntact(set.dm()));
+        QVERIFY(!set.dm().tableExists("jxc_hzjd"));
+        QVERIFY(!set.dm().tableExists("ix_jxc_kcsp_g_sn_ck_sn_kc_sl_kc_cbj"));
+        phase = 2;
+        QVERIFY(run->wait(60000));
+        QVERIFY2(sound, qPrintable(why + " / " + checker.finding()));
+        QVERIFY(!checker.foundDamage());
+    }
+
+    // The start-up's job brings an older set up to date on a connection of
+    // its own: this build's indexes in place of the narrow ones, the new
+    // table and its fill.
+    void olderSetBroughtUpToDateByTheStartUpJob()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        filecheckLines(set.dm());
+        makeOlderSet(set.dm());
+        set.dm().disconnectDatabase();
+        QString error;
+        QVERIFY2(AccountSet::openForLogIn(set.dm(), &error), qPrintable(error));
+        QVERIFY(!set.dm().tableExists("jxc_spnhz"));
+        const QString path = set.dbPath();
+        // No window here to come first: the fill steps at once.
+        GoodsTotals::setFillBehind([] { return false; });
+        const auto unheld = qScopeGuard([] { GoodsTotals::setFillBehind({}); });
+        const LongJob::Outcome done = LongJob::runAndWait([&path](LongJob::Context &c) { return AccountSet::bringUpToDate(c, path); });
+        QVERIFY2(done.ok(), qPrintable(done.message));
+        GoodsTotals::waitForFills();
+        QCOMPARE(set.dm().queryScalar("select group_concat(name) from sqlite_master where type='index' and tbl_name='jxc_kcsp' "
+                                      "and name like '%kc_cbj' "),
+                 QString());
+        QCOMPARE(set.dm().queryScalar("select count(*) from sqlite_master where name in "
+                                      "('ix_jxc_kcsp_g_sn_ck_sn_kc_sl_kc_cbj_kc_xssl','ix_jxc_kcsp_ck_sn_g_sn_kc_sl_kc_cbj_kc_xssl')"),
+                 QString("2"));
+        QVERIFY(GoodsTotals::yearsIntact(set.dm()));
+    }
+
+    // Damage is said in the program's log with what was found where, and
+    // the check that found it.
+    void damageIsLoggedWithWhatAndWhere_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("finding");
+        QTest::newRow("garbage page") << "page" << "文件已损坏" << "quick_check：";
+        QTest::newRow("index cells swapped") << "cells" << "文件已损坏（索引ix_jxc_goods_g_sn的条目顺序错误）"
+                                             << "索引ix_jxc_goods_g_sn的条目顺序错误（数据表jxc_goods，索引与数据表比对）";
+    }
+    void damageIsLoggedWithWhatAndWhere()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, shown);
+        QFETCH(QString, finding);
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        QVERIFY(spoilGoodsOfSet(set.dm(), damage));
+        const QString path = set.dbPath();
+        set.dm().disconnectDatabase();
+        g_filecheckHeard.clear();
+        const QtMessageHandler before = qInstallMessageHandler(filecheckHear);
+        AccountSet::Checker checker(path, AccountSet::Check::Quick);
+        QString why;
+        const bool sound = checker.run(&why);
+        qInstallMessageHandler(before);
+        QVERIFY(!sound);
+        QVERIFY(checker.foundDamage());
+        QCOMPARE(why, shown);
+        QVERIFY2(checker.finding().startsWith(finding), qPrintable(checker.finding()));
+        QCOMPARE(g_filecheckHeard.size(), 1);
+        QVERIFY2(g_filecheckHeard.first().contains(checker.finding()) && g_filecheckHeard.first().contains("jxc.mdb"),
+                 qPrintable(g_filecheckHeard.first()));
+    }
+};
+
+QILAN_TEST_MAIN(tst_FileCheck)
+#include "tst_filecheck.moc"

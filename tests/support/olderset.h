@@ -1,0 +1,18 @@
+#pragma once
+// Makes the open account set into one as the release before the goods totals
+// per year left it: no jxc_spnhz, jxc_hzjd or their triggers, and the stock
+// rows' narrow indexes in place of this build's, so that its next opening
+// brings it up to date (the index rebuild, the new table and its fill).
+#include "core/datamodule.h"
+
+inline void makeOlderSet(TF_DataModule &dm)
+{
+    for (const char *t : {"ins_xs", "del_xs", "ins_cg", "del_cg", "upd"})
+        dm.execSql(QStringLiteral("drop trigger if exists tr_spnhz_") + QLatin1String(t));
+    dm.execSql(QStringLiteral("drop table if exists jxc_spnhz"));
+    dm.execSql(QStringLiteral("drop table if exists jxc_hzjd"));
+    dm.execSql(QStringLiteral("drop index if exists ix_jxc_kcsp_g_sn_ck_sn_kc_sl_kc_cbj_kc_xssl"));
+    dm.execSql(QStringLiteral("drop index if exists ix_jxc_kcsp_ck_sn_g_sn_kc_sl_kc_cbj_kc_xssl"));
+    dm.execSql(QStringLiteral("create index ix_jxc_kcsp_g_sn_ck_sn_kc_sl_kc_cbj on jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj)"));
+    dm.execSql(QStringLiteral("create index ix_jxc_kcsp_ck_sn_g_sn_kc_sl_kc_cbj on jxc_kcsp (ck_sn,g_sn,kc_sl,kc_cbj)"));
+}
