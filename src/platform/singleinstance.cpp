@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QSaveFile>
 
 namespace {
 // The copy of this process that holds its lock.
@@ -64,7 +65,10 @@ void SingleInstance::markClosing()
 {
     if (!g_held)
         return;
-    QFile f(g_heldClosingFile);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written whole under another name and renamed into place: a start
+    // meanwhile never meets it empty (and so ends without a word).
+    QSaveFile f(g_heldClosingFile);
+    if (f.open(QIODevice::WriteOnly))
         f.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+    f.commit();
 }

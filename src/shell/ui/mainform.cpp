@@ -482,6 +482,12 @@ void TF_MainForm::onLoginEndsProgram()
 void TF_MainForm::Timer1Timer()
 {
     Timer1->stop();
+    // No start-up window over a question or a long job (a restore chosen
+    // there would wait behind it): they come once it has ended.
+    if (QApplication::activeModalWidget() || LongJob::anyRunning()) {
+        Timer1->start();
+        return;
+    }
     StartUpWindows open;
     try {
         open = startUpWindows();

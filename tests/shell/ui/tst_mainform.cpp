@@ -390,6 +390,55 @@ private slots:
         QCOMPARE(reminders.shown, 1);
     }
 
+    // No start-up window opens over a question (the damage question's
+    // restore would wait behind it) or a long job: the log-in's tick that
+    // comes meanwhile leaves them until it has ended.
+    void startUpWindowsWaitForAQuestionOrAJob_data()
+    {
+        QTest::addColumn<bool>("question");
+        QTest::newRow("a question up") << true;
+        QTest::newRow("a long job under way") << false;
+    }
+    void startUpWindowsWaitForAQuestionOrAJob()
+    {
+        QFETCH(bool, question);
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        set.dm().execSql("update jxc_txdisp set t_mryt='1', t_sjtx='0'");
+        Probe tip, reminders;
+        tip.registerAs(MenuTable::Window::Mryt);
+        reminders.registerAs(MenuTable::Window::Sjtx);
+        TF_MainForm main;
+        QVERIFY(startLoggedIn(main));
+        QList<int> openedMeanwhile;
+        const int *tips = &tip.shown, *reminded = &reminders.shown;
+        const auto tick = [&main, &openedMeanwhile, tips, reminded] {
+            fireStartUpTimer(main);
+            openedMeanwhile << *tips + *reminded;
+        };
+        if (question) {
+            BoxAnswerer no(QMessageBox::No);
+            no.onBox = tick;
+            QVERIFY(!Msg::ask(&main, "是否继续？"));
+        } else {
+            std::atomic<bool> release{false};
+            LongJob job([&release](LongJob::Context &) {
+                while (!release.load())
+                    QThread::msleep(1);
+                return QString();
+            });
+            QVERIFY(job.start());
+            tick();
+            release = true;
+            QTRY_VERIFY(!job.isRunning());
+        }
+        QCOMPARE(openedMeanwhile, QList<int>({0}));
+        // The tick again, now that it has ended.
+        fireStartUpTimer(main);
+        QCOMPARE(tip.shown, 1);
+        QCOMPARE(reminders.shown, 1);
+    }
+
     // A close begun before the log-in's timer ticks opens no start-up
     // window, not from its question nor from its backup; a close called off
     // leaves them to come.

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QThread>
 #include <limits>
+#include <unistd.h>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -303,6 +304,30 @@ private slots:
         QString shown;
         QCOMPARE(startReadingBox(home.path(), &shown), 0);
         QCOMPARE(shown, QString("程序正在关闭，请稍候再试"));
+    }
+
+    // The closing mark is written whole under another name and renamed into
+    // place: a start that reads it meanwhile never meets it emptied (and
+    // ends without a word), and the file the name held before is left as it
+    // was rather than cut and written again.
+    void closingMarkIsReplacedWhole()
+    {
+        QTemporaryDir home;
+        const QString dataDir = home.filePath("data");
+        SingleInstance first(dataDir);
+        QCOMPARE(first.acquire(), SingleInstance::Outcome::Acquired);
+        const QString mark = writeTestFile(dataDir, "qilan.closing", "stale\n");
+        const QString before = QDir(dataDir).filePath("before");
+        QCOMPARE(::link(QFile::encodeName(mark).constData(), QFile::encodeName(before).constData()), 0);
+        SingleInstance::markClosing();
+        const auto read = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+        };
+        QCOMPARE(read(before), QByteArray("stale\n"));
+        QCOMPARE(read(mark), QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+        QCOMPARE(QDir(dataDir).entryList({"qilan.closing*"}, QDir::Files | QDir::Hidden), QStringList({"qilan.closing"}));
+        QCOMPARE(SingleInstance(dataDir).acquire(), SingleInstance::Outcome::OtherCopyCloses);
     }
 
     void secondCopyExitsAtOnce()
