@@ -286,6 +286,8 @@ void QueryModel::readFirstRows(QueryResult header, FirstReader first)
         return std::move(rows);
     });
     m_rest->next = std::move(next);
+    // No rows are shown to be painted first: the worker starts at once.
+    m_rest->start();
 }
 
 void QueryModel::takeRest()
