@@ -77,6 +77,14 @@ void salesrankingTime(const char *label, const GoodsStatistics::Statement &s)
     salesrankingTime(label, [&] { return FastQuery::read(dm().db(), s.sql, s.params); });
 }
 
+// A read on a connection of its own to the set, opened for it, as the
+// window's worker reads.
+QueryResult salesrankingOnOwn(const std::function<QueryResult(sqlite3 *)> &read)
+{
+    const FastQuery::FileConnection own(dm().databasePath());
+    return read(own.handle());
+}
+
 // A search of the window: the time until it shows its first screen (rows
 // in the grid, or the whole list), then until the whole list is in, with the
 // rows and the count footer at each point; and the longest the window stood
@@ -254,10 +262,10 @@ int salesrankingWhileFilling()
             {"  bare sums per goods, one year                 ", [&] { return FastQuery::read(dm().db(), bare.sql, bare.params); }},
             {"  basic ranking, one year, first rows           ", [&] { return SalesRanking::firstOfBasic(year).rows; }},
             {"  basic ranking, one year, first rows from lines",
-             [&] { return RankingParts::periodBasicFirst(year, FirstScreenRows, 0)->first; }},
+             [&] { return salesrankingOnOwn([&](sqlite3 *db) { return RankingParts::periodBasicFirst(db, nullptr, year, FirstScreenRows, 0)->first; }); }},
             {"  slow movers, one year, first rows             ", [&] { return SlowMovers::firstOf(year).rows; }},
             {"  slow movers, one year, first rows from lines  ",
-             [&] { return RankingParts::periodSlowMoversFirst(year, FirstScreenRows, 0)->first; }},
+             [&] { return salesrankingOnOwn([&](sqlite3 *db) { return RankingParts::periodSlowMoversFirst(db, nullptr, year, FirstScreenRows, 0)->first; }); }},
         });
         w.findChild<QTabWidget *>(QStringLiteral("cxPage"))->setCurrentIndex(0);
         QApplication::processEvents();
@@ -421,9 +429,9 @@ QILAN_BENCH_MAIN(bench_salesranking)
     // The same first screens summed from the year's lines, as they are read
     // while the totals per year are not in place.
     salesrankingTime("  basic ranking, one year, first rows from lines",
-                     [&] { return RankingParts::periodBasicFirst(year, FirstScreenRows, 0)->first; });
+                     [&] { return salesrankingOnOwn([&](sqlite3 *db) { return RankingParts::periodBasicFirst(db, nullptr, year, FirstScreenRows, 0)->first; }); });
     salesrankingTime("  slow movers, one year, first rows from lines  ",
-                     [&] { return RankingParts::periodSlowMoversFirst(year, FirstScreenRows, 0)->first; });
+                     [&] { return salesrankingOnOwn([&](sqlite3 *db) { return RankingParts::periodSlowMoversFirst(db, nullptr, year, FirstScreenRows, 0)->first; }); });
     salesrankingTime("  basic ranking, one year, as read    ", [&] { return SalesRanking::readBasic(year); });
     salesrankingTime("  slow movers, one year, as read      ", [&] { return SlowMovers::read(year); });
     salesrankingTime("  bare sums per goods, one year       ",

@@ -16,23 +16,23 @@ namespace RankingParts {
 
 // The movement lines of the period (and warehouse), per goods, kept apart
 // from the goods table so the sums run over the date index alone.
-QString salesPerGoods(const SalesRanking::Criteria &c, Params &params)
+QString salesPerGoods(sqlite3 *db, const SalesRanking::Criteria &c, Params &params)
 {
     QString sql = QStringLiteral("(select g_sn,sum(gl_sl) as xssl,sum(gl_zje) as xsje,sum(gl_lr) as xslr from ")
-                  + movementSource(SaleFlags, c.from, c.to, allWarehouses(c.warehouse)) + QStringLiteral(" where ")
+                  + movementSource(db, SaleFlags, c.from, c.to, allWarehouses(c.warehouse)) + QStringLiteral(" where ")
                   + SaleFlags + QStringLiteral(" and ") + periodCondition(QStringLiteral("gl_kdrq"), c.from, c.to, params);
     sql += warehouseCondition(c.warehouse, params);
     return sql + QStringLiteral(" group by g_sn) b");
 }
 
 // The goods rankings, over all classes or within one class with its name.
-Statement goodsRanking(const SalesRanking::Criteria &c, bool withClass)
+Statement goodsRanking(sqlite3 *db, const SalesRanking::Criteria &c, bool withClass)
 {
     Statement s;
     s.sql = QStringLiteral("select a.g_sn,a.g_name,a.g_kc,%1b.xssl,b.xsje,b.xslr,%2 as lrl from ")
                 .arg(withClass ? QStringLiteral("k.gc_name,") : QString(),
                      Rate.arg(QStringLiteral("b.xsje"), QStringLiteral("b.xslr")));
-    s.sql += salesPerGoods(c, s.params) + QStringLiteral(" join jxc_goods a on a.g_sn=b.g_sn");
+    s.sql += salesPerGoods(db, c, s.params) + QStringLiteral(" join jxc_goods a on a.g_sn=b.g_sn");
     if (withClass)
         s.sql += QStringLiteral(" join jxc_goodsclass k on k.gc_sn=a.gc_sn");
     s.sql += QStringLiteral(" where a.g_jy=0 and a.g_sn<>'00000000'");
@@ -44,33 +44,38 @@ Statement goodsRanking(const SalesRanking::Criteria &c, bool withClass)
     return s;
 }
 
-QueryResult mergedBasic(const SalesRanking::Criteria &c)
+Statement basicStatement(sqlite3 *db, const SalesRanking::Criteria &c)
 {
-    RankableGoods<std::array<Sum, 3>> goods(c.key);
+    return goodsRanking(db, c, false);
+}
+
+QueryResult mergedBasic(sqlite3 *db, const SalesRanking::Criteria &c)
+{
+    RankableGoods<std::array<Sum, 3>> goods(db, c.key);
     Params params;
-    QString sql = QStringLiteral("select g_sn,gl_sl,gl_zje,gl_lr from ") + longPeriodSource(allWarehouses(c.warehouse))
+    QString sql = QStringLiteral("select g_sn,gl_sl,gl_zje,gl_lr from ") + longPeriodSource(db, allWarehouses(c.warehouse))
                   + QStringLiteral(" where ") + SaleFlags
                   + QStringLiteral(" and ") + periodCondition(QStringLiteral("gl_kdrq"), c.from, c.to, params);
     sql += warehouseCondition(c.warehouse, params);
-    for (Rows lines(sql, params); lines.next();) {
-        if (auto *s = goods.of(lines.text(0)))
+    for (FastQuery::Cursor lines(db, sql, params); lines.next();) {
+        if (auto *s = goods.of(textOf(lines, 0)))
             for (int k = 0; k < 3; ++k)
-                (*s)[size_t(k)].add(lines.number(k + 1));
+                (*s)[size_t(k)].add(numberOf(lines, k + 1));
     }
     return basicRows(goods);
 }
 
-QueryResult keptBasic(const SalesRanking::Criteria &c)
+QueryResult keptBasic(sqlite3 *db, const SalesRanking::Criteria &c)
 {
-    const OneReading together;
-    const KeptSource source = keptSourceOrThrow(SaleKinds, c);
-    RankableGoods<KeptSales> goods(c.key);
+    const FastQuery::OneSnapshot together(db);
+    const KeptSource source = keptSourceOrThrow(db, SaleKinds, c);
+    RankableGoods<KeptSales> goods(db, c.key);
     Params params;
-    const QString sql = keptRows(KeptSaleColumns, source, c, params);
-    for (Rows totals(sql, params); totals.next();) {
+    const QString sql = keptRows(db, KeptSaleColumns, source, c, params);
+    for (FastQuery::Cursor totals(db, sql, params); totals.next();) {
         if (totals.whole(1) == 0)
             continue; // purchases alone
-        if (auto *f = goods.of(totals.text(0))) {
+        if (auto *f = goods.of(textOf(totals, 0))) {
             if (totals.whole(8) > 0)
                 throw NotPlain{}; // the lines' own sum rounds as the totals cannot
             f->add(totals);
@@ -86,13 +91,14 @@ struct BasicStretch {
     std::vector<Ranked> order;
     bool plain = true; // false: a figure the totals cannot keep
 
-    void read(const KeptSource &source, const SalesRanking::Criteria &c, const CodeRange &range, size_t rows)
+    void read(sqlite3 *db, const KeptSource &source, const SalesRanking::Criteria &c, const CodeRange &range,
+              size_t rows)
     {
-        const OneReading together;
+        const FastQuery::OneSnapshot together(db);
         order.reserve(rows);
         codes.reserve(rows * 10);
         plain = keptInCodeOrder<KeptSold>(
-            KeptSoldColumns, source, c, saleCounted,
+            db, KeptSoldColumns, source, c, saleCounted,
             [&](std::string_view code, const KeptSold &f) {
                 order.emplace_back(f[0], quint32(order.size()), qint64(codes.size()));
                 codes.append(code).push_back('\0');
@@ -104,23 +110,26 @@ struct BasicStretch {
 // The first n rows of keptBasic(c) (c without a key) and whether they are
 // all of it; nullopt where that would not read the totals. The totals are
 // read in `parts` stretches of code order at once (0: as codeRanges chooses).
-std::optional<std::pair<QueryResult, bool>> keptBasicFirst(const SalesRanking::Criteria &c, int n, int parts)
+std::optional<std::pair<QueryResult, bool>> keptBasicFirst(sqlite3 *db, const std::atomic<bool> *cancel,
+                                                           const SalesRanking::Criteria &c, int n, int parts)
 {
-    const WorkerConnection own(FastQuery::fileOf(listConnection()), listCancel());
-    const OneReading together;
-    const KeptSource source = keptSource(SaleKinds, c.from, c.to);
+    const FastQuery::OneSnapshot together(db);
+    const KeptSource source = keptSource(db, SaleKinds, c.from, c.to);
     if (source.kind == KeptSource::None)
         return std::nullopt;
-    const qint64 goodsRows = std::max<qint64>(0, listScalar(QStringLiteral("select max(rowid) from jxc_goods")));
-    const qint64 keptRows = std::max<qint64>(0, listScalar(QStringLiteral("select max(rowid) from jxc_spljhz")));
-    const std::vector<CodeRange> ranges = codeRanges(goodsRows, parts);
+    const qint64 goodsRows = std::max<qint64>(0, listScalar(db, QStringLiteral("select max(rowid) from jxc_goods")));
+    const qint64 keptRows = std::max<qint64>(0, listScalar(db, QStringLiteral("select max(rowid) from jxc_spljhz")));
+    const std::vector<CodeRange> ranges = codeRanges(db, goodsRows, parts);
     std::vector<BasicStretch> stretches(ranges.size());
     // Room for a third more than a stretch's share of the totals.
     const size_t share = size_t(keptRows) / ranges.size() * 4 / 3 + 16;
-    readAtOnce(ranges.size(), [&](size_t i) {
-        stretches[i] = BasicStretch();
-        stretches[i].read(source, c, ranges[i], share);
-    });
+    FastQuery::readStretchesAsOne(
+        FastQuery::fileOf(db), ranges.size(),
+        [&](size_t i, sqlite3 *on) {
+            stretches[i] = BasicStretch();
+            stretches[i].read(on, source, c, ranges[i], share);
+        },
+        cancel, FastQuery::FileConnection::ListCacheKiB);
     // A goods' place: its stretch in the top bits, its code's first byte in
     // that stretch's codes below.
     constexpr int StretchShift = 40;
@@ -152,9 +161,10 @@ std::optional<std::pair<QueryResult, bool>> keptBasicFirst(const SalesRanking::C
     out.fields = basicFields();
     // The goods of each code in turn: most codes are of goods listed, so
     // twice the rows wanted are ordered at a time.
-    Rows goods(QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where g_sn=? and g_jy=0 and g_sn<>'00000000'"),
-               {QString()});
-    Rows totals = keptOfCodeRows(KeptSaleColumns, source, c);
+    FastQuery::Cursor goods(db,
+                            QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where g_sn=? and g_jy=0 and g_sn<>'00000000'"),
+                            {QString()});
+    FastQuery::Cursor totals = keptOfCodeRows(db, KeptSaleColumns, source, c);
     size_t next = 0, sorted = 0;
     for (; next < order.size() && out.rowCount() < n; ++next) {
         if (next == sorted) {
@@ -165,9 +175,9 @@ std::optional<std::pair<QueryResult, bool>> keptBasicFirst(const SalesRanking::C
         const std::string_view code = codeOf(order[next].id);
         const KeptSales f = keptOfCode<KeptSales>(totals, code, saleCounted);
         for (goods.again(code); goods.next();) {
-            appendText(out, goods.text(0));
-            appendText(out, goods.text(1));
-            goods.number(2).appendTo(out);
+            appendText(out, textOf(goods, 0));
+            appendText(out, textOf(goods, 1));
+            numberOf(goods, 2).appendTo(out);
             appendSales(out, f[0], f[1], f[2]);
         }
     }
@@ -176,8 +186,7 @@ std::optional<std::pair<QueryResult, bool>> keptBasicFirst(const SalesRanking::C
 
 const GoodsList &basicList()
 {
-    static const GoodsList list{SaleFlags, SaleKinds, true, keptBasic, mergedBasic,
-                                SalesRanking::basic, periodBasicFirst};
+    static const GoodsList list{SaleFlags, SaleKinds, true, keptBasic, mergedBasic, basicStatement, periodBasicFirst};
     return list;
 }
 
@@ -187,22 +196,22 @@ namespace SalesRanking {
 
 Statement basic(const Criteria &c)
 {
-    return RankingParts::goodsRanking(c, false);
+    return RankingParts::goodsRanking(FastQuery::handleOf(dm().db()), c, false);
 }
 
 Statement byClass(const Criteria &c)
 {
-    return RankingParts::goodsRanking(c, true);
+    return RankingParts::goodsRanking(FastQuery::handleOf(dm().db()), c, true);
 }
 
 QueryResult readBasic(const Criteria &c, Path path)
 {
-    return RankingParts::readList(path, RankingParts::basicList(), c);
+    return RankingParts::readList(FastQuery::handleOf(dm().db()), path, RankingParts::basicList(), c);
 }
 
 Path pathOf(const Criteria &c)
 {
-    return RankingParts::choose(RankingParts::basicList(), c);
+    return RankingParts::choose(FastQuery::handleOf(dm().db()), RankingParts::basicList(), c, ListFile::ofDataModule());
 }
 
 FirstRows firstOfBasic(const Criteria &c, int n)

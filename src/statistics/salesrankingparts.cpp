@@ -24,77 +24,46 @@ QString warehouseCondition(const QString &warehouse, Params &params)
     return QStringLiteral(" and ck_sn=?");
 }
 
-namespace {
-thread_local const ListScope *t_list = nullptr;
-}
-
-ListScope::ListScope(sqlite3 *connection, const std::atomic<bool> *cancel)
-    : m_connection(connection), m_cancel(cancel), m_before(t_list)
+qint64 listScalar(sqlite3 *db, const QString &sql, const Params &params)
 {
-    t_list = this;
-}
-
-ListScope::~ListScope() { t_list = m_before; }
-
-sqlite3 *listConnection()
-{
-    if (t_list)
-        return t_list->m_connection;
-    sqlite3 *db = FastQuery::handleOf(dm().db());
-    if (!db)
-        throw DbError(QStringLiteral("数据库没有连接"));
-    return db;
-}
-
-const std::atomic<bool> *listCancel() { return t_list ? t_list->m_cancel : nullptr; }
-
-OneReading::OneReading() : m_reading(listConnection()) {}
-
-qint64 listScalar(const QString &sql, const Params &params)
-{
-    Rows r(sql, params);
+    FastQuery::Cursor r(db, sql, params);
     return r.next() ? r.whole(0) : 0;
 }
 
-bool periodHolds(const QString &flags, const QDate &from, const QDate &to, qint64 parts, qint64 of)
+bool periodHolds(sqlite3 *db, const QString &flags, const QDate &from, const QDate &to, qint64 parts, qint64 of)
 {
-    const qint64 all = listScalar(QStringLiteral("select max(rowid) from jxc_goodslist"));
+    const qint64 all = listScalar(db, QStringLiteral("select max(rowid) from jxc_goodslist"));
     const qint64 most = all * parts / of + 1;
     Params p;
     const QString period = periodCondition(QStringLiteral("gl_kdrq"), from, to, p);
     p << most; // counting stops there
-    const qint64 lines = listScalar(QStringLiteral("select count(*) from (select 1 from jxc_goodslist where %1 and %2 limit ?)")
+    const qint64 lines = listScalar(db, QStringLiteral("select count(*) from (select 1 from jxc_goodslist where %1 and %2 limit ?)")
                                         .arg(flags, period),
                                     p);
     return lines >= most;
 }
 
-bool periodHoldsMost(const QString &flags, const QDate &from, const QDate &to)
+bool periodHoldsMost(sqlite3 *db, const QString &flags, const QDate &from, const QDate &to)
 {
-    return periodHolds(flags, from, to, 2, 5);
+    return periodHolds(db, flags, from, to, 2, 5);
 }
 
-bool hasIndex(const QString &name)
+bool hasIndex(sqlite3 *db, const QString &name)
 {
-    return listScalar(QStringLiteral("select count(*) from sqlite_master where type='index' and name=?"), {name}) > 0;
-}
-
-static bool hasCoveringKindIndex()
-{
-    return hasIndex(CoveringKindIndex);
+    return listScalar(db, QStringLiteral("select count(*) from sqlite_master where type='index' and name=?"), {name}) > 0;
 }
 
 // A long period's movement lines read straight through: through the kind
 // index when the reading needs no other column (`covered`), else the table.
-QString longPeriodSource(bool covered)
+QString longPeriodSource(sqlite3 *db, bool covered)
 {
-    return covered && hasCoveringKindIndex() ? QStringLiteral("jxc_goodslist indexed by ") + CoveringKindIndex
+    return covered && hasIndex(db, CoveringKindIndex) ? QStringLiteral("jxc_goodslist indexed by ") + CoveringKindIndex
                                              : QStringLiteral("jxc_goodslist not indexed");
 }
 
-QString movementSource(const QString &flags, const QDate &from, const QDate &to, bool covered)
+QString movementSource(sqlite3 *db, const QString &flags, const QDate &from, const QDate &to, bool covered)
 {
-    return periodHoldsMost(flags, from, to) ? longPeriodSource(covered) : QStringLiteral("jxc_goodslist");
+    return periodHoldsMost(db, flags, from, to) ? longPeriodSource(db, covered) : QStringLiteral("jxc_goodslist");
 }
 
 Value plus(const Value &a, const Value &b)
@@ -165,11 +134,11 @@ int compareNumbers(const Value &a, const Value &b)
 namespace {
 
 // No line of the kinds dated outside the period, or not at all.
-bool noLineOutside(const QStringList &kinds, const QDate &from, const QDate &to)
+bool noLineOutside(sqlite3 *db, const QStringList &kinds, const QDate &from, const QDate &to)
 {
     const QString first = from.toString(QStringLiteral("yyyy-MM-dd")), last = GoodsStatistics::dayEnd(to);
     for (const QString &k : kinds) {
-        if (listScalar(QStringLiteral("select exists(select 1 from jxc_goodslist where gl_flag=? and gl_kdrq is null) "
+        if (listScalar(db, QStringLiteral("select exists(select 1 from jxc_goodslist where gl_flag=? and gl_kdrq is null) "
                                       "or exists(select 1 from jxc_goodslist where gl_flag=? and gl_kdrq<?) "
                                       "or exists(select 1 from jxc_goodslist where gl_flag=? and gl_kdrq>?)"),
                        {k, k, first, k, last})
@@ -186,12 +155,12 @@ QString dayText(const QDate &d)
 
 }
 
-KeptSource keptSource(const QStringList &kinds, const QDate &from, const QDate &to)
+KeptSource keptSource(sqlite3 *db, const QStringList &kinds, const QDate &from, const QDate &to)
 {
     KeptSource out;
     if (!from.isValid() || !to.isValid() || from > to)
         return out;
-    if (noLineOutside(kinds, from, to)) {
+    if (noLineOutside(db, kinds, from, to)) {
         out.kind = KeptSource::AllTime;
         return out;
     }
@@ -228,15 +197,15 @@ KeptSource keptSource(const QStringList &kinds, const QDate &from, const QDate &
     return out;
 }
 
-KeptSource keptSourceOrThrow(const QStringList &kinds, const SalesRanking::Criteria &c)
+KeptSource keptSourceOrThrow(sqlite3 *db, const QStringList &kinds, const SalesRanking::Criteria &c)
 {
-    KeptSource source = keptSource(kinds, c.from, c.to);
+    KeptSource source = keptSource(db, kinds, c.from, c.to);
     if (source.kind == KeptSource::None)
         throw NotPlain{};
     return source;
 }
 
-QString keptRows(const QString &columns, const KeptSource &source, const SalesRanking::Criteria &c, Params &params,
+QString keptRows(sqlite3 *db, const QString &columns, const KeptSource &source, const SalesRanking::Criteria &c, Params &params,
                  const CodeRange &range, bool oneCode, const QVariant *upTo)
 {
     // The code is the first parameter (?1), named again in each part; the
@@ -282,7 +251,7 @@ QString keptRows(const QString &columns, const KeptSource &source, const SalesRa
                 where << (oneCode ? QStringLiteral("+x.g_sn>?") : QStringLiteral("x.g_sn>?"));
                 params << *after;
             }
-            if (hasIndex(CoveringCodeIndex))
+            if (hasIndex(db, CoveringCodeIndex))
                 from += QStringLiteral(" indexed by ") + CoveringCodeIndex;
         }
         return select
@@ -292,19 +261,19 @@ QString keptRows(const QString &columns, const KeptSource &source, const SalesRa
     };
     // A fill of the totals per year under way: the goods up to its mark.
     const std::optional<QVariant> filledTo = upTo ? std::optional<QVariant>(*upTo)
-                                                  : GoodsTotals::yearsFilledTo(listConnection(), source.years);
+                                                  : GoodsTotals::yearsFilledTo(db, source.years);
     QStringList parts;
     for (int year : source.years) {
         if (!filledTo) {
             params << year;
-            parts << select + QStringLiteral("jxc_spnhz") + conditions({QStringLiteral("nf=?")}, false);
+            parts << select + QLatin1String(GoodsTotals::YearTable) + conditions({QStringLiteral("nf=?")}, false);
             continue;
         }
         if (!filledTo->isNull()) {
             params << year << *filledTo;
             // With one code, the mark steers no index ("+g_sn"): SQLite
             // would take the range for it over the code's equality.
-            parts << select + QStringLiteral("jxc_spnhz")
+            parts << select + QLatin1String(GoodsTotals::YearTable)
                          + conditions({QStringLiteral("nf=?"), oneCode ? QStringLiteral("+g_sn<=?") : QStringLiteral("g_sn<=?")},
                                       false);
         }
@@ -391,40 +360,41 @@ void orderSlowest(std::vector<Ranked> &order, size_t n)
     orderNext(order, 0, n, [](int cmp) { return cmp < 0; }); // slowest first
 }
 
-Rows listedInCodeOrder(const CodeRange &range)
+FastQuery::Cursor listedInCodeOrder(sqlite3 *db, const CodeRange &range)
 {
     Params params;
     QStringList where{QStringLiteral("g_jy=0"), QStringLiteral("g_sn<>'00000000'")};
     where << range.conditions(params);
-    return Rows(QStringLiteral("select g_sn,id,g_kc from jxc_goods where ") + where.join(QStringLiteral(" and "))
+    return FastQuery::Cursor(db, QStringLiteral("select g_sn,id,g_kc from jxc_goods where ") + where.join(QStringLiteral(" and "))
                     + QStringLiteral(" order by g_sn"),
                 params);
 }
 
-Rows keptOfCodeRows(const QString &columns, const KeptSource &source, const SalesRanking::Criteria &c)
+FastQuery::Cursor keptOfCodeRows(sqlite3 *db, const QString &columns, const KeptSource &source,
+                                 const SalesRanking::Criteria &c)
 {
     Params params;
-    const QString sql = keptRows(columns, source, c, params, {}, true);
-    return Rows(sql, params);
+    const QString sql = keptRows(db, columns, source, c, params, {}, true);
+    return FastQuery::Cursor(db, sql, params);
 }
 
-std::vector<CodeRange> codeRanges(qint64 rows, int parts)
+std::vector<CodeRange> codeRanges(sqlite3 *db, qint64 rows, int parts)
 {
     if (parts <= 0)
         parts = int(std::clamp<qint64>(std::min<qint64>(QThread::idealThreadCount(), rows / 20000), 1, 8));
     std::vector<CodeRange> out(1);
     if (parts < 2)
         return out;
-    const qint64 first = listScalar(QStringLiteral("select min(rowid) from jxc_goods"));
-    const qint64 last = listScalar(QStringLiteral("select max(rowid) from jxc_goods"));
+    const qint64 first = listScalar(db, QStringLiteral("select min(rowid) from jxc_goods"));
+    const qint64 last = listScalar(db, QStringLiteral("select max(rowid) from jxc_goods"));
     std::vector<std::string> samples;
     const int count = parts * 16;
-    Rows at(QStringLiteral("select g_sn from jxc_goods where rowid>=? order by rowid limit 1"), {qint64(0)});
+    FastQuery::Cursor at(db, QStringLiteral("select g_sn from jxc_goods where rowid>=? order by rowid limit 1"), {qint64(0)});
     for (int i = 0; i < count; ++i) {
         at.again(first + (last - first) * i / count);
         // A NULL or empty code is no end: nothing comes before it.
-        if (at.next() && !at.text(0).empty())
-            samples.emplace_back(at.text(0));
+        if (at.next() && !textOf(at, 0).empty())
+            samples.emplace_back(textOf(at, 0));
     }
     std::sort(samples.begin(), samples.end(), [](const std::string &a, const std::string &b) { return compareCodes(a, b) < 0; });
     for (int k = 1; k < parts && !samples.empty(); ++k) {
@@ -437,11 +407,11 @@ std::vector<CodeRange> codeRanges(qint64 rows, int parts)
     return out;
 }
 
-bool keptServes(const GoodsList &list, const SalesRanking::Criteria &c, const SalesRanking::ListFile &file)
+bool keptServes(sqlite3 *db, const GoodsList &list, const SalesRanking::Criteria &c, const SalesRanking::ListFile &file)
 {
     if (!list.totalsServeKey && !c.key.isEmpty())
         return false;
-    switch (keptSource(list.kinds, c.from, c.to).kind) {
+    switch (keptSource(db, list.kinds, c.from, c.to).kind) {
     case KeptSource::AllTime:
         return file.totalsIntact;
     case KeptSource::Years:
@@ -452,33 +422,46 @@ bool keptServes(const GoodsList &list, const SalesRanking::Criteria &c, const Sa
     return false;
 }
 
-Path choose(const GoodsList &list, const SalesRanking::Criteria &c, const SalesRanking::ListFile &file)
+Path choose(sqlite3 *db, const GoodsList &list, const SalesRanking::Criteria &c, const SalesRanking::ListFile &file)
 {
-    if (keptServes(list, c, file))
+    if (keptServes(db, list, c, file))
         return Path::Kept;
-    return periodHoldsMost(list.flags, c.from, c.to) ? Path::Merged : Path::Statement;
+    return periodHoldsMost(db, list.flags, c.from, c.to) ? Path::Merged : Path::Statement;
 }
 
-QueryResult readList(Path path, const GoodsList &list, const SalesRanking::Criteria &c)
+QueryResult readList(sqlite3 *db, Path path, const GoodsList &list, const SalesRanking::Criteria &c)
 {
     if (path == Path::Auto)
-        path = choose(list, c);
+        path = choose(db, list, c, SalesRanking::ListFile::ofDataModule());
     if (path == Path::Kept) {
         try {
-            return list.kept(c);
+            return list.kept(db, c);
         } catch (const NotPlain &) {
             path = Path::Merged; // a figure of more places than the totals keep
         }
     }
     if (path == Path::Merged) {
         try {
-            return list.merged(c);
+            return list.merged(db, c);
         } catch (const NotPlain &) {
             // A value SQLite would convert its own way: let it.
         }
     }
-    const Statement s = list.statement(c);
-    return FastQuery::readOn(listConnection(), s.sql, s.params);
+    const Statement s = list.statement(db, c);
+    return FastQuery::readOn(db, s.sql, s.params);
+}
+
+namespace {
+
+// A read called off throws as an interrupted statement does; a statement
+// under way on a connection that *cancel stops (FastQuery::FileConnection)
+// is interrupted within a few thousand steps.
+void stopWhenCalledOff(const std::atomic<bool> *cancel)
+{
+    if (cancel && cancel->load())
+        throw DbError(QStringLiteral("interrupted"));
+}
+
 }
 
 // The list's first rows at once where it may be long and a worker can read
@@ -489,74 +472,78 @@ SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const 
                                     int parts, const SalesRanking::ListFile &listFile, const std::atomic<bool> *cancel)
 {
     const QString file = listFile.path;
-    std::optional<WorkerConnection> reading;
+    std::optional<FastQuery::FileConnection> own;
     if (!file.isEmpty())
-        reading.emplace(file, cancel);
+        own.emplace(file, cancel);
+    sqlite3 *const db = own ? own->handle() : FastQuery::handleOf(dm().db());
     const bool workers = c.key.isEmpty() && n > 0 && !file.isEmpty();
     const auto withRest = [&](QueryResult rows, bool whole, Path rest) {
         SalesRanking::FirstRows out{std::move(rows), {}};
         if (!whole)
             out.rest = [file, c, &list, rest](const std::atomic<bool> *cancel) {
-                const WorkerConnection own(file, cancel);
+                const FastQuery::FileConnection own(file, cancel);
                 // Auto: a period the totals do not serve, its way counted
                 // here, on the worker's own connection.
+                stopWhenCalledOff(cancel);
                 Path path = rest;
                 if (path == Path::Auto)
-                    path = periodHoldsMost(list.flags, c.from, c.to) ? Path::Merged : Path::Statement;
-                return readList(path, list, c);
+                    path = periodHoldsMost(own.handle(), list.flags, c.from, c.to) ? Path::Merged : Path::Statement;
+                QueryResult whole = readList(own.handle(), path, list, c);
+                stopWhenCalledOff(cancel);
+                return whole;
             };
         return out;
     };
     // A period the totals do not serve: how the whole list reads it (a
     // count of up to two in five of every line) is chosen on the worker.
-    const bool kept = keptServes(list, c, listFile);
+    const bool kept = keptServes(db, list, c, listFile);
     // While the totals per year are filled, the first rows of a period of
     // years read them for the goods up to the fill's mark and the lines of
     // the goods past it; the rest, the lines, or, once the fill has ended
     // the period's years, their totals alone.
-    const KeptSource years = kept ? KeptSource() : keptSource(list.kinds, c.from, c.to);
+    const KeptSource years = kept ? KeptSource() : keptSource(db, list.kinds, c.from, c.to);
     if (!kept && workers && allWarehouses(c.warehouse) && years.kind == KeptSource::Years
-        && listFile.yearsFilling && hasIndex(CoveringCodeIndex)) {
+        && listFile.yearsFilling && hasIndex(db, CoveringCodeIndex)) {
         std::optional<std::pair<QueryResult, bool>> rows;
         try {
-            rows = first(c, n, parts);
+            rows = first(db, cancel, c, n, parts);
         } catch (const NotPlain &) {
             // A figure the totals cannot keep: the lines are read.
         }
-        const bool whole = !GoodsTotals::yearsFilledTo(listConnection(), years.years).has_value();
+        const bool whole = !GoodsTotals::yearsFilledTo(db, years.years).has_value();
         if (rows)
             return withRest(std::move(rows->first), rows->second, whole ? Path::Kept : Path::Auto);
     }
     if (!kept && workers && list.periodFirst) {
         try {
-            if (auto rows = list.periodFirst(c, n, parts))
+            if (auto rows = list.periodFirst(db, cancel, c, n, parts))
                 return withRest(std::move(rows->first), rows->second, Path::Auto);
         } catch (const NotPlain &) {
             // A value SQLite would convert its own way: its statement reads.
         }
     }
-    const Path path = kept ? Path::Kept : choose(list, c, listFile);
+    const Path path = kept ? Path::Kept : choose(db, list, c, listFile);
     if (path == Path::Statement && workers) {
         // Ordering the period's goods takes all of them; their rows past
         // the first ones are neither built nor read here.
-        Statement s = list.statement(c);
+        Statement s = list.statement(db, c);
         s.sql += QStringLiteral(" limit ?");
         s.params << qint64(n);
-        QueryResult rows = FastQuery::readOn(listConnection(), s.sql, s.params);
+        QueryResult rows = FastQuery::readOn(db, s.sql, s.params);
         const bool whole = rows.rowCount() < n;
         return withRest(std::move(rows), whole, Path::Statement);
     }
     if (path == Path::Kept && workers) {
         std::optional<std::pair<QueryResult, bool>> rows;
         try {
-            rows = first(c, n, parts);
+            rows = first(db, cancel, c, n, parts);
         } catch (const NotPlain &) {
             // A code that is no text: the whole list decides how it reads.
         }
         if (rows)
             return withRest(std::move(rows->first), rows->second, Path::Kept);
     }
-    return {readList(path, list, c), {}};
+    return {readList(db, path, list, c), {}};
 }
 
 }

@@ -37,94 +37,8 @@ bool allWarehouses(const QString &warehouse);
 // " and ck_sn=?" with the warehouse bound, or nothing for all of them.
 QString warehouseCondition(const QString &warehouse, Params &params);
 
-// The connection the goods lists of this thread read on: the data module's,
-// or, while a scope lives, the one it names (a connection of a worker's own
-// to the account-set file), stopped when *cancel is set.
-class ListScope {
-public:
-    ListScope(sqlite3 *connection, const std::atomic<bool> *cancel);
-    ~ListScope();
-    ListScope(const ListScope &) = delete;
-    ListScope &operator=(const ListScope &) = delete;
-
-private:
-    friend sqlite3 *listConnection();
-    friend const std::atomic<bool> *listCancel();
-    sqlite3 *m_connection;
-    const std::atomic<bool> *m_cancel;
-    const ListScope *m_before;
-};
-sqlite3 *listConnection();
-const std::atomic<bool> *listCancel();
-
-// A worker's own connection to the account-set file: the lists read on it
-// on that thread while it lives. It sees what is committed.
-class WorkerConnection {
-public:
-    WorkerConnection(const QString &path, const std::atomic<bool> *cancel) : m_own(path, cancel), m_use(m_own.handle(), cancel) {}
-
-private:
-    FastQuery::FileConnection m_own;
-    ListScope m_use;
-};
-
-// While it lives, the statements this thread reads on its list connection
-// see the file as the first of them saw it (a read transaction; inside one
-// already under way, that one): the mark of a fill and the totals read after
-// it agree.
-class OneReading {
-public:
-    OneReading();
-    OneReading(const OneReading &) = delete;
-    OneReading &operator=(const OneReading &) = delete;
-
-private:
-    FastQuery::OneSnapshot m_reading;
-};
-
-// A statement's rows on the list's connection, stepped one call per row:
-// reading them into a result first cost as much again as summing them.
-class Rows {
-public:
-    Rows(const QString &sql, const Params &params) : m_rows(listConnection(), sql, params, listCancel()) {}
-
-    // Runs the statement again with its one parameter bound to the value.
-    void again(std::string_view text) { m_rows.again(text); }
-    void again(qint64 value) { m_rows.again(value); }
-    bool next() { return m_rows.next(); }
-    // A text cell's bytes, valid until the next row; null data for NULL.
-    std::string_view text(int column) const
-    {
-        switch (m_rows.kind(column)) {
-        case FastQuery::Cursor::Null:
-            return {};
-        case FastQuery::Cursor::Text:
-            return m_rows.text(column);
-        default:
-            throw NotPlain{};
-        }
-    }
-    // An integer cell; 0 for NULL.
-    qint64 whole(int column) const { return m_rows.whole(column); }
-    Value number(int column) const
-    {
-        switch (m_rows.kind(column)) {
-        case FastQuery::Cursor::Null:
-            return {};
-        case FastQuery::Cursor::Integer:
-            return Value::integer(m_rows.whole(column));
-        case FastQuery::Cursor::Real:
-            return Value::real(m_rows.real(column));
-        default:
-            throw NotPlain{};
-        }
-    }
-
-private:
-    FastQuery::Cursor m_rows;
-};
-
-qint64 listScalar(const QString &sql, const Params &params = {});
+// The first cell of the statement's first row as an integer; 0 for none.
+qint64 listScalar(sqlite3 *db, const QString &sql, const Params &params = {});
 
 // Whether the period holds more than about `parts` lines in `of` of the
 // movement list; periodHoldsMost, two in five. Through the date index each
@@ -132,8 +46,8 @@ qint64 listScalar(const QString &sql, const Params &params = {});
 // the table straight through is cheaper (on a shop-sized set an all-time
 // slow-mover list by a third). Counting the period's lines reads the index
 // alone.
-bool periodHolds(const QString &flags, const QDate &from, const QDate &to, qint64 parts, qint64 of);
-bool periodHoldsMost(const QString &flags, const QDate &from, const QDate &to);
+bool periodHolds(sqlite3 *db, const QString &flags, const QDate &from, const QDate &to, qint64 parts, qint64 of);
+bool periodHoldsMost(sqlite3 *db, const QString &flags, const QDate &from, const QDate &to);
 
 // The index of kind and day that also holds the goods and the figures: a
 // long period read through it never touches the table, whose rows are many
@@ -144,12 +58,12 @@ inline const QString CoveringKindIndex = QStringLiteral("ix_jxc_goodslist_gl_fla
 // stretch of code order reads its own lines through it, and no others.
 inline const QString CoveringCodeIndex = QStringLiteral("ix_jxc_goodslist_g_sn_gl_kdrq_gl_flag_gl_sl_gl_zje_gl_lr");
 
-bool hasIndex(const QString &name);
+bool hasIndex(sqlite3 *db, const QString &name);
 // A long period's movement lines read straight through: through the kind
 // index when the reading needs no other column (`covered`), else the table.
-QString longPeriodSource(bool covered);
+QString longPeriodSource(sqlite3 *db, bool covered);
 // The movement list as the sums should read it.
-QString movementSource(const QString &flags, const QDate &from, const QDate &to, bool covered);
+QString movementSource(sqlite3 *db, const QString &flags, const QDate &from, const QDate &to, bool covered);
 
 
 // A stretch of the code order: from `from` on (from the first code when
@@ -196,14 +110,14 @@ public:
         int place;
     };
 
-    explicit RankableGoods(const QString &key)
+    RankableGoods(sqlite3 *db, const QString &key)
     {
         Params params;
         QString sql = QStringLiteral("select a.g_sn,a.g_name,a.g_kc from jxc_goods a where a.g_jy=0 and a.g_sn<>'00000000'");
         if (key.isEmpty()) {
             // Sized once for every goods: grown by doubling, each step would
             // fault in fresh pages again.
-            const qint64 rows = listScalar(QStringLiteral("select max(rowid) from jxc_goods"));
+            const qint64 rows = listScalar(db, QStringLiteral("select max(rowid) from jxc_goods"));
             const size_t goods = size_t(std::max<qint64>(0, rows));
             m_places.reserve(goods);
             m_rows.reserve(goods);
@@ -213,9 +127,9 @@ public:
         } else {
             sql += QStringLiteral(" and ") + keyCondition(QStringLiteral("a."), key, params);
         }
-        for (Rows goods(sql, params); goods.next();) {
-            const std::string_view code = goods.text(0);
-            const std::string_view name = goods.text(1);
+        for (FastQuery::Cursor goods(db, sql, params); goods.next();) {
+            const std::string_view code = textOf(goods, 0);
+            const std::string_view name = textOf(goods, 1);
             const int place = m_places.place(code);
             if (size_t(place) == m_sums.size()) {
                 m_sums.emplace_back();
@@ -224,7 +138,7 @@ public:
             if (m_texts.size() + code.size() + name.size() > 0xffffffffU)
                 throw NotPlain{}; // more text than the rows can point into
             m_rows.push_back({quint32(m_texts.size()), quint32(code.size()), quint32(m_texts.size() + code.size()),
-                              quint32(name.size()), name.data() == nullptr, goods.number(2), place});
+                              quint32(name.size()), name.data() == nullptr, numberOf(goods, 2), place});
             m_texts.append(code).append(name);
         }
     }
@@ -356,16 +270,16 @@ enum class LineRead { ByDay, Through, ByCode };
 // table of its own, on every line). Within a stretch of code order, the
 // lines of its codes alone.
 template<class Each>
-void forLines(const SalesRanking::Criteria &c, const QString &flags, const QString &figures, LineRead how, Each each,
+void forLines(sqlite3 *db, const SalesRanking::Criteria &c, const QString &flags, const QString &figures, LineRead how, Each each,
               const CodeRange &range = {})
 {
     Params params;
     const bool covered = c.key.isEmpty() && allWarehouses(c.warehouse);
-    if (how == LineRead::ByCode && !(covered && hasIndex(CoveringCodeIndex)))
+    if (how == LineRead::ByCode && !(covered && hasIndex(db, CoveringCodeIndex)))
         how = LineRead::ByDay;
     QString source = QStringLiteral("jxc_goodslist");
     if (how == LineRead::Through)
-        source = longPeriodSource(covered);
+        source = longPeriodSource(db, covered);
     else if (how == LineRead::ByCode)
         source += QStringLiteral(" indexed by ") + CoveringCodeIndex;
     const bool kindsInSql = how == LineRead::ByDay || (how == LineRead::Through && covered);
@@ -379,21 +293,21 @@ void forLines(const SalesRanking::Criteria &c, const QString &flags, const QStri
     const QString column = how == LineRead::ByCode ? QStringLiteral("g_sn") : QStringLiteral("+g_sn");
     for (const QString &end : range.conditions(params, column))
         sql += QStringLiteral(" and ") + end;
-    for (Rows lines(sql, params); lines.next();) {
-        const char side = sideOf(lines.text(1));
+    for (FastQuery::Cursor lines(db, sql, params); lines.next();) {
+        const char side = sideOf(textOf(lines, 1));
         if (side != 0)
-            each(lines.text(0), side, lines);
+            each(textOf(lines, 0), side, lines);
     }
 }
 
 // The slow movers' lines: each(code, purchase, quantity) per line of the
 // four kinds.
 template<class Each>
-void forSlowMoverLines(const SalesRanking::Criteria &c, LineRead how, Each each, const CodeRange &range = {})
+void forSlowMoverLines(sqlite3 *db, const SalesRanking::Criteria &c, LineRead how, Each each, const CodeRange &range = {})
 {
     forLines(
-        c, SlowMoverFlags, QStringLiteral("gl_sl"), how,
-        [&each](std::string_view code, char side, const Rows &lines) { each(code, side == 'p', lines.number(2)); },
+        db, c, SlowMoverFlags, QStringLiteral("gl_sl"), how,
+        [&each](std::string_view code, char side, const FastQuery::Cursor &lines) { each(code, side == 'p', numberOf(lines, 2)); },
         range);
 }
 
@@ -445,7 +359,7 @@ struct KeptSource {
 // other days are read, and the period is served when those days are at
 // most half of its days. Reads on the list's connection; whether the kept
 // tables are in place is the caller's to know (keptServes).
-KeptSource keptSource(const QStringList &kinds, const QDate &from, const QDate &to);
+KeptSource keptSource(sqlite3 *db, const QStringList &kinds, const QDate &from, const QDate &to);
 // The kept rows (goods, then the columns: expressions over the kept
 // columns) of one warehouse or of all, of the source, as a statement whose
 // rows come in no order; a goods' rows of several warehouses and years are
@@ -456,13 +370,13 @@ KeptSource keptSource(const QStringList &kinds, const QDate &from, const QDate &
 // per year are being filled, a year's rows are read for the goods up to the
 // fill's mark and its lines, as the same columns, for the goods after it
 // (through the code index, in code order): the caller reads the statement
-// in the OneReading that built it. With `upTo` (a fill's mark, not null),
+// in the read transaction (FastQuery::OneSnapshot) that built it. With `upTo` (a fill's mark, not null),
 // the rows of the goods up to it alone.
-QString keptRows(const QString &columns, const KeptSource &source, const SalesRanking::Criteria &c, Params &params,
+QString keptRows(sqlite3 *db, const QString &columns, const KeptSource &source, const SalesRanking::Criteria &c, Params &params,
                  const CodeRange &range = {}, bool oneCode = false, const QVariant *upTo = nullptr);
 // The source of the criteria for the list's kinds; NotPlain when it is none
 // (the list then reads its lines).
-KeptSource keptSourceOrThrow(const QStringList &kinds, const SalesRanking::Criteria &c);
+KeptSource keptSourceOrThrow(sqlite3 *db, const QStringList &kinds, const SalesRanking::Criteria &c);
 
 // A total as sum() gives it over the lines: NULL when no line had a value,
 // else the real sum, of the values and of `zeros` lines adding a whole 0
@@ -479,7 +393,7 @@ inline Value keptSum(qint64 units, qint64 values, qint64 zeros = 0)
 template<int N>
 struct KeptFigures {
     std::array<qint64, N> t{};
-    void add(const Rows &r)
+    void add(const FastQuery::Cursor &r)
     {
         for (int k = 0; k < N; ++k)
             t[size_t(k)] += r.whole(k + 1);
@@ -512,8 +426,8 @@ struct KeptSold : KeptFigures<3> {
 inline const QString KeptSoldColumns = QStringLiteral("xs_n,xs_sl,xs_sln,xs_odd");
 inline const QString KeptSaleColumns = QStringLiteral("xs_n,xs_sl,xs_sln,xs_zje,xs_zjen,xs_lr,xs_lrn,xs_odd");
 inline const QString KeptSideColumns = QStringLiteral("cg_n,cg_sl,cg_sln,xs_n,xs_sl,xs_sln,cg_odd+xs_odd");
-inline bool saleCounted(const Rows &r) { return r.whole(1) != 0; }
-inline bool sideCounted(const Rows &r) { return r.whole(1) + r.whole(4) != 0; }
+inline bool saleCounted(const FastQuery::Cursor &r) { return r.whole(1) != 0; }
+inline bool sideCounted(const FastQuery::Cursor &r) { return r.whole(1) + r.whole(4) != 0; }
 
 // ---- The first rows of a list from the kept totals -------------------------
 //
@@ -577,7 +491,7 @@ void orderSlowest(std::vector<Ranked> &order, size_t n);
 // The kept rows of one code added up (the columns of keptBasic or
 // keptSlowMovers), for the rows shown.
 template<class Figures, class Counted>
-Figures keptOfCode(Rows &totals, std::string_view code, Counted counted)
+Figures keptOfCode(FastQuery::Cursor &totals, std::string_view code, Counted counted)
 {
     Figures f;
     for (totals.again(code); totals.next();)
@@ -589,14 +503,14 @@ Figures keptOfCode(Rows &totals, std::string_view code, Counted counted)
 // The rows of a kept statement in code order, each code's added up (see
 // keptInCodeOrder).
 template<class Figures, class Counted, class Each>
-bool keptRowsInCodeOrder(const QString &sql, const Params &params, Counted counted, Each each)
+bool keptRowsInCodeOrder(sqlite3 *db, const QString &sql, const Params &params, Counted counted, Each each)
 {
     const int odd = int(std::tuple_size_v<decltype(Figures::t)>) + 1;
     std::string code;
     bool open = false;
     Figures f;
-    for (Rows totals(sql, params); totals.next();) {
-        const std::string_view rowCode = totals.text(0);
+    for (FastQuery::Cursor totals(db, sql, params); totals.next();) {
+        const std::string_view rowCode = textOf(totals, 0);
         if (!counted(totals) || !rowCode.data())
             continue;
         if (totals.whole(odd) > 0)
@@ -641,7 +555,7 @@ inline qint64 keptOdd(const std::array<qint64, 12> &k, int columns)
 // (which holds every column read) and summed here as the kept columns:
 // each(code, figures, odd) per code with a line, in code order.
 template<class Figures, class Each>
-void linesPastMark(const QVariant &mark, const SalesRanking::Criteria &c, const CodeRange &range, Each each)
+void linesPastMark(sqlite3 *db, const QVariant &mark, const SalesRanking::Criteria &c, const CodeRange &range, Each each)
 {
     Params params;
     QStringList where{periodCondition(QStringLiteral("gl_kdrq"), c.from, c.to, params)};
@@ -665,9 +579,9 @@ void linesPastMark(const QVariant &mark, const SalesRanking::Criteria &c, const 
     const QString sql = QStringLiteral("select g_sn,gl_flag,gl_sl,gl_zje,gl_lr from jxc_goodslist indexed by ")
                         + CoveringCodeIndex + QStringLiteral(" where ") + where.join(QStringLiteral(" and "))
                         + QStringLiteral(" order by g_sn");
-    for (Rows lines(sql, params); lines.next();) {
-        const std::string_view lineCode = lines.text(0);
-        const char side = sideOf(lines.text(1));
+    for (FastQuery::Cursor lines(db, sql, params); lines.next();) {
+        const std::string_view lineCode = textOf(lines, 0);
+        const char side = sideOf(textOf(lines, 1));
         if (!lineCode.data() || side == 0)
             continue;
         if (open && !sameCode(code, lineCode)) {
@@ -678,7 +592,7 @@ void linesPastMark(const QVariant &mark, const SalesRanking::Criteria &c, const 
         if (!open || !sameCode(code, lineCode))
             code.assign(lineCode);
         open = true;
-        const std::array<qint64, 12> k = keptLineFigures(side, lines.number(2), lines.number(3), lines.number(4));
+        const std::array<qint64, 12> k = keptLineFigures(side, numberOf(lines, 2), numberOf(lines, 3), numberOf(lines, 4));
         const std::array<qint64, 7> t = keptColumns(k, columns);
         for (int i = 0; i < columns; ++i)
             f.t[size_t(i)] += t[size_t(i)];
@@ -695,24 +609,24 @@ void linesPastMark(const QVariant &mark, const SalesRanking::Criteria &c, const 
 // key, the code index in place), the rows of the goods up to the fill's
 // mark, then the lines of the goods after it summed here.
 template<class Figures, class Counted, class Each>
-bool keptInCodeOrder(const QString &columns, const KeptSource &source, const SalesRanking::Criteria &c,
+bool keptInCodeOrder(sqlite3 *db, const QString &columns, const KeptSource &source, const SalesRanking::Criteria &c,
                      Counted counted, Each each, const CodeRange &range = {}, bool pastMark = false)
 {
     const std::optional<QVariant> mark =
-        pastMark && source.kind == KeptSource::Years ? GoodsTotals::yearsFilledTo(listConnection(), source.years)
+        pastMark && source.kind == KeptSource::Years ? GoodsTotals::yearsFilledTo(db, source.years)
                                                              : std::nullopt;
     if (mark) {
         bool plain = true;
         if (!mark->isNull() && (range.from.empty() || compareCodes(range.from, mark->toString().toStdString()) <= 0)) {
             Params params;
-            const QString sql = keptRows(columns, source, c, params, range, false, &*mark) + QStringLiteral(" order by g_sn");
-            plain = keptRowsInCodeOrder<Figures>(sql, params, counted, each);
+            const QString sql = keptRows(db, columns, source, c, params, range, false, &*mark) + QStringLiteral(" order by g_sn");
+            plain = keptRowsInCodeOrder<Figures>(db, sql, params, counted, each);
         }
         if (!plain)
             return false;
         if (!mark->isNull() && !range.to.empty() && compareCodes(mark->toString().toStdString(), range.to) >= 0)
             return true; // the stretch ends before the mark
-        linesPastMark<Figures>(*mark, c, range, [&](std::string_view code, const Figures &f, qint64 odd) {
+        linesPastMark<Figures>(db, *mark, c, range, [&](std::string_view code, const Figures &f, qint64 odd) {
             if (odd > 0)
                 plain = false;
             else if (plain && f.listed())
@@ -721,66 +635,48 @@ bool keptInCodeOrder(const QString &columns, const KeptSource &source, const Sal
         return plain;
     }
     Params params;
-    const QString sql = keptRows(columns, source, c, params, range) + QStringLiteral(" order by g_sn");
-    return keptRowsInCodeOrder<Figures>(sql, params, counted, each);
+    const QString sql = keptRows(db, columns, source, c, params, range) + QStringLiteral(" order by g_sn");
+    return keptRowsInCodeOrder<Figures>(db, sql, params, counted, each);
 }
 
 // The listed goods (enabled, not the discount goods) of a stretch of code
 // order, in that order: g_sn, id, g_kc, from the goods' code index alone
 // (it holds the stock).
-Rows listedInCodeOrder(const CodeRange &range);
+FastQuery::Cursor listedInCodeOrder(sqlite3 *db, const CodeRange &range);
 
 // The kept rows of one code, as keptRows reads them; again(code) reads them.
-Rows keptOfCodeRows(const QString &columns, const KeptSource &source, const SalesRanking::Criteria &c);
+FastQuery::Cursor keptOfCodeRows(sqlite3 *db, const QString &columns, const KeptSource &source, const SalesRanking::Criteria &c);
 
 // The stretches of code order a list of about `rows` goods is read in at
 // once: one per core the program may use, each of at least about 20,000
 // goods, `parts` of them when that is asked for. Their ends are codes of
 // goods spread evenly over the goods table, so each stretch holds about as
 // many goods.
-std::vector<CodeRange> codeRanges(qint64 rows, int parts);
-
-// Runs read(i) for each of `count` stretches at once, the first on this
-// thread, each with its lists on a connection of its own, and waits for
-// them all; then throws what stopped the first that failed. Where another
-// connection committed meanwhile every stretch is read again (read(i)
-// starts afresh), so the stretches show one moment of the file.
-template<class Read>
-void readAtOnce(size_t count, Read read)
-{
-    const std::atomic<bool> *cancel = listCancel();
-    FastQuery::readStretchesAsOne(
-        FastQuery::fileOf(listConnection()), count,
-        [&read, cancel](size_t i, sqlite3 *connection) {
-            const ListScope use(connection, cancel);
-            read(i);
-        },
-        cancel, FastQuery::FileConnection::ListCacheKiB);
-}
+std::vector<CodeRange> codeRanges(sqlite3 *db, qint64 rows, int parts);
 
 // The first n slow movers of `order` (every goods listed, its rate before
 // rounding, ranked by code) as the list shows them, the goods read by id,
 // figures(code) giving a code's purchases and sales; and whether they are
 // all of the list.
 template<class Figures>
-std::pair<QueryResult, bool> slowestRows(std::vector<Ranked> &order, int n, Figures figures)
+std::pair<QueryResult, bool> slowestRows(sqlite3 *db, std::vector<Ranked> &order, int n, Figures figures)
 {
     const size_t listed = order.size();
     orderSlowest(order, size_t(n));
     QueryResult out;
     out.fields = slowMoverFields();
-    Rows named(QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where id=?"), {qint64(0)});
+    FastQuery::Cursor named(db, QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where id=?"), {qint64(0)});
     const size_t shown = std::min(order.size(), size_t(n));
     for (size_t i = 0; i < shown; ++i) {
         named.again(order[i].id);
         if (!named.next())
             throw Refusal(QStringLiteral("商品已被删除"));
-        const auto [purchases, sales] = figures(named.text(0));
-        appendText(out, named.text(0));
-        appendText(out, named.text(1));
+        const auto [purchases, sales] = figures(textOf(named, 0));
+        appendText(out, textOf(named, 0));
+        appendText(out, textOf(named, 1));
         purchases.appendTo(out);
         sales.appendTo(out);
-        named.number(2).appendTo(out);
+        numberOf(named, 2).appendTo(out);
         order[i].value().appendTo(out);
     }
     return {std::move(out), shown == listed};
@@ -790,26 +686,28 @@ std::pair<QueryResult, bool> slowestRows(std::vector<Ranked> &order, int n, Figu
 
 using SalesRanking::Path;
 
-using FirstOf = std::optional<std::pair<QueryResult, bool>> (*)(const SalesRanking::Criteria &, int n, int parts);
+// The first n rows of a list read on the connection, its stretches read at
+// once on connections of their own, which *cancel stops.
+using FirstOf = std::optional<std::pair<QueryResult, bool>> (*)(sqlite3 *db, const std::atomic<bool> *cancel,
+                                                                 const SalesRanking::Criteria &, int n, int parts);
 
 struct GoodsList {
     QString flags;       // the kinds, as a condition
     QStringList kinds;   // and one by one
     bool totalsServeKey; // the key is matched on the goods, not on the lines
-    QueryResult (*kept)(const SalesRanking::Criteria &);
-    QueryResult (*merged)(const SalesRanking::Criteria &);
-    Statement (*statement)(const SalesRanking::Criteria &);
+    QueryResult (*kept)(sqlite3 *, const SalesRanking::Criteria &);
+    QueryResult (*merged)(sqlite3 *, const SalesRanking::Criteria &);
+    Statement (*statement)(sqlite3 *, const SalesRanking::Criteria &);
     // The first rows of a period shorter than all time, read the way the
     // path says, where the list has a way of its own to them.
     FirstOf periodFirst = nullptr;
 };
 
 // Whether the list reads the kept totals for the criteria.
-bool keptServes(const GoodsList &list, const SalesRanking::Criteria &c, const SalesRanking::ListFile &file);
-Path choose(const GoodsList &list, const SalesRanking::Criteria &c,
-            const SalesRanking::ListFile &file = SalesRanking::ListFile::ofDataModule());
+bool keptServes(sqlite3 *db, const GoodsList &list, const SalesRanking::Criteria &c, const SalesRanking::ListFile &file);
+Path choose(sqlite3 *db, const GoodsList &list, const SalesRanking::Criteria &c, const SalesRanking::ListFile &file);
 // Reads a goods list the way the path (or, on Auto, the period) says.
-QueryResult readList(Path path, const GoodsList &list, const SalesRanking::Criteria &c);
+QueryResult readList(sqlite3 *db, Path path, const GoodsList &list, const SalesRanking::Criteria &c);
 // The list's first rows at once where it may be long and a worker can read
 // the rest: from the kept totals (all time, no key), read by first(c, n,
 // parts); for a shorter period (no key), the list's own way to them, or,
@@ -823,7 +721,9 @@ SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const 
 
 // The first n rows of the slow movers and of the basic ranking of a period
 // shorter than all time (no key), and whether they are all of the list.
-std::optional<std::pair<QueryResult, bool>> periodSlowMoversFirst(const SalesRanking::Criteria &c, int n, int parts);
-std::optional<std::pair<QueryResult, bool>> periodBasicFirst(const SalesRanking::Criteria &c, int n, int parts);
+std::optional<std::pair<QueryResult, bool>> periodSlowMoversFirst(sqlite3 *db, const std::atomic<bool> *cancel,
+                                                                  const SalesRanking::Criteria &c, int n, int parts);
+std::optional<std::pair<QueryResult, bool>> periodBasicFirst(sqlite3 *db, const std::atomic<bool> *cancel,
+                                                             const SalesRanking::Criteria &c, int n, int parts);
 
 }

@@ -57,23 +57,23 @@ struct PeriodStretch {
     // gives a goods' figure. With no figure (nullptr) the lines are summed
     // alone and no goods is read.
     template<class SumLines, class Figure>
-    void readOn(const CodeRange &range, SumLines sumLines, Figure figure)
+    void readOn(sqlite3 *db, const CodeRange &range, SumLines sumLines, Figure figure)
     {
-        sumLines(range, *this);
+        sumLines(db, range, *this);
         if constexpr (std::is_same_v<Figure, std::nullptr_t>)
             return;
         else
-            rankGoods(range, figure);
+            rankGoods(db, range, figure);
     }
 
 private:
     template<class Figure>
-    void rankGoods(const CodeRange &range, Figure figure)
+    void rankGoods(sqlite3 *db, const CodeRange &range, Figure figure)
     {
         order.reserve(sums.size() + sums.size() / 8);
-        for (Rows listed = listedInCodeOrder(range); listed.next(); ++read) {
-            if (const Sums *s = of(listed.text(0)))
-                order.emplace_back(figure(*s, listed.number(2)), read, listed.whole(1));
+        for (FastQuery::Cursor listed = listedInCodeOrder(db, range); listed.next(); ++read) {
+            if (const Sums *s = of(textOf(listed, 0)))
+                order.emplace_back(figure(*s, numberOf(listed, 2)), read, listed.whole(1));
         }
     }
 
@@ -89,20 +89,24 @@ private:
 // while the period holds fewer lines than a stretch's share of them all.
 // Every listed goods goes into `order`, ranked in code order.
 template<int N, class SumLines, class Figure>
-std::vector<PeriodStretch<N>> readPeriodStretches(const SalesRanking::Criteria &c, const QString &flags, int parts,
+std::vector<PeriodStretch<N>> readPeriodStretches(sqlite3 *db, const std::atomic<bool> *cancel,
+                                                  const SalesRanking::Criteria &c, const QString &flags, int parts,
                                                   SumLines sumLines, Figure figure, std::vector<Ranked> &order)
 {
-    const qint64 goodsRows = std::max<qint64>(0, listScalar(QStringLiteral("select max(rowid) from jxc_goods")));
-    const std::vector<CodeRange> ranges = codeRanges(goodsRows, parts);
-    const LineRead how = ranges.size() > 1 && periodHolds(flags, c.from, c.to, 1, qint64(ranges.size()))
+    const qint64 goodsRows = std::max<qint64>(0, listScalar(db, QStringLiteral("select max(rowid) from jxc_goods")));
+    const std::vector<CodeRange> ranges = codeRanges(db, goodsRows, parts);
+    const LineRead how = ranges.size() > 1 && periodHolds(db, flags, c.from, c.to, 1, qint64(ranges.size()))
                              ? LineRead::ByCode
                              : LineRead::ByDay;
     std::vector<PeriodStretch<N>> stretches(ranges.size());
-    const auto sum = [&](const CodeRange &range, PeriodStretch<N> &s) { sumLines(range, how, s); };
-    readAtOnce(ranges.size(), [&](size_t i) {
-        stretches[i] = PeriodStretch<N>();
-        stretches[i].readOn(ranges[i], sum, figure);
-    });
+    const auto sum = [&](sqlite3 *on, const CodeRange &range, PeriodStretch<N> &s) { sumLines(on, range, how, s); };
+    FastQuery::readStretchesAsOne(
+        FastQuery::fileOf(db), ranges.size(),
+        [&](size_t i, sqlite3 *on) {
+            stretches[i] = PeriodStretch<N>();
+            stretches[i].readOn(on, ranges[i], sum, figure);
+        },
+        cancel, FastQuery::FileConnection::ListCacheKiB);
     quint32 rankOffset = 0;
     for (PeriodStretch<N> &s : stretches) {
         for (Ranked &r : s.order)
@@ -129,15 +133,15 @@ const std::array<Sum, N> &sumsOf(const std::vector<PeriodStretch<N>> &stretches,
 // of the period and joins every goods before its first row, and a long
 // period summed reads every goods; here stretches of code order are read at
 // once, and only the rows shown are read whole.
-std::optional<std::pair<QueryResult, bool>> periodSlowMoversFirst(const SalesRanking::Criteria &c, int n, int parts)
+std::optional<std::pair<QueryResult, bool>> periodSlowMoversFirst(sqlite3 *db, const std::atomic<bool> *cancel,
+                                                                  const SalesRanking::Criteria &c, int n, int parts)
 {
-    const WorkerConnection own(FastQuery::fileOf(listConnection()), listCancel());
     std::vector<Ranked> order;
     const auto stretches = readPeriodStretches<2>(
-        c, SlowMoverFlags, parts,
-        [&](const CodeRange &range, LineRead how, PeriodStretch<2> &s) {
+        db, cancel, c, SlowMoverFlags, parts,
+        [&](sqlite3 *on, const CodeRange &range, LineRead how, PeriodStretch<2> &s) {
             forSlowMoverLines(
-                c, how,
+                on, c, how,
                 [&s](std::string_view code, bool purchase, const Value &quantity) {
                     if (auto *sums = s.at(code))
                         addSide(*sums, purchase, quantity);
@@ -148,7 +152,7 @@ std::optional<std::pair<QueryResult, bool>> periodSlowMoversFirst(const SalesRan
             return unroundedRate(s[1].value(), plus(s[0].value(), stock));
         },
         order);
-    return slowestRows(order, n, [&stretches](std::string_view code) {
+    return slowestRows(db, order, n, [&stretches](std::string_view code) {
         const std::array<Sum, 2> &s = sumsOf(stretches, code);
         return std::pair{s[0].value(), s[1].value()};
     });
@@ -159,21 +163,21 @@ std::optional<std::pair<QueryResult, bool>> periodSlowMoversFirst(const SalesRan
 // per code in stretches of code order at once; the codes are ordered by
 // their quantities, and only the goods of the codes shown are read: the
 // period's codes are few beside every goods.
-std::optional<std::pair<QueryResult, bool>> periodBasicFirst(const SalesRanking::Criteria &c, int n, int parts)
+std::optional<std::pair<QueryResult, bool>> periodBasicFirst(sqlite3 *db, const std::atomic<bool> *cancel,
+                                                             const SalesRanking::Criteria &c, int n, int parts)
 {
-    const WorkerConnection own(FastQuery::fileOf(listConnection()), listCancel());
     std::vector<Ranked> order;
     const auto stretches = readPeriodStretches<3>(
-        c, SaleFlags, parts,
-        [&](const CodeRange &range, LineRead how, PeriodStretch<3> &s) {
+        db, cancel, c, SaleFlags, parts,
+        [&](sqlite3 *on, const CodeRange &range, LineRead how, PeriodStretch<3> &s) {
             forLines(
-                c, SaleFlags, QStringLiteral("gl_sl,gl_zje,gl_lr"), how,
-                [&s](std::string_view code, char side, const Rows &lines) {
+                on, c, SaleFlags, QStringLiteral("gl_sl,gl_zje,gl_lr"), how,
+                [&s](std::string_view code, char side, const FastQuery::Cursor &lines) {
                     if (side != 's')
                         return;
                     if (auto *sums = s.at(code))
                         for (int k = 0; k < 3; ++k)
-                            (*sums)[size_t(k)].add(lines.number(k + 2));
+                            (*sums)[size_t(k)].add(numberOf(lines, k + 2));
                 },
                 range);
         },
@@ -194,8 +198,9 @@ std::optional<std::pair<QueryResult, bool>> periodBasicFirst(const SalesRanking:
     out.fields = basicFields();
     // The goods of each code in turn: most codes are of goods listed, so
     // twice the rows wanted are ordered at a time.
-    Rows goods(QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where g_sn=? and g_jy=0 and g_sn<>'00000000'"),
-               {QString()});
+    FastQuery::Cursor goods(db,
+                            QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where g_sn=? and g_jy=0 and g_sn<>'00000000'"),
+                            {QString()});
     size_t next = 0, sorted = 0;
     for (; next < order.size() && out.rowCount() < n; ++next) {
         if (next == sorted) {
@@ -205,9 +210,9 @@ std::optional<std::pair<QueryResult, bool>> periodBasicFirst(const SalesRanking:
         }
         const std::array<Sum, 3> &s = sumsOf(order[next].id);
         for (goods.again(codeOf(order[next].id)); goods.next();) {
-            appendText(out, goods.text(0));
-            appendText(out, goods.text(1));
-            goods.number(2).appendTo(out);
+            appendText(out, textOf(goods, 0));
+            appendText(out, textOf(goods, 1));
+            numberOf(goods, 2).appendTo(out);
             appendSales(out, s[0].value(), s[1].value(), s[2].value());
         }
     }

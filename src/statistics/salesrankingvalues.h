@@ -46,6 +46,36 @@ struct Value {
     }
 };
 
+// A text cell's bytes, valid until the next row; null data for NULL. A
+// number or a blob there is no plain code or name: NotPlain.
+inline std::string_view textOf(const FastQuery::Cursor &c, int column)
+{
+    switch (c.kind(column)) {
+    case FastQuery::Cursor::Null:
+        return {};
+    case FastQuery::Cursor::Text:
+        return c.text(column);
+    default:
+        throw NotPlain{};
+    }
+}
+
+// A number cell as SQLite keeps it; NULL as none. A text or a blob there
+// is no plain figure: NotPlain.
+inline Value numberOf(const FastQuery::Cursor &c, int column)
+{
+    switch (c.kind(column)) {
+    case FastQuery::Cursor::Null:
+        return {};
+    case FastQuery::Cursor::Integer:
+        return Value::integer(c.whole(column));
+    case FastQuery::Cursor::Real:
+        return Value::real(c.real(column));
+    default:
+        throw NotPlain{};
+    }
+}
+
 // sum() as SQLite adds: NULLs skipped, NULL when nothing was added, whole
 // while only whole numbers came, else the real total, added in line order.
 struct Sum {

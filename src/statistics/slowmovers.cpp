@@ -14,27 +14,27 @@
 // The slow movers: what sold least of what was bought and held, slowest first.
 namespace RankingParts {
 
-QueryResult mergedSlowMovers(const SalesRanking::Criteria &c)
+QueryResult mergedSlowMovers(sqlite3 *db, const SalesRanking::Criteria &c)
 {
-    RankableGoods<std::array<Sum, 2>> goods{QString()}; // the key narrows the lines here
-    forSlowMoverLines(c, LineRead::Through, [&goods](std::string_view code, bool purchase, const Value &quantity) {
+    RankableGoods<std::array<Sum, 2>> goods(db, QString()); // the key narrows the lines here
+    forSlowMoverLines(db, c, LineRead::Through, [&goods](std::string_view code, bool purchase, const Value &quantity) {
         if (auto *s = goods.of(code))
             addSide(*s, purchase, quantity);
     });
     return slowMoverRows(goods);
 }
 
-QueryResult keptSlowMovers(const SalesRanking::Criteria &c)
+QueryResult keptSlowMovers(sqlite3 *db, const SalesRanking::Criteria &c)
 {
-    const OneReading together;
-    const KeptSource source = keptSourceOrThrow(SlowMoverKinds, c);
-    RankableGoods<KeptSides> goods{QString()};
+    const FastQuery::OneSnapshot together(db);
+    const KeptSource source = keptSourceOrThrow(db, SlowMoverKinds, c);
+    RankableGoods<KeptSides> goods(db, QString());
     Params params;
-    const QString sql = keptRows(KeptSideColumns, source, c, params);
-    for (Rows totals(sql, params); totals.next();) {
+    const QString sql = keptRows(db, KeptSideColumns, source, c, params);
+    for (FastQuery::Cursor totals(db, sql, params); totals.next();) {
         if (totals.whole(1) + totals.whole(4) == 0)
             continue;
-        if (auto *f = goods.of(totals.text(0))) {
+        if (auto *f = goods.of(textOf(totals, 0))) {
             if (totals.whole(7) > 0)
                 throw NotPlain{};
             f->add(totals);
@@ -53,9 +53,10 @@ struct SlowMoverStretch {
     quint32 codes = 0; // the totals codes read
     bool plain = true; // false: a figure the totals cannot keep
 
-    void read(const KeptSource &source, const SalesRanking::Criteria &c, const CodeRange &range, size_t goodsRows)
+    void read(sqlite3 *db, const KeptSource &source, const SalesRanking::Criteria &c, const CodeRange &range,
+              size_t goodsRows)
     {
-        const OneReading together;
+        const FastQuery::OneSnapshot together(db);
         struct Stock {
             quint32 code, bytes;
             qint64 id;
@@ -65,16 +66,16 @@ struct SlowMoverStretch {
         std::vector<Stock> stocks;
         stocks.reserve(goodsRows);
         codes.reserve(goodsRows * 10);
-        for (Rows goods = listedInCodeOrder(range); goods.next();) {
-            const std::string_view code = goods.text(0);
-            stocks.push_back({quint32(codes.size()), quint32(code.size()), goods.whole(1), goods.number(2)});
+        for (FastQuery::Cursor goods = listedInCodeOrder(db, range); goods.next();) {
+            const std::string_view code = textOf(goods, 0);
+            stocks.push_back({quint32(codes.size()), quint32(code.size()), goods.whole(1), numberOf(goods, 2)});
             codes.append(code);
         }
         const auto codeOf = [&codes](const Stock &s) { return std::string_view(codes).substr(s.code, s.bytes); };
         order.reserve(stocks.size());
         auto next = stocks.cbegin();
         plain = keptInCodeOrder<KeptSides>(
-            KeptSideColumns, source, c, sideCounted,
+            db, KeptSideColumns, source, c, sideCounted,
             [&](std::string_view code, const KeptSides &f) {
                 const quint32 rank = this->codes++;
                 for (; next != stocks.cend(); ++next) {
@@ -92,22 +93,25 @@ struct SlowMoverStretch {
 // The first n rows of keptSlowMovers(c) and whether they are all of it;
 // nullopt where that would not read the totals. The goods are read in
 // `parts` stretches of code order at once (0: as codeRanges chooses).
-std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(const SalesRanking::Criteria &c, int n, int parts)
+std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(sqlite3 *db, const std::atomic<bool> *cancel,
+                                                                const SalesRanking::Criteria &c, int n, int parts)
 {
-    const WorkerConnection own(FastQuery::fileOf(listConnection()), listCancel());
-    const OneReading together;
-    const KeptSource source = keptSource(SlowMoverKinds, c.from, c.to);
+    const FastQuery::OneSnapshot together(db);
+    const KeptSource source = keptSource(db, SlowMoverKinds, c.from, c.to);
     if (source.kind == KeptSource::None)
         return std::nullopt;
-    const qint64 goodsRows = std::max<qint64>(0, listScalar(QStringLiteral("select max(rowid) from jxc_goods")));
-    const std::vector<CodeRange> ranges = codeRanges(goodsRows, parts);
+    const qint64 goodsRows = std::max<qint64>(0, listScalar(db, QStringLiteral("select max(rowid) from jxc_goods")));
+    const std::vector<CodeRange> ranges = codeRanges(db, goodsRows, parts);
     std::vector<SlowMoverStretch> stretches(ranges.size());
     // Room for a third more than a stretch's share of the goods.
     const size_t share = size_t(goodsRows) / ranges.size() * 4 / 3 + 16;
-    readAtOnce(ranges.size(), [&](size_t i) {
-        stretches[i] = SlowMoverStretch();
-        stretches[i].read(source, c, ranges[i], share);
-    });
+    FastQuery::readStretchesAsOne(
+        FastQuery::fileOf(db), ranges.size(),
+        [&](size_t i, sqlite3 *on) {
+            stretches[i] = SlowMoverStretch();
+            stretches[i].read(on, source, c, ranges[i], share);
+        },
+        cancel, FastQuery::FileConnection::ListCacheKiB);
     std::vector<Ranked> order;
     quint32 rankOffset = 0;
     for (SlowMoverStretch &s : stretches) {
@@ -123,26 +127,15 @@ std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(const SalesRanki
         }
         rankOffset += s.codes;
     }
-    Rows totals = keptOfCodeRows(KeptSideColumns, source, c);
-    return slowestRows(order, n, [&totals](std::string_view code) {
+    FastQuery::Cursor totals = keptOfCodeRows(db, KeptSideColumns, source, c);
+    return slowestRows(db, order, n, [&totals](std::string_view code) {
         const KeptSides f = keptOfCode<KeptSides>(totals, code, sideCounted);
         return std::pair{f[0], f[1]};
     });
 }
 
-const GoodsList &slowMoverList()
+Statement slowMoverStatement(sqlite3 *db, const SalesRanking::Criteria &c)
 {
-    static const GoodsList list{SlowMoverFlags, SlowMoverKinds, false, keptSlowMovers, mergedSlowMovers, SlowMovers::ranking, periodSlowMoversFirst};
-    return list;
-}
-
-}
-
-namespace SlowMovers {
-
-GoodsStatistics::Statement ranking(const SalesRanking::Criteria &c)
-{
-    using namespace RankingParts;
     // Purchases and sales summed in one pass and kept per goods whichever of
     // them it has, so a goods bought but never sold (the slowest) is listed
     // with ratio 0 rather than left out.
@@ -153,7 +146,7 @@ GoodsStatistics::Statement ranking(const SalesRanking::Criteria &c)
                            "(select g_sn,sum(case when gl_flag in ('cj','ct') then gl_sl else 0 end) as cgsl,"
                            "sum(case when gl_flag in ('xs','xt') then gl_sl else 0 end) as xssl from %2 "
                            "where %3 and ")
-                .arg(ratio, movementSource(flags, c.from, c.to, c.key.isEmpty() && allWarehouses(c.warehouse)), flags)
+                .arg(ratio, movementSource(db, flags, c.from, c.to, c.key.isEmpty() && allWarehouses(c.warehouse)), flags)
             + periodCondition(QStringLiteral("gl_kdrq"), c.from, c.to, s.params);
     if (!c.key.isEmpty())
         s.sql += QStringLiteral(" and ") + keyCondition(QString(), c.key, s.params);
@@ -163,14 +156,31 @@ GoodsStatistics::Statement ranking(const SalesRanking::Criteria &c)
     return s;
 }
 
+const GoodsList &slowMoverList()
+{
+    static const GoodsList list{SlowMoverFlags, SlowMoverKinds, false, keptSlowMovers, mergedSlowMovers,
+                                slowMoverStatement, periodSlowMoversFirst};
+    return list;
+}
+
+}
+
+namespace SlowMovers {
+
+GoodsStatistics::Statement ranking(const SalesRanking::Criteria &c)
+{
+    return RankingParts::slowMoverStatement(FastQuery::handleOf(dm().db()), c);
+}
+
 QueryResult read(const SalesRanking::Criteria &c, SalesRanking::Path path)
 {
-    return RankingParts::readList(path, RankingParts::slowMoverList(), c);
+    return RankingParts::readList(FastQuery::handleOf(dm().db()), path, RankingParts::slowMoverList(), c);
 }
 
 SalesRanking::Path pathOf(const SalesRanking::Criteria &c)
 {
-    return RankingParts::choose(RankingParts::slowMoverList(), c);
+    return RankingParts::choose(FastQuery::handleOf(dm().db()), RankingParts::slowMoverList(), c,
+                                SalesRanking::ListFile::ofDataModule());
 }
 
 SalesRanking::FirstRows firstOf(const SalesRanking::Criteria &c, int n)
