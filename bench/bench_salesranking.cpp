@@ -28,7 +28,7 @@
 #include "ui/grid.h"
 #include "ui/gridmodel.h"
 #include "statistics/salesranking.h"
-#include "statistics/salesrankingparts.h"
+#include "statistics/salesrankingways.h"
 #include "statistics/ui/spxsph.h"
 
 #include <QApplication>

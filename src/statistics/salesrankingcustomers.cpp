@@ -1,7 +1,7 @@
 #include "statistics/salesranking.h"
 
 #include "core/datamodule.h"
-#include "statistics/salesrankingparts.h"
+#include "statistics/salesrankinglines.h"
 
 // One goods' customers, and the goods and parties sold to each other.
 namespace SalesRanking {

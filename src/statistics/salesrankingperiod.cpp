@@ -1,8 +1,9 @@
 #include "statistics/salesranking.h"
 
+#include "core/apartreads.h"
 #include "core/datamodule.h"
 #include "core/dberror.h"
-#include "statistics/salesrankingparts.h"
+#include "statistics/salesrankingways.h"
 
 #include <algorithm>
 #include <array>
