@@ -119,7 +119,7 @@ std::optional<std::pair<QueryResult, bool>> keptBasicFirst(sqlite3 *db, const st
     if (source.kind == KeptSource::None)
         return std::nullopt;
     const qint64 goodsRows = std::max<qint64>(0, listScalar(db, QStringLiteral("select max(rowid) from jxc_goods")));
-    const qint64 keptRows = std::max<qint64>(0, listScalar(db, QStringLiteral("select max(rowid) from jxc_spljhz")));
+    const qint64 keptRows = std::max<qint64>(0, listScalar(db, QStringLiteral("select max(rowid) from ") + QLatin1String(GoodsTotals::Table)));
     const std::vector<CodeRange> ranges = codeRanges(db, goodsRows, parts);
     std::vector<BasicStretch> stretches(ranges.size());
     // Room for a third more than a stretch's share of the totals.

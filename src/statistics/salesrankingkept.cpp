@@ -105,7 +105,7 @@ QString keptRows(sqlite3 *db, const QString &columns, const KeptSource &source, 
     };
     const QString select = QStringLiteral("select g_sn,") + columns + QStringLiteral(" from ");
     if (source.kind == KeptSource::AllTime)
-        return select + QStringLiteral("jxc_spljhz") + conditions({}, false);
+        return select + QLatin1String(GoodsTotals::Table) + conditions({}, false);
     // A line part: the lines read as the kept columns, of the days between
     // low and high (each held or not), added or taken away.
     // `after`: the goods after a fill's mark alone (a null mark: every goods),
