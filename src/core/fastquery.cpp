@@ -1243,6 +1243,8 @@ OneSnapshot::~OneSnapshot()
 
 qint64 dataVersion(sqlite3 *connection) { return scalarOn(connection, "pragma data_version"); }
 
+qint64 integerOn(sqlite3 *connection, const char *sql) { return scalarOn(connection, sql); }
+
 QString fileOf(sqlite3 *connection)
 {
     const char *file = sqlite3_db_filename(connection, "main");

@@ -364,6 +364,9 @@ private:
 // read on several connections that sees it unchanged from before it began
 // to after it ended saw one moment of the file.
 qint64 dataVersion(sqlite3 *connection);
+// The first column of the statement's first row as an integer; 0 when it
+// has none or fails.
+qint64 integerOn(sqlite3 *connection, const char *sql);
 // The file the connection reads; empty for a database held in memory.
 QString fileOf(sqlite3 *connection);
 // True while the connection has a transaction open.

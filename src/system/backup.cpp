@@ -2,6 +2,7 @@
 
 #include "core/accountset.h"
 #include "core/datamodule.h"
+#include "core/fastquery.h"
 #include "core/fieldtext.h"
 #include "core/longjob.h"
 #include "core/session.h"
@@ -24,7 +25,7 @@
 #include <QThread>
 #include <memory>
 #include <optional>
-#include <atomic>
+#include <thread>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -53,6 +54,12 @@ struct Connection {
             *error = msg ? QString::fromUtf8(msg) : this->error();
         sqlite3_free(msg);
         return ok;
+    }
+    // The main database's bytes as its pages count them (in the snapshot
+    // read, when one is held); 0 when they cannot be read.
+    qint64 databaseBytes() const
+    {
+        return FastQuery::integerOn(db, "PRAGMA page_count") * FastQuery::integerOn(db, "PRAGMA page_size");
     }
 };
 
@@ -103,14 +110,26 @@ QString systemError(const QString &what)
     return QStringLiteral("%1（%2）").arg(what, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
+std::function<void(const QString &, qint64)> &copyHook()
+{
+    static std::function<void(const QString &, qint64)> hook;
+    return hook;
+}
+
 // Copies the bytes of a database file that no one can change meanwhile,
 // marking the copy as a stand-alone file (rollback journal, no write-ahead
 // log), and forces it to disk. The first page goes through a buffer (its
 // header is marked there); the rest is copied by the kernel from file to
 // file (through a buffer where the file systems cannot), each stretch sent
 // on to the disk as soon as it is written, so that the disk works while the
-// copy goes on and the closing sync has little left to wait for.
-bool copyStableFile(const QString &source, const QString &target, const Backup::Progress &progress, QString *error)
+// copy goes on and the closing sync has little left to wait for. A file
+// that ends before the size it had when the copy began, or before
+// `atLeast` bytes (its pages as the database counts them), was cut while
+// it was read: the copy fails rather than end there. ToDisk::ByCaller
+// leaves forcing the copy to disk to the caller (forceToDisk).
+enum class ToDisk { Now, ByCaller };
+bool copyStableFile(const QString &source, const QString &target, const Backup::Progress &progress, QString *error,
+                    qint64 atLeast = 0, ToDisk toDisk = ToDisk::Now)
 {
     QFile in(source), out(target);
     if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
@@ -182,13 +201,33 @@ bool copyStableFile(const QString &source, const QString &target, const Backup::
                 break;
         }
         // The disk starts on this stretch now; the sync below waits for all.
-        ::sync_file_range(to, off_t(done), off_t(n), SYNC_FILE_RANGE_WRITE);
+        // A caller that forces the file to disk itself does so while it
+        // reads the copy back, which the stretches' writes would only hold up.
+        if (toDisk == ToDisk::Now)
+            ::sync_file_range(to, off_t(done), off_t(n), SYNC_FILE_RANGE_WRITE);
         done += n;
         report(progress, done, total);
+        if (copyHook())
+            copyHook()(source, done);
     }
-    if (::fsync(to) != 0)
+    if (done < qMax(total, atLeast)) {
+        *error = QStringLiteral("复制时文件变短了：应有%1字节，只读到%2字节").arg(qMax(total, atLeast)).arg(done);
+        return false;
+    }
+    if (toDisk == ToDisk::Now && ::fsync(to) != 0)
         return failed(QStringLiteral("写入磁盘失败"));
     return true;
+}
+
+// Forces a file written with ToDisk::ByCaller to disk; "" or why not.
+QString forceToDisk(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
+    const bool ok = fd >= 0 && ::fsync(fd) == 0;
+    const QString why = ok ? QString() : systemError(QStringLiteral("写入磁盘失败"));
+    if (fd >= 0)
+        ::close(fd);
+    return why;
 }
 
 // Holds a read transaction on a snapshot that lies wholly in the database
@@ -299,7 +338,7 @@ bool writeCopy(const QString &source, const QString &target, const Backup::Progr
             return false;
         }
         if (holdFileSnapshot(src, source)) {
-            ok = copyStableFile(source, tmp, progress, error);
+            ok = copyStableFile(source, tmp, progress, error, src.databaseBytes());
         } else {
             Connection dest;
             if (!dest.open(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
@@ -390,6 +429,11 @@ QString fileName(const QString &folder, const QString &accountSetName, const QDa
     return f + accountSetName + at.toString(QStringLiteral("yy_MM_dd_hh_mm_ss")) + extension;
 }
 
+void setCopyHook(std::function<void(const QString &file, qint64 copied)> hook)
+{
+    copyHook() = std::move(hook);
+}
+
 Documents::PostingOutcome copyDatabaseFile(const QString &source, const QString &target, const Progress &progress)
 {
     QString why;
@@ -463,14 +507,16 @@ Job prepareRestore(const QString &file)
 
 namespace {
 // Copies the backup into a new file beside the live set: a file nothing else
-// writes is copied as bytes; one with a log of its own beside it through
-// SQLite, so what the log holds comes along.
-bool copyBackupBeside(const QString &source, const QString &target, const Backup::Progress &progress, QString *error)
+// writes is copied as bytes (at least `atLeast` of them, forced to disk as
+// `toDisk` says); one with a log of its own beside it through SQLite, so
+// what the log holds comes along.
+bool copyBackupBeside(const QString &source, const QString &target, const Backup::Progress &progress, QString *error,
+                      qint64 atLeast, ToDisk toDisk)
 {
     for (const char *suffix : {"", "-journal", "-wal", "-shm"})
         QFile::remove(target + QLatin1String(suffix));
     if (QFileInfo(source + QStringLiteral("-wal")).size() == 0)
-        return copyStableFile(source, target, progress, error);
+        return copyStableFile(source, target, progress, error, atLeast, toDisk);
     Connection src, dest;
     if (!src.open(source, SQLITE_OPEN_READONLY)) {
         *error = src.error();
@@ -514,19 +560,15 @@ Backup::Progress partOf(const Backup::Progress &progress, int from, int span)
 
 // A copy of the backup beside the set it replaces, found sound before
 // anything is replaced: a file of another program is refused by its header
-// and schema at once, then the backup is read back whole, page by page,
-// with every index holding what its table holds in its own order. The bar
-// runs to 95 %.
+// and schema at once; then the backup is copied and the copy, the very bytes
+// that take the set's place, is read back whole, page by page, with every
+// index holding what its table holds in its own order. The bar runs to 95 %.
 enum class CheckedCopy { Sound, Unsound, Unreadable };
-CheckedCopy checkedOutcome(bool copied, bool sound)
-{
-    return !sound ? CheckedCopy::Unsound : copied ? CheckedCopy::Sound : CheckedCopy::Unreadable;
-}
-// A backup without a log of its own is held still by a read on it (no
-// writer can change its file meanwhile), and its bytes are copied while a
-// worker checks it: the copy holds exactly the bytes checked, but the two
-// that mark its log mode. A backup with a log is copied through SQLite,
-// then the copy is checked.
+// A backup without a log of its own is held still by a read on it while its
+// bytes are copied (no writer through SQLite can change its file
+// meanwhile), and a copy that ends short of the size and pages read at the
+// start is refused; a backup with a log is copied through SQLite. Whatever
+// else changes the file during the copy, the check reads the copy.
 CheckedCopy copyChecked(const QString &source, const QString &checked, const Backup::Progress &progress, QString *why)
 {
     if (!AccountSet::validateFile(source, why, AccountSet::Check::Open))
@@ -546,39 +588,31 @@ CheckedCopy copyChecked(const QString &source, const QString &checked, const Bac
     const auto dropped = qScopeGuard(dropHold);
     const bool still = QFileInfo(wal).size() == 0 && hold->open(source, SQLITE_OPEN_READONLY) && hold->exec("BEGIN")
         && hold->exec("SELECT count(*) FROM sqlite_master") && QFileInfo(wal).size() == 0;
-    if (!still) {
+    const qint64 pagesBytes = still ? hold->databaseBytes() : 0;
+    if (!still)
         dropHold();
-        if (!copyBackupBeside(source, checked, partOf(progress, 0, 45), why))
-            return CheckedCopy::Unreadable;
-        const Backup::Progress checking = partOf(progress, 45, 50);
-        return checkedOutcome(true, AccountSet::validateFile(checked, why, AccountSet::Check::Quick, [&checking](int permille) {
-            if (checking)
-                checking(permille / 10);
-            return true;
-        }));
+    // The copy takes about an eighth of the time the check does.
+    const bool copied = copyBackupBeside(source, checked, partOf(progress, 0, 12), why, pagesBytes, ToDisk::ByCaller);
+    dropHold();
+    if (!copied)
+        return CheckedCopy::Unreadable;
+    // The copy goes on to the disk while the check reads it back.
+    QString unsynced;
+    std::thread syncing([&] { unsynced = forceToDisk(checked); });
+    const Backup::Progress checking = partOf(progress, 12, 83);
+    const bool sound = AccountSet::validateFile(checked, why, AccountSet::Check::Quick, [&checking](int permille) {
+        if (checking)
+            checking(permille / 10);
+        return true;
+    });
+    syncing.join();
+    if (!sound)
+        return CheckedCopy::Unsound;
+    if (!unsynced.isEmpty()) {
+        *why = unsynced;
+        return CheckedCopy::Unreadable;
     }
-    std::atomic<int> copiedPercent{0}, checkedPermille{0};
-    const auto tell = [&] {
-        if (progress)
-            progress((copiedPercent.load() * 10 + checkedPermille.load()) * 95 / 2000);
-    };
-    QString checkWhy, copyWhy;
-    bool sound = false;
-    std::unique_ptr<QThread> worker(QThread::create([&] {
-        sound = AccountSet::validateFile(source, &checkWhy, AccountSet::Check::Quick, [&](int permille) {
-            checkedPermille = permille;
-            return true;
-        });
-    }));
-    worker->start();
-    const bool copied = copyBackupBeside(source, checked, [&](int percent) {
-        copiedPercent = percent;
-        tell();
-    }, &copyWhy);
-    while (!worker->wait(50))
-        tell();
-    *why = !sound ? checkWhy : copyWhy;
-    return checkedOutcome(copied, sound);
+    return CheckedCopy::Sound;
 }
 
 void removeWithSideFiles(const QString &path)

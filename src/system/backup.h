@@ -74,6 +74,12 @@ Job prepareRestore(const QString &file);
 Result runRestore(const Job &job, const Progress &progress = {});
 Result finishRestore(const Job &job, Result result);
 
+// For tests: called on the copying thread each time a byte copy of a
+// database file (a backup's, a restore's) has moved on, with the file
+// copied and the bytes done, so that a test can change the file at a
+// moment of its choice. An empty function removes it.
+void setCopyHook(std::function<void(const QString &file, qint64 copied)> hook);
+
 // Replaces the file of an account set that no connection has open (another
 // set than the one the program works on) with the backup `source`: a copy
 // written beside it, the backup checked as a restore of the open set checks

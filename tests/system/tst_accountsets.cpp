@@ -6,6 +6,7 @@
 #include "testsupport.h"
 #include "indexpages.h"
 #include "crashpoints.h"
+#include "changedwhilecopied.h"
 #include "system/backup.h"
 
 #include <QDir>
@@ -239,6 +240,35 @@ private slots:
         }
         QCOMPARE(AccountSets::restore("100002", "").error, QString("恢复路径必须填写！"));
         QCOMPARE(AccountSets::restore("100001", text).error, AccountSets::openSetRestoreRefusal());
+    }
+
+    // A backup cut or written over once the restore has begun to copy it
+    // leaves the set's file as it was.
+    void restoreRefusesABackupChangedWhileCopied_data()
+    {
+        changedWhileCopiedRows();
+    }
+    void restoreRefusesABackupChangedWhileCopied()
+    {
+        QFETCH(bool, cut);
+        QFETCH(QString, words);
+        added("一店");
+        const QString target = dataFile("jxc_100002.mdb");
+        onFile(target, {"with recursive n(i) as (select 0 union all select i+1 from n where i<2999) "
+                        "insert into jxc_goods (g_sn,g_name) select printf('BAK%04d',i),'备份' from n"});
+        QTemporaryDir dir;
+        const QString backup = AccountSets::backup("100002", dir.path()).file;
+        QCOMPARE(onFile(backup, {"pragma freelist_count"}), QString("0"));
+        onFile(target, {"delete from jxc_goods"});
+        const QByteArray before = contents(target);
+        ChangedWhileCopied change(backup, cut ? ChangedWhileCopied::How::CutToHalf : ChangedWhileCopied::How::RandomBytes);
+        const AccountSets::Result r = AccountSets::restore("100002", backup);
+        QVERIFY(change.changed());
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.startsWith("恢复失败") && r.error.contains(words) && r.error.endsWith("帐套数据未作改动！"),
+                 qPrintable(r.error));
+        QCOMPARE(contents(target), before);
+        QVERIFY(!QFile::exists(target + AccountSet::NewSuffix));
     }
 
     // A set whose file still has its log (a killed run, a power cut) is

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "coretestfixture.h"
 #include "indexpages.h"
+#include "changedwhilecopied.h"
 
 #include <QSignalSpy>
 #include <QSqlError>
@@ -285,6 +286,36 @@ private slots:
         QCOMPARE(valueIn(m_set->set().dbPath(), "pragma integrity_check"), QString("ok"));
         QCOMPARE(fileBytes(file), before);
         QCOMPARE(QDir(AppPaths::dataDir()).entryList({"*.DAT*"}), QStringList());
+    }
+
+    // A backup cut or written over by something else once the restore has
+    // begun to copy it is refused: what takes the set's place is only ever
+    // the bytes the check read.
+    void restoreRefusesABackupChangedWhileCopied_data()
+    {
+        changedWhileCopiedRows();
+    }
+    void restoreRefusesABackupChangedWhileCopied()
+    {
+        QFETCH(bool, cut);
+        QFETCH(QString, words);
+        dm().execSql("insert into jxc_log (log_time,a_name,log_note) with recursive n(i) as (select 0 union all "
+                     "select i+1 from n where i<2999) select '2024-05-01','admin',printf('备份%04d',i) from n");
+        const Backup::Result b = Backup::backupTo(m_dir->path());
+        QVERIFY2(b.ok, qPrintable(b.error));
+        QCOMPARE(valueIn(b.file, "pragma freelist_count"), QString("0"));
+        addLog("live");
+        const QString liveBefore = dm().queryScalar("select group_concat(log_note) from jxc_log");
+        ChangedWhileCopied change(b.file, cut ? ChangedWhileCopied::How::CutToHalf : ChangedWhileCopied::How::RandomBytes);
+        const Backup::Result r = Backup::restoreFrom(b.file);
+        QVERIFY(change.changed());
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.startsWith("恢复失败") && r.error.contains(words) && r.error.endsWith("数据未作改动！"),
+                 qPrintable(r.error));
+        QCOMPARE(dm().queryScalar("select group_concat(log_note) from jxc_log"), liveBefore);
+        QCOMPARE(valueIn(m_set->set().dbPath(), "pragma integrity_check"), QString("ok"));
+        QCOMPARE(QDir(AppPaths::dataDir()).entryList(QDir::Files).filter(".DAT"), QStringList());
+        QCOMPARE(QDir(AppPaths::dataDir()).entryList(QDir::Files).filter(AccountSet::NewSuffix), QStringList());
     }
 
     // The order of an index is read by its own collations: codes equal but
