@@ -9,7 +9,6 @@
 #include "ledger/memberjournal.h"
 #include "members/pointsrules.h"
 #include "members/storedvalue.h"
-#include "platform/clock.h"
 
 #include <QSqlQuery>
 
@@ -164,7 +163,7 @@ void insertVoucher(Party party, Documents::Posting &posting, const Request &r, c
 {
     // A member's voucher names the member in both party columns.
     posting.voucher.write(settings(party).side().series,
-                          {number, Clock::today().toString(kDay), r.method, unallocated, note, whole, r.handlerSn,
+                          {number, posting.context.today.toString(kDay), r.method, unallocated, note, whole, r.handlerSn,
                            posting.context.operatorName, r.partySn,
                            party == Party::Member ? r.partySn : QString(), documentNo});
 }
@@ -262,7 +261,7 @@ void allocate(Party party, Documents::Posting &posting, const Request &r, const 
                   QStringLiteral("为") + s.documentWord + r.documentNo + paid + yuan(credited), fromAdvance ? Q : P,
                   r.documentNo);
     if (fromAdvance) {
-        const QString draw = posting.takeNumber(Clock::today(), QString());
+        const QString draw = posting.takeNumber(posting.context.today, QString());
         insertVoucher(party, posting, r, draw, P - Q, r.documentNo + QStringLiteral("从预付款中支付") + yuan(Q - P), Money(),
                       r.documentNo);
         posting.voucher.allocate(draw, r.documentNo, Q - P);
@@ -299,7 +298,7 @@ void creditMember(Documents::Posting &posting, const Request &r, const QString &
 
     const Members::PaymentSplit split = r.split.value_or(Members::PaymentSplit{r.amount, Money(), Money()});
     Ledger::MemberJournal journal;
-    journal.journal({r.partySn, Members::StoredValue::nowText(), r.amount, credited - r.amount, split.cash, split.card,
+    journal.journal({r.partySn, Members::StoredValue::nowText(context), r.amount, credited - r.amount, split.cash, split.card,
                      split.voucher, context.operatorName, r.note.trimmed(), kTopUpKind, number});
     journal.credit(r.partySn, credited + writtenOff, pointsFor(context, credited));
 

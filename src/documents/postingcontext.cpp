@@ -13,6 +13,14 @@ PostingContext PostingContext::forOperator(const QString &operatorName)
     return c;
 }
 
+QDateTime PostingContext::moment() const
+{
+    const QDateTime now = Clock::now();
+    if (now.date() == today)
+        return now;
+    return QDateTime(today, now.date() > today ? QTime(23, 59, 59) : QTime(0, 0));
+}
+
 PostingContext PostingContext::under(const Settings &settings, const QString &operatorName, const QDate &today)
 {
     PostingContext c;

@@ -4,6 +4,7 @@
 struct Settings;
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 // Everything a posting needs to know besides the document: who posts, what
@@ -20,6 +21,13 @@ struct PostingContext {
     QDate today;
     StockSettings stock;
     PointsSettings points;
+
+    // The moment a posting stamps what it writes with, read once per
+    // posting: the program clock's time on `today`. A clock already past
+    // that day (midnight came between the context and the posting) gives
+    // its last second, one before it its first: a stamp never names another
+    // day than the posting's number, day and month rows and cash journal.
+    QDateTime moment() const;
 
     // The operator, today from the program clock and the default settings.
     static PostingContext forOperator(const QString &operatorName);

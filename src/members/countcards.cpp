@@ -5,6 +5,7 @@
 #include "core/oplog.h"
 #include "ledger/memberjournal.h"
 #include "members/storedvalue.h"
+#include "platform/clock.h"
 
 namespace Members::CountCards {
 
@@ -22,7 +23,7 @@ QString checkItem(const QString &goodsSn, const QString &goodsName, const QStrin
 void stage(const QString &operatorName, const StagedItem &item)
 {
     dm().execSql(QStringLiteral("insert into jxc_hycstmp (g_sn,hc_rq,hc_je,hc_cs,hc_sycs,hc_note,a_name) values (?,?,?,?,0,?,?)"),
-                 {item.goodsSn.trimmed(), StoredValue::nowText(), item.amount.toVariant(), item.uses, item.note.trimmed(),
+                 {item.goodsSn.trimmed(), Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), item.amount.toVariant(), item.uses, item.note.trimmed(),
                   operatorName});
 }
 
@@ -67,7 +68,7 @@ QString saveStep(Documents::Posting &p, const QString &memberSn, const PaymentSp
     const QString name = Documents::Posting::nameOf(QStringLiteral("jxc_hyxx"), QStringLiteral("hy_name"),
                                                     QStringLiteral("hy_sn"), memberSn);
     Ledger::MemberJournal journal;
-    journal.journal({memberSn, StoredValue::nowText(), t.amount, Money(), split.cash, split.card, split.voucher, op,
+    journal.journal({memberSn, StoredValue::nowText(p.context), t.amount, Money(), split.cash, split.card, split.voucher, op,
                      QString(), kind});
     p.cash.journal({today, QString(), kind, t.amount, QString(), name, memberSn, QString(),
                     QStringLiteral("现金"), QString(), op});

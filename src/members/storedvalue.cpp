@@ -5,7 +5,6 @@
 #include "ledger/memberbook_debt.h"
 #include "ledger/memberjournal.h"
 #include "members/pointsrules.h"
-#include "platform/clock.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -32,7 +31,7 @@ void writeTopUp(Documents::Posting &p, TopUpBooks &books, const QString &memberS
 {
     Ledger::MemberJournal &journal = books.journal;
     const QString name = books.name.scalar({memberSn});
-    journal.journal({memberSn, StoredValue::nowText(), paid, credited - paid, split.cash, split.card, split.voucher,
+    journal.journal({memberSn, StoredValue::nowText(p.context), paid, credited - paid, split.cash, split.card, split.voucher,
                      p.context.operatorName, note, TopUpKind});
     p.cash.moveAccount(CashAccount, paid);
     p.cash.journal({p.context.today.toString(QStringLiteral("yyyy-MM-dd")), QString(), TopUpKind, paid, QString(),
@@ -105,7 +104,7 @@ void writeBatchTopUp(Documents::Posting &p, const QStringList &memberSns, Money 
     const QString &op = p.context.operatorName;
     // One journal row per card of the list, in list order.
     Ledger::MemberJournal members;
-    members.journalForMembers({QString(), StoredValue::nowText(), paid, credited - paid, paid, Money(), Money(), op, note,
+    members.journalForMembers({QString(), StoredValue::nowText(p.context), paid, credited - paid, paid, Money(), Money(), op, note,
                                TopUpKind, QString()},
                               list);
     p.cash.journalForMembers({p.context.today.toString(QStringLiteral("yyyy-MM-dd")), QString(), TopUpKind, paid,
@@ -161,9 +160,9 @@ Money TopUpPoints::pointsFor(Money credited) const
 
 namespace StoredValue {
 
-QString nowText()
+QString nowText(const Documents::PostingContext &context)
 {
-    return Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return context.moment().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 Money factorOf(const QString &memberSn)

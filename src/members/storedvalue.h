@@ -47,9 +47,9 @@ BatchOutcome batchTopUp(const QStringList &memberSns, Money paid, Money credited
 void openingTopUp(Documents::Posting &p, const QString &memberSn, const QString &partyText, Money amount,
                   const PaymentSplit &split);
 
-// "yyyy-MM-dd hh:mm:ss" of the program clock: member money is stamped to the
-// second so that the shift hand-over finds it.
-QString nowText();
+// "yyyy-MM-dd hh:mm:ss" of the posting's moment: member money is stamped to
+// the second so that the shift hand-over finds it.
+QString nowText(const Documents::PostingContext &context);
 
 }
 }

@@ -3,7 +3,6 @@
 
 #include "core/codes.h"
 #include "documents/postingframe.h"
-#include "platform/clock.h"
 
 namespace Purchasing {
 
@@ -39,7 +38,7 @@ void payFromPrepayment(Posting &p, const Receipt &r, const QString &number, cons
 {
     using Ledger::VoucherSeries;
     p.voucher.write(VoucherSeries::Supplier,
-                    {p.voucher.takeNumber(VoucherSeries::Supplier, Clock::today()), day, QStringLiteral("预存款支付"), d,
+                    {p.voucher.takeNumber(VoucherSeries::Supplier, p.context.today), day, QStringLiteral("预存款支付"), d,
                      number + QStringLiteral("从预付款中支付") + (-d).toString(), Money(), r.handlerSn, r.operatorName,
                      r.supplierSn, QString(), number});
 }

@@ -8,7 +8,6 @@
 #include "core/textutil.h"
 #include "documents/draftrows.h"
 #include "documents/postingframe.h"
-#include "platform/clock.h"
 #include "sales/countersale.h"
 #include "sales/salescommon.h"
 
@@ -89,7 +88,7 @@ PostingOutcome use(const QString &memberSn, const QString &note, const PostingCo
         const QString handlerSn = defaultEmployeeSn();
         const QString handlerName =
             Posting::nameOf(QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"), handlerSn);
-        const QString stamp = Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        const QString stamp = context.moment().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 
         const QString number = freeSaleNumber(context.today);
         DraftRows::Writer writer(p.kind);

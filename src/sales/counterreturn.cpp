@@ -6,7 +6,6 @@
 #include "documents/postingframe.h"
 #include "documents/stagedlines.h"
 #include "members/pointsrules.h"
-#include "platform/clock.h"
 #include "sales/countersale.h"
 #include "sales/salesbook.h"
 #include "sales/salescommon.h"
@@ -68,7 +67,7 @@ CounterReturnResult postCounterReturn(const CounterReturn &r, const PostingConte
             throw Refusal(lineError);
         const Parties parties = readParties(p, r.memberSn, r.warehouseSn, r.handlerSn, lines);
         const QString day = context.today.toString(QStringLiteral("yyyy-MM-dd"));
-        const QString stamp = Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        const QString stamp = context.moment().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 
         p.day.countSale(r.handlerSn);
         p.cash.moveAccount(CashAccountName, split.cashAccount);

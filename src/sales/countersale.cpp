@@ -7,7 +7,6 @@
 #include "documents/postingframe.h"
 #include "documents/stagedlines.h"
 #include "members/pointsrules.h"
-#include "platform/clock.h"
 #include "sales/salesbook.h"
 #include "sales/salescommon.h"
 
@@ -168,9 +167,8 @@ CounterSaleResult postCounterSale(const CounterSale &s, const PostingContext &gi
                                                                      : QStringLiteral("储值卡金额不足，请选择联合结账！"));
         const Money discount = s.charged < due ? due - s.charged : Money();
         const Money received = due - discount;
-        const QDateTime now = Clock::now();
         const QString day = context.today.toString(QStringLiteral("yyyy-MM-dd"));
-        const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        const QString stamp = context.moment().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 
         p.day.countSale(s.handlerSn);
         p.cash.moveAccount(CashAccount, split.cashAccount);

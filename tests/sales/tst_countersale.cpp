@@ -6,6 +6,10 @@
 #include "sales/counterlines.h"
 #include "sales/counterprice.h"
 #include "sales/countersale.h"
+#include "accounts/customerdocumentdeletion.h"
+#include "ledger/daybook.h"
+#include "ledger/stockbook.h"
+#include "platform/clock.h"
 
 using namespace salesfixture;
 using Sales::CounterPayKind;
@@ -405,6 +409,47 @@ private slots:
         QVERIFY(Sales::CounterLines::takeBack(session().operatorName, "2024-03-14 18:00:00").error.contains("boom"));
         QCOMPARE(scalar("select count(*) from jxc_lsxssptemp"), QString("1"));
         QCOMPARE(scalar("select count(*) from jxc_tempspxf"), QString("0"));
+    }
+
+    // The checkout made its context a second before midnight and the sale
+    // is posted after it: the header, lines, movement rows, number, cash
+    // journal, day row and month row all name that one day, and the
+    // deletion, a day later by the clock, takes back exactly what was written.
+    void postedAcrossMidnightIsFiledUnderOneDay()
+    {
+        const QDate day(2026, 11, 30);
+        for (const QDate &d : {day, day.addDays(1)}) {
+            Ledger::ensureDayRow(d.toString("yyyy-MM-dd"), session().operatorName);
+            Ledger::ensureMonthStockRows(d.toString("yyyy-MM"));
+        }
+        dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (20,5,0,'10000001','100001')");
+        const auto books = [] {
+            return QStringList{scalar("select group_concat(yy_rq||':'||yy_xssl||'/'||yy_xsje||'/'||yy_xscb,' ') from "
+                                      "(select * from jxc_tempyyfx order by yy_rq)"),
+                               scalar("select group_concat(js_rq||'/'||ck_sn||':'||js_sl||'/'||js_zje||'/'||js_xssl||'/'||js_xsje,' ') from "
+                                      "(select * from jxc_kcjs order by js_rq,ck_sn)"),
+                               scalar("select count(*)||'/'||ifnull(sum(xj_je),0) from jxc_xjyh"), countersaleCashBalance(),
+                               scalar("select kc_sl from jxc_kcsp where g_sn='10000001'")};
+        };
+        const QStringList before = books();
+        Clock::freezeAt(QDateTime(day, QTime(23, 59, 59)));
+        const Documents::PostingContext context = programPostingContext();
+        ring("10000001", "10", "2");
+        Clock::freezeAt(QDateTime(day.addDays(1), QTime(0, 0, 1)));
+        const Sales::CounterSaleResult r = Sales::postCounterSale(countersaleCounterSale("20"), context);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY2(r.number.contains("261130"), qPrintable(r.number));
+        QCOMPARE(scalar("select ls_xsrq from jxc_lsxsd where gl_djh=?", {r.number}), QString("2026-11-30 23:59:59"));
+        QCOMPARE(scalar("select group_concat(distinct substr(gl_kdrq,1,10)) from jxc_goodslist where gl_djh=?", {r.number}),
+                 QString("2026-11-30"));
+        QCOMPARE(scalar("select group_concat(distinct xj_rq) from jxc_xjyh where gl_djh=?", {r.number}), QString("2026-11-30"));
+        QCOMPARE(scalar("select yy_xsje=20 from jxc_tempyyfx where yy_rq='2026-11-30'"), QString("1"));
+        QCOMPARE(scalar("select yy_xsje=0 from jxc_tempyyfx where yy_rq='2026-12-01'"), QString("1"));
+        QVERIFY(books() != before);
+        const Documents::PostingOutcome o =
+            CustomerDocumentDeletion::deleteDocument(r.number, QStringLiteral("开错"), programPostingContext());
+        QVERIFY2(o.ok, qPrintable(o.error));
+        QCOMPARE(books(), before);
     }
 
     void failureLeavesNothing_data()
