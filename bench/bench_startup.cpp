@@ -330,9 +330,12 @@ int startupOlder(int runs)
                     loginShown = t.nsecsElapsed() / 1e6;
                     if (!shots.isEmpty())
                         modal->grab().save(QDir(shots).filePath(QStringLiteral("login.png")));
-                    QTest::keyClick(modal, Qt::Key_F5);
-                    if (!shots.isEmpty())
-                        modal->grab().save(QDir(shots).filePath(QStringLiteral("login-waiting.png")));
+                    // From the event loop: a box the key brings up is answered here.
+                    QTimer::singleShot(0, modal, [modal, shots] {
+                        QTest::keyClick(modal, Qt::Key_F5);
+                        if (!shots.isEmpty())
+                            modal->grab().save(QDir(shots).filePath(QStringLiteral("login-waiting.png")));
+                    });
                 }
                 return;
             }

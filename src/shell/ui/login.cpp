@@ -129,6 +129,15 @@ void TF_Login::btnOKClick()
 {
     if (m_waitingForSet)
         return;
+    if (m_preparing && m_preparing->isRunning()) {
+        // The log-in writes its row in the operation log, and the set's
+        // preparation may hold the file for writing for seconds: it is made
+        // once that has ended. Cancel still ends the program meanwhile.
+        m_waitingForSet = true;
+        setTypingEnabled(false);
+        lPrepare->setText(QStringLiteral("正在更新帐套数据库，完成后进入系统......"));
+        return;
+    }
     const QString name = comAdmin->currentText();
     bool ok = false;
     if (!runReported(this, [&] {
@@ -141,15 +150,13 @@ void TF_Login::btnOKClick()
     }
     m_keepRunning = true;
     m_loggedIn = session().operatorName;
-    if (m_preparing && m_preparing->isRunning()) {
-        // In once the set is ready; cancel still ends the program.
-        m_waitingForSet = true;
-        for (QWidget *w : {static_cast<QWidget *>(comAdmin), static_cast<QWidget *>(tpwd), static_cast<QWidget *>(btnOK)})
-            w->setEnabled(false);
-        lPrepare->setText(QStringLiteral("正在更新帐套数据库，完成后进入系统......"));
-        return;
-    }
     accept();
+}
+
+void TF_Login::setTypingEnabled(bool on)
+{
+    for (QWidget *w : {static_cast<QWidget *>(comAdmin), static_cast<QWidget *>(tpwd), static_cast<QWidget *>(btnOK)})
+        w->setEnabled(on);
 }
 
 void TF_Login::watch(LongJob *preparing)
@@ -179,8 +186,11 @@ void TF_Login::preparationEnded()
     lPrepare->hide();
     pbPrepare->hide();
     m_preparing = nullptr;
-    if (m_waitingForSet)
-        accept();
+    if (!m_waitingForSet)
+        return;
+    m_waitingForSet = false;
+    setTypingEnabled(true);
+    btnOKClick();
 }
 
 void TF_Login::btnCancelClick()

@@ -29,8 +29,8 @@ public:
         bool loggedIn() const { return !operatorName.isEmpty(); }
     };
     // With `preparing` (the account set's job at start-up that brings it up
-    // to date), its progress shows under the fields, and a log-in made
-    // while it works waits for its end before the dialog closes.
+    // to date), its progress shows under the fields, and a log-in asked for
+    // while it works is made once it has ended.
     static Outcome open(QWidget *parent, Occasion occasion, LongJob *preparing = nullptr);
 
 protected:
@@ -43,6 +43,7 @@ private:
     void btnOKClick();
     void btnCancelClick();
     void watch(LongJob *preparing);
+    void setTypingEnabled(bool on);
     void preparationEnded();
 
     QWidget *RzPanel_Zt1;

@@ -119,8 +119,8 @@ private slots:
     }
 
     // At start-up the set may still be brought up to date behind the log-in:
-    // its progress shows, and a log-in made meanwhile lets the operator in
-    // only once that has ended.
+    // its progress shows, and a log-in asked for meanwhile is made (its log
+    // row written) and lets the operator in only once that has ended.
     void logInWaitsForTheSetsPreparation()
     {
         TempAccountSet set;
@@ -145,10 +145,13 @@ private slots:
             QVERIFY(login->isVisible());
             QVERIFY(!login->findChild<QPushButton *>("btnOK")->isEnabled());
             QCOMPARE(stage->text(), QString("正在更新帐套数据库，完成后进入系统......"));
+            // Nothing is written while the job may hold the file.
+            QCOMPARE(logRows(set.dm(), "登录系统"), 0);
             release = true;
             QTRY_VERIFY(!login->isVisible());
             QCOMPARE(login->result(), int(QDialog::Accepted));
         }));
+        QCOMPARE(logRows(set.dm(), "登录系统"), 1);
         QCOMPARE(outcome.operatorName, QString("admin"));
         QVERIFY(!outcome.endsProgram);
     }
