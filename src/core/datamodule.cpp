@@ -1,8 +1,7 @@
 #include "core/datamodule.h"
 
-#include "core/accountset.h"
 #include "core/fieldtext.h"
-#include "core/goodstotals.h"
+#include "core/filereaders.h"
 #include "platform/apppaths.h"
 
 #include <QDir>
@@ -211,13 +210,11 @@ bool TF_DataModule::openDatabaseFile(const QString &path, QString *error)
 
 void TF_DataModule::disconnectDatabase()
 {
-    // The closing checkpoint would wait for a whole-file check reading the
-    // set (and the check would go on reading a file being replaced); so
-    // would the goods totals' fill, which would go on writing it.
-    if (g_instance == this && !m_dbPath.isEmpty()) {
-        AccountSet::stopChecksOf(m_dbPath);
-        GoodsTotals::stopFills(m_dbPath);
-    }
+    // The closing checkpoint would wait for a worker reading the set behind
+    // the windows (a whole-file check, which would go on reading a file
+    // being replaced; the goods totals' fill, which would go on writing it).
+    if (g_instance == this && !m_dbPath.isEmpty())
+        FileReaders::stopAll(m_dbPath);
     closeAllQueries();
     m_checkpointTimer.stop();
     if (m_txDepth == 0 && isConnected())

@@ -3,15 +3,14 @@
 
 #include "core/dberror.h"
 #include "core/fastquery.h"
+#include "core/filereaders.h"
 #include "core/guibeat.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMutex>
 #include <QScopeGuard>
 #include <QThread>
-#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -42,9 +41,6 @@ QMutex g_lock;
 std::vector<std::unique_ptr<Fill>> g_fills; // under g_lock
 QMutex g_busyLock; // apart: a worker asks while g_lock waits for it to end
 std::function<bool()> g_busy; // under g_busyLock
-std::atomic<qint64> g_beat{0};
-std::atomic<int> g_running{0};
-QTimer *g_beatTimer = nullptr; // on the application's thread
 std::atomic<int> g_steps{0}, g_stepsOver100{0};
 std::atomic<qint64> g_longestStepUs{0}, g_stepsUs{0}, g_checkpointsUs{0};
 std::atomic<int> g_readPauses{0};
@@ -72,30 +68,6 @@ QString fileKey(const QString &path)
     return QFileInfo(path).absoluteFilePath();
 }
 
-// The beat runs while a worker fills: started and stopped on the
-// application's thread.
-void setBeat(bool on)
-{
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!app)
-        return;
-    QMetaObject::invokeMethod(app, [on] {
-        if (on && !g_beatTimer) {
-            g_beatTimer = new QTimer(QCoreApplication::instance());
-            g_beatTimer->setInterval(GuiBeat::BeatMs);
-            QObject::connect(g_beatTimer, &QTimer::timeout, [] { g_beat = nowMs(); });
-        }
-        if (!g_beatTimer)
-            return;
-        if (on && g_running.load() > 0) {
-            g_beat = nowMs();
-            g_beatTimer->start();
-        } else if (!on && g_running.load() == 0) {
-            g_beatTimer->stop();
-        }
-    });
-}
-
 bool busy()
 {
     std::function<bool()> custom;
@@ -105,9 +77,7 @@ bool busy()
     }
     if (custom)
         return custom();
-    if (!QCoreApplication::instance())
-        return false;
-    return GuiBeat::late(g_beat.load());
+    return GuiBeat::windowsBusy();
 }
 
 // Sleeps up to `ms`, less once the fill is stopped.
@@ -255,12 +225,12 @@ void startFill(const QString &path)
     auto fill = std::make_unique<Fill>();
     fill->path = key;
     Fill *f = fill.get();
-    ++g_running;
-    setBeat(true);
+    // Closing the file stops the fill through the list of its readers.
+    FileReaders::add(&stopFills);
+    GuiBeat::start();
     f->thread = std::thread([f] {
         work(*f);
-        --g_running;
-        setBeat(false);
+        GuiBeat::stop();
         f->ended = true;
     });
     g_fills.push_back(std::move(fill));

@@ -21,4 +21,13 @@ inline qint64 nowMs()
 // Whether the last beat, at `lastBeatMs`, is late.
 inline bool late(qint64 lastBeatMs) { return nowMs() - lastBeatMs > LateMs; }
 
+// The program's one beat, shared by every worker behind the windows: it
+// runs while any of them holds it. A worker calls start() as it begins and
+// stop() once as it ends; any thread (the timer lives on the application's).
+void start();
+void stop();
+// Whether the windows are at work: the beat is late. Never with no
+// application (nothing to come first).
+bool windowsBusy();
+
 }
