@@ -66,12 +66,8 @@ TF_Login::TF_Login(QWidget *parent)
     pbPrepare->setFixedHeight(10);
     prepare->addWidget(lPrepare);
     prepare->addWidget(pbPrepare);
-    for (QWidget *w : {static_cast<QWidget *>(lPrepare), static_cast<QWidget *>(pbPrepare)}) {
-        QSizePolicy keep = w->sizePolicy();
-        keep.setRetainSizeWhenHidden(true); // the dialog keeps its size when they go
-        w->setSizePolicy(keep);
-        w->hide();
-    }
+    lPrepare->hide();
+    pbPrepare->hide();
     layout->addLayout(prepare);
 
     auto *buttons = new QHBoxLayout;
@@ -173,8 +169,12 @@ void TF_Login::watch(LongJob *preparing)
     }
     lPrepare->setText(preparing->stageText().isEmpty() ? QStringLiteral("正在更新帐套数据库......") : preparing->stageText());
     pbPrepare->setValue(qMax(0, preparing->permille()));
-    lPrepare->show();
-    pbPrepare->show();
+    for (QWidget *w : {static_cast<QWidget *>(lPrepare), static_cast<QWidget *>(pbPrepare)}) {
+        QSizePolicy keep = w->sizePolicy();
+        keep.setRetainSizeWhenHidden(true); // the window keeps its size when they go
+        w->setSizePolicy(keep);
+        w->show();
+    }
 }
 
 void TF_Login::preparationEnded()
