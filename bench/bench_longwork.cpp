@@ -20,6 +20,8 @@
 //            the period beside its bare statements and VACUUM likewise
 //   import   100,000 goods in the template's 11 columns: read, stage, import
 //   export   the whole goods list to .xlsx, beside sqlite3 -csv | gzip
+//   noyeartotals (not run by default) yearend and cleanup on a set whose
+//            totals per year no trigger keeps: their time without them
 //   restoreparts (not run by default) the restore's check and copy each
 //            alone beside sqlite3 .backup, three runs alternated
 //   checks   (not run by default) the whole-file check's parts beside
@@ -37,6 +39,7 @@
 #include "bigset.h"
 #include "core/accountset.h"
 #include "core/datamodule.h"
+#include "core/goodstotals.h"
 #include "core/session.h"
 #include "core/longjob.h"
 #include "masterdata/goodsclass.h"
@@ -58,6 +61,7 @@
 #include "system/backup.h"
 #include "system/cleanup.h"
 #include "system/yearend.h"
+#include <QSqlQuery>
 
 #include <QApplication>
 #include <QDateEdit>
@@ -499,12 +503,25 @@ void lwCompactingJob(BigAccountSet &set, const char *what, const QStringList &re
     std::fflush(stdout);
 }
 
-void lwYearEndAndCleanup(bool yearEnd, bool cleanup)
+void lwYearEndAndCleanup(bool yearEnd, bool cleanup, bool withoutYearTotals = false)
 {
     BigAccountSet set(BigAccountSet::Mode::Copy);
     if (!set.ok())
         return;
     editSession().operatorRole = QStringLiteral("100001");
+    if (withoutYearTotals) {
+        // The set as it was before the totals per year: nothing keeps their
+        // table, and the jobs leave it alone.
+        QStringList triggers;
+        for (QSqlQuery q = set.dm().openSelect(QStringLiteral("select name from sqlite_master where type='trigger' "
+                                                              "and name like 'tr_spnhz_%'"));
+             q.next();)
+            triggers << q.value(0).toString();
+        for (const QString &t : std::as_const(triggers))
+            set.dm().execSql(QStringLiteral("drop trigger ") + t);
+        std::printf("without the per-line year totals (%lld triggers dropped):\n", qlonglong(triggers.size()));
+    }
+    std::printf("totals per year kept by their triggers: %s\n", GoodsTotals::yearsIntact(set.dm()) ? "yes" : "no");
     set.dm().checkpoint(true);
     if (yearEnd) {
         const QString y = QStringLiteral("'2024'");
@@ -938,6 +955,8 @@ QILAN_BENCH_MAIN(bench_longwork)
             lwGoodsImport(int(100000 * BigSet::scale().factor));
         else if (s == QLatin1String("export"))
             lwGoodsExport();
+        else if (s == QLatin1String("noyeartotals"))
+            lwYearEndAndCleanup(true, true, true);
         else if (s == QLatin1String("checks"))
             lwChecks();
         else if (s == QLatin1String("restoreparts"))

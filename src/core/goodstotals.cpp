@@ -293,6 +293,20 @@ QString sideSums(bool sale, const QString &also = {})
         .arg(figures, sale ? QStringLiteral("'xs','xt'") : QStringLiteral("'cj','ct'"), also);
 }
 
+// Adds the lines of each of the years to the table per year, whose rows of
+// those years are empty.
+void sumYears(TF_DataModule &dm, const QList<int> &years)
+{
+    for (const bool sale : {true, false}) {
+        // The table of years, per year and side.
+        const QString sql = addTo(QStringLiteral("select ?,%1 group by 2,3").arg(sideSums(sale)), true);
+        for (int y : years) {
+            const QString year = QString::number(y);
+            dm.execSql(sql, {y, year + QStringLiteral("-01-01"), year + QStringLiteral("-12-31 23:59:59")});
+        }
+    }
+}
+
 void rebuildYears(TF_DataModule &dm)
 {
     KeptSummary::dropTriggers(dm, allYearTriggers());
@@ -310,14 +324,7 @@ void rebuildYears(TF_DataModule &dm)
                 years << y.toInt();
         }
     }
-    for (const bool sale : {true, false}) {
-        // The table of years, per year and side.
-        const QString sql = addTo(QStringLiteral("select ?,%1 group by 2,3").arg(sideSums(sale)), true);
-        for (int y : std::as_const(years)) {
-            const QString year = QString::number(y);
-            dm.execSql(sql, {y, year + QStringLiteral("-01-01"), year + QStringLiteral("-12-31 23:59:59")});
-        }
-    }
+    sumYears(dm, years);
     KeptSummary::makeTriggers(dm, allYearTriggers());
 }
 
@@ -688,6 +695,29 @@ bool intact(TF_DataModule &dm)
 bool yearsIntact(TF_DataModule &dm)
 {
     return intactKept(dm, Years);
+}
+
+void withYearsSummedAfter(TF_DataModule &dm, int firstYear, int lastYear, const std::function<void()> &work)
+{
+    if (!dm.inTransaction())
+        throw DbError(QStringLiteral("年度商品汇总只能在事务中重算"));
+    if (!intactKept(dm, Years)) {
+        work();
+        return;
+    }
+    // The table being whole, a year of those with lines has rows.
+    QList<int> years;
+    {
+        QSqlQuery q = dm.openSelect(QStringLiteral("select distinct nf from jxc_spnhz where nf>=? and nf<=?"),
+                                    {firstYear, lastYear});
+        while (q.next())
+            years << q.value(0).toInt();
+    }
+    KeptSummary::dropTriggers(dm, allYearTriggers());
+    work();
+    dm.execSql(QStringLiteral("delete from jxc_spnhz where nf>=? and nf<=?"), {firstYear, lastYear});
+    sumYears(dm, years);
+    KeptSummary::makeTriggers(dm, allYearTriggers());
 }
 
 void ensure(TF_DataModule &dm)

@@ -72,6 +72,18 @@ void ensure(TF_DataModule &dm);
 bool intact(TF_DataModule &dm);
 bool yearsIntact(TF_DataModule &dm);
 
+// For a job that deletes the movement lines of whole stretches of the years
+// firstYear..lastYear in the caller's transaction (the year-end closing, the
+// clean-up of a period): the triggers of the table per year are dropped
+// while `work` runs, then the rows of those years are summed again from the
+// lines left and the triggers made again, before the caller commits; so
+// such a job does not keep the table line by line. A failure anywhere
+// throws, and the caller's rollback brings the triggers and rows back.
+// While the table per year is still being filled, `work` runs under the
+// fill's triggers as a posting does. Throws DbError (also outside a
+// transaction) and whatever `work` throws.
+void withYearsSummedAfter(TF_DataModule &dm, int firstYear, int lastYear, const std::function<void()> &work);
+
 // Whether a fill is under way.
 bool fillPending(TF_DataModule &dm);
 // Whether the table per year is being filled, with the triggers that keep

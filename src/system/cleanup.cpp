@@ -1,6 +1,7 @@
 #include "system/cleanup.h"
 
 #include "core/datamodule.h"
+#include "core/goodstotals.h"
 #include "core/session.h"
 #include "core/money.h"
 #include "core/onetransaction.h"
@@ -124,24 +125,28 @@ qint64 deletePeriod(const QDate &from, const QDate &to, const std::function<void
     // Dates with a time of day (the log) on the last day belong to the period.
     const QString end = to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
     const auto months = monthBounds(from, to);
-    for (const PeriodTable &t : kPeriodTables) {
-        const QString table = QString::fromLatin1(t.table);
-        if (*t.header) {
-            deleted += dm().execSql(QStringLiteral("delete from %1 where %2 in (select %2 from %3 where %4>=? and %4<=?)")
-                             .arg(table, QString::fromLatin1(t.key), QString::fromLatin1(t.header),
-                                  QString::fromLatin1(t.headerDate)),
-                         {start, end});
-        } else if (table == QLatin1String("jxc_kcjs")) {
-            if (months.first <= months.second)
-                deleted += dm().execSql(QStringLiteral("delete from jxc_kcjs where js_rq>=? and js_rq<=?"),
-                             {months.first, months.second});
-        } else {
-            deleted += dm().execSql(QStringLiteral("delete from %1 where %2>=? and %2<=?").arg(table, QString::fromLatin1(t.dateColumn)),
-                         {start, end});
+    // Whole stretches of movement lines go: the totals per year of the
+    // years they lie in are summed again once, not kept line by line.
+    GoodsTotals::withYearsSummedAfter(dm(), from.year(), to.year(), [&] {
+        for (const PeriodTable &t : kPeriodTables) {
+            const QString table = QString::fromLatin1(t.table);
+            if (*t.header) {
+                deleted += dm().execSql(QStringLiteral("delete from %1 where %2 in (select %2 from %3 where %4>=? and %4<=?)")
+                                 .arg(table, QString::fromLatin1(t.key), QString::fromLatin1(t.header),
+                                      QString::fromLatin1(t.headerDate)),
+                             {start, end});
+            } else if (table == QLatin1String("jxc_kcjs")) {
+                if (months.first <= months.second)
+                    deleted += dm().execSql(QStringLiteral("delete from jxc_kcjs where js_rq>=? and js_rq<=?"),
+                                 {months.first, months.second});
+            } else {
+                deleted += dm().execSql(QStringLiteral("delete from %1 where %2>=? and %2<=?").arg(table, QString::fromLatin1(t.dateColumn)),
+                             {start, end});
+            }
+            if (progress)
+                progress(++done, total);
         }
-        if (progress)
-            progress(++done, total);
-    }
+    });
     return deleted;
 }
 

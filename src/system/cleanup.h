@@ -44,8 +44,9 @@ LongJob::Work runJob(Mode mode, const QDate &from = QDate(), const QDate &to = Q
 Documents::PostingOutcome run(Mode mode, const QDate &from = QDate(), const QDate &to = QDate());
 
 // The period deletion alone (within the caller's transaction), telling
-// `progress` (tables done, tables) after each table; the rows deleted.
-// Throws DbError.
+// `progress` (tables done, tables) after each table; the rows deleted. The
+// totals per year of the years it touches are summed again once at its end
+// (GoodsTotals::withYearsSummedAfter). Throws DbError.
 qint64 deletePeriod(const QDate &from, const QDate &to, const std::function<void(int, int)> &progress = {});
 // The total stock of every goods with stock rows set to the sum of its
 // warehouse stock (within the caller's transaction). Throws DbError.

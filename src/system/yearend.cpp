@@ -2,6 +2,7 @@
 
 #include "system/cleanup.h"
 #include "core/datamodule.h"
+#include "core/goodstotals.h"
 #include "core/money.h"
 #include "core/onetransaction.h"
 #include "platform/clock.h"
@@ -132,17 +133,21 @@ LongJob::Work closeYearJob(int year)
             dm().execSql(QStringLiteral("insert into jxc_nj (%1) values (%2)")
                              .arg(columns.join(QLatin1Char(',')), QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),
                          values);
-            for (const Document &d : kDocuments) {
-                const QString header = QString::fromLatin1(d.header), date = QString::fromLatin1(d.date);
-                deleted += dm().execSql(QStringLiteral("delete from %1 where %2 in (select %2 from %3 where substr(%4,1,4)=?)")
-                                            .arg(QString::fromLatin1(d.lines), QString::fromLatin1(d.key), header, date),
-                                        {y});
+            // The year's movement lines go: its totals are summed again once,
+            // not kept line by line.
+            GoodsTotals::withYearsSummedAfter(dm(), y.toInt(), y.toInt(), [&] {
+                for (const Document &d : kDocuments) {
+                    const QString header = QString::fromLatin1(d.header), date = QString::fromLatin1(d.date);
+                    deleted += dm().execSql(QStringLiteral("delete from %1 where %2 in (select %2 from %3 where substr(%4,1,4)=?)")
+                                                .arg(QString::fromLatin1(d.lines), QString::fromLatin1(d.key), header, date),
+                                            {y});
+                    done();
+                    deleted += dm().execSql(QStringLiteral("delete from %1 where substr(%2,1,4)=?").arg(header, date), {y});
+                    done();
+                }
+                deleted += dm().execSql(QStringLiteral("delete from jxc_goodslist where substr(gl_kdrq,1,4)=?"), {y});
                 done();
-                deleted += dm().execSql(QStringLiteral("delete from %1 where substr(%2,1,4)=?").arg(header, date), {y});
-                done();
-            }
-            deleted += dm().execSql(QStringLiteral("delete from jxc_goodslist where substr(gl_kdrq,1,4)=?"), {y});
-            done();
+            });
         });
         if (!error.isEmpty())
             return error;

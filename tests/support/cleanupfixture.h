@@ -8,6 +8,8 @@
 #include "core/schema.h"
 #include "platform/clock.h"
 #include "core/datamodule.h"
+#include "core/goodstotals.h"
+#include "goodstotalscheck.h"
 
 namespace cleanupfixture {
 
@@ -85,14 +87,40 @@ inline int count(const QString &table, const QString &where = QString(), const P
         .toInt();
 }
 
+// Sale movement lines written as a posting writes them, one per day.
+inline void addSaleLines(const QStringList &days)
+{
+    int n = 0;
+    for (const QString &day : days)
+        dm().execSql(QStringLiteral("insert into jxc_goodslist (gl_djh,g_sn,ck_sn,gl_flag,gl_kdrq,gl_sl,gl_zje,gl_lr) "
+                                    "values (?,'10000001','100001','xs',?,2,30,6)"),
+                     {QStringLiteral("XSLINE%1").arg(++n), day + QStringLiteral(" 10:00:00")});
+}
+
+// The kept totals (over all time and per year) are the sums of the movement
+// lines left, and their triggers keep a line written afterwards.
+inline void totalsFollowTheLines()
+{
+    QCOMPARE(GoodsTotalsCheck::difference(), QString());
+    QVERIFY(GoodsTotals::intact(dm()));
+    QVERIFY(GoodsTotals::yearsIntact(dm()));
+    addSaleLines({QStringLiteral("2024-12-30")});
+    QCOMPARE(GoodsTotalsCheck::difference(), QString());
+}
+
 // The tables a failure must leave exactly as they were.
 inline QMap<QString, QStringList> snapshot()
 {
     QMap<QString, QStringList> all;
     for (const char *t : {"jxc_jhd", "jxc_jhsp", "jxc_lsxsd", "jxc_lsxssp", "jxc_thd", "jxc_kcdbd", "jxc_goodslist",
                           "jxc_kcjs", "jxc_xjyh", "jxc_tempyyfx", "jxc_log", "jxc_kcsp", "jxc_goods", "jxc_nj",
-                          "jxc_ghsxx", "jxc_admin"})
+                          "jxc_ghsxx", "jxc_admin", "jxc_spljhz", "jxc_spnhz"})
         all[QString::fromLatin1(t)] = dump(QString::fromLatin1(t));
+    QStringList triggers;
+    for (QSqlQuery q = dm().openSelect(QStringLiteral("select name,sql from sqlite_master where type='trigger' order by name"));
+         q.next();)
+        triggers << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    all[QStringLiteral("triggers")] = triggers;
     return all;
 }
 

@@ -108,6 +108,17 @@ private slots:
         QCOMPARE(dump("jxc_yhzh"), accounts);
     }
 
+    // A period that cuts a year in two: the totals of that year are those
+    // of the lines left.
+    void periodLeavesTheTotalsOfTheLinesLeft()
+    {
+        addSaleLines({"2023-03-01", "2023-11-20", "2024-02-01"});
+        QCOMPARE(Cleanup::run(Mode::Period, QDate(2023, 1, 1), QDate(2023, 6, 30)).error, QString());
+        QCOMPARE(count("jxc_goodslist", "substr(gl_kdrq,1,4)='2023'"), 1);
+        QCOMPARE(count("jxc_spnhz", "nf=2023"), 1);
+        totalsFollowTheLines();
+    }
+
     void periodBackwardsIsRefused()
     {
         const auto before = snapshot();
@@ -122,6 +133,7 @@ private slots:
         QTest::addColumn<QString>("event");
         QTest::addColumn<QString>("table");
         QTest::newRow("period, late table") << int(Mode::Period) << "delete" << "jxc_log";
+        QTest::newRow("period, the years' totals summed again") << int(Mode::Period) << "delete" << "jxc_spnhz";
         QTest::newRow("opening stock after the recreate") << int(Mode::KeepBasicsOpeningStock) << "update" << "jxc_goods";
     }
     void failureLeavesAllAsBefore()

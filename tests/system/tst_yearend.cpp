@@ -49,6 +49,16 @@ private slots:
         QCOMPARE(count("jxc_xjyh"), cash);
     }
 
+    // The year's totals go with its lines, the other years' stay.
+    void closingLeavesTheTotalsOfTheLinesLeft()
+    {
+        addSaleLines({"2023-02-01", "2023-11-20", "2024-05-01"});
+        QCOMPARE(YearEnd::closeYear(2023).error, QString());
+        QCOMPARE(count("jxc_spnhz", "nf=2023"), 0);
+        QVERIFY(count("jxc_spnhz", "nf=2024") > 0);
+        totalsFollowTheLines();
+    }
+
     void yearClosedOnceOnly()
     {
         QCOMPARE(YearEnd::closeYear(2024).error, QString());
@@ -75,6 +85,7 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::newRow("summary row") << "insert" << "jxc_nj";
         QTest::newRow("last deletion") << "delete" << "jxc_goodslist";
+        QTest::newRow("the year's totals summed again") << "delete" << "jxc_spnhz";
     }
     void failureLeavesAllAsBefore()
     {
