@@ -8,6 +8,8 @@
 #include "sales/salesbook.h"
 #include "sales/salescommon.h"
 
+#include <QSqlQuery>
+
 namespace Sales {
 
 namespace {
@@ -134,6 +136,17 @@ SaleResult postSale(const Sale &s, const PostingContext &context)
         // What the sale left unpaid is owed on the member's balance; the
         // member's sales read their open amounts from it.
         Ledger::respreadMemberDebt(s.memberSn);
+        // A rest left with no choice that the member's balance covered was
+        // paid from the card at the sale: kept with it, so what the member
+        // pays later never reads as card money.
+        if (mode.isEmpty() && difference > Money()) {
+            QSqlQuery q = dm().openSelect(QStringLiteral("select ls_sfje from jxc_lsxsd where gl_djh=?"), {number});
+            const Money covered = q.next() ? Money::fromVariant(q.value(0)) - paid : Money();
+            q.finish();
+            if (covered > Money())
+                dm().execSql(QStringLiteral("update jxc_lsxsd set pos_czk=? where gl_djh=?"),
+                             {covered.toVariant(), number});
+        }
         return number;
     });
     SaleResult result;

@@ -1,6 +1,7 @@
 #include "sales/salesprints.h"
 
 #include "core/datamodule.h"
+#include "sales/salepaidparts.h"
 
 #include <QSqlQuery>
 
@@ -13,11 +14,10 @@ Header readHeader(const QString &table, const QString &prefix, bool negated, con
 {
     Header h;
     QSqlQuery q = dm().openSelect(
-        QStringLiteral("select a.%2_xsrq,a.%2_note,a.%2_yfje,a.%2_sfje,b.ck_name,c.u_name,a.kh_sn,a.%2_zt,a.pos_xj,"
-                       "a.pos_czk from %1 a "
+        QStringLiteral("select a.%2_xsrq,a.%2_note,a.%2_yfje,a.%2_sfje,b.ck_name,c.u_name,a.kh_sn,%3 from %1 a "
                        "left join jxc_ckxx b on a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn "
                        "where a.gl_djh=?")
-            .arg(table, prefix),
+            .arg(table, prefix, negated ? QStringLiteral("0") : storedValuePartSql(QStringLiteral("a"))),
         {number});
     if (!q.next())
         return h;
@@ -33,15 +33,8 @@ Header readHeader(const QString &table, const QString &prefix, bool negated, con
     h.warehouseName = q.value(4).toString();
     h.handlerName = q.value(5).toString();
     h.customerSn = q.value(6).toString();
-    // A sale's stored-value part: the counter keeps it apart; a wholesale
-    // sale's paid amount holds what the member's balance covered besides
-    // the money handed over.
-    if (!negated) {
-        if (q.value(7).toString() == QLatin1String("qtxs"))
-            h.stored = Money::fromVariant(q.value(9));
-        else if (!q.value(8).isNull())
-            h.stored = h.paid - Money::fromVariant(q.value(8));
-    }
+    // A sale's stored-value part as every window reads it; a return's is none.
+    h.stored = Money::fromVariant(q.value(7));
     return h;
 }
 

@@ -4,6 +4,7 @@
 #include "core/pagedquerymodel.h"
 #include "core/querymodel.h"
 #include "core/salesdays.h"
+#include "sales/salepaidparts.h"
 
 #include <QStringList>
 
@@ -134,10 +135,9 @@ Statement perDay(const Where &w, const QString &from)
 // tables, its column stem, date and party column, whether the key looks at
 // the member's card number too, and the columns of its document list (of
 // the header `a`, its party among the members `b`, its warehouse `c` and
-// employee `d`). A sale's received amount is the money handed over; the
-// part the member's stored value paid (the counter keeps it apart, a
-// wholesale sale's paid amount holds it besides the money) stands beside it
-// as czkje, so received + stored value + owed = due.
+// employee `d`). A sale's received amount is the money; the part the
+// member's stored value paid at the sale stands beside it as czkje
+// (salepaidparts.h), so received + stored value + owed = due.
 struct Kind {
     QString header, lines, p, date, party;
     bool withCard;
@@ -145,12 +145,10 @@ struct Kind {
 };
 const Kind Sale{QStringLiteral("jxc_lsxsd"), QStringLiteral("jxc_lsxssp"), QStringLiteral("ls"),
                 QStringLiteral("ls_xsrq"), QStringLiteral("hy_sn"), true,
-                QStringLiteral("a.gl_djh,a.ls_xsrq,a.kh_sn,a.hy_sn,a.ck_sn,a.ls_yfje,a.ls_sfje-(case when a.ls_zt='qtxs' "
-                               "then coalesce(a.pos_czk,0) when a.pos_xj is null then 0 else a.ls_sfje-a.pos_xj end) "
-                               "as ls_sfje,case when a.ls_zt='qtxs' then coalesce(a.pos_czk,0) when a.pos_xj is null "
-                               "then 0 else a.ls_sfje-a.pos_xj end as czkje,a.ls_yhje,"
-                               "a.ls_yfje-a.ls_sfje as wfje,a.gl_djh2,a.a_name,a.ls_note,coalesce(a.ls_th,0) as ls_th,"
-                               "a.ls_zt,b.hy_name,b.hy_bh,b.hy_jm,c.ck_name,d.u_name,'商品销售' as gtype")};
+                QStringLiteral("a.gl_djh,a.ls_xsrq,a.kh_sn,a.hy_sn,a.ck_sn,a.ls_yfje,round(a.ls_sfje-%1,4) as ls_sfje,"
+                               "%1 as czkje,a.ls_yhje,a.ls_yfje-a.ls_sfje as wfje,a.gl_djh2,a.a_name,a.ls_note,coalesce(a.ls_th,0) as ls_th,"
+                               "a.ls_zt,b.hy_name,b.hy_bh,b.hy_jm,c.ck_name,d.u_name,'商品销售' as gtype")
+                    .arg(storedValuePartSql(QStringLiteral("a")))};
 const Kind Return{QStringLiteral("jxc_xsthd"), QStringLiteral("jxc_xsthsp"), QStringLiteral("th"),
                   QStringLiteral("th_xsrq"), QStringLiteral("kh_sn"), false,
                   QStringLiteral("a.gl_djh,a.th_xsrq,a.hy_sn,a.th_note,a.a_name,b.hy_bh,b.hy_name,c.ck_name,d.u_name,"

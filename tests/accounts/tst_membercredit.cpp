@@ -20,6 +20,8 @@
 #include "ledger/memberbook_debt.h"
 #include "platform/clock.h"
 #include "sales/saleposting.h"
+#include "sales/salesprints.h"
+#include "sales/salesquery.h"
 #include "sales/salesreturnposting.h"
 
 #include <QSqlQuery>
@@ -139,6 +141,28 @@ class TestMemberCredit : public QObject {
         f << text("select yh_zje from jxc_yhzh where yh_name='现金'");
         f << text("select coalesce(sum(yy_xsje),0) from jxc_tempyyfx");
         return f.join(" | ");
+    }
+
+    // A sale's parts as 销售单据查询 lists them, 实收/储值卡/欠款, after
+    // checking that its copy states the same and that they add up to 应收.
+    QString parts(const QString &name)
+    {
+        const QString number = m_numbers.value(name);
+        Sales::SalesQuery::Filter f;
+        f.from = f.to = Day;
+        f.key = number;
+        const auto st = Sales::SalesQuery::documents(f);
+        const QueryResult listed = dm().read(st.sql, st.params);
+        if (listed.rowCount() != 1)
+            return QStringLiteral("not listed");
+        auto at = [&](const char *c) { return Money::fromVariant(listed.value(0, listed.indexOf(c))); };
+        const Money received = at("ls_sfje"), card = at("czkje"), owed = at("wfje");
+        Sales::SalePrintValues copy;
+        Sales::SalesPrints::takeHeader(Sales::SalesPrints::saleHeader(number), copy);
+        if (copy.paid != received || copy.stored != card || received + card + owed != at("ls_yfje"))
+            return QStringLiteral("copy %1/%2, due %3").arg(copy.paid.toString(), copy.stored.toString(),
+                                                           at("ls_yfje").toString());
+        return QStringList{received.toString(), card.toString(), owed.toString()}.join('/');
     }
 
     QString remember(const QString &name, const QString &number)
@@ -397,6 +421,53 @@ private slots:
         QVERIFY(remove("KF1"));
         const QString diff = differences(before, m_probe->dumpAll(kept));
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
+
+    // What the card paid at the sale stays apart from money that came in
+    // later: a cash receipt and a bonus earned on a later sale are received,
+    // never card money.
+    void laterMoneyIsNotCardMoney()
+    {
+        dm().execSql("update jxc_hyyh set hh_yh2=100,hh_yh3=2 where hh_sn='100009'");
+        QVERIFY(postSale("XS1", "176", "0"));
+        QCOMPARE(parts("XS1"), QStringLiteral("0/0/176"));
+        QVERIFY(pay("KF1", membercreditPayment(m_numbers["XS1"], "100", QStringLiteral("qk"))));
+        QCOMPARE(parts("XS1"), QStringLiteral("100/0/76"));
+        QVERIFY(postSale("XS2", "100", "100"));
+        QCOMPARE(text("select hy_zhje from jxc_hyxx where hy_sn=?", {M}), QStringLiteral("-74"));
+        QCOMPARE(parts("XS1"), QStringLiteral("102/0/74"));
+        QCOMPARE(parts("XS2"), QStringLiteral("100/0/0"));
+    }
+
+    // The card's part as posted (covered with no choice, or an overpayment
+    // put on the card), through a payment and its deletion, the deletion of
+    // the top-up that covered it (the sale reopens: the part cannot exceed
+    // what it received beyond the money) and the sale's own deletion.
+    void cardPartThroughRoundTrips()
+    {
+        QVERIFY(pay("KF0", membercreditPayment(QString(), "50")));
+        QVERIFY(postSale("XS1", "200", "30"));
+        QCOMPARE(row("select pos_xj,pos_czk,ls_sfje from jxc_lsxsd"), QStringLiteral("30/50/80"));
+        QCOMPARE(parts("XS1"), QStringLiteral("30/50/120"));
+        const QStringList kept = MembercreditKept + QStringList{"jxc_lsxsd.ls_note"};
+        const auto sold = m_probe->dumpAll(kept);
+        QVERIFY(pay("KF1", membercreditPayment(m_numbers["XS1"], "120", QStringLiteral("qk"))));
+        QCOMPARE(parts("XS1"), QStringLiteral("150/50/0"));
+        QVERIFY(remove("KF1"));
+        const QString diff = differences(sold, m_probe->dumpAll(kept));
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        QVERIFY(remove("KF0"));
+        QCOMPARE(parts("XS1"), QStringLiteral("30/0/170"));
+        QVERIFY(remove("XS1"));
+        QCOMPARE(text("select hy_zhje from jxc_hyxx where hy_sn=?", {M}) + "/"
+                     + text("select yh_zje from jxc_yhzh where yh_name='现金'"),
+                 QStringLiteral("0/0"));
+
+        QVERIFY(pay("KF2", membercreditPayment(QString(), "50")));
+        QVERIFY(postSale("XS2", "100", "60"));
+        QCOMPARE(parts("XS2"), QStringLiteral("60/40/0"));
+        QVERIFY(postSale("XS3", "100", "128.75"));
+        QCOMPARE(parts("XS3"), QStringLiteral("128.75/-28.75/0"));
     }
 
     // A payment whose money was spent since cannot be taken back.

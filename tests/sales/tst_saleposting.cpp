@@ -62,7 +62,8 @@ private slots:
 
     // Payable 100; the member holds 50 of stored value. The sale is received
     // as far as money and the stored value cover it (an overpayment stays on
-    // the card); what the card cannot cover stays open on it.
+    // the card); what the card cannot cover stays open on it. What the card
+    // covered, chosen or not, is kept as the sale's card part.
     void settlement_data()
     {
         QTest::addColumn<QString>("mode");
@@ -74,8 +75,8 @@ private slots:
         QTest::newRow("paid in full") << "" << "100" << "100/100/0/0/100" << "50" << "100" << "";
         QTest::newRow("qk 90, card covers it") << "qk" << "90" << "100/100/0/10/90" << "40" << "100" << "";
         QTest::newRow("yh 90") << "yh" << "90" << "90/90/10/0/90" << "50" << "90" << "-10/0/-10";
-        QTest::newRow("dialog cancelled 90") << "" << "90" << "100/100/0/0/90" << "40" << "100" << "";
-        QTest::newRow("no choice, card short: below zero") << "" << "40" << "100/90/0/0/40" << "-10" << "100" << "";
+        QTest::newRow("dialog cancelled 90") << "" << "90" << "100/100/0/10/90" << "40" << "100" << "";
+        QTest::newRow("no choice, card short: below zero") << "" << "40" << "100/90/0/50/40" << "-10" << "100" << "";
         QTest::newRow("overpaid 110") << "" << "110" << "100/100/0/-10/110" << "60" << "100" << "";
         QTest::newRow("stale yh, overpaid 110") << "yh" << "110" << "100/100/0/-10/110" << "60" << "100" << "";
         QTest::newRow("stale qk, paid in full") << "qk" << "100" << "100/100/0/0/100" << "50" << "100" << "";
