@@ -26,6 +26,18 @@ QString settleModeFor(const Money &due, const Money &paid, const QString &choice
     return (due - paid).raw() > 0 ? choice : QString();
 }
 
+Settle settleFor(const Money &due, const Money &paid, const QString &choice)
+{
+    Settle s;
+    s.mode = settleModeFor(due, paid, choice);
+    const Money difference = due - paid;
+    if (s.mode == YhMode)
+        s.discount = difference;
+    else if (s.mode == QkMode || difference.isNegative())
+        s.stored = difference;
+    return s;
+}
+
 namespace {
 
 // The amount the points and the card type's bonus of a sale are counted on
@@ -60,7 +72,8 @@ SaleResult postSale(const Sale &s, const PostingContext &context)
         refusal = QStringLiteral("实收金额不能为负数！");
     if (refusal.isEmpty())
         refusal = outOfRangeError({due, paid, difference});
-    const QString mode = settleModeFor(due, paid, s.settleMode);
+    const Settle settle = settleFor(due, paid, s.settleMode);
+    const QString &mode = settle.mode;
     const QString day = s.date.toString(QStringLiteral("yyyy-MM-dd"));
 
     MemberSnapshot before;
@@ -104,12 +117,12 @@ SaleResult postSale(const Sale &s, const PostingContext &context)
         Money pointsFigure = Members::PointsRules::figureOf(context.points, pointsBase);
         if (mode == YhMode) {
             yfje = paid;
-            yhje = difference;
+            yhje = settle.discount;
             consumption = paid;
             pointsFigure = Members::PointsRules::figureOf(context.points, paid);
         }
         // Paid from the card, or an overpayment kept on it (negative).
-        const Money czk = (mode == QkMode || difference.isNegative()) ? difference : Money();
+        const Money czk = settle.stored;
         dm().execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,a_name,"
                                     "ls_note,ls_th,ls_qk,pos_zffs,hy_sn,pos_xj,pos_czk,pos_yhk,pos_djq,ls_zt,pos_sdjf,"
                                     "pos_xfcs,ls_lr) values (?,?,?,?,?,?,?,?,?,?,0,0,1,?,?,?,0,0,?,?,0,?)"),

@@ -43,6 +43,17 @@ struct SaleResult : Documents::PostingOutcome {
 // dialog answered "否" earlier left behind.
 QString settleModeFor(const Money &due, const Money &paid, const QString &choice);
 
+// What a save settles of a sale of `due` with `paid` handed over under the
+// settle choice: the mode that holds, the part the member's stored value
+// pays ("qk"; negative: an overpayment put on the card) and the discount
+// ("yh"). With no choice a positive balance may still cover the rest; what
+// it covered is known after posting, when the sale keeps it.
+struct Settle {
+    QString mode;
+    Money stored, discount;
+};
+Settle settleFor(const Money &due, const Money &paid, const QString &choice);
+
 // What the member's stored value holds for the unpaid rest of a sale of
 // `due` with `paid` handed over, paid from the card: the balance now and the
 // card type's bonus this sale adds to it (on the amount points are earned on
@@ -75,6 +86,9 @@ struct SalePrintValues {
     QString handlerName;
     Money due;
     Money paid;
+    // Printed before saving: the rest the save will still ask a choice for
+    // (a discount, or owed); the print says it is not settled yet.
+    Money unsettled;
 };
 // "comName", "comTele", "comAddress", "hybh", "hyname", "hyzje", "hyzhje",
 // "hyjf", "hytele", "ckName", "jhDate", "Note", "uName", and "yf", "sf" in

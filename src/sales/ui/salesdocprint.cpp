@@ -47,6 +47,12 @@ Report report(const Document &d, const Sales::SalePrintValues &v)
         storedPart.rows.append(QStringList());
     }
     r.setDataset(storedPart, QStringLiteral("storedpart"));
+    ReportDataset unsettled;
+    if (v.unsettled > Money()) {
+        r.setVariable(QStringLiteral("csje"), DisplayFormat::money(v.unsettled.toDouble()));
+        unsettled.rows.append(QStringList());
+    }
+    r.setDataset(unsettled, QStringLiteral("unsettled"));
     // The member's figures as they stand are the document's own only while it
     // is in entry or just posted: a copy prints no row of them.
     ReportDataset figures;

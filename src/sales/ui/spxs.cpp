@@ -298,18 +298,22 @@ bool TF_Spxs::settle(const Money &payable, const Money &paid)
     if (payable <= paid)
         return true;
     bool covers = false;
-    if (partySn() != defaultMemberSn()) {
-        try {
-            // The card pays with what this sale adds to it.
-            covers = payable - paid <= Sales::storedValueForRest(partySn(), payable, paid, programPostingContext());
-        } catch (const DbError &e) {
-            Msg::warn(this, e.message());
-            return false;
-        }
+    try {
+        covers = cardCoversRest(payable, paid);
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+        return false;
     }
     // Cancelled: the sale is saved without a choice.
     m_settleMode = TF_Spxs_Save_Cecl::ask(this, payable, paid, covers).value_or(QString());
     return true;
+}
+
+bool TF_Spxs::cardCoversRest(const Money &payable, const Money &paid) const
+{
+    // The card pays with what this sale adds to it.
+    return partySn() != defaultMemberSn()
+           && payable - paid <= Sales::storedValueForRest(partySn(), payable, paid, programPostingContext());
 }
 
 PostingOutcome TF_Spxs::post()
@@ -348,8 +352,17 @@ Sales::SalePrintValues TF_Spxs::printValues() const
 {
     Sales::SalePrintValues v =
         SalesDocPrint::entryValues(*this, m_printingPosted ? m_memberBefore : Sales::memberSnapshot(partySn()));
-    if (m_printingPosted)
+    if (m_printingPosted) {
         v.stored = m_postedStored;
+        return v;
+    }
+    // Before saving: the settle the save makes with the choice its dialog
+    // preselects (the card, when it pays the rest); a rest the card does not
+    // pay waits for the choice at the save, and the print says so.
+    const bool covers = v.due > v.paid && cardCoversRest(v.due, v.paid);
+    v.stored = Sales::settleFor(v.due, v.paid, covers ? QStringLiteral("qk") : QString()).stored;
+    if (v.due - v.paid - v.stored > Money())
+        v.unsettled = v.due - v.paid - v.stored;
     return v;
 }
 

@@ -52,6 +52,9 @@ private:
     // "往来账务(客户)" searched for this sale's customer text.
     void openAccounts(Openers::CustomerAccounts::Start start, const QString &caption);
     Sales::SalePrintValues printValues() const;
+    // Whether the member's card pays the unpaid rest of a sale: the save's
+    // dialog then offers and preselects it. Throws DbError.
+    bool cardCoversRest(const Money &payable, const Money &paid) const;
 
     QString m_settleMode;
     Money m_memberRate = Money::fromInt(1);

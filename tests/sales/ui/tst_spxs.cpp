@@ -9,6 +9,8 @@
 #include "documents/ui/openers.h"
 #include "ui/printfake.h"
 #include "documents/ui/partychooser.h"
+#include "sales/salesprints.h"
+#include "sales/ui/salesdocprint.h"
 #include "sales/ui/spxs.h"
 #include "sales/ui/spxs_add.h"
 #include "sales/ui/spxs_sele.h"
@@ -289,6 +291,44 @@ private slots:
             QVERIFY(html.contains(QStringLiteral("客户签字")));
             QVERIFY(!html.contains(QStringLiteral("联系电话：")));
             QCOMPARE(r.page().size.size(QPageSize::Millimeter), QSizeF(210, 140));
+        }));
+    }
+
+    // The preview before saving states the settle the save makes: a rest
+    // the card pays reads as paid from it, as the saved sale's copy does; a
+    // rest the card cannot pay is marked as not settled yet.
+    void previewStatesTheSettleOfTheSave()
+    {
+        QVERIFY(whileOpenIn(form, [&] {
+            RecordingPrintService fake;
+            PrintServiceGuard guard(&fake);
+            auto figures = [](const Report &r) {
+                return QStringList({r.variable("yfje"), r.variable("sfje"), r.variable("czkje"), r.variable("qkje")})
+                    .join('/');
+            };
+            chooseMember("200001");
+            scan("6902");
+            form->tsfje->setValue(50);
+            form->previewDocument();
+            QCOMPARE(fake.jobs.size(), 1);
+            const Report preview = fake.jobs.at(0).report;
+            QCOMPARE(figures(preview), QString("￥60.00/￥50.00/￥10.00/￥0.00"));
+            QVERIFY(!preview.html().contains(QStringLiteral("未结算")));
+            const QString number = form->number();
+            ModalSteps save;
+            save.then("TF_Spxs_Save_Cecl", [](QWidget *w) { w->findChild<QPushButton *>("btnOK")->click(); })
+                .answer(QMessageBox::Yes);
+            save.start();
+            form->btnOK->click();
+            const Report copy = SalesDocPrint::report(
+                {.number = number}, SalesDocPrint::savedValues(Sales::SalesPrints::saleHeader(number), "200001"));
+            QCOMPARE(figures(copy), figures(preview));
+
+            scan("6902");
+            form->tsfje->setValue(0);
+            form->previewDocument();
+            const QString html = fake.jobs.last().report.html();
+            QVERIFY2(html.contains(QStringLiteral("草稿：差额￥60.00未结算")), qPrintable(html));
         }));
     }
 
