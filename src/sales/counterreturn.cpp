@@ -37,6 +37,34 @@ CounterRefundSplit counterRefundSplit(CounterRefundKind kind, const Money &refun
     return s;
 }
 
+namespace {
+
+// Points come back only under the rule that earns them on every payment;
+// under the other no points move, the class stays and the carried remainder
+// is cleared. The card type's bonus comes back whatever the rule.
+MemberChange memberChange(const CounterReturn &r, const DocumentLines &lines, const CounterRefundSplit &split,
+                          const PostingContext &context, const QString &number)
+{
+    return {r.memberSn, -1, -r.refund, r.refund, lines, r.refund, -split.stored,
+            Members::PointsRules::returnTakesPoints(context.points, true), number};
+}
+
+}
+
+Money counterReturnPoints(const CounterReturn &r, const PostingContext &context)
+{
+    if (r.memberSn.trimmed().isEmpty() || r.memberSn == WalkInMemberSn || r.refund.isNegative())
+        return Money();
+    Ledger::MemberBook book(context.points, context.today);
+    const MemberRow m = book.read(r.memberSn);
+    if (!m.exists)
+        return Money();
+    const DocumentLines lines = StagedLines::read(r.operatorName, GoodsNames::Without);
+    Ledger::GoodsFacts goods;
+    const MemberChange c = memberChange(r, lines, counterRefundSplit(r.kind, r.refund), context, QString());
+    return pointsOf(c, m, book, context.points.specialPriceEarns, goods).points;
+}
+
 CounterReturnResult postCounterReturn(const CounterReturn &r, const PostingContext &context)
 {
     QString refusal;
@@ -99,12 +127,7 @@ CounterReturnResult postCounterReturn(const CounterReturn &r, const PostingConte
         p.log(number, lines.size(), r.operatorName);
         StagedLines::removeAllOf(r.operatorName);
 
-        // Points come back only under the rule that earns them on every
-        // payment; under the other no points move, the class stays and the
-        // carried remainder is cleared. The card type's bonus comes back
-        // whatever the rule.
-        result.member = MemberFigures(p).post({r.memberSn, -1, -r.refund, r.refund, lines, r.refund, -split.stored,
-                                               Members::PointsRules::returnTakesPoints(context.points, true), number});
+        result.member = MemberFigures(p).post(memberChange(r, lines, split, context, number));
         return number;
     });
     static_cast<PostingOutcome &>(result) = outcome;

@@ -45,4 +45,10 @@ inline const QString WalkInRefundMessage = QStringLiteral("无卡客户不能退
 
 CounterReturnResult postCounterReturn(const CounterReturn &r, const Documents::PostingContext &context);
 
+// The whole points posting `r` now would take back from the member (the
+// carried remainder and the multiple counted as the posting counts them);
+// 0 for the walk-in member or when the rule moves no points. Reads only;
+// throws DbError.
+Money counterReturnPoints(const CounterReturn &r, const Documents::PostingContext &context);
+
 }

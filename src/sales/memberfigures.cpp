@@ -20,6 +20,19 @@ MemberSnapshot MemberFigures::snapshot(const QString &memberSn)
     return memberSnapshot(memberSn);
 }
 
+Ledger::EarnedPoints pointsOf(const MemberChange &c, const Ledger::MemberRow &m, const Ledger::MemberBook &book,
+                              bool specialPriceEarns, Ledger::GoodsFacts &goods)
+{
+    if (!c.earnsPoints)
+        return {};
+    // Special-price goods earn nothing unless the setting says so; never more
+    // than the base, so a discount or a part left unpaid earns nothing.
+    Money amount = specialPriceEarns ? c.pointsBase : pointsAmountOf(c.lines, false, goods);
+    if (c.pointsBase < amount)
+        amount = c.pointsBase;
+    return Members::PointsRules::forSale(book.settings(), amount, m.remainder, book.today());
+}
+
 MemberResult MemberFigures::post(const MemberChange &c)
 {
     Ledger::MemberBook &book = m_posting.member;
@@ -28,13 +41,6 @@ MemberResult MemberFigures::post(const MemberChange &c)
     if (c.memberSn.trimmed().isEmpty() || c.memberSn == WalkInMemberSn)
         return r;
     const MemberRow m = book.read(c.memberSn);
-    // Special-price goods earn nothing unless the setting says so; never more
-    // than the base, so a discount or a part left unpaid earns nothing.
-    // The goods' marks as the posting read them for its lines.
-    Money amount = m_posting.context.points.specialPriceEarns ? c.pointsBase
-                                                              : pointsAmountOf(c.lines, false, m_posting.goods);
-    if (c.pointsBase < amount)
-        amount = c.pointsBase;
     // A document deleted takes back the points it recorded; one posted
     // before points were recorded is counted again the other way.
     const Ledger::PointsRecord kept = c.deleting ? book.recordedPoints(c.number) : Ledger::PointsRecord();
@@ -45,8 +51,7 @@ MemberResult MemberFigures::post(const MemberChange &c)
         award = book.takeBack(c.memberSn, m, kept);
         pointsSign = -1;
     } else if (c.earnsPoints) {
-        award = book.award(c.memberSn, m,
-                           Members::PointsRules::forSale(book.settings(), amount, m.remainder, book.today()),
+        award = book.award(c.memberSn, m, pointsOf(c, m, book, m_posting.context.points.specialPriceEarns, m_posting.goods),
                            c.direction);
     }
     // A deleted document takes back the bonus it recorded; one posted before

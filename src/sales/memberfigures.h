@@ -41,6 +41,13 @@ struct MemberChange {
     bool deleting = false; // the document is being deleted: its kept points are taken back
 };
 
+// The points a change earns (a sale) or takes back (a return) with the
+// member's carried remainder, the multiple in force applied, as post()
+// counts them; `goods` reads the lines' goods. Not given when no points
+// move. Throws DbError.
+Ledger::EarnedPoints pointsOf(const MemberChange &c, const Ledger::MemberRow &m, const Ledger::MemberBook &book,
+                              bool specialPriceEarns, Ledger::GoodsFacts &goods);
+
 // What was written; for the tests and the print.
 struct MemberResult {
     Money points;   // whole points awarded or taken back, the multiple applied

@@ -155,6 +155,32 @@ private slots:
         QTEST(row("select a.hy_jf,b.hy_jf from jxc_hyxx a,jxc_hyxx b where a.hy_sn='200002' and b.hy_sn='200003'"), "referrers");
     }
 
+    // What the window states before posting is what the posting takes: 16
+    // points with 8 carried, 15 back at 10 a point, takes 2 (15 + 8 carried)
+    // and leaves 3 carried under rule "1"; under rule "0" none move.
+    void statedPointsAreTaken_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("stated");
+        QTest::addColumn<QString>("member"); // hy_jf/hy_ye after
+        QTest::newRow("rule 1, remainder carried") << "1" << "2" << "14/3";
+        QTest::newRow("rule 0: no points move") << "0" << "0" << "16/0";
+    }
+    void statedPointsAreTaken()
+    {
+        QFETCH(QString, rule);
+        editSettings().points.rule = rule.toInt();
+        editSettings().points.carryRemainder = true;
+        dm().execSql("update jxc_hyxx set hy_jf=16,hy_ye=8 where hy_sn='200001'");
+        stage("10000001", "15", "1");
+        const Money stated = Sales::counterReturnPoints(counterReturn("15"), programPostingContext());
+        QTEST(stated.toString(), "stated");
+        const auto res = post(counterReturn("15"));
+        QVERIFY2(res.ok, qPrintable(res.error));
+        QCOMPARE(res.member.points, stated);
+        QTEST(row("select hy_jf,hy_ye from jxc_hyxx where hy_sn='200001'"), "member");
+    }
+
     // The walk-in customer has no card: never a refund onto it; its spend
     // still goes down and nothing else of its row moves.
     void walkIn_data()

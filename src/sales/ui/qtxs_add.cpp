@@ -366,7 +366,12 @@ void TF_Qtxs_Add::updateJf()
     const Money perPoint = Money::fromString(tjf->text());
     const Money amount = charged();
     if (perPoint > Money() && amount > Money())
-        labelJf->setText(pointsText(Members::PointsRules::pointsIn(amount, perPoint).raw() / Money::Scale));
+        labelJf->setText(pointsText(pointsFor(amount, perPoint).raw() / Money::Scale));
+}
+
+Money TF_Qtxs_Add::pointsFor(const Money &amount, const Money &perPoint) const
+{
+    return Members::PointsRules::pointsIn(amount, perPoint);
 }
 
 QString TF_Qtxs_Add::pointsText(qint64 points) const

@@ -59,6 +59,9 @@ protected:
     virtual QString returningMember() const { return QString(); }
     // The text under the amount for a number of points.
     virtual QString pointsText(qint64 points) const;
+    // The whole points the amount stands for at the shown amount per point;
+    // the return states what its posting takes back instead.
+    virtual Money pointsFor(const Money &amount, const Money &perPoint) const;
     // The quick panel reads its goods again when next shown.
     void forgetQuickGoods() { m_goodsLoaded = false; }
     // No named handler chosen: says "请选择经办人！" and returns true.

@@ -55,6 +55,35 @@ QString TF_Qtxs_Th::pointsText(qint64 points) const
     return QStringLiteral("本次退货共退%1分").arg(points);
 }
 
+Money TF_Qtxs_Th::pointsFor(const Money &amount, const Money &perPoint) const
+{
+    Q_UNUSED(perPoint);
+    Sales::CounterReturn r = request();
+    r.refund = amount;
+    try {
+        return Sales::counterReturnPoints(r, programPostingContext());
+    } catch (const DbError &e) {
+        Msg::warn(const_cast<TF_Qtxs_Th *>(this), e.message());
+        return Money();
+    }
+}
+
+Sales::CounterReturn TF_Qtxs_Th::request() const
+{
+    Sales::CounterReturn r;
+    r.memberSn = member();
+    r.warehouseSn = comboKey(comCk);
+    r.handlerSn = comboKey(comUser);
+    r.refund = charged();
+    r.shownRate = Money::fromString(tjf->text());
+    r.kind = rCzk->isChecked()   ? Sales::CounterRefundKind::StoredValue
+             : rDjq->isChecked() ? Sales::CounterRefundKind::Voucher
+                                 : Sales::CounterRefundKind::Cash;
+    r.remark = comNote->currentText();
+    r.operatorName = session().operatorName;
+    return r;
+}
+
 void TF_Qtxs_Th::addGoods()
 {
     TF_Qtxs_Th_Add::open(this, {QString(), comboKey(comCk), QString(), session().operatorName}, member(), levelRate());
@@ -71,18 +100,7 @@ bool TF_Qtxs_Th::checkout()
     }
     if (handlerRefused())
         return false;
-    Sales::CounterReturn r;
-    r.memberSn = member();
-    r.warehouseSn = comboKey(comCk);
-    r.handlerSn = comboKey(comUser);
-    r.refund = charged();
-    r.shownRate = Money::fromString(tjf->text());
-    r.kind = rCzk->isChecked()   ? Sales::CounterRefundKind::StoredValue
-             : rDjq->isChecked() ? Sales::CounterRefundKind::Voucher
-                                 : Sales::CounterRefundKind::Cash;
-    r.remark = comNote->currentText();
-    r.operatorName = session().operatorName;
-    const Sales::CounterReturnResult result = Sales::postCounterReturn(r, programPostingContext());
+    const Sales::CounterReturnResult result = Sales::postCounterReturn(request(), programPostingContext());
     if (!result.ok) {
         Msg::info(this, result.error);
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 #include "sales/ui/qtxs_add.h"
 #include "sales/ui/qtxs_add2.h"
+#include "sales/counterreturn.h"
 
 // "会员退货": a member brings back goods bought at the counter. The lines
 // wait among the operator's scratch rows like a checkout's, can be parked and
@@ -20,6 +21,11 @@ public:
 protected:
     void openQuickGoods(QueryModel &into) const override;
     QString pointsText(qint64 points) const override;
+    Money pointsFor(const Money &amount, const Money &perPoint) const override;
+
+private:
+    // The return as the window stands: member, warehouse, handler, refund, kind.
+    Sales::CounterReturn request() const;
     QString returningMember() const override { return member(); }
 };
 

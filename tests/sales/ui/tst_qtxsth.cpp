@@ -134,6 +134,22 @@ private slots:
                  QString("20/1.5")); // 19 after the sale
     }
 
+    // The points stated are the ones the return takes: 15 back with 8
+    // carried at 10 a point takes 2, not 1.
+    void statesThePointsItTakes()
+    {
+        editSettings().points.carryRemainder = true;
+        dm().execSql("update jxc_hyxx set hy_jf=16,hy_ye=8 where hy_sn='200001'");
+        QVERIFY(withReturn("200001", [](TF_Qtxs_Th *th) {
+            typeText(th->tKey, "机油");
+            th->btnOk2->click();
+            th->thjje->setText("15");
+            QCOMPARE(th->labelJf->text(), QString("本次退货共退2分"));
+            QVERIFY(th->checkout());
+        }));
+        QCOMPARE(row("select hy_jf,hy_ye from jxc_hyxx where hy_sn='200001'"), QString("14/3"));
+    }
+
     // A refund of more than the member bought here is asked about, in the
     // quick panel, the picker's line dialog and the line edit; 否 stages
     // nothing and keeps the dialog open.
