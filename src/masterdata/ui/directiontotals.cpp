@@ -13,6 +13,8 @@ DirectionTotals::DirectionTotals(QilanGrid *grid, bool twoLines, QWidget *parent
     , m_twoLines(twoLines)
 {
     setObjectName(QStringLiteral("directionTotals"));
+    // Wrapped where a side panel is narrower than a line of both totals.
+    setWordWrap(true);
     // The footers' red figures.
     QPalette p = palette();
     p.setColor(QPalette::WindowText, QColor(0xC0, 0, 0));
@@ -87,6 +89,7 @@ void DirectionTotals::recount()
             paid[side] = DisplayFormat::money(paids[side].toDouble());
         }
     }
-    setText(QStringLiteral("采购及退货　应付：%1　实付：%2%3销售及退货　应收：%4　实收：%5")
+    // A sale's received amount holds what the member's card paid of it.
+    setText(QStringLiteral("采购及退货　应付：%1　实付：%2%3销售及退货　应收：%4　实收(含储值卡)：%5")
                 .arg(due[0], paid[0], m_twoLines ? QStringLiteral("\n") : QStringLiteral("　　　"), due[1], paid[1]));
 }

@@ -10,6 +10,9 @@ class QilanGrid;
 // purchases and returns, 4 and 5 sales and returns; vouchers and stock
 // documents count in neither. While the list is still being read the
 // figures read "…".
+// What a sale's received amount holds, as the lists of both directions say it.
+inline const QString SaleReceivedTip = QStringLiteral("销售单的实收含储值卡支付的部分");
+
 class DirectionTotals : public QLabel {
     Q_OBJECT
 public:

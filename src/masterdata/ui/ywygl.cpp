@@ -132,12 +132,13 @@ TF_Ywygl::TF_Ywygl(QWidget *parent)
     m_docs->setObjectName(QStringLiteral("cxGrid1"));
     m_docs->setColumns({{"djh", QStringLiteral("单据号"), 105},
                         {"ck_name", QStringLiteral("仓库名称"), 60},
-                        {"yfje", QStringLiteral("应付金额"), 85, DisplayFormat::MoneyPattern},
-                        {"sfje", QStringLiteral("实付金额"), 85, DisplayFormat::MoneyPattern},
+                        {"yfje", QStringLiteral("应付/应收"), 85, DisplayFormat::MoneyPattern},
+                        {"sfje", QStringLiteral("实付/实收"), 85, DisplayFormat::MoneyPattern},
                         {"u_name", QStringLiteral("经办人"), 50},
                         {"zflx", QStringLiteral("单据类型"), 66},
                         {"u_sn", {}, 0, {}, true},
                         {"dsort", {}, 0, {}, true}});
+    m_docs->model()->setColumnTip(QStringLiteral("sfje"), SaleReceivedTip);
     // Money owed to suppliers and money owed by customers are summed apart.
     m_docs->setFooter({{"djh", GridFooter::Count, QStringLiteral("记录数：")}});
     m_totals = new DirectionTotals(m_docs, true, docsGroup);

@@ -132,7 +132,9 @@ std::optional<Slip> buildSlip(const QString &number, const std::optional<Checkou
         pair(QStringLiteral("合计："), money(h->due));
         if (h->discount != Money())
             pair(QStringLiteral("优惠："), money(h->discount));
-        pair(QStringLiteral("实收："), money(h->charged));
+        // 实收 alone is the money received, as on the sale's sheet; a total
+        // the card paid part of says so.
+        pair(h->stored > Money() ? QStringLiteral("实收(含储值卡)：") : QStringLiteral("实收："), money(h->charged));
         if (settings.paymentKinds) {
             // The payment split: each part that was paid, and the change.
             const std::pair<const char *, Money> parts[] = {

@@ -61,14 +61,15 @@ TF_Djcx::TF_Djcx(QWidget *parent)
                         {"zflx", QStringLiteral("单据类型"), 80},
                         {"ghskh", QStringLiteral("供货商/会员"), 100},
                         {"ck_name", QStringLiteral("仓库名称"), 75},
-                        {"yfje", QStringLiteral("应付金额"), 90, DisplayFormat::MoneyPattern},
-                        {"sfje", QStringLiteral("实付金额"), 90, DisplayFormat::MoneyPattern},
+                        {"yfje", QStringLiteral("应付/应收"), 90, DisplayFormat::MoneyPattern},
+                        {"sfje", QStringLiteral("实付/实收"), 90, DisplayFormat::MoneyPattern},
                         {"u_name", QStringLiteral("经办人"), 60},
                         {"djh2", QStringLiteral("原始单号"), 80},
                         {"dnote", QStringLiteral("备注"), 100},
                         {"a_name", {}, 0, {}, true},
                         {"dsort", {}, 0, {}, true}});
     m_list->view()->horizontalHeader()->setStretchLastSection(true);
+    m_list->model()->setColumnTip(QStringLiteral("sfje"), SaleReceivedTip);
     // Money owed to suppliers and money owed by customers are summed apart.
     m_list->setFooter({{"djh", GridFooter::Text, QStringLiteral("单据合计：")}, {"rq", GridFooter::Count}});
     m_totals = new DirectionTotals(m_list, false, this);

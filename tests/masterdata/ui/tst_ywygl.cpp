@@ -63,7 +63,7 @@ private slots:
             QCOMPARE(label("khyf"), QStringLiteral("￥130.50"));
             // Under the list, purchases and sales apart, the vouchers in neither.
             QCOMPARE(label("directionTotals"),
-                     QStringLiteral("采购及退货　应付：￥110.00　实付：￥70.00\n销售及退货　应收：￥180.00　实收：￥130.00"));
+                     QStringLiteral("采购及退货　应付：￥110.00　实付：￥70.00\n销售及退货　应收：￥180.00　实收(含储值卡)：￥130.00"));
 
             QVERIFY(m_w->documents()->locate("djh", "CJ240301010001"));
             QCOMPARE(m_w->lines()->rowCount(), 2);
@@ -112,7 +112,7 @@ private slots:
             for (const char *t : {"cgje", "wfyf", "xsje", "khyf"})
                 QCOMPARE(label(t), QStringLiteral("￥0.00"));
             QCOMPARE(label("directionTotals"),
-                     QStringLiteral("采购及退货　应付：￥0.00　实付：￥0.00\n销售及退货　应收：￥0.00　实收：￥0.00"));
+                     QStringLiteral("采购及退货　应付：￥0.00　实付：￥0.00\n销售及退货　应收：￥0.00　实收(含储值卡)：￥0.00"));
         }));
     }
 

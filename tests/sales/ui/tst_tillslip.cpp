@@ -132,7 +132,8 @@ private slots:
         settings.memberFigures = false;
         QCOMPARE(Sales::savePosPrintSettings(settings).error, QString());
         const QString bare = textOf(*CounterReceipt::tillSlip(res.number, CounterReceipt::Checkout{Money::fromInt(30), res.member.points}));
-        QVERIFY2(bare.contains(QStringLiteral("实收：￥108.00")), qPrintable(bare));
+        // The card paid 80 of it: the total received says it holds the card's part.
+        QVERIFY2(bare.contains(QStringLiteral("实收(含储值卡)：￥108.00")), qPrintable(bare));
         for (const char *gone : {"储值卡：", "现金：", "找零：", "会员卡号：", "当前积分：", "卡内余额："})
             QVERIFY2(!bare.contains(QString::fromUtf8(gone)), qPrintable(QString::fromUtf8(gone) + " in:\n" + bare));
 
@@ -187,7 +188,7 @@ private slots:
         QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn='200001'"), QStringLiteral("48"));
 
         const QString copy = textOf(*CounterReceipt::tillSlip(first.number));
-        for (const QString &part : {QStringLiteral("（重打）"), first.number, QStringLiteral("实收：￥108.00"),
+        for (const QString &part : {QStringLiteral("（重打）"), first.number, QStringLiteral("实收(含储值卡)：￥108.00"),
                                     QStringLiteral("储值卡：￥80.00"), earned})
             QVERIFY2(copy.contains(part), qPrintable(part + QStringLiteral(" not in:\n") + copy));
         for (const char *gone : {"当前积分：", "卡内余额：", "收现：", "找零："})

@@ -349,7 +349,7 @@ private slots:
         DirectionTotals fast(&byColumn, false, nullptr), slow(&byValue, false, nullptr);
         QCOMPARE(fast.text(), slow.text());
         QCOMPARE(fast.text(), QStringLiteral("采购及退货　应付：￥123,456,788.80　实付：￥100,000,000.21　　　"
-                                             "销售及退货　应收：￥15.89　实收：-￥2.50"));
+                                             "销售及退货　应收：￥15.89　实收(含储值卡)：-￥2.50"));
         // Narrowed to one sale: both follow the rows shown.
         byColumn.setKeyword(QStringLiteral("N2"), {QStringLiteral("djh")});
         byValue.setKeyword(QStringLiteral("N2"), {QStringLiteral("djh")});
@@ -399,7 +399,7 @@ private slots:
         // Purchases with their returns and sales with theirs are summed
         // apart; vouchers and stock documents count in neither.
         QCOMPARE(w.totals()->text(), QStringLiteral("采购及退货　应付：-￥140.00　实付：-￥200.00　　　"
-                                                    "销售及退货　应收：-￥2.00　实收：-￥2.00"));
+                                                    "销售及退货　应收：-￥2.00　实收(含储值卡)：-￥2.00"));
         auto *key = w.findChild<QLineEdit *>(QStringLiteral("tname"));
         auto *label = w.findChild<QLabel *>(QStringLiteral("xxnr"));
         QVERIFY(key && label);
@@ -410,7 +410,7 @@ private slots:
         QCOMPARE(shown(grid), QStringList{Sale});
         // The totals follow the rows shown.
         QCOMPARE(w.totals()->text(), QStringLiteral("采购及退货　应付：￥0.00　实付：￥0.00　　　"
-                                                    "销售及退货　应收：￥118.00　实收：￥118.00"));
+                                                    "销售及退货　应收：￥118.00　实收(含储值卡)：￥118.00"));
         QCOMPARE(label->text(), DocumentQuery::detailCaption(Sale));
         QCOMPARE(w.lines()->rowCount(), 3);
 
