@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "purchasing/purchasequery.h"
+#include "sales/salesprints.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -88,8 +89,7 @@ void headerVariables(QMap<QString, QString> &v, const QSqlQuery &q, const Money 
     v[QStringLiteral("jhDate")] = q.value(1).toString();
     v[QStringLiteral("Note")] = q.value(2).toString();
     v[QStringLiteral("uName")] = q.value(3).toString();
-    v[QStringLiteral("yf")] = capitals(Money::fromVariant(q.value(4)) * sign);
-    v[QStringLiteral("sf")] = capitals(Money::fromVariant(q.value(5)) * sign);
+    v.insert(PurchaseQuery::amountVariables(Money::fromVariant(q.value(4)) * sign, Money::fromVariant(q.value(5)) * sign));
 }
 
 // The values every voucher prints, read from columns 1 to 4 (operator,
@@ -190,18 +190,15 @@ void memberVariables(Content &c, const QString &memberSn, bool sale)
     c.variables[QStringLiteral("hyzhje")] = money(m.value(3));
 }
 
-// A sale or customer return: header, party and lines. Returns are stored
-// negated; their print says what was due and refunded, so positive. Sale
-// lines at a discount rate of 0 are left out. The accounts windows print a
-// sale's due before its discount and refuse a vanished document; the query
-// prints the stored due and a vanished one with blank fields.
+// A sale or customer return: header, party and lines. Its amounts are
+// those every print of the document states (a return's positive). Sale
+// lines at a discount rate of 0 are left out. The accounts windows refuse
+// a vanished document; the query prints one with blank fields.
 bool saleDocument(Content &c, const QString &number, bool sale, Party party)
 {
     const QString header =
-        sale ? QStringLiteral("select b.ck_name,a.ls_xsrq,a.ls_note,c.u_name,a.ls_yfje,a.ls_sfje,a.kh_sn,"
-                              "round(coalesce(a.ls_yfje,0)+coalesce(a.ls_yhje,0),4) from jxc_lsxsd a ")
-             : QStringLiteral("select b.ck_name,a.th_xsrq,a.th_note,c.u_name,a.th_yfje,a.th_sfje,a.kh_sn,a.th_yfje "
-                              "from jxc_xsthd a ");
+        sale ? QStringLiteral("select b.ck_name,a.ls_xsrq,a.ls_note,c.u_name,a.kh_sn from jxc_lsxsd a ")
+             : QStringLiteral("select b.ck_name,a.th_xsrq,a.th_note,c.u_name,a.kh_sn from jxc_xsthd a ");
     bool found = false;
     const QStringList h = readRow(c,
                                   header + QStringLiteral("left join jxc_ckxx b on a.ck_sn=b.ck_sn "
@@ -215,12 +212,19 @@ bool saleDocument(Content &c, const QString &number, bool sale, Party party)
     v[QStringLiteral("Note")] = h.value(2);
     v[QStringLiteral("uName")] = h.value(3);
     if (party == Party::Customer)
-        customerVariables(v, h.value(6), true);
+        customerVariables(v, h.value(4), true);
     else
-        memberVariables(c, h.value(6), sale);
-    const Money sign = Money::fromInt(sale ? 1 : -1);
-    v[QStringLiteral("yf")] = capitals(Money::fromString(h.value(party == Party::Customer ? 7 : 4)) * sign);
-    v[QStringLiteral("sf")] = capitals(Money::fromString(h.value(5)) * sign);
+        memberVariables(c, h.value(4), sale);
+    if (found) {
+        Sales::SalePrintValues amounts;
+        Sales::SalesPrints::takeHeader(sale ? Sales::SalesPrints::saleHeader(number)
+                                            : Sales::SalesPrints::returnHeader(number),
+                                       amounts);
+        const Sales::SalesPrints::Amounts a = Sales::SalesPrints::amounts(amounts.due, amounts.paid, amounts.stored);
+        setVariables(c, a.variables);
+        if (a.storedPart)
+            c.sections << QStringLiteral("storedpart");
+    }
     v[QStringLiteral("djh")] = number;
     c.templateName = sale ? QStringLiteral("spxs") : QStringLiteral("xsth");
     readLines(c,
@@ -432,8 +436,7 @@ Content readReprint(const QString &number)
         if (prefix == QLatin1String("CT")) {
             // Stored negated; printed as stored, so with the leading "负".
             const QStringList a = readRow(c, QStringLiteral("select th_yfje,th_sfje from jxc_thd where gl_djh=?"), {number}, {});
-            c.variables[QStringLiteral("yf")] = capitals(Money::fromString(a.value(0)));
-            c.variables[QStringLiteral("sf")] = capitals(Money::fromString(a.value(1)));
+            setVariables(c, PurchaseQuery::amountVariables(Money::fromString(a.value(0)), Money::fromString(a.value(1))));
         } else if (prefix == QLatin1String("GF")) {
             const QStringList a =
                 readRow(c, QStringLiteral("select gf_je from jxc_ghsfk where gf_sn=? order by id limit 1"), {number}, {});

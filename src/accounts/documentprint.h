@@ -19,6 +19,7 @@ struct Content {
     QMap<QString, QString> variables;
     QStringList lineFields;         // the template's line dataset
     QList<QStringList> lines;
+    QStringList sections;           // the template's one-row sections that print
     bool isEmpty() const { return templateName.isEmpty(); }
 };
 

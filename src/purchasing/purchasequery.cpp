@@ -207,11 +207,16 @@ QMap<QString, QString> documentVariables(Kind kind, const QString &number)
     v[QStringLiteral("jhDate")] = q.value(1).toString();
     v[QStringLiteral("Note")] = q.value(2).toString();
     v[QStringLiteral("uName")] = q.value(3).toString();
-    v[QStringLiteral("yf")] = amountInCapitals(FieldText::text(q.value(4)));
-    v[QStringLiteral("sf")] = amountInCapitals(FieldText::text(q.value(5)));
-    v[QStringLiteral("yfje")] = FieldText::text(q.value(4));
-    v[QStringLiteral("sfje")] = FieldText::text(q.value(5));
+    v.insert(amountVariables(Money::fromVariant(q.value(4)), Money::fromVariant(q.value(5))));
     return v;
+}
+
+QMap<QString, QString> amountVariables(const Money &payable, const Money &paid)
+{
+    return {{QStringLiteral("yf"), amountInCapitals(payable.toFixed(2))},
+            {QStringLiteral("sf"), amountInCapitals(paid.toFixed(2))},
+            {QStringLiteral("yfje"), payable.toFixed(2)},
+            {QStringLiteral("sfje"), paid.toFixed(2)}};
 }
 
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/money.h"
 #include "core/datemenu.h"
 #include <QDate>
 #include <QMap>
@@ -44,6 +45,10 @@ void openDetail(QueryModel &into, Kind kind, const Filter &f);
 // "uName", "yf", "sf" (in capitals), "yfje", "sfje" (figures) and the supplier's "ghsName", "ghsLxr", "ghsTele",
 // "ghsAddress"); amounts as stored. Empty for an unknown number.
 QMap<QString, QString> documentVariables(Kind kind, const QString &number);
+// The amounts every print of a receipt or purchase return carries, whichever
+// window prints it: "yf", "sf" in capitals and "yfje", "sfje" as figures
+// with two places.
+QMap<QString, QString> amountVariables(const Money &payable, const Money &paid);
 // The supplier's four report variables.
 QMap<QString, QString> supplierVariables(const QString &supplierSn);
 

@@ -1,6 +1,8 @@
 #include "sales/salesprints.h"
 
 #include "core/datamodule.h"
+#include "core/textutil.h"
+#include "platform/displayformat.h"
 #include "sales/salepaidparts.h"
 
 #include <QSqlQuery>
@@ -69,6 +71,33 @@ void takeHeader(const Header &h, SalePrintValues &v)
     v.stored = h.stored;
     v.warehouseName = h.warehouseName;
     v.handlerName = h.handlerName;
+}
+
+Amounts amounts(const Money &due, const Money &paid, const Money &stored)
+{
+    Amounts a;
+    auto &v = a.variables;
+    auto figure = [](const Money &m) { return DisplayFormat::money(m.toDouble()); };
+    // Each figure has its capitals beside it, a zero too, so no "大写："
+    // stands over nothing.
+    auto capitals = [](const Money &m) {
+        return m == Money() ? QStringLiteral("零元整") : amountInCapitals(m.toFixed(2));
+    };
+    const Money owed = due - paid - stored;
+    v[QStringLiteral("yfje")] = figure(due);
+    v[QStringLiteral("sfje")] = figure(paid);
+    v[QStringLiteral("qkje")] = figure(owed);
+    v[QStringLiteral("yf")] = capitals(due);
+    v[QStringLiteral("sf")] = capitals(paid);
+    v[QStringLiteral("qk")] = capitals(owed);
+    if (stored != Money()) {
+        const Money part = stored.isNegative() ? -stored : stored;
+        v[QStringLiteral("czkCaption")] = stored.isNegative() ? QStringLiteral("存入储值卡：") : QStringLiteral("储值卡付款：");
+        v[QStringLiteral("czkje")] = figure(part);
+        v[QStringLiteral("czk")] = capitals(part);
+        a.storedPart = true;
+    }
+    return a;
 }
 
 QueryResult saleLines(const QString &number, bool skipZeroRate)

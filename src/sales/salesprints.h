@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <optional>
@@ -34,6 +35,17 @@ Header returnHeader(const QString &number);
 // (nothing when it was not found); the money paid and the stored-value part
 // apart.
 void takeHeader(const Header &h, SalePrintValues &v);
+
+// The amounts every print of a sale or return carries, whichever window
+// prints it: "yfje", "sfje", "qkje" as figures (owed = due − paid − stored)
+// with their capitals "yf", "sf", "qk" (a zero as "零元整"), and, when the
+// stored value paid a part or took an overpayment, "czkCaption", "czkje"
+// and "czk". `paid` is the money paid, without the stored-value part.
+struct Amounts {
+    QMap<QString, QString> variables;
+    bool storedPart = false; // the print shows the stored-value line
+};
+Amounts amounts(const Money &due, const Money &paid, const Money &stored);
 
 // The lines of a document with every line field and the goods' name, unit,
 // model, colour, the discounted price "sj" and the barcode g_sptm, in their

@@ -280,8 +280,11 @@ private slots:
                      + sale.variables.value("khTele") + "/" + sale.variables.value("ckName"),
                  QStringLiteral("王客户/王客户/13800000001/主仓库"));
         QCOMPARE(sale.variables.value("yf"), amountInCapitals("100.00"));
-        // Received: the money and the stored value that covered the rest.
-        QCOMPARE(sale.variables.value("sf"), amountInCapitals("100.00"));
+        // Received: the money, and the stored value that covered the rest on
+        // its own line.
+        QCOMPARE(sale.variables.value("sf"), amountInCapitals("60.00"));
+        QCOMPARE(sale.variables.value("czkje") + sale.variables.value("czkCaption"), QStringLiteral("￥40.00储值卡付款："));
+        QCOMPARE(sale.sections, QStringList{QStringLiteral("storedpart")});
         QCOMPARE(sale.lines.size(), 1);
         dm().execSql("update jxc_lsxssp set ls_dzl=0 where gl_djh=?", {customerworld::PartPaid});
         QCOMPARE(DocumentPrint::content(customerworld::PartPaid).lines.size(), 0);

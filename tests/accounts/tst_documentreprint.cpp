@@ -8,6 +8,10 @@
 #include "core/params.h"
 #include "core/textutil.h"
 #include "platform/clock.h"
+#include "purchasing/purchasequery.h"
+#include "purchasing/ui/cgjhprint.h"
+#include "sales/ui/counterreceipt.h"
+#include "ui/printfake.h"
 #include "ui/report.h"
 
 #include <QtTest>
@@ -115,6 +119,51 @@ private slots:
         if (templateName != QLatin1String("khsk") && templateName != QLatin1String("ghsfukuan")
             && templateName != QLatin1String("kcdbd") && templateName != QLatin1String("bsby"))
             QCOMPARE(c.variables.value(QStringLiteral("comName")), companyReportVariables().value(QStringLiteral("comName")));
+    }
+
+    // Every road that prints a saved document states the same amounts: the
+    // document query and the stock ledger (reprint), the accounts windows
+    // (view), and the sale's copy from the sales query, the receipt's print
+    // from its own window.
+    void everyRoadPrintsTheSameAmounts()
+    {
+        // 118 due: 78 in money, 40 from the member's stored value.
+        dm().execSql("update jxc_lsxsd set pos_xj=78,pos_czk=40 where gl_djh=?", {Sale});
+        RecordingPrintService fake;
+        PrintServiceGuard guard(&fake);
+        QVERIFY(DocumentPrint::viewReprint(nullptr, Sale));
+        QVERIFY(DocumentPrint::view(nullptr, Sale));
+        const std::optional<Report> copy = CounterReceipt::historyReport(Sale);
+        QVERIFY(copy);
+        QList<Report> sales = {fake.jobs.at(0).report, fake.jobs.at(1).report, *copy};
+        const Vars sale = {{"yfje", "￥118.00"},    {"sfje", "￥78.00"},       {"qkje", "￥0.00"},
+                           {"yf", capitals("118.00")}, {"sf", capitals("78.00")}, {"qk", "零元整"},
+                           {"czkCaption", "储值卡付款："}, {"czkje", "￥40.00"},  {"czk", capitals("40.00")}};
+        for (const Report &r : sales) {
+            for (auto it = sale.cbegin(); it != sale.cend(); ++it)
+                QVERIFY2(r.variable(it.key()) == it.value(), qPrintable(it.key() + ": " + r.variable(it.key())));
+            QCOMPARE(r.dataset(QStringLiteral("storedpart")).rows.size(), 1);
+            QVERIFY(r.html().contains(QStringLiteral("尚欠金额：￥0.00")));
+        }
+
+        // The receipt: 160 due, 100 paid.
+        fake.jobs.clear();
+        QVERIFY(DocumentPrint::viewReprint(nullptr, BusinessFixture::Receipt));
+        QVERIFY(DocumentPrint::view(nullptr, BusinessFixture::Receipt));
+        CgjhPrint::Values w;
+        w.number = BusinessFixture::Receipt;
+        w.payable = QStringLiteral("160");
+        w.paid = QStringLiteral("100");
+        QList<Report> receipts = {fake.jobs.at(0).report, fake.jobs.at(1).report, CgjhPrint::receiptReport(w)};
+        const Vars receipt = {{"yfje", "160.00"}, {"sfje", "100.00"}, {"yf", capitals("160.00")}, {"sf", capitals("100.00")}};
+        const Vars stored = PurchaseQuery::documentVariables(PurchaseQuery::Kind::Receipts, BusinessFixture::Receipt);
+        for (auto it = receipt.cbegin(); it != receipt.cend(); ++it) {
+            QCOMPARE(stored.value(it.key()), it.value());
+            for (const Report &r : receipts)
+                QVERIFY2(r.variable(it.key()) == it.value(), qPrintable(r.name() + " " + it.key() + ": " + r.variable(it.key())));
+        }
+        for (const Report &r : receipts)
+            QVERIFY(r.html().contains(QStringLiteral("应付金额：￥160.00")));
     }
 
     void linesOfTheKinds()

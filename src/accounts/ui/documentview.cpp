@@ -8,7 +8,10 @@ namespace DocumentPrint {
 
 Report report(const Content &content)
 {
-    return Report::filled(content.templateName, content.variables, {content.lineFields, content.lines});
+    Report r = Report::filled(content.templateName, content.variables, {content.lineFields, content.lines});
+    for (const QString &section : content.sections)
+        r.setDataset({{}, {QStringList()}}, section);
+    return r;
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #include "inventory/ui/bsby.h"
 
-#include "accounts/documentprint.h"
+#include "accounts/ui/documentview.h"
 #include "core/dberror.h"
 #include "core/querymodel.h"
 #include "core/session.h"
@@ -287,7 +287,7 @@ void TF_Bsby::previewSaved()
         return;
     try {
         const DocumentPrint::Content c = DocumentPrint::reprint(number);
-        printService().preview(Report::filled(c.templateName, c.variables, {c.lineFields, c.lines}), this);
+        printService().preview(DocumentPrint::report(c), this);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }

@@ -1,6 +1,6 @@
 #include "inventory/ui/cfkb.h"
 
-#include "accounts/documentprint.h"
+#include "accounts/ui/documentview.h"
 #include "core/querymodel.h"
 #include "inventory/splitqueries.h"
 #include "inventory/ui/stockdocui.h"
@@ -150,7 +150,7 @@ void CfkbQueryPanel::openLines(QueryModel &into, const QString &number)
 Report CfkbQueryPanel::documentReport() const
 {
     const DocumentPrint::Content c = DocumentPrint::reprint(docGrid->value(QStringLiteral("gl_djh")).toString());
-    return Report::filled(c.templateName, c.variables, {c.lineFields, c.lines});
+    return DocumentPrint::report(c);
 }
 
 // ================================================================ filter dialog

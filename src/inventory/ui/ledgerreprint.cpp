@@ -1,6 +1,6 @@
 #include "inventory/ui/ledgerreprint.h"
 
-#include "accounts/documentprint.h"
+#include "accounts/ui/documentview.h"
 #include "documents/documentkind.h"
 #include "inventory/stockquery.h"
 #include "ui/printservice.h"
@@ -68,7 +68,7 @@ bool report(const QString &number, Report *out, const Line &line)
     const DocumentPrint::Content c = DocumentPrint::reprint(number, overrides);
     if (c.isEmpty())
         return false;
-    *out = Report::filled(c.templateName, c.variables, {c.lineFields, c.lines});
+    *out = DocumentPrint::report(c);
     return true;
 }
 

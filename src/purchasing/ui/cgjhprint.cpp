@@ -6,6 +6,7 @@
 #include "core/textutil.h"
 #include "purchasing/purchaselookups.h"
 #include "purchasing/purchasequery.h"
+#include "purchasing/ui/purchasequerypanel.h"
 
 namespace CgjhPrint {
 
@@ -28,11 +29,8 @@ Report receiptReport(const Values &v)
     report.setVariable(QStringLiteral("jhDate"), v.date);
     report.setVariable(QStringLiteral("Note"), v.remark);
     report.setVariable(QStringLiteral("uName"), v.handlerName);
-    report.setVariable(QStringLiteral("yf"), amountInCapitals(v.payable));
-    report.setVariable(QStringLiteral("sf"), amountInCapitals(Money::fromString(v.paid).toFixed(2)));
-    // The figures beside the capitals.
-    report.setVariable(QStringLiteral("yfje"), Money::fromString(v.payable).toFixed(2));
-    report.setVariable(QStringLiteral("sfje"), Money::fromString(v.paid).toFixed(2));
+    PurchaseQueryUi::setVariables(report, PurchaseQuery::amountVariables(Money::fromString(v.payable),
+                                                                         Money::fromString(v.paid)));
     // The header shows the number and the operator of the lines.
     report.setVariable(QStringLiteral("j_sn"), v.number);
     report.setVariable(QStringLiteral("a_name"), data.isEmpty() ? QString() : data.value(0, QStringLiteral("a_name")));

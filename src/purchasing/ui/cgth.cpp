@@ -408,10 +408,7 @@ void TF_Cgth::printReturn(bool preview)
         report.setVariable(QStringLiteral("jhDate"), dateCg->date().toString(DisplayFormat::DayFormat));
         report.setVariable(QStringLiteral("Note"), tnote->text());
         report.setVariable(QStringLiteral("uName"), comUser->currentText());
-        report.setVariable(QStringLiteral("yf"), amountInCapitals(payable().toFixed(2)));
-        report.setVariable(QStringLiteral("sf"), amountInCapitals(paid().toFixed(2)));
-        report.setVariable(QStringLiteral("yfje"), payable().toFixed(2));
-        report.setVariable(QStringLiteral("sfje"), paid().toFixed(2));
+        PurchaseQueryUi::setVariables(report, PurchaseQuery::amountVariables(payable(), paid()));
         if (preview) {
             printService().preview(report, this);
         } else {

@@ -22,30 +22,13 @@ Report report(const Document &d, const Sales::SalePrintValues &v)
     for (auto it = variables.begin(); it != variables.end(); ++it)
         r.setVariable(it.key(), it.value());
     r.setVariable(QStringLiteral("djh"), d.number);
-    // The amounts as figures beside their capitals, the member's money with
-    // two decimals, and no caption standing over nothing.
-    const Money owed = v.due - v.paid - v.stored;
-    r.setVariable(QStringLiteral("yfje"), DisplayFormat::money(v.due.toDouble()));
-    r.setVariable(QStringLiteral("sfje"), DisplayFormat::money(v.paid.toDouble()));
-    r.setVariable(QStringLiteral("qkje"), DisplayFormat::money(owed.toDouble()));
-    // Each figure has its capitals beside it, a zero too ("零元整"), so no
-    // "大写：" stands over nothing.
-    auto capitals = [](const Money &m) {
-        return m == Money() ? QStringLiteral("零元整") : amountInCapitals(m.toFixed(2));
-    };
-    r.setVariable(QStringLiteral("yf"), capitals(v.due));
-    r.setVariable(QStringLiteral("sf"), capitals(v.paid));
-    r.setVariable(QStringLiteral("qk"), capitals(owed));
-    // The stored value's part, when it paid any or took an overpayment.
+    // The amounts as every print of the document states them.
+    const Sales::SalesPrints::Amounts amounts = Sales::SalesPrints::amounts(v.due, v.paid, v.stored);
+    for (auto it = amounts.variables.begin(); it != amounts.variables.end(); ++it)
+        r.setVariable(it.key(), it.value());
     ReportDataset storedPart;
-    if (v.stored != Money()) {
-        const Money part = v.stored.isNegative() ? -v.stored : v.stored;
-        r.setVariable(QStringLiteral("czkCaption"),
-                      v.stored.isNegative() ? QStringLiteral("存入储值卡：") : QStringLiteral("储值卡付款："));
-        r.setVariable(QStringLiteral("czkje"), DisplayFormat::money(part.toDouble()));
-        r.setVariable(QStringLiteral("czk"), capitals(part));
+    if (amounts.storedPart)
         storedPart.rows.append(QStringList());
-    }
     r.setDataset(storedPart, QStringLiteral("storedpart"));
     ReportDataset unsettled;
     if (v.unsettled > Money()) {
