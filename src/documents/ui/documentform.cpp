@@ -706,9 +706,9 @@ void DocumentForm::takeParty(const QString &sn, const QString &name)
         Msg::warn(this, e.message());
     }
     if (show && b.found) {
-        lGhsYf->setText(DisplayFormat::moneyText(Money::fromString(b.due).toDouble()));
-        lGhsSf->setText(DisplayFormat::moneyText(Money::fromString(b.paid).toDouble()));
-        lGhsWf->setText(DisplayFormat::moneyText(Money::fromString(b.opening).toDouble()));
+        lGhsYf->setText(DisplayFormat::money(Money::fromString(b.due).toDouble()));
+        lGhsSf->setText(DisplayFormat::money(Money::fromString(b.paid).toDouble()));
+        lGhsWf->setText(DisplayFormat::money(Money::fromString(b.opening).toDouble()));
     }
     RzPanel_Ghs1->setVisible(show && b.found);
     partyChosen();

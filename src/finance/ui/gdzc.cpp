@@ -200,8 +200,9 @@ void TF_Gdzc::setQczcLabel()
 {
     runReported(this, [&] {
         const FA::Totals t = FA::totals();
-        gdzcze->setText(QStringLiteral("固定资产总额：") + DisplayFormat::format(t.total.toDouble(), QStringLiteral(",0.00")) + QStringLiteral("元"));
-        qcje->setText(QStringLiteral("期初金额：") + DisplayFormat::format(t.opening.toDouble(), QStringLiteral(",0.00")) + QStringLiteral("元"));
+        // In the ￥ form of the grid below.
+        gdzcze->setText(QStringLiteral("固定资产总额：") + DisplayFormat::money(t.total.toDouble()));
+        qcje->setText(QStringLiteral("期初金额：") + DisplayFormat::money(t.opening.toDouble()));
     });
 }
 

@@ -1,4 +1,5 @@
 #include "purchasing/ui/cgjh.h"
+#include "ui/tips.h"
 
 #include "core/codes.h"
 #include "core/fieldtext.h"
@@ -191,6 +192,13 @@ PostingOutcome TF_Cgjh::post()
     r.originalNo = tsn2->text();
     r.operatorName = session().operatorName;
     return Purchasing::postReceipt(r, programPostingContext());
+}
+
+void TF_Cgjh::afterPosting(const QString &number)
+{
+    // Said as the stock documents say it; the form then starts the next receipt.
+    TF_Tips::notify(QStringLiteral("信息已成功保存！"));
+    DocumentForm::afterPosting(number);
 }
 
 // ------------------------------------------------------------ printing

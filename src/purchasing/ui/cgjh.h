@@ -20,6 +20,7 @@ protected:
     void documentStarted() override;
     bool settle(const Money &payable, const Money &paid) override;
     PostingOutcome post() override;
+    void afterPosting(const QString &number) override;
     void openPicker() override;
     void openLineDialog(qint64 lineId) override;
     QString addBarcode(const QString &barcode) override;

@@ -163,7 +163,8 @@ QWidget *TF_Qtxs::buildMemberTab()
     cxGrid2View->setColumns({{QStringLiteral("xsrq"), QStringLiteral("消费日期"), 150},
                              {QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130},
                              {QStringLiteral("sfje"), QStringLiteral("消费金额"), 100, DisplayFormat::MoneyPattern},
-                             {QStringLiteral("pos_xfcs"), QStringLiteral("消费次数"), 70},
+                             // The uses of count cards; the header's 消费次数 counts sale documents.
+                             {QStringLiteral("pos_xfcs"), QStringLiteral("计次次数"), 70},
                              {QStringLiteral("dnote"), QStringLiteral("备注"), 120}});
     cxGrid2View->setFooter({{QStringLiteral("xsrq"), GridFooter::Count, QStringLiteral("记录数：")},
                             {QStringLiteral("sfje"), GridFooter::Sum, QStringLiteral("合计：")},

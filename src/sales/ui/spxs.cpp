@@ -243,8 +243,8 @@ void TF_Spxs::partyChosen()
         }
     }
     if (member && b.found) {
-        lGhsYf->setText(DisplayFormat::moneyText(b.due.toDouble()));
-        lGhsSf->setText(DisplayFormat::moneyText(b.paid.toDouble()));
+        lGhsYf->setText(DisplayFormat::money(b.due.toDouble()));
+        lGhsSf->setText(DisplayFormat::money(b.paid.toDouble()));
         lGhsWf->setText(DisplayFormat::discount(b.opening.toDouble()));
         m_memberRate = b.opening.isEmpty() ? Money::fromInt(1) : Money::fromString(b.opening);
     } else {

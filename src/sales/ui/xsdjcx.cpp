@@ -49,6 +49,9 @@ namespace Q = Sales::SalesQuery;
 namespace {
 
 const QString &kMoney = DisplayFormat::MoneyPattern;
+// The stored value's part of a sale: what it paid, or what an overpayment
+// put on the card, said in words as the sale's copy says it.
+const QString kStoredMoney = QStringLiteral("￥,0.00;存入￥,0.00");
 
 GridColumn col(const char *field, const QString &caption, int width, const QString &format = {})
 {
@@ -68,7 +71,7 @@ DocumentQueryPanel::Setup panelSetup()
     s.grids.documents.columns = {col("gl_djh", QStringLiteral("单据号"), 120), col("ls_xsrq", QStringLiteral("开单日期"), 80, DisplayFormat::DayFormat),
                                  col("hy_name", QStringLiteral("会员名称"), 70), col("ck_name", QStringLiteral("仓库名称"), 60),
                                  col("ls_yfje", QStringLiteral("应收金额"), 75, kMoney), col("ls_sfje", QStringLiteral("实收金额"), 75, kMoney),
-                                 col("czkje", QStringLiteral("储值卡"), 65, kMoney), col("wfje", QStringLiteral("欠款金额"), 75, kMoney), col("ls_yhje", QStringLiteral("优惠金额"), 75, kMoney),
+                                 col("czkje", QStringLiteral("储值卡"), 80, kStoredMoney), col("wfje", QStringLiteral("欠款金额"), 75, kMoney), col("ls_yhje", QStringLiteral("优惠金额"), 75, kMoney),
                                  col("gtype", QStringLiteral("单据类型"), 60), col("gl_djh2", QStringLiteral("原始单号"), 60),
                                  col("u_name", QStringLiteral("经办人"), 50), col("a_name", QStringLiteral("操作员"), 50),
                                  col("ls_note", QStringLiteral("备注"), 60), {QStringLiteral("ls_th"), {}, 0, {}, true},
@@ -251,6 +254,7 @@ void TF_Xsdjcx::buildChartPage()
     comNr->setObjectName(QStringLiteral("comNr"));
     comNr->addItems({QStringLiteral("销售总金额"), QStringLiteral("销售总数量"), QStringLiteral("销售总利润")});
     comNr->setItemData(1, QStringLiteral("销售单据上的商品数量：含计次消费，未扣退货"), Qt::ToolTipRole);
+    comNr->setItemData(2, QStringLiteral("销售单据上各行金额减商品进货价：计次消费只计成本，未扣退货"), Qt::ToolTipRole);
     rQxt = new QRadioButton(QStringLiteral("以曲线图显示"), chartPage);
     rQxt->setObjectName(QStringLiteral("rQxt"));
     rZxt = new QRadioButton(QStringLiteral("以柱形图显示"), chartPage);
@@ -441,8 +445,11 @@ void TF_Xsdjcx::fillChart(bool always)
     DBChart_Tjh->clear();
     DBChart_Tjh->setLegendVisible(false);
     DBChart_Tjh->setTitle(QStringLiteral("日销售统计图"));
-    // The documents' own lines: returns not taken off, unlike 销售数量 elsewhere.
-    DBChart_Tjh->setAxisTitle(shown == 1 ? QStringLiteral("销售总数量(未扣退货)") : comNr->currentText());
+    // The documents' own lines: returns not taken off, unlike 销售数量 and
+    // 利润 elsewhere; a count-card use's line counts its cost alone.
+    DBChart_Tjh->setAxisTitle(shown == 1   ? QStringLiteral("销售总数量(未扣退货)")
+                              : shown == 2 ? QStringLiteral("销售总利润(未扣退货，计次消费计成本)")
+                                           : comNr->currentText());
     if (waiting)
         DBChart_Tjh->showNote(QStringLiteral("正在读取…"));
     else if (rQxt->isChecked())

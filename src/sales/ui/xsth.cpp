@@ -347,8 +347,8 @@ void TF_Xsth::partyChosen()
     }
     const bool shown = member && b.found;
     if (shown) {
-        lGhsYf->setText(DisplayFormat::moneyText(b.due.toDouble()));
-        lGhsSf->setText(DisplayFormat::moneyText(b.paid.toDouble()));
+        lGhsYf->setText(DisplayFormat::money(b.due.toDouble()));
+        lGhsSf->setText(DisplayFormat::money(b.paid.toDouble()));
         lGhsWf->setText(DisplayFormat::discount(b.opening.toDouble()));
     }
     // The level's discount is the rate new lines start at; the walk-in pays full price.

@@ -73,6 +73,11 @@ GridFooter sum(const char *field)
 {
     return {QLatin1String(field), GridFooter::Sum};
 }
+// The stock of the goods the ranking lists, not of every goods item.
+GridFooter listedStock()
+{
+    return {QStringLiteral("g_kc"), GridFooter::Sum, QStringLiteral("所列合计：")};
+}
 
 // A ranking's grid on a model of its own.
 QilanGrid *rankingGrid(QWidget *parent, const char *name, const QList<GridColumn> &columns,
@@ -181,7 +186,7 @@ TF_Spxsph::TF_Spxsph(QWidget *parent) : QilanForm(parent)
                                 {{"g_sn", QStringLiteral("商品编号"), 110}, {"g_name", QStringLiteral("商品名称"), 200},
                                  quantity("g_kc", "当前库存量"), quantity("xssl", "销售数量"), money("xsje", "总销售额"),
                                  money("xslr", "利润"), percent("lrl", "毛利率(%)")},
-                                {{"g_sn", GridFooter::Count, QStringLiteral("品种合计：")}, sum("g_kc"), sum("xssl"),
+                                {{"g_sn", GridFooter::Count, QStringLiteral("品种合计：")}, listedStock(), sum("xssl"),
                                  sum("xsje"), sum("xslr")},
                                 QStringLiteral("g_name"));
     rZxt = named(new QRadioButton(QStringLiteral("柱状显示")), "rZxt");
@@ -193,12 +198,12 @@ TF_Spxsph::TF_Spxsph(QWidget *parent) : QilanForm(parent)
     // Tab 2: a class and its sub-classes.
     QWidget *tab2 = buildTab(2, "商品名称：", true);
     m_tab[1].grid = rankingGrid(tab2, "cxGrid2",
-                                {{"g_sn", QStringLiteral("商品编号"), 90}, {"g_name", QStringLiteral("商品名称"), 150},
+                                {{"g_sn", QStringLiteral("商品编号"), 90}, {"g_name", QStringLiteral("商品名称"), 140},
                                  {"gc_name", QStringLiteral("商品分类"), 80}, quantity("xssl", "销售数量", 72),
                                  money("xsje", "总销售额", 100), quantity("g_kc", "当前库存量", 80),
                                  money("xslr", "利润", 95), percent("lrl", "毛利率(%)", 72)},
                                 {{"g_sn", GridFooter::Text, QStringLiteral("品种合计：")}, {"g_name", GridFooter::Count},
-                                 sum("xslr"), sum("g_kc"), sum("xsje"), sum("xssl")},
+                                 sum("xslr"), listedStock(), sum("xsje"), sum("xssl")},
                                 QStringLiteral("g_name"));
     auto *classBox = new QGroupBox(QStringLiteral("商品类别"), tab2);
     DBTreeView = named(new ClassTree(classBox), "DBTreeView");
@@ -268,7 +273,7 @@ TF_Spxsph::TF_Spxsph(QWidget *parent) : QilanForm(parent)
                                  quantity("cgsl", "采购数量"), quantity("xssl", "销售数量"),
                                  quantity("g_kc", "当前库存量"), percent("zzbl", "周转比率(%)")},
                                 {{"g_sn", GridFooter::Count, QStringLiteral("品种合计：")}, sum("cgsl"), sum("xssl"),
-                                 sum("g_kc")},
+                                 listedStock()},
                                 QStringLiteral("g_name"));
     tab5->layout()->addWidget(m_tab[4].grid);
     m_tab[2].grid = cxGrid31;

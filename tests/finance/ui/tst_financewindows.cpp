@@ -236,8 +236,8 @@ private:
             });
             form->findChild<QPushButton *>(QByteArray(name) == "TF_Gdzc_Zj" ? "btn_Zczj" : "btn_Zcjs")->click();
         }
-        QCOMPARE(form->gdzcze->text(), QString("固定资产总额：1,070.00元"));
-        QCOMPARE(form->qcje->text(), QString("期初金额：1,000.00元"));
+        QCOMPARE(form->gdzcze->text(), QString("固定资产总额：￥1,070.00"));
+        QCOMPARE(form->qcje->text(), QString("期初金额：￥1,000.00"));
         QCOMPARE(form->cxGrid1View->rowCount(), 3);
         QCOMPARE(form->cxGrid1View->footerText("zc_je"), QString("￥1,070.00"));
         const QString refused = boxTextDuring([&] { form->btn_Zcjz->click(); });

@@ -1,6 +1,7 @@
 #include "purchaseworld.h"
 #include "core/settings.h"
 #include "testmain.h"
+#include "ui/tips.h"
 
 #include "platform/clock.h"
 #include "openwindow.h"
@@ -110,6 +111,9 @@ private slots:
             QCOMPARE(script.seen.first(), QString("TF_Cgjh_Save_Cecl"));
 
             QCOMPARE(row("select j_sn,ghs_sn,j_yfje,j_sfje,j_yhje from jxc_jhd"), QString("CJ240315010001/100002/40/40/18"));
+            // The save is said, the first receipt too.
+            QVERIFY(TF_Tips::shown());
+            QCOMPARE(TF_Tips::shown()->text(), QStringLiteral("信息已成功保存！"));
             QCOMPARE(row("select kc_sl,kc_cbj from jxc_kcsp where g_sn='10000002' and ck_sn='100001'"), QString("1/50"));
             QCOMPARE(row("select kc_sl,kc_cbj from jxc_kcsp where g_sn='10000001' and ck_sn='100001'"), QString("1/8"));
             QCOMPARE(scalar("select yh_zje from jxc_yhzh where yh_name='现金'"), QString("960"));

@@ -108,6 +108,13 @@ private slots:
             p->rbDjb->click();
             QVERIFY(!query->chartShown() && !query->chartPage->isVisible());
             QCOMPARE(p->docGrid->rowCount(), 1);
+            // A card part an overpayment put on the card says so, as its
+            // copy does, in the row and in the footer.
+            dm().execSql("update jxc_lsxsd set pos_czk=-28.75 where gl_djh=?", {p->docGrid->value("gl_djh").toString()});
+            p->runQuery();
+            const int card = p->docGrid->model()->columnOf(QStringLiteral("czkje"));
+            QCOMPARE(p->docGrid->model()->textAt(0, card), QStringLiteral("存入￥28.75"));
+            QCOMPARE(p->docGrid->footerText(QStringLiteral("czkje")), QStringLiteral("存入￥28.75"));
             query->close();
         }));
     }
@@ -132,6 +139,8 @@ private slots:
             QVERIFY(noteShown(QStringLiteral("正在读取…")));
             query->chartRows()->waitComplete();
             QVERIFY(!noteShown(QStringLiteral("正在读取…")));
+            // The profit axis says what it counts, as the quantity axis does.
+            QCOMPARE(query->DBChart_Tjh->axisTitle(), QStringLiteral("销售总利润(未扣退货，计次消费计成本)"));
             const QueryResult whole = Sales::SalesQuery::readRows(&Sales::SalesQuery::chart, query->panel->filter());
             QCOMPARE(whole.rowCount(), 1);
             QCOMPARE(query->chartValues(), QVector<double>{whole.value(0, 3).toDouble()});
