@@ -3,8 +3,8 @@
 #include "core/datamodule.h"
 #include "core/codes.h"
 #include "core/textutil.h"
-#include "core/onetransaction.h"
 #include "core/querymodel.h"
+#include "documents/smallsave.h"
 
 namespace Dictionary {
 
@@ -36,30 +36,22 @@ const Info &info(Kind kind)
 Documents::PostingOutcome add(Kind kind, const QString &name)
 {
     const Info &d = info(kind);
-    Documents::PostingOutcome o;
     const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty()) {
-        o.error = d.emptyNameMessage;
-        return o;
-    }
-    QString code;
-    o.ok = runInOneTransaction([&] {
-        code = nextSerial(d.table, d.codeColumn);
+    if (trimmed.isEmpty())
+        return Documents::PostingOutcome::refused(d.emptyNameMessage);
+    return Documents::saveInOneTransaction([&] {
+        const QString code = nextSerial(d.table, d.codeColumn);
         dm().execSql(QStringLiteral("insert into %1 (%2,%3) values (?,?)").arg(d.table, d.codeColumn, d.nameColumn),
                      {code, sanitizeSearchText(trimmed)});
-    }, &o.error);
-    if (o.ok)
-        o.number = code;
-    return o;
+        return code;
+    });
 }
 
 Documents::PostingOutcome remove(Kind kind, const QString &code)
 {
     const Info &d = info(kind);
-    Documents::PostingOutcome o;
-    o.ok = runInOneTransaction([&] { dm().execSql(QStringLiteral("delete from %1 where %2=?").arg(d.table, d.codeColumn), {code}); },
-                   &o.error);
-    return o;
+    return Documents::saveInOneTransaction(
+        [&] { dm().execSql(QStringLiteral("delete from %1 where %2=?").arg(d.table, d.codeColumn), {code}); });
 }
 
 QStringList names(Kind kind)

@@ -2,7 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/codes.h"
-#include "core/onetransaction.h"
+#include "documents/smallsave.h"
 #include "core/querymodel.h"
 
 #include <QSet>
@@ -60,7 +60,7 @@ Outcome failed(const QString &message)
 Outcome write(int cid, const std::function<void()> &work)
 {
     Outcome o;
-    o.ok = runInOneTransaction(work, &o.error);
+    static_cast<Documents::PostingOutcome &>(o) = Documents::saveInOneTransaction(work);
     o.cid = o.ok ? cid : 0;
     return o;
 }

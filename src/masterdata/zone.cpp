@@ -3,21 +3,18 @@
 #include "core/datamodule.h"
 #include "core/codes.h"
 #include "core/textutil.h"
-#include "core/onetransaction.h"
 #include "core/querymodel.h"
+#include "documents/smallsave.h"
 
 namespace Zone {
 
 Documents::PostingOutcome save(qint64 id, const QString &name, bool isDefault)
 {
-    Documents::PostingOutcome o;
     const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty()) {
-        o.error = QStringLiteral("地区名称必须填写！");
-        return o;
-    }
+    if (trimmed.isEmpty())
+        return Documents::PostingOutcome::refused(QStringLiteral("地区名称必须填写！"));
     const QString stored = sanitizeInputText(trimmed).left(32);
-    o.ok = runInOneTransaction([&] {
+    return Documents::saveInOneTransaction([&] {
         if (isDefault)
             dm().execSql(QStringLiteral("update jxc_zone set z_default=0"));
         if (id > 0)
@@ -25,8 +22,7 @@ Documents::PostingOutcome save(qint64 id, const QString &name, bool isDefault)
         else
             dm().execSql(QStringLiteral("insert into jxc_zone (z_sn,z_name,z_default) values (?,?,?)"),
                          {nextSerial(QStringLiteral("jxc_zone"), QStringLiteral("z_sn")), stored, isDefault ? 1 : 0});
-    }, &o.error);
-    return o;
+    });
 }
 
 QString deleteBlocker(const QString &name)
@@ -45,16 +41,15 @@ QString deleteBlocker(const QString &name)
 
 Documents::PostingOutcome remove(qint64 id)
 {
-    Documents::PostingOutcome o;
+    QString blocker;
     try {
-        o.error = deleteBlocker(dm().queryScalar(QStringLiteral("select z_name from jxc_zone where id=?"), {id}));
+        blocker = deleteBlocker(dm().queryScalar(QStringLiteral("select z_name from jxc_zone where id=?"), {id}));
     } catch (const DbError &e) {
-        o.error = e.message();
+        blocker = e.message();
     }
-    if (!o.error.isEmpty())
-        return o;
-    o.ok = runInOneTransaction([&] { dm().execSql(QStringLiteral("delete from jxc_zone where id=?"), {id}); }, &o.error);
-    return o;
+    if (!blocker.isEmpty())
+        return Documents::PostingOutcome::refused(blocker);
+    return Documents::saveInOneTransaction([&] { dm().execSql(QStringLiteral("delete from jxc_zone where id=?"), {id}); });
 }
 
 void openList(QueryModel &into)
