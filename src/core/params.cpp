@@ -28,9 +28,11 @@ void writeOneRow(const QString &table, const QString &columns, const Params &val
 QSqlRecord firstRow(const QString &table)
 {
     QSqlQuery q = dm().openSelect(QStringLiteral("select * from %1 order by id limit 1").arg(table));
-    if (!q.next())
-        return QSqlRecord();
-    return q.record();
+    const QSqlRecord row = q.next() ? q.record() : QSqlRecord();
+    // One row is all it wants: the statement, kept for the next reading, must
+    // not hold its read of the file open once that row is in hand.
+    q.finish();
+    return row;
 }
 
 QString fieldText(const QSqlRecord &row, const char *column, Kind kind)

@@ -1,10 +1,12 @@
 #include "core/datamodule.h"
+#include "core/fastquery.h"
 #include "testmain.h"
 #include "core/settings.h"
 #include "core/params.h"
 #include "testsupport.h"
 
 #include <QtTest>
+#include <sqlite3.h>
 
 class TestParams : public QObject {
     Q_OBJECT
@@ -35,6 +37,17 @@ private slots:
         QCOMPARE(m.multipleFrom, QString());
         QCOMPARE(m.icCardType, 1);
         QCOMPARE(companyReportVariables().value("comName"), currentSettings().company.name);
+    }
+
+    // Reading the settings leaves no statement of the set's connection
+    // holding a read of that moment, which would keep a checkpoint from
+    // folding the log in.
+    void readingLeavesNoReadOpen()
+    {
+        QVERIFY(loadSettings());
+        sqlite3 *h = FastQuery::handleOf(dm().db());
+        for (sqlite3_stmt *s = sqlite3_next_stmt(h, nullptr); s; s = sqlite3_next_stmt(h, s))
+            QVERIFY2(!sqlite3_stmt_busy(s), sqlite3_sql(s));
     }
 
     void backupForms_data()
