@@ -56,11 +56,17 @@ void readStretchesAsOne(const QString &path, size_t count, const StretchRead &st
     if (count == 0)
         return;
     const FileConnection own(path, cancel, cacheKiB);
-    if (!readStretches(own.handle(), count, stretch, cancel, cacheKiB))
+    readStretchesAsOne(own.handle(), count, stretch, cancel, cacheKiB);
+}
+
+void readStretchesAsOne(sqlite3 *connection, size_t count, const StretchRead &stretch, const std::atomic<bool> *cancel,
+                        int cacheKiB)
+{
+    if (!readStretches(connection, count, stretch, cancel, cacheKiB))
         return;
-    const OneSnapshot one(own.handle());
+    const OneSnapshot one(connection);
     for (size_t i = 0; i < count; ++i)
-        stretch(i, own.handle());
+        stretch(i, connection);
 }
 
 ApartReads::ApartReads(int cacheKiB) : m_path(dm().databasePath()), m_cacheKiB(cacheKiB)

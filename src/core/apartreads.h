@@ -40,6 +40,10 @@ using StretchRead = std::function<void(size_t i, sqlite3 *connection)>;
 // not keep what an earlier call of it read.
 void readStretchesAsOne(const QString &path, size_t count, const StretchRead &stretch,
                         const std::atomic<bool> *cancel, int cacheKiB);
+// The same with stretch 0 on `connection` (which reads a file, with no
+// transaction open), and the stretches read again there.
+void readStretchesAsOne(sqlite3 *connection, size_t count, const StretchRead &stretch,
+                        const std::atomic<bool> *cancel, int cacheKiB);
 
 class ApartReads {
 public:

@@ -520,13 +520,9 @@ QueryResult readPart(sqlite3 *db, const StockFilter &f, const QString &from, con
 // The whole stock list read in stretches of code order at once, each on a
 // thread and a connection of its own (the first on this thread), and put
 // together in that order. The stretches hold whole goods, so each row is
-// summed as the one statement sums it. Each stretch sees the file as it was
-// when its own read began: where another connection committed while they
-// were read, they may show two moments, and the list is read again as one
-// statement. With afterStretch the stretches are read one after another,
-// each followed by a call of it.
-QueryResult readWhole(const QString &path, const StockFilter &f, int parts, const std::atomic<bool> *cancel,
-                      const std::function<void(int)> &afterStretch = {})
+// summed as the one statement sums it. Where another connection committed
+// while they were read, they are read again as one moment of the file.
+QueryResult readWhole(const QString &path, const StockFilter &f, int parts, const std::atomic<bool> *cancel)
 {
     const FastQuery::FileConnection own(path, cancel);
     const QStringList cuts = parts == 1 ? QStringList() : stretchCuts(own.handle(), parts, cancel);
@@ -539,23 +535,7 @@ QueryResult readWhole(const QString &path, const StockFilter &f, int parts, cons
         const QString to = i < count - 1 ? cuts.at(qsizetype(i)) : QString();
         read[i] = readPart(db, f, from, to, cancel);
     };
-    bool committed = false;
-    if (afterStretch) {
-        const qint64 before = FastQuery::dataVersion(own.handle());
-        for (size_t i = 0; i < count; ++i) {
-            {
-                const FastQuery::FileConnection apart(path, cancel);
-                readOne(i, apart.handle());
-            }
-            afterStretch(int(i));
-        }
-        committed = FastQuery::dataVersion(own.handle()) != before;
-    } else {
-        committed = FastQuery::readStretches(own.handle(), count, readOne, cancel,
-                                             FastQuery::FileConnection::ListCacheKiB);
-    }
-    if (committed)
-        return readPart(own.handle(), f, {}, {}, cancel);
+    FastQuery::readStretchesAsOne(own.handle(), count, readOne, cancel, FastQuery::FileConnection::ListCacheKiB);
     QueryResult whole = std::move(read[0]);
     for (size_t i = 1; i < read.size(); ++i)
         whole.append(read[i]);
@@ -577,13 +557,13 @@ static bool readsApart()
     return !dm().inTransaction() && !path.isEmpty() && path != QLatin1String(":memory:");
 }
 
-QueryResult readStockList(const StockFilter &f, int parts, const std::function<void(int)> &afterStretch)
+QueryResult readStockList(const StockFilter &f, int parts)
 {
     if (!readsApart()) {
         const Statement s = stockList(f);
         return dm().read(s.sql, s.params);
     }
-    return readWhole(dm().databasePath(), f, parts, nullptr, afterStretch);
+    return readWhole(dm().databasePath(), f, parts, nullptr);
 }
 
 QStringList stockListCuts(int parts)

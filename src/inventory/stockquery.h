@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 
 struct sqlite3;
 class QueryModel;
@@ -44,10 +43,8 @@ Statement stockList(const StockFilter &f);
 // The rows of stockList, read in `parts` stretches of code order at once,
 // each on a thread and a connection of its own to the account-set file (0:
 // one per core the program may use, each of 20,000 stock rows at the
-// least), as the file was at one moment. With afterStretch the stretches
-// are read one after another and it is called after each (a test writes
-// there). Throws DbError.
-QueryResult readStockList(const StockFilter &f, int parts = 0, const std::function<void(int)> &afterStretch = {});
+// least), as the file was at one moment. Throws DbError.
+QueryResult readStockList(const StockFilter &f, int parts = 0);
 // SQL's round(x, places) as SQLite works it out, on the connection where
 // SQLite itself must say (x a hair from half a unit of the place).
 double roundedLikeSql(double x, int places, sqlite3 *db);

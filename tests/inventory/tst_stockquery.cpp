@@ -6,9 +6,52 @@
 #include "purchasing/purchasereturn.h"
 #include "core/fastquery.h"
 
+#include <sqlite3.h>
+
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
 using namespace salesfixture;
+
+namespace {
+
+// Once armed, the first stretch of the stock list to end on a connection
+// opened meanwhile moves five of the first goods into the last on a
+// connection of its own, while the other stretches may still be read.
+struct MoveMeanwhile {
+    QByteArray path;
+    std::atomic<bool> armed{false};
+    std::atomic<int> wrote{-1};
+};
+MoveMeanwhile g_move;
+
+int afterStatement(unsigned, void *, void *statement, void *)
+{
+    const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
+    if (!sql || !std::strstr(sql, "cross join jxc_goods") || !g_move.armed.exchange(false))
+        return 0;
+    sqlite3 *other = nullptr;
+    if (sqlite3_open_v2(g_move.path.constData(), &other, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(other, 5000);
+        g_move.wrote = sqlite3_exec(other,
+                                    "begin immediate;"
+                                    "update jxc_kcsp set kc_sl=kc_sl-5 where g_sn='20000' and ck_sn='100001';"
+                                    "update jxc_kcsp set kc_sl=kc_sl+5 where g_sn='ab0038' and ck_sn='100001';"
+                                    "commit;",
+                                    nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(other);
+    return 0;
+}
+
+int traceStretches(sqlite3 *db, char **, const sqlite3_api_routines *)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_PROFILE, afterStatement, nullptr);
+    return SQLITE_OK;
+}
+
+}
 
 class TestStockQuery : public SalesFixture {
     Q_OBJECT
@@ -173,33 +216,34 @@ private slots:
         }
     }
 
-    // A posting committed while the stretches are read (after the first,
-    // before the others) leaves the list as it stands after the posting,
-    // not the first stretch before it and the rest after.
+    // A commit made while the stretches are read (once the first of them has
+    // ended) leaves the list as it stands after it, not some stretches before
+    // it and the rest after.
     void stockListIsOfOneMoment()
     {
         stockFixture();
         const StockQuery::StockFilter all;
         const QueryResult before = byStatement(all);
-        int stretches = 0;
-        const auto moveStock = [&](int stretch) {
-            ++stretches;
-            if (stretch != 0)
-                return;
-            // Five taken from the first goods into the last, in one transaction.
-            Transaction tx(dm());
-            dm().execSql("update jxc_kcsp set kc_sl=kc_sl-5 where g_sn='20000' and ck_sn='100001'");
-            dm().execSql("update jxc_kcsp set kc_sl=kc_sl+5 where g_sn='ab0038' and ck_sn='100001'");
-            tx.commit();
-        };
-        const QueryResult read = StockQuery::readStockList(all, 3, moveStock);
-        QCOMPARE(stretches, 3);
+        g_move.path = dm().databasePath().toUtf8();
+        g_move.armed = true;
+        const auto trace = reinterpret_cast<void (*)(void)>(traceStretches);
+        QCOMPARE(sqlite3_auto_extension(trace), SQLITE_OK);
+        QueryResult read;
+        QString failure;
+        try {
+            read = StockQuery::readStockList(all, 3);
+        } catch (const DbError &e) {
+            failure = e.message();
+        }
+        sqlite3_cancel_auto_extension(trace);
+        QCOMPARE(failure, QString());
+        QCOMPARE(g_move.wrote.load(), SQLITE_OK);
         const QueryResult after = byStatement(all);
         QVERIFY(!difference(after, before).isEmpty());
         const QString diff = difference(read, after);
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
         // Nothing committed meanwhile: the stretches stand as read.
-        QVERIFY(difference(StockQuery::readStockList(all, 3, [](int) {}), after).isEmpty());
+        QVERIFY(difference(StockQuery::readStockList(all, 3), after).isEmpty());
     }
 
     // The list's rounding is SQL's round(): half away from zero at the
