@@ -12,7 +12,7 @@
 #include "documents/postingframe.h"
 #include "documents/wholereturn.h"
 #include "ledger/memberbook_debt.h"
-#include "members/pointsrules.h"
+#include "ledger/pointsrules.h"
 #include "sales/memberfigures.h"
 #include "sales/salesbook.h"
 
@@ -157,7 +157,7 @@ PostingContext saleContext(const QString &number, PostingContext context)
         QSqlQuery q = dm().openSelect(
             QStringLiteral("select coalesce(ls_zt,''),coalesce(pos_sdjf,0) from jxc_lsxsd where gl_djh=?"), {number});
         if (q.next() && q.value(0).toString() == kCounterState)
-            context.points = Members::PointsRules::atCheckout(context.points, Money::fromVariant(q.value(1)));
+            context.points = Ledger::PointsRules::atCheckout(context.points, Money::fromVariant(q.value(1)));
     } catch (const DbError &) {
         // The deletion itself reports an unreadable sale.
     }
@@ -189,11 +189,11 @@ void takeBackSale(Posting &p, const QString &number, const SaleHeader &h)
     const Ledger::PointsSettings &points = p.context.points;
     if (h.counter()) {
         change.spend = -h.charged;
-        change.pointsBase = Members::PointsRules::earningAmount(points, h.charged - h.fromCard, h.charged);
+        change.pointsBase = Ledger::PointsRules::earningAmount(points, h.charged - h.fromCard, h.charged);
         change.storedChange = h.fromCard;
     } else {
         change.spend = -posted.amount;
-        change.pointsBase = h.fromCard > Money() ? Members::PointsRules::earningAmount(points, h.cashPart, posted.amount)
+        change.pointsBase = h.fromCard > Money() ? Ledger::PointsRules::earningAmount(points, h.cashPart, posted.amount)
                                                  : h.cashPart;
         change.storedChange = h.payable - h.cashPart;
     }
@@ -307,7 +307,7 @@ PostingOutcome deleteReturn(const QString &number, const QString &reason, const 
         // a refund put on the stored value taken off it again.
         if (p.member.read(memberSn).exists)
             Sales::MemberFigures(p).post({memberSn, +1, refunded, due, posted.lines, due, toCard,
-                                          Members::PointsRules::returnTakesPoints(context.points, counter), number,
+                                          Ledger::PointsRules::returnTakesPoints(context.points, counter), number,
                                           true});
         p.member.forgetPoints(number);
         // A sale this return took back whole may be returned whole again.

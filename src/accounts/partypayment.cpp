@@ -7,7 +7,7 @@
 #include "documents/postingframe.h"
 #include "ledger/memberbook_debt.h"
 #include "ledger/memberjournal.h"
-#include "members/pointsrules.h"
+#include "ledger/pointsrules.h"
 #include "members/storedvalue.h"
 
 #include <QSqlQuery>
@@ -210,7 +210,7 @@ void moveWriteOffFigures(const Settings &s, Documents::Posting &posting, const Q
 // that gives points on stored-value spending gives none on putting it there.
 Money pointsFor(const Documents::PostingContext &context, Money credited)
 {
-    return Members::PointsRules::forTopUp(context.points, credited);
+    return Ledger::PointsRules::forTopUp(context.points, credited);
 }
 
 // A customer's or supplier's voucher on its documents: spread oldest first,

@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
+#include "ledger/pointsrules.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -101,8 +102,7 @@ void MemberBook::shareWithReferrers(const QString &memberSn, const Money &points
         QString level = q.value(2).toString();
         q.finish();
 
-        // Whole points only, truncated toward zero, from the exact quotient.
-        share = Money::fromInt(share.raw() / referrerRatio.raw());
+        share = PointsRules::referrerShare(share, referrerRatio);
         const Money total = before + share;
         if (followsPoints) {
             const QString newLevel = levelFor(total);
@@ -110,8 +110,7 @@ void MemberBook::shareWithReferrers(const QString &memberSn, const Money &points
                 level = newLevel;
         }
         dm().execSql(QStringLiteral("update jxc_hyxx set hy_jf=?,hl_sn=? where hy_sn=?"), {total.toVariant(), level, referrer});
-        // Points taken back by a return walk the chain like points given.
-        if ((share.isNegative() ? -share : share) < referrerRatio)
+        if (!PointsRules::sharePassesOn(share, referrerRatio))
             return;
         current = referrer;
     }

@@ -9,7 +9,7 @@
 // Members (jxc_hyxx): total spend, points with the referrers' shares, the
 // class that follows the points, the card type's bonus and the stored value.
 // The book writes the points it is handed; what a document earns is counted
-// by the points rules of the members library (members/pointsrules.h).
+// by the points rules (ledger/pointsrules.h).
 // Inside the posting's transaction; throws DbError.
 namespace Ledger {
 
@@ -27,7 +27,7 @@ struct MemberRow {
 };
 
 // The points of a sale or a return as the points rules count them
-// (members/pointsrules.h), handed to the book to write.
+// (ledger/pointsrules.h), handed to the book to write.
 struct EarnedPoints {
     bool given = false;   // points are given at all; when not, the class stays
     Money points;         // whole points, the multiple applied

@@ -4,7 +4,7 @@
 #include "ledger/accountmessages.h"
 #include "ledger/memberbook_debt.h"
 #include "ledger/memberjournal.h"
-#include "members/pointsrules.h"
+#include "ledger/pointsrules.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -155,7 +155,7 @@ Money TopUpPoints::pointsFor(Money credited) const
     Ledger::PointsSettings settings;
     settings.pointsOnTopUp = onTopUp;
     settings.amountPerPoint = amountPerPoint;
-    return PointsRules::forTopUp(settings, credited);
+    return Ledger::PointsRules::forTopUp(settings, credited);
 }
 
 namespace StoredValue {

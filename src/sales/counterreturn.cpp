@@ -5,7 +5,7 @@
 #include "documents/draftrows.h"
 #include "documents/postingframe.h"
 #include "documents/stagedlines.h"
-#include "members/pointsrules.h"
+#include "ledger/pointsrules.h"
 #include "sales/countersale.h"
 #include "sales/salesbook.h"
 #include "sales/salescommon.h"
@@ -46,7 +46,7 @@ MemberChange memberChange(const CounterReturn &r, const DocumentLines &lines, co
                           const PostingContext &context, const QString &number)
 {
     return {r.memberSn, -1, -r.refund, r.refund, lines, r.refund, -split.stored,
-            Members::PointsRules::returnTakesPoints(context.points, true), number};
+            Ledger::PointsRules::returnTakesPoints(context.points, true), number};
 }
 
 }

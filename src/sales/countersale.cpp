@@ -6,7 +6,7 @@
 #include "documents/draftrows.h"
 #include "documents/postingframe.h"
 #include "documents/stagedlines.h"
-#include "members/pointsrules.h"
+#include "ledger/pointsrules.h"
 #include "sales/salesbook.h"
 #include "sales/salescommon.h"
 
@@ -31,7 +31,7 @@ bool numberHasLines(const DocumentKind &k, const QString &number)
 // The points settings of this sale: at the amount per point typed at its checkout.
 PostingContext withRate(PostingContext context, const Money &rate)
 {
-    context.points = Members::PointsRules::atCheckout(context.points, rate);
+    context.points = Ledger::PointsRules::atCheckout(context.points, rate);
     return context;
 }
 
@@ -50,7 +50,7 @@ CounterSplit counterSplit(const CounterPayment &payment, const Money &charged, c
     case CounterPayKind::StoredValue:
         s.stored = charged;
         s.cashAccount = Money();
-        s.pointsBase = Members::PointsRules::earningAmount(points, Money(), charged);
+        s.pointsBase = Ledger::PointsRules::earningAmount(points, Money(), charged);
         break;
     case CounterPayKind::Card:
         s.card = charged;
@@ -64,7 +64,7 @@ CounterSplit counterSplit(const CounterPayment &payment, const Money &charged, c
         s.card = payment.card;
         s.voucher = payment.voucher;
         s.cashAccount = charged - payment.stored;
-        s.pointsBase = Members::PointsRules::earningAmount(points, s.cashAccount, charged);
+        s.pointsBase = Ledger::PointsRules::earningAmount(points, s.cashAccount, charged);
         break;
     }
     return s;

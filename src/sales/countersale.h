@@ -36,7 +36,7 @@ struct CounterSplit {
 };
 
 // The part paid from the card earns points as the points rules say
-// (Members::PointsRules::earningAmount).
+// (Ledger::PointsRules::earningAmount).
 CounterSplit counterSplit(const CounterPayment &payment, const Money &charged, const Ledger::PointsSettings &points);
 
 struct CounterSale {

@@ -2,7 +2,7 @@
 
 #include "core/datamodule.h"
 #include "ledger/memberbook_debt.h"
-#include "members/pointsrules.h"
+#include "ledger/pointsrules.h"
 #include "sales/salescommon.h"
 #include "core/readrow.h"
 
@@ -25,12 +25,9 @@ Ledger::EarnedPoints pointsOf(const MemberChange &c, const Ledger::MemberRow &m,
 {
     if (!c.earnsPoints)
         return {};
-    // Special-price goods earn nothing unless the setting says so; never more
-    // than the base, so a discount or a part left unpaid earns nothing.
-    Money amount = specialPriceEarns ? c.pointsBase : pointsAmountOf(c.lines, false, goods);
-    if (c.pointsBase < amount)
-        amount = c.pointsBase;
-    return Members::PointsRules::forSale(book.settings(), amount, m.remainder, book.today());
+    const Money amount = Ledger::PointsRules::saleLinesAmount(specialPriceEarns, c.pointsBase,
+                                                              [&] { return amountAtNoSpecialPrice(c.lines, goods); });
+    return Ledger::PointsRules::forSale(book.settings(), amount, m.remainder, book.today());
 }
 
 MemberResult MemberFigures::post(const MemberChange &c)

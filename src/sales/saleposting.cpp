@@ -4,7 +4,7 @@
 #include "core/textutil.h"
 #include "documents/postingframe.h"
 #include "ledger/memberbook_debt.h"
-#include "members/pointsrules.h"
+#include "ledger/pointsrules.h"
 #include "sales/salesbook.h"
 #include "sales/salescommon.h"
 
@@ -44,7 +44,7 @@ namespace {
 // when its rest is paid from the card.
 Money pointsBaseFromCard(const Money &due, const Money &paid, const PostingContext &context)
 {
-    return Members::PointsRules::earningAmount(context.points, paid, due);
+    return Ledger::PointsRules::earningAmount(context.points, paid, due);
 }
 
 }
@@ -114,12 +114,12 @@ SaleResult postSale(const Sale &s, const PostingContext &context)
 
         const Money cost = referenceCostOf(posted, p.goods);
         Money yfje = due, yhje, consumption = due;
-        Money pointsFigure = Members::PointsRules::figureOf(context.points, pointsBase);
+        Money pointsFigure = Ledger::PointsRules::figureOf(context.points, pointsBase);
         if (mode == YhMode) {
             yfje = paid;
             yhje = settle.discount;
             consumption = paid;
-            pointsFigure = Members::PointsRules::figureOf(context.points, paid);
+            pointsFigure = Ledger::PointsRules::figureOf(context.points, paid);
         }
         // Paid from the card, or an overpayment kept on it (negative).
         const Money czk = settle.stored;

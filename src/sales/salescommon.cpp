@@ -55,13 +55,13 @@ Money referenceCostOf(const QList<DocumentLine> &lines, Ledger::GoodsFacts &good
     return cost;
 }
 
-Money pointsAmountOf(const QList<DocumentLine> &lines, bool specialPriceEarns, Ledger::GoodsFacts &goods)
+Money amountAtNoSpecialPrice(const QList<DocumentLine> &lines, Ledger::GoodsFacts &goods)
 {
     goods.read(Documents::goodsOf(lines));
     Money amount;
     for (const DocumentLine &l : lines) {
         const Ledger::GoodsFacts::Goods *g = goods.find(l.goodsSn);
-        if (specialPriceEarns || !g || !g->special)
+        if (!g || !g->special)
             amount += l.amount;
     }
     return amount;

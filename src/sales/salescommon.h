@@ -55,8 +55,8 @@ struct SalesFigures {
     QString operatorName;
 };
 
-// The amount of the lines that earns points: the special-price goods left out
-// unless they earn too; the goods' facts as referenceCostOf() takes them.
-Money pointsAmountOf(const QList<DocumentLine> &lines, bool specialPriceEarns, Ledger::GoodsFacts &goods);
+// The amount of the lines whose goods are at no special price (a goods not
+// on file counts); the goods' facts as referenceCostOf() takes them.
+Money amountAtNoSpecialPrice(const QList<DocumentLine> &lines, Ledger::GoodsFacts &goods);
 
 }

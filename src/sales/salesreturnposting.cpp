@@ -6,7 +6,7 @@
 #include "documents/postingframe.h"
 #include "documents/wholereturn.h"
 #include "ledger/memberbook_debt.h"
-#include "members/pointsrules.h"
+#include "ledger/pointsrules.h"
 #include "platform/clock.h"
 #include "sales/memberfigures.h"
 #include "sales/salesbook.h"
@@ -80,7 +80,7 @@ SalesReturnResult postSalesReturn(const SalesReturn &r, const PostingContext &co
         const QString number = p.takeNumberWithLines(r.date, r.number, r.lines, r.operatorName);
         p.day.countSale(r.handlerSn);
         const Money cost = referenceCostOf(r.lines, p.goods);
-        const Money pointsFigure = Members::PointsRules::figureOf(context.points, r.refunded);
+        const Money pointsFigure = Ledger::PointsRules::figureOf(context.points, r.refunded);
         // The picked day at the moment's time: a back-dated return is listed,
         // and later reversed, on the day its cash and figures were booked.
         const QString postedAt = day + Clock::now().toString(QStringLiteral(" hh:mm:ss"));

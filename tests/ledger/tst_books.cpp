@@ -8,7 +8,7 @@
 #include "ledger/memberbook.h"
 #include "ledger/movementbook.h"
 #include "ledger/stockbook.h"
-#include "members/pointsrules.h"
+#include "ledger/pointsrules.h"
 #include "testsupport.h"
 
 #include <QSqlRecord>
@@ -344,7 +344,7 @@ private slots:
         settings.referrerRatio = Money::fromInt(5);
         MemberBook members(settings, QDate(2024, 3, 5));
         const PointsAward award = members.award(
-            "A", members.read("A"), Members::PointsRules::forSale(settings, Money::fromInt(50), Money(), members.today()), +1);
+            "A", members.read("A"), Ledger::PointsRules::forSale(settings, Money::fromInt(50), Money(), members.today()), +1);
         QCOMPARE(award.points, Money::fromInt(50));
         QCOMPARE(dm().queryScalar("select hy_jf from jxc_hyxx where hy_sn='B'"), QString("10"));
     }

@@ -5,7 +5,7 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "documents/ui/programcontext.h"
-#include "members/pointsrules.h"
+#include "ledger/pointsrules.h"
 #include "members/storedvalue.h"
 #include "members/ui/memberui.h"
 #include "sales/counterlines.h"
@@ -30,7 +30,7 @@ Ledger::PointsSettings settings() { return programPostingContext().points; }
 // member's carried remainder as it stands.
 Money forSale(const Ledger::PointsSettings &s, const Money &base)
 {
-    return Members::PointsRules::forSale(s, base, carried(), Today).points;
+    return Ledger::PointsRules::forSale(s, base, carried(), Today).points;
 }
 
 void stage(const char *goods, const char *price)
@@ -126,7 +126,7 @@ private slots:
     void everyPostingFollowsTheRules()
     {
         using namespace pointsrulestest;
-        namespace Rules = Members::PointsRules;
+        namespace Rules = Ledger::PointsRules;
         QFETCH(int, rule);
         QFETCH(QString, perPoint);
         QFETCH(QString, multiple);

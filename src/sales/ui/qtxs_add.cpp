@@ -10,7 +10,7 @@
 #include "documents/ui/firstscreenfill.h"
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/programcontext.h"
-#include "members/pointsrules.h"
+#include "ledger/pointsrules.h"
 #include "platform/clock.h"
 #include "platform/figures.h"
 #include "ui/combofill.h"
@@ -371,7 +371,7 @@ void TF_Qtxs_Add::updateJf()
 
 Money TF_Qtxs_Add::pointsFor(const Money &amount, const Money &perPoint) const
 {
-    return Members::PointsRules::pointsIn(amount, perPoint);
+    return Ledger::PointsRules::pointsIn(amount, perPoint);
 }
 
 QString TF_Qtxs_Add::pointsText(qint64 points) const

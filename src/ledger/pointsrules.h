@@ -5,13 +5,16 @@
 
 #include <QDate>
 
+#include <functional>
+
 // The members' points rules, one function each, as the card settings set
 // them ("会员积分规则", "每消费…元积一分", the referrers' ratio, the multiple
 // and its days, "本次积分剩余金额累加到下次使用"). They count from the
 // posting's PointsSettings and read nothing; every posting that gives or
 // takes back points asks them, and the ledger's MemberBook writes what they
-// answer.
-namespace Members::PointsRules {
+// answer. They live with the books so that every library that counts or
+// writes points, the books' own MemberBook included, reaches them.
+namespace Ledger::PointsRules {
 
 // The whole number of points in an amount at so much per point, cut toward
 // zero; 0 when no amount per point is set.
@@ -43,6 +46,21 @@ Money figureOf(const Ledger::PointsSettings &settings, Money amount);
 // multiple in force on `today` between its first and last day. Nothing is
 // given when no amount per point is set.
 Ledger::EarnedPoints forSale(const Ledger::PointsSettings &settings, Money amount, Money carried, const QDate &today);
+
+// The amount of a sale's lines that earns points, of `base` (what the lines
+// came to after their discounts and what was left unpaid): all of it where
+// goods at a special price earn ("特价商品参与积分"), else the amount of the
+// lines at no special price (asked only then), never more than the base, so
+// a discount or a part left unpaid earns nothing.
+Money saleLinesAmount(bool specialPriceEarns, Money base, const std::function<Money()> &atNoSpecialPrice);
+
+// A referrer's share of the points passed up to it: the whole points of
+// points / ratio, cut toward zero (points taken back by a return alike);
+// none where no ratio above 0 is set.
+Money referrerShare(Money points, Money referrerRatio);
+// Whether a referrer's share passes on to its own referrer: while it holds
+// at least the ratio, either way.
+bool sharePassesOn(Money share, Money referrerRatio);
 
 // The points of a top-up: earned only under "储值时积分", the whole number
 // of amounts per point in the credited value; none when the amount per point

@@ -1,6 +1,6 @@
-#include "members/pointsrules.h"
+#include "ledger/pointsrules.h"
 
-namespace Members::PointsRules {
+namespace Ledger::PointsRules {
 
 Money pointsIn(Money amount, Money perPoint)
 {
@@ -52,6 +52,26 @@ Ledger::EarnedPoints forSale(const Ledger::PointsSettings &settings, Money amoun
     if (!multiple.isZero() && day >= settings.multipleFrom && day <= settings.multipleTo)
         e.points = e.points * multiple;
     return e;
+}
+
+Money saleLinesAmount(bool specialPriceEarns, Money base, const std::function<Money()> &atNoSpecialPrice)
+{
+    if (specialPriceEarns)
+        return base;
+    const Money plain = atNoSpecialPrice();
+    return base < plain ? base : plain;
+}
+
+Money referrerShare(Money points, Money referrerRatio)
+{
+    if (referrerRatio.raw() <= 0)
+        return Money();
+    return Money::fromInt(points.raw() / referrerRatio.raw());
+}
+
+bool sharePassesOn(Money share, Money referrerRatio)
+{
+    return (share.isNegative() ? -share : share) >= referrerRatio;
 }
 
 Money forTopUp(const Ledger::PointsSettings &settings, Money credited)
