@@ -160,6 +160,8 @@ TF_Ywygl::TF_Ywygl(QWidget *parent)
     docsPage->addWidget(linesGroup);
     docsPage->setStretchFactor(0, 53);
     docsPage->setStretchFactor(1, 47);
+    // Each list's share of the page as its columns need it.
+    docsPage->setSizes({520, 455});
     m_pages->addTab(docsTab, QStringLiteral("单据记录"));
 
     auto *notePage = new QWidget(m_pages);

@@ -115,17 +115,18 @@ MemberTreePage::MemberTreePage(QWidget *parent) : QWidget(parent), m_introduced(
     }
     cxGridView = named(new QilanGrid(right), "cxGridView");
     const QString m = DisplayFormat::MoneyPattern;
-    // Card to balance in view at the size the window opens.
-    cxGridView->setColumns({{"hy_bh", QStringLiteral("会员卡号"), 70},
-                            {"hy_name", QStringLiteral("会员姓名"), 70},
-                            {"hy_sex", QStringLiteral("性别"), 36},
-                            {"hy_jrrq", QStringLiteral("加入日期"), 78},
-                            {"hh_name", QStringLiteral("优惠方式"), 66},
-                            {"hl_name", QStringLiteral("会员等级"), 66},
-                            {"hy_jf", QStringLiteral("会员积分"), 65},
-                            {"hy_zje", QStringLiteral("累计消费"), 95, m},
+    // Card to the count-card uses left in view at the size the window
+    // opens; the least used columns follow.
+    cxGridView->setColumns({{"hy_bh", QStringLiteral("会员卡号"), 62},
+                            {"hy_name", QStringLiteral("会员姓名"), 62},
+                            {"hy_jrrq", QStringLiteral("加入日期"), 74},
+                            {"hh_name", QStringLiteral("优惠方式"), 60},
+                            {"hl_name", QStringLiteral("会员等级"), 60},
+                            {"hy_jf", QStringLiteral("会员积分"), 60},
+                            {"hy_zje", QStringLiteral("累计消费"), 84, m},
                             {"hy_zhje", QStringLiteral("卡内余额"), 100, m},
                             {"hy_cs", QStringLiteral("剩余次数"), 60},
+                            {"hy_sex", QStringLiteral("性别"), 36},
                             {"hy_sr", QStringLiteral("出生日期"), 85},
                             {"hy_address", QStringLiteral("联系地址"), 120},
                             {"hy_qtxx", QStringLiteral("其他信息"), 90},
@@ -153,7 +154,7 @@ MemberTreePage::MemberTreePage(QWidget *parent) : QWidget(parent), m_introduced(
     split->addWidget(left);
     split->addWidget(right);
     split->setStretchFactor(1, 3);
-    split->setSizes({230, 750});
+    split->setSizes({215, 765});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(split);
 

@@ -106,27 +106,29 @@ QWidget *TF_Sptj::buildGoodsPage()
     tkey->setPlaceholderText(QStringLiteral("编号、名称、简码、规格或颜色"));
     TypingFilter::install(tkey);
     cxGridView = named(new QilanGrid(page), "cxGridView");
+    // The goods and their prices first, in view at the size the window
+    // opens; the least used columns last.
     cxGridView->setColumns({{"g_sn", QStringLiteral("商品编码"), 90},
-                            {"g_name", QStringLiteral("商品名称"), 150},
+                            {"g_name", QStringLiteral("商品名称"), 130},
                             {"gc_name", QStringLiteral("商品类别"), 80},
                             {"g_jm", QStringLiteral("名称简码"), 70},
                             {"dw_name", QStringLiteral("单位"), 45},
                             {"g_jj", QStringLiteral("预设进价"), 80, kMoney},
                             {"g_sj", QStringLiteral("预设售价"), 80, kMoney},
-                            {"gg_name", QStringLiteral("规格型号"), 80},
-                            {"color_name", QStringLiteral("颜色"), 50},
-                            {"g_zdkc", QStringLiteral("最低库存"), 70},
+                            {"g_hyj", QStringLiteral("会员价"), 75, kMoney},
+                            {"g_tj", QStringLiteral("特价"), 70, kMoney},
                             {"g_tjsp", QStringLiteral("特价商品"), 60, {}, false, true},
                             {"g_dxdz", QStringLiteral("单项打折"), 60, {}, false, true},
-                            {"g_hyj", QStringLiteral("会员价"), 80, kMoney},
-                            {"g_tj", QStringLiteral("特价"), 80, kMoney},
+                            {"g_dzll", QStringLiteral("销售折扣"), 70, QStringLiteral("0.00;-0.00")},
                             {"g_tjqx", QStringLiteral("特价期限"), 60, {}, false, true},
                             {"g_ks", QStringLiteral("开始日期"), 130},
                             {"g_js", QStringLiteral("结束日期"), 130},
+                            {"gg_name", QStringLiteral("规格型号"), 80},
+                            {"color_name", QStringLiteral("颜色"), 50},
+                            {"g_zdkc", QStringLiteral("最低库存"), 70},
                             {"g_jy", QStringLiteral("禁用"), 45, {}, false, true},
                             {"g_sptm", QStringLiteral("商品条码"), 100},
                             {"g_sccs", QStringLiteral("生产厂商"), 100},
-                            {"g_dzll", QStringLiteral("销售折扣"), 70, QStringLiteral("0.00;-0.00")},
                             {"g_bz", QStringLiteral("备注"), 120}});
     cxGridView->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("商品合计:")},
                            {"g_name", GridFooter::Count, QStringLiteral("记录数：")}});

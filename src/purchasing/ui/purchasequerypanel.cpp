@@ -78,12 +78,13 @@ QList<GridFooter> sumsFooter(const QString &countField, const QString &countText
 // The receipt's documents and lines.
 void receiptGrids(DocumentQueryPanel::Grids &g)
 {
-    g.documents.columns = {{"j_sn", QStringLiteral("单据号"), 120}, {"j_jhrq", QStringLiteral("开单日期"), 90},
-                           {"ghs_name", QStringLiteral("供货商名称"), 140}, {"ck_name", QStringLiteral("仓库名称"), 90},
-                           {"j_yfje", QStringLiteral("应付金额"), 90, kMoney}, {"j_sfje", QStringLiteral("实付金额"), 90, kMoney},
-                           {"wfje", QStringLiteral("欠款金额"), 90, kMoney}, {"j_yhje", QStringLiteral("优惠金额"), 90, kMoney},
-                           {"gtype", QStringLiteral("单据类型"), 80}, {"j_sn2", QStringLiteral("原始单号"), 100},
-                           {"u_name", QStringLiteral("经办人"), 70}, {"a_name", QStringLiteral("操作员"), 70},
+    // Everything but the remark in view at the size the window opens.
+    g.documents.columns = {{"j_sn", QStringLiteral("单据号"), 115}, {"j_jhrq", QStringLiteral("开单日期"), 80},
+                           {"ghs_name", QStringLiteral("供货商名称"), 110}, {"ck_name", QStringLiteral("仓库名称"), 70},
+                           {"j_yfje", QStringLiteral("应付金额"), 85, kMoney}, {"j_sfje", QStringLiteral("实付金额"), 85, kMoney},
+                           {"wfje", QStringLiteral("欠款金额"), 85, kMoney}, {"j_yhje", QStringLiteral("优惠金额"), 75, kMoney},
+                           {"gtype", QStringLiteral("单据类型"), 70}, {"j_sn2", QStringLiteral("原始单号"), 80},
+                           {"u_name", QStringLiteral("经办人"), 60}, {"a_name", QStringLiteral("操作员"), 60},
                            {"j_note", QStringLiteral("备注"), 160}, {"j_th", {}, 0, {}, true}, {"ghs_sn", {}, 0, {}, true}};
     g.documents.footer = sumsFooter(QStringLiteral("j_sn"), QStringLiteral("单据合计："),
                                     {QStringLiteral("j_yfje"), QStringLiteral("j_sfje"), QStringLiteral("wfje"), QStringLiteral("j_yhje")});

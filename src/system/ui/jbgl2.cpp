@@ -90,7 +90,8 @@ TF_Jbgl2::TF_Jbgl2(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("操作员交班记录"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    resize(820, 560);
+    // Wide enough for every column of the shift history.
+    resize(900, 560);
     cxPage = named(new QTabWidget(this), "cxPage");
 
     // --- "当前交班信息" ---

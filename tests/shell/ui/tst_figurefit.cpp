@@ -130,6 +130,22 @@ void figurefitEachPage(QDialog *window, const QString &where, const std::functio
     }
 }
 
+// The window of the catalogue with that class name, built and shown; null
+// when the catalogue has none.
+std::unique_ptr<QDialog> figurefitOpen(const QString &name)
+{
+    for (const Forms::Listed &w : Forms::catalogue())
+        if (w.className == name && w.build) {
+            std::unique_ptr<QDialog> window(w.build(nullptr));
+            if (window) {
+                window->show();
+                QCoreApplication::processEvents();
+            }
+            return window;
+        }
+    return nullptr;
+}
+
 // Lists now shown whose columns run wider than their view.
 QStringList figurefitSidewaysFaults(QWidget *window, const QString &where)
 {
@@ -426,7 +442,8 @@ private slots:
 
     // The windows of many columns open with their main columns in view: at
     // the size each opens, its main lists show those columns whole, without
-    // scrolling sideways, with a busy day's figures in them.
+    // scrolling sideways, with a busy day's figures in them; the lists of
+    // fewer columns show every column.
     void mainColumnsInViewAtTheOpeningSize()
     {
         TempAccountSet set;
@@ -450,11 +467,12 @@ private slots:
             {"TF_Kccx", "", "cxGrid1View",
              {"g_sn", "g_name", "kcsl", "xssl", "g_scjj", "cbjj", "g_sj", "xszje", "kczje", "dw_name", "gg_name"}},
             {"TF_Cgth_Zdth", "", "cxGrid2",
-             {"j_sn", "j_jhrq", "ghs_name", "ck_name", "j_yfje", "j_sfje", "wfje", "j_yhje"}},
+             {"j_sn", "j_jhrq", "ghs_name", "ck_name", "j_yfje", "j_sfje", "wfje", "j_yhje", "gtype", "j_sn2", "u_name",
+              "a_name"}},
             {"TF_Cgth_Zdth", "", "cxGrid3", {"g_sn", "g_name", "dw_name", "jh_dj", "jh_sl", "jh_zje", "gg_name"}},
             {"TF_Hygl", "cxTab4", "cxGridView",
-             {"hy_bh", "hy_name", "hy_sex", "hy_jrrq", "hh_name", "hl_name", "hy_jf", "hy_zje", "hy_zhje"}},
-            {"TF_Sptj", "", "cxGridView", {"g_sn", "g_name", "gc_name", "g_jm", "dw_name", "g_jj", "g_sj"}},
+             {"hy_bh", "hy_name", "hy_jrrq", "hh_name", "hl_name", "hy_jf", "hy_zje", "hy_zhje", "hy_cs"}},
+            {"TF_Sptj", "", "cxGridView", {"g_sn", "g_name", "gc_name", "g_jm", "dw_name", "g_jj", "g_sj", "g_hyj", "g_tj"}},
             {"TF_Sptj", "", "cxGrid1View",
              {"hl_name", "g_name", "sp_sj", "sp_dzll", "sp_zk", "sp_dxdz", "sp_zzzk", "sp_tjsp", "sp_tj", "sp_zzdj"}},
         };
@@ -462,15 +480,8 @@ private slots:
         QStringList faults;
         for (const Row &row : rows) {
             const QString name = QString::fromLatin1(row.window);
-            Forms::Listed listed;
-            for (const Forms::Listed &w : Forms::catalogue())
-                if (w.className == name)
-                    listed = w;
-            QVERIFY2(listed.build, qPrintable(name));
-            const std::unique_ptr<QDialog> window(listed.build(nullptr));
+            const std::unique_ptr<QDialog> window = figurefitOpen(name);
             QVERIFY2(window, qPrintable(name));
-            window->show();
-            QCoreApplication::processEvents();
             QVERIFY2(window->width() <= Screen.width() && window->height() <= Screen.height(), qPrintable(name));
             QString where = name;
             if (*row.page) {
@@ -489,6 +500,29 @@ private slots:
             faults << figurefitMainColumnFaults(grid, row.fields, where);
             if (!shots.isEmpty())
                 window->grab().save(QStringLiteral("%1/main-%2-%3.png").arg(shots, name, QString::fromLatin1(row.grid)));
+        }
+        // Lists that fit their window whole: none scrolls sideways. A page
+        // named by its tab is looked at on that page.
+        const QList<QPair<const char *, const char *>> whole = {{"TF_Ywygl", ""}, {"TF_Jbgl2", "历次交班记录"}};
+        for (const auto &row : whole) {
+            const QString name = QString::fromLatin1(row.first);
+            const std::unique_ptr<QDialog> window = figurefitOpen(name);
+            QVERIFY2(window, qPrintable(name));
+            const QString tab = QString::fromUtf8(row.second);
+            if (!tab.isEmpty()) {
+                bool found = false;
+                for (QTabWidget *tabs : window->findChildren<QTabWidget *>())
+                    for (int i = 0; i < tabs->count(); ++i)
+                        if (tabs->tabText(i) == tab) {
+                            tabs->setCurrentIndex(i);
+                            found = true;
+                        }
+                QVERIFY2(found, qPrintable(tab));
+                QCoreApplication::processEvents();
+            }
+            faults << figurefitSidewaysFaults(window.get(), name + QLatin1Char('/') + tab);
+            if (!shots.isEmpty())
+                window->grab().save(QStringLiteral("%1/fit-%2.png").arg(shots, name));
         }
         Clock::setSource({});
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
