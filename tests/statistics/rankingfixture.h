@@ -1,10 +1,15 @@
 #pragma once
 #include "core/datamodule.h"
+#include "statistics/salesranking.h"
 #include "testsupport.h"
 
 #include <memory>
 
+#include <QMetaType>
 #include <QString>
+
+// The ranking criteria travel in data-driven rows of every ranking test.
+Q_DECLARE_METATYPE(SalesRanking::Criteria)
 
 // A March of movements for the ranking tests, warehouses W1 一号库 and W2 二号库:
 // G1 (class 1001, 10 in stock) bought 20 in W1, sold 6 in W1 to K1, 4 in W2

@@ -14,8 +14,6 @@
 
 using namespace SalesRanking;
 
-Q_DECLARE_METATYPE(SalesRanking::Criteria)
-
 class tst_SalesRanking : public QObject {
     Q_OBJECT
 
