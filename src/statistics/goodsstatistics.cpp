@@ -470,146 +470,141 @@ Statement salesBySupplier(const SupplierCriteria &c)
     // supplier and goods, each in one pass on a connection of its own beside
     // this one, which reads the suppliers and the goods meanwhile. Only the
     // sums per supplier go back into the statement, to be joined to the
-    // suppliers and rated as SQL would.
-    try {
-        const QVariantList period{c.from.toString(QStringLiteral("yyyy-MM-dd")), dayEnd(c.to)};
-        const auto lines = [&](const char *columns, const char *flag1, const char *flag2) {
-            return QStringLiteral("select %1 from jxc_goodslist a where (a.gl_flag='%2' or a.gl_flag='%3') "
-                                  "and a.gl_kdrq>=? and a.gl_kdrq<=?")
-                .arg(QLatin1String(columns), QLatin1String(flag1), QLatin1String(flag2));
-        };
-        SumsPerCode soldPerGoods;
-        // Purchases per line supplier (its number in lineSuppliers, + 1; 0
-        // for a line without one) and goods (its number in boughtGoods).
-        CodeIds lineSuppliers, boughtGoods;
-        FlatIds purchasePairs;
-        std::vector<quint64> pairOf;
-        std::vector<Sums> boughtPerPair;
-        FastQuery::ApartReads reads(FastQuery::FileConnection::SmallCacheKiB);
-        reads.start([&](sqlite3 *db, const std::atomic<bool> *cancel) {
-            FastQuery::Cursor row(db, lines("a.g_sn,a.gl_sl,a.gl_zje,a.gl_lr", "xs", "xt"), period, cancel);
-            while (row.next())
-                if (!row.isNull(0))
-                    soldPerGoods.of(row.text(0)).add(row, 1, true);
-        });
-        reads.start([&](sqlite3 *db, const std::atomic<bool> *cancel) {
-            FastQuery::Cursor row(db, lines("a.ghs_sn,a.g_sn,a.gl_sl,a.gl_zje", "cj", "ct"), period, cancel);
-            while (row.next()) {
-                if (row.isNull(1))
-                    continue;
-                const quint64 supplier = row.isNull(0) ? 0 : quint64(lineSuppliers.idOf(row.text(0))) + 1;
-                const quint64 pair = supplier << 32 | quint64(boughtGoods.idOf(row.text(1)));
-                const int id = purchasePairs.idOf(pair, int(boughtPerPair.size()));
-                if (size_t(id) == boughtPerPair.size()) {
-                    boughtPerPair.emplace_back();
-                    pairOf.push_back(pair);
-                }
-                boughtPerPair[size_t(id)].add(row, 2, false);
-            }
-        });
-
-        sqlite3 *db = FastQuery::handleOf(dm().db());
-        if (!db)
-            throw DbError(QStringLiteral("数据库未打开！"));
-        // The suppliers on file, each code once, with how often it is there.
-        CodeIds suppliers;
-        std::vector<int> onFile;
-        {
-            FastQuery::Cursor row(db, QStringLiteral("select ghs_sn from jxc_ghsxx where ghs_sn is not null"));
-            while (row.next()) {
-                const int id = suppliers.idOf(row.text(0));
-                if (size_t(id) == onFile.size())
-                    onFile.push_back(0);
-                ++onFile[size_t(id)];
-            }
-        }
-        // The goods (of the class) and the suppliers each counts under.
-        CodeIds goodsIds;
-        std::vector<GoodsSuppliers> goods;
-        {
-            Params params;
-            QString sql = QStringLiteral("select g_sn,ghs_sn from jxc_goods where g_sn is not null");
-            if (!c.classCode.isEmpty())
-                sql += QStringLiteral(" and ") + classCondition(QStringLiteral("gc_sn"), c.classCode, params);
-            FastQuery::Cursor row(db, sql, params);
-            while (row.next()) {
-                const int id = goodsIds.idOf(row.text(0));
-                if (size_t(id) == goods.size())
-                    goods.emplace_back();
-                const int supplier = row.isNull(1) ? -1 : suppliers.find(row.text(1));
-                for (int n = supplier < 0 ? 0 : onFile[size_t(supplier)]; n > 0; --n)
-                    goods[size_t(id)].add(supplier);
-            }
-        }
-        reads.join();
-
-        // A goods without a supplier on file: one of the class (any goods
-        // when no class is chosen) whose rows name none.
-        const auto suppliersOf = [&](const std::string &code) -> const GoodsSuppliers * {
-            const int id = goodsIds.find(code);
-            return id < 0 ? nullptr : &goods[size_t(id)];
-        };
-        const auto unsupplied = [&](const GoodsSuppliers *g) { return g ? g->count == 0 : c.classCode.isEmpty(); };
-        const size_t count = size_t(suppliers.size());
-        std::vector<Sums> bought(count), sold(count);
-        std::vector<bool> boughtFrom(count), soldFor(count);
-        Sums none, noneSold;
-        // Purchases count under the supplier of the line, once for every
-        // supplier the goods counts under.
-        std::vector<int> onFileAs(size_t(lineSuppliers.size()));
-        for (int s = 0; s < lineSuppliers.size(); ++s)
-            onFileAs[size_t(s)] = suppliers.find(lineSuppliers.code(s));
-        for (size_t p = 0; p < pairOf.size(); ++p) {
-            const GoodsSuppliers *g = suppliersOf(boughtGoods.code(int(pairOf[p] & 0xFFFFFFFFu)));
-            if (unsupplied(g)) {
-                none.add(boughtPerPair[p]);
+    // suppliers and rated as SQL would. A failure of any of these reads
+    // reaches the window, which reports it as it reports any list.
+    const QVariantList period{c.from.toString(QStringLiteral("yyyy-MM-dd")), dayEnd(c.to)};
+    const auto lines = [&](const char *columns, const char *flag1, const char *flag2) {
+        return QStringLiteral("select %1 from jxc_goodslist a where (a.gl_flag='%2' or a.gl_flag='%3') "
+                              "and a.gl_kdrq>=? and a.gl_kdrq<=?")
+            .arg(QLatin1String(columns), QLatin1String(flag1), QLatin1String(flag2));
+    };
+    SumsPerCode soldPerGoods;
+    // Purchases per line supplier (its number in lineSuppliers, + 1; 0
+    // for a line without one) and goods (its number in boughtGoods).
+    CodeIds lineSuppliers, boughtGoods;
+    FlatIds purchasePairs;
+    std::vector<quint64> pairOf;
+    std::vector<Sums> boughtPerPair;
+    FastQuery::ApartReads reads(FastQuery::FileConnection::SmallCacheKiB);
+    reads.start([&](sqlite3 *db, const std::atomic<bool> *cancel) {
+        FastQuery::Cursor row(db, lines("a.g_sn,a.gl_sl,a.gl_zje,a.gl_lr", "xs", "xt"), period, cancel);
+        while (row.next())
+            if (!row.isNull(0))
+                soldPerGoods.of(row.text(0)).add(row, 1, true);
+    });
+    reads.start([&](sqlite3 *db, const std::atomic<bool> *cancel) {
+        FastQuery::Cursor row(db, lines("a.ghs_sn,a.g_sn,a.gl_sl,a.gl_zje", "cj", "ct"), period, cancel);
+        while (row.next()) {
+            if (row.isNull(1))
                 continue;
+            const quint64 supplier = row.isNull(0) ? 0 : quint64(lineSuppliers.idOf(row.text(0))) + 1;
+            const quint64 pair = supplier << 32 | quint64(boughtGoods.idOf(row.text(1)));
+            const int id = purchasePairs.idOf(pair, int(boughtPerPair.size()));
+            if (size_t(id) == boughtPerPair.size()) {
+                boughtPerPair.emplace_back();
+                pairOf.push_back(pair);
             }
-            const quint64 line = pairOf[p] >> 32;
-            const int supplier = line == 0 || !g ? -1 : onFileAs[size_t(line - 1)];
-            if (supplier < 0)
-                continue; // no supplier on file to list it under
-            bought[size_t(supplier)].add(boughtPerPair[p], g->count);
-            boughtFrom[size_t(supplier)] = true;
+            boughtPerPair[size_t(id)].add(row, 2, false);
         }
-        // Sales count under the goods' latest supplier.
-        for (int id = 0; id < soldPerGoods.codes.size(); ++id) {
-            const Sums &sums = soldPerGoods.sums[size_t(id)];
-            const GoodsSuppliers *g = suppliersOf(soldPerGoods.codes.code(id));
-            if (unsupplied(g)) {
-                noneSold.add(sums);
-                continue;
-            }
-            if (g)
-                g->each([&](int s) {
-                    sold[size_t(s)].add(sums);
-                    soldFor[size_t(s)] = true;
-                });
-        }
+    });
 
-        QJsonArray rows;
-        for (size_t s = 0; s < count; ++s) {
-            const QString code = QString::fromStdString(suppliers.code(int(s)));
-            if (boughtFrom[s])
-                rows.append(QJsonArray{code, 1, bought[s].sl, bought[s].je, 0});
-            if (soldFor[s])
-                rows.append(QJsonArray{code, 0, sold[s].sl, sold[s].je, sold[s].lr});
+    sqlite3 *db = FastQuery::handleOf(dm().db());
+    if (!db)
+        throw DbError(QStringLiteral("数据库未打开！"));
+    // The suppliers on file, each code once, with how often it is there.
+    CodeIds suppliers;
+    std::vector<int> onFile;
+    {
+        FastQuery::Cursor row(db, QStringLiteral("select ghs_sn from jxc_ghsxx where ghs_sn is not null"));
+        while (row.next()) {
+            const int id = suppliers.idOf(row.text(0));
+            if (size_t(id) == onFile.size())
+                onFile.push_back(0);
+            ++onFile[size_t(id)];
         }
-        // One side's sums per supplier out of the bound list; the suppliers'
-        // NOCASE code column matches a code whatever its case.
-        const QString side = QStringLiteral(
-            "(select json_extract(value,'$[0]') as ghs_sn,0.0+json_extract(value,'$[2]') as sl,"
-            "0.0+json_extract(value,'$[3]') as je,0.0+json_extract(value,'$[4]') as lr from json_each(?) "
-            "where json_extract(value,'$[1]')=%1)");
-        const QString list = QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
-        return supplierRows(c, side.arg(1), side.arg(0), {list, list},
-                            QStringLiteral("(select ? as jhsl,? as jhje,? as xssl,? as xsje,? as xslr)"),
-                            {none.sl, none.je, noneSold.sl, noneSold.je, noneSold.lr});
-    } catch (const DbError &) {
-        // The statement that reads it all in SQL meets the same fault when it
-        // is run, and the window reports it as it reports any list.
-        return salesBySupplierInSql(c);
     }
+    // The goods (of the class) and the suppliers each counts under.
+    CodeIds goodsIds;
+    std::vector<GoodsSuppliers> goods;
+    {
+        Params params;
+        QString sql = QStringLiteral("select g_sn,ghs_sn from jxc_goods where g_sn is not null");
+        if (!c.classCode.isEmpty())
+            sql += QStringLiteral(" and ") + classCondition(QStringLiteral("gc_sn"), c.classCode, params);
+        FastQuery::Cursor row(db, sql, params);
+        while (row.next()) {
+            const int id = goodsIds.idOf(row.text(0));
+            if (size_t(id) == goods.size())
+                goods.emplace_back();
+            const int supplier = row.isNull(1) ? -1 : suppliers.find(row.text(1));
+            for (int n = supplier < 0 ? 0 : onFile[size_t(supplier)]; n > 0; --n)
+                goods[size_t(id)].add(supplier);
+        }
+    }
+    reads.join();
+
+    // A goods without a supplier on file: one of the class (any goods
+    // when no class is chosen) whose rows name none.
+    const auto suppliersOf = [&](const std::string &code) -> const GoodsSuppliers * {
+        const int id = goodsIds.find(code);
+        return id < 0 ? nullptr : &goods[size_t(id)];
+    };
+    const auto unsupplied = [&](const GoodsSuppliers *g) { return g ? g->count == 0 : c.classCode.isEmpty(); };
+    const size_t count = size_t(suppliers.size());
+    std::vector<Sums> bought(count), sold(count);
+    std::vector<bool> boughtFrom(count), soldFor(count);
+    Sums none, noneSold;
+    // Purchases count under the supplier of the line, once for every
+    // supplier the goods counts under.
+    std::vector<int> onFileAs(size_t(lineSuppliers.size()));
+    for (int s = 0; s < lineSuppliers.size(); ++s)
+        onFileAs[size_t(s)] = suppliers.find(lineSuppliers.code(s));
+    for (size_t p = 0; p < pairOf.size(); ++p) {
+        const GoodsSuppliers *g = suppliersOf(boughtGoods.code(int(pairOf[p] & 0xFFFFFFFFu)));
+        if (unsupplied(g)) {
+            none.add(boughtPerPair[p]);
+            continue;
+        }
+        const quint64 line = pairOf[p] >> 32;
+        const int supplier = line == 0 || !g ? -1 : onFileAs[size_t(line - 1)];
+        if (supplier < 0)
+            continue; // no supplier on file to list it under
+        bought[size_t(supplier)].add(boughtPerPair[p], g->count);
+        boughtFrom[size_t(supplier)] = true;
+    }
+    // Sales count under the goods' latest supplier.
+    for (int id = 0; id < soldPerGoods.codes.size(); ++id) {
+        const Sums &sums = soldPerGoods.sums[size_t(id)];
+        const GoodsSuppliers *g = suppliersOf(soldPerGoods.codes.code(id));
+        if (unsupplied(g)) {
+            noneSold.add(sums);
+            continue;
+        }
+        if (g)
+            g->each([&](int s) {
+                sold[size_t(s)].add(sums);
+                soldFor[size_t(s)] = true;
+            });
+    }
+
+    QJsonArray rows;
+    for (size_t s = 0; s < count; ++s) {
+        const QString code = QString::fromStdString(suppliers.code(int(s)));
+        if (boughtFrom[s])
+            rows.append(QJsonArray{code, 1, bought[s].sl, bought[s].je, 0});
+        if (soldFor[s])
+            rows.append(QJsonArray{code, 0, sold[s].sl, sold[s].je, sold[s].lr});
+    }
+    // One side's sums per supplier out of the bound list; the suppliers'
+    // NOCASE code column matches a code whatever its case.
+    const QString side = QStringLiteral(
+        "(select json_extract(value,'$[0]') as ghs_sn,0.0+json_extract(value,'$[2]') as sl,"
+        "0.0+json_extract(value,'$[3]') as je,0.0+json_extract(value,'$[4]') as lr from json_each(?) "
+        "where json_extract(value,'$[1]')=%1)");
+    const QString list = QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
+    return supplierRows(c, side.arg(1), side.arg(0), {list, list},
+                        QStringLiteral("(select ? as jhsl,? as jhje,? as xssl,? as xsje,? as xslr)"),
+                        {none.sl, none.je, noneSold.sl, noneSold.je, noneSold.lr});
 }
 
 Statement supplierLines(const SupplierCriteria &c, const QString &supplier)

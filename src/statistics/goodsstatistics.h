@@ -118,10 +118,11 @@ struct SupplierCriteria {
 // ghs_name, jhsl, jhje, xssl, xsje, xslr, xswcl (sold per purchased, %), lrl.
 // Unless a supplier, zone or type narrows the list, a last row "无供货商"
 // (ghs_sn NULL) holds what moved of the goods without a supplier on file, so
-// the sales add up to the sales of the first tab.
+// the sales add up to the sales of the first tab. The sums are read here
+// beforehand; throws DbError when that reading fails.
 Statement salesBySupplier(const SupplierCriteria &c);
-// The same list read wholly in SQL: what salesBySupplier falls back on when
-// its own reading fails, and the reference its figures are held to.
+// The same list read wholly in SQL (seconds on a shop's years of lines): the
+// reference the tests and the benchmark hold salesBySupplier's figures to.
 Statement salesBySupplierInSql(const SupplierCriteria &c);
 // The sale and return lines of the goods whose latest supplier is `supplier`
 // (an empty code: of the goods without a supplier on file):

@@ -206,6 +206,10 @@ private slots:
         }
         // G3 is held twice, once under S3 and once under s3, each on file once.
         QVERIFY(rows(salesBySupplier(c), fields).contains(QStringLiteral("S3|0.00|0.00|4.00|0.00|10.00|0.00|0.00")));
+
+        // A failed read of the sums reaches the caller, which reports it.
+        dm().execSql("alter table jxc_goodslist rename to jxc_goodslist_gone");
+        QVERIFY_THROWS_EXCEPTION(DbError, salesBySupplier(c));
     }
 
     // G2 and G3 have no supplier on file: their sales stand in a last row
