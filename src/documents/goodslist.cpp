@@ -2,6 +2,7 @@
 
 #include "core/pagedquerymodel.h"
 #include "core/querymodel.h"
+#include "core/sortedreads.h"
 
 #include <QThread>
 

@@ -1,5 +1,6 @@
 #include "core/dberror.h"
 #include "core/fastquery.h"
+#include "core/sortedreads.h"
 #include "core/nocase.h"
 #include "testmain.h"
 #include "platform/foldedtext.h"
