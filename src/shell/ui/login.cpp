@@ -183,8 +183,16 @@ void TF_Login::preparationEnded()
         return;
     disconnect(m_preparing, nullptr, this, nullptr);
     disconnect(m_preparing, nullptr, pbPrepare, nullptr);
-    lPrepare->hide();
-    pbPrepare->hide();
+    // Once the set is ready the window reads as a plain log-in again: no
+    // empty band is left above its buttons.
+    for (QWidget *w : {static_cast<QWidget *>(lPrepare), static_cast<QWidget *>(pbPrepare)}) {
+        QSizePolicy plain = w->sizePolicy();
+        plain.setRetainSizeWhenHidden(false);
+        w->setSizePolicy(plain);
+        w->hide();
+    }
+    layout()->activate();
+    resize(width(), layout()->totalSizeHint().height());
     m_preparing = nullptr;
     if (!m_waitingForSet)
         return;
