@@ -9,6 +9,8 @@
 // blobs QByteArray, NULL a null QVariant (of type QString, as the driver's).
 // Parameters bind the way the driver binds them (a null QString is NULL, a
 // bool 0/1, a date its ISO text).
+#include "core/connections.h"
+#include "core/cursor.h"
 #include "core/queryresult.h"
 
 #include <QSqlDatabase>
@@ -38,27 +40,6 @@ QueryResult read(const QSqlDatabase &db, const QString &sql, const QVariantList 
 QueryResult readFile(const QString &path, const QString &sql, const QVariantList &params = {},
                      const std::atomic<bool> *cancel = nullptr);
 
-// A worker's own connection to the account-set file, as readFile() opens
-// it (never creating the file), closed when it goes: for a worker that reads
-// several statements. Setting *cancel interrupts what runs on it.
-class FileConnection {
-public:
-    // The page cache of a connection reading one long list through.
-    static constexpr int ListCacheKiB = 32768;
-    // SQLite's own small cache: for one pass through indexes in their order,
-    // which reuses few pages; a large one would fill fresh memory on each
-    // first reading.
-    static constexpr int SmallCacheKiB = 2000;
-    explicit FileConnection(const QString &path, const std::atomic<bool> *cancel = nullptr,
-                            int cacheKiB = ListCacheKiB);
-    ~FileConnection();
-    FileConnection(const FileConnection &) = delete;
-    FileConnection &operator=(const FileConnection &) = delete;
-    sqlite3 *handle() const { return m_h; }
-
-private:
-    sqlite3 *m_h = nullptr;
-};
 // read() on such a connection (or any SQLite connection of this thread).
 QueryResult readOn(sqlite3 *connection, const QString &sql, const QVariantList &params = {});
 
@@ -86,89 +67,8 @@ struct JoinedColumn {
 QueryResult readJoinedOn(sqlite3 *connection, const QString &sql, const QVariantList &params,
                          const JoinedColumn &joined);
 
-// The SQLite connection behind an open Qt connection; nullptr when there is none.
-sqlite3 *handleOf(const QSqlDatabase &db);
 
-// While it lives, the statements read on the connection see the file as the
-// first of them saw it: a read transaction, begun where none is open (inside
-// one under way, that one). Throws DbError when it cannot begin.
-class OneSnapshot {
-public:
-    explicit OneSnapshot(sqlite3 *connection);
-    ~OneSnapshot();
-    OneSnapshot(const OneSnapshot &) = delete;
-    OneSnapshot &operator=(const OneSnapshot &) = delete;
 
-private:
-    sqlite3 *m_begun = nullptr; // the connection it began a transaction on
-};
-// The count of commits other connections made to the connection's file: a
-// read on several connections that sees it unchanged from before it began
-// to after it ended saw one moment of the file.
-qint64 dataVersion(sqlite3 *connection);
-// The first column of the statement's first row as an integer; 0 when it
-// has none or fails.
-qint64 integerOn(sqlite3 *connection, const char *sql);
-// The file the connection reads; empty for a database held in memory.
-QString fileOf(sqlite3 *connection);
-// True while the connection has a transaction open.
-bool inTransaction(sqlite3 *connection);
-
-// A select stepped row by row straight through SQLite, for a reader that
-// sums or matches the rows as they come and keeps none of them: reading them
-// into a QueryResult first costs as much again. Values bind as read() binds
-// them. The statement is finalized when the cursor goes. Throws DbError with
-// SQLite's message (on a cancel, "interrupted", as SQLite says it).
-class Cursor {
-public:
-    // A cell's kind, as SQLite stores it.
-    enum Kind { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 };
-
-    // Setting *cancel stops it at its next row.
-    Cursor(sqlite3 *connection, const QString &sql, const QVariantList &params = {},
-           const std::atomic<bool> *cancel = nullptr);
-    ~Cursor();
-    Cursor(const Cursor &) = delete;
-    Cursor &operator=(const Cursor &) = delete;
-
-    // Runs the statement again with its one parameter bound anew.
-    void again(std::string_view text);
-    void again(qint64 value);
-
-    // Steps to the next row; false past the last.
-    bool next();
-    Kind kind(int column) const;
-    bool isNull(int column) const { return kind(column) == Null; }
-    // The cell's UTF-8 bytes (a number as SQLite prints it), valid until the
-    // next step; a view with no data for NULL.
-    std::string_view text(int column) const;
-    // The cell as an integer or a real, as SQLite converts it; 0 for NULL.
-    qint64 whole(int column) const;
-    double real(int column) const;
-
-private:
-    [[noreturn]] void fail() const;
-    sqlite3 *m_db = nullptr;
-    sqlite3_stmt *m_st = nullptr;
-    const std::atomic<bool> *m_cancel = nullptr;
-};
-
-// What a connection has seen of its file: a number of its own (given once;
-// a connection opened later at the same address has none), its count of
-// changes and the file's data version, which moves with every commit of
-// another connection. The same mark twice: nothing was written between.
-struct WriteMark {
-    qint64 connection = 0; // 0: no number could be given; matches no mark
-    qint64 changes = -1;
-    qint64 dataVersion = -1;
-    bool operator==(const WriteMark &o) const
-    {
-        return connection != 0 && connection == o.connection && changes == o.changes && dataVersion == o.dataVersion;
-    }
-};
-// The connection's mark; nullopt when there is no connection or a
-// transaction is open on it (a rollback would take back what it saw).
-std::optional<WriteMark> writeMark(const QSqlDatabase &db);
 
 // SQL's round(x,places) as SQLite computes it: printed to that many places
 // with SQLite's own printf and read back. nullopt when the printed text does
