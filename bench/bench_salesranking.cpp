@@ -18,6 +18,7 @@
 // same while the window searches the year's ranking every 300 ms)
 #include "benchmain.h"
 #include "benchstats.h"
+#include "fillfigures.h"
 #include "bigset.h"
 #include "core/accountset.h"
 #include "core/datamodule.h"
@@ -192,6 +193,7 @@ void salesrankingForgetYears(TF_DataModule &module)
 // (the year's lines alone), the bare sums of the year, and the window.
 int salesrankingWhileFilling()
 {
+    fillFigures(); // the workers' watch set before the first opens
     BigAccountSet set(BigAccountSet::Mode::Copy);
     if (!set.ok()) {
         std::fprintf(stderr, "big set: %s\n", qPrintable(set.error()));
@@ -339,13 +341,12 @@ int salesrankingWhileFilling()
     GoodsTotals::waitForFills();
     std::printf("the worker's fill from the opening: %d whole after %.1f s, the whole fill after %.1f s\n", last.year(),
                 yearWhole, sinceOpening.nsecsElapsed() / 1e9);
-    const GoodsTotals::FillFigures figures = GoodsTotals::fillFigures();
+    const FillFigures figures = fillFigures();
     std::printf("the worker's steps: %d, holding the file %.0f ms in all, the longest %.1f ms, %d over 100 ms; "
                 "checkpoints %.0f ms\n",
                 figures.steps, figures.stepsMs, figures.longestStepMs, figures.stepsOver100Ms, figures.checkpointsMs);
-    const GoodsTotals::AheadFigures ahead = GoodsTotals::aheadFigures();
     std::printf("the worker's reads ahead: %d, %.0f ms in all, the longest %.0f ms; %d steps added rows read ahead\n",
-                ahead.reads, ahead.readsMs, ahead.longestReadMs, ahead.steps);
+                figures.reads, figures.readsMs, figures.longestReadMs, figures.aheadSteps);
     GoodsTotals::setFillBehind({});
     return 0;
 }

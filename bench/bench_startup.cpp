@@ -15,6 +15,7 @@
 #include "benchmain.h"
 #include "benchopenings.h"
 #include "benchstats.h"
+#include "fillfigures.h"
 #include "bigset.h"
 #include "olderset.h"
 #include "app/forms.h"
@@ -143,7 +144,7 @@ void startupCompare(TF_DataModule &dm)
     std::printf("  kept per year: %s\n  the lines:     %s\n", qPrintable(kept), qPrintable(lines));
 }
 
-void startupFigures(const char *label, const GoodsTotals::FillFigures &f, const GoodsTotals::FillFigures &before)
+void startupFigures(const char *label, const FillFigures &f, const FillFigures &before)
 {
     std::printf("%s: %d steps holding the file for writing %.1f ms together, %d of them over 100 ms, the longest "
                 "of the run %.1f ms; checkpoints between them %.1f ms\n",
@@ -153,6 +154,7 @@ void startupFigures(const char *label, const GoodsTotals::FillFigures &f, const 
 
 int startupShop(bool windowsToo)
 {
+    fillFigures(); // the workers' watch set before the first opens
     BigAccountSet set(BigAccountSet::Mode::Copy);
     if (!set.ok()) {
         std::fprintf(stderr, "big set: %s\n", qPrintable(set.error()));
@@ -189,7 +191,7 @@ int startupShop(bool windowsToo)
                 windows.append({i.window, c});
                 break;
             }
-    GoodsTotals::FillFigures behind;
+    FillFigures behind;
     if (windowsToo) {
     StartupCheck check(set.dbPath());
     QThread::msleep(200);
@@ -229,7 +231,7 @@ int startupShop(bool windowsToo)
         writes.push_back(w.nsecsElapsed() / 1e6);
     }
     GoodsTotals::waitForFills();
-    behind = GoodsTotals::fillFigures();
+    behind = fillFigures();
     std::printf("\nthe fill behind the windows and the check: ended %.1f s after the opening\n",
                 sinceOpening.elapsed() / 1000.0);
     startupFigures("  its steps", behind, {});
@@ -249,7 +251,7 @@ int startupShop(bool windowsToo)
     t.restart();
     GoodsTotals::waitForFills();
     const double alone = t.nsecsElapsed() / 1e6;
-    const GoodsTotals::FillFigures all = GoodsTotals::fillFigures();
+    const FillFigures all = fillFigures();
     std::printf("\nthe fill alone: %.1f s\n", alone / 1000.0);
     startupFigures("  its steps", all, behind);
     GoodsTotals::setFillBehind({});

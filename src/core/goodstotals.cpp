@@ -1,4 +1,5 @@
 #include "core/goodstotals.h"
+#include "core/goodstotalsstep.h"
 
 #include "core/datamodule.h"
 #include "core/fastquery.h"
@@ -9,7 +10,6 @@
 #include <QSqlQuery>
 #include <sqlite3.h>
 
-#include <atomic>
 #include <map>
 #include <utility>
 
@@ -505,8 +505,6 @@ struct Ahead {
 // table (a connection opened later at the same address holds none).
 QMutex g_aheadLock;
 std::map<sqlite3 *, Ahead> g_ahead; // under g_aheadLock
-std::atomic<int> g_aheadReads{0}, g_aheadSteps{0};
-std::atomic<qint64> g_aheadReadUs{0}, g_longestAheadReadUs{0};
 
 bool hasAheadTable(sqlite3 *db)
 {
@@ -774,13 +772,11 @@ std::optional<QVariant> yearsFilledTo(sqlite3 *db, const std::vector<int> &years
     return std::nullopt; // every year asked for is whole
 }
 
-bool readAhead(sqlite3 *db, double *readMs)
+bool readAhead(sqlite3 *db)
 {
     Ahead a = aheadOf(db);
     if (stillAhead(db, a))
         return false;
-    QElapsedTimer took;
-    took.start();
     // A read of one moment of the file: postings go on beside it.
     run(db, QStringLiteral("BEGIN"));
     try {
@@ -837,18 +833,10 @@ bool readAhead(sqlite3 *db, double *readMs)
         dropAhead(db, a, false);
         throw;
     }
-    const qint64 us = took.nsecsElapsed() / 1000;
-    ++g_aheadReads;
-    g_aheadReadUs += us;
-    for (qint64 longest = g_longestAheadReadUs.load(); us > longest;)
-        if (g_longestAheadReadUs.compare_exchange_weak(longest, us))
-            break;
-    if (readMs)
-        *readMs = us / 1000.0;
     return true;
 }
 
-bool fillStep(sqlite3 *db, Step &step)
+bool fillStepHeld(sqlite3 *db, Step &step, double &heldMs)
 {
     Ahead a = aheadOf(db);
     step.ahead = false;
@@ -876,7 +864,7 @@ bool fillStep(sqlite3 *db, Step &step)
                 run(db, QStringLiteral("drop table jxc_hzjd"));
         }
         run(db, QStringLiteral("COMMIT"));
-        step.heldMs = held.nsecsElapsed() / 1e6;
+        heldMs = held.nsecsElapsed() / 1e6;
     } catch (...) {
         if (!sqlite3_get_autocommit(db))
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -885,8 +873,6 @@ bool fillStep(sqlite3 *db, Step &step)
         throw;
     }
     step.ahead = use != AheadUse::None;
-    if (step.ahead)
-        ++g_aheadSteps;
     if (!more) {
         if (a.held || hasAheadTable(db))
             dropAhead(db, a, true);
@@ -899,34 +885,22 @@ bool fillStep(sqlite3 *db, Step &step)
     return more;
 }
 
-bool fillStep(sqlite3 *db, int lines, double *heldMs)
+bool fillStep(TF_DataModule &dm, int lines)
 {
     Step step;
     step.lines = lines;
-    const bool more = fillStep(db, step);
-    if (heldMs)
-        *heldMs = step.heldMs;
-    return more;
-}
-
-bool fillStep(TF_DataModule &dm, int lines)
-{
-    return fillStep(FastQuery::handleOf(dm.db()), lines);
+    return fillStep(dm, step);
 }
 
 bool fillStep(TF_DataModule &dm, Step &step)
 {
-    return fillStep(FastQuery::handleOf(dm.db()), step);
+    double heldMs = 0;
+    return fillStepHeld(FastQuery::handleOf(dm.db()), step, heldMs);
 }
 
-bool readAhead(TF_DataModule &dm, double *readMs)
+bool readAhead(TF_DataModule &dm)
 {
-    return readAhead(FastQuery::handleOf(dm.db()), readMs);
-}
-
-AheadFigures aheadFigures()
-{
-    return {g_aheadReads.load(), g_aheadReadUs.load() / 1000.0, g_longestAheadReadUs.load() / 1000.0, g_aheadSteps.load()};
+    return readAhead(FastQuery::handleOf(dm.db()));
 }
 
 QString keptLine(const QString &line)

@@ -99,9 +99,7 @@ std::optional<QVariant> yearsFilledTo(sqlite3 *db, const std::vector<int> &years
 // One step of the fill, on the connection and in a transaction of its own:
 // the lines of the goods after the mark, from the goods of the `lines`-th
 // line after it to the end of that goods' lines. False once the fill has
-// ended (nothing is left, or was). *heldMs (when given): how long it held
-// the file for writing. Throws DbError.
-bool fillStep(sqlite3 *db, int lines, double *heldMs = nullptr);
+// ended (nothing is left, or was). Throws DbError.
 bool fillStep(TF_DataModule &dm, int lines = 5000);
 
 // The table per year filled faster: readAhead reads, on connection `db` and
@@ -116,30 +114,18 @@ bool fillStep(TF_DataModule &dm, int lines = 5000);
 // fillStep always does, and the rows read are let go. readAhead does
 // nothing (false) while the rows it read last still hold, when no year is
 // being filled, or once the rest of the year under way has been read a few
-// times on this connection. *readMs (when given): how long the read took.
-// Throws DbError.
-bool readAhead(sqlite3 *db, double *readMs = nullptr);
-bool readAhead(TF_DataModule &dm, double *readMs = nullptr);
+// times on this connection. Throws DbError.
+bool readAhead(sqlite3 *db);
+bool readAhead(TF_DataModule &dm);
 // A step of a given size, and what it did: `lines` lines of the goods after
-// the mark, or `rows` rows read ahead (0: as many as `lines`); heldMs, how
-// long it held the file for writing; ahead, whether it added rows read ahead.
+// the mark, or `rows` rows read ahead (0: as many as `lines`); ahead, whether
+// it added rows read ahead.
 struct Step {
     int lines = 5000;
     int rows = 0;
-    double heldMs = 0;
     bool ahead = false;
 };
-bool fillStep(sqlite3 *db, Step &step);
 bool fillStep(TF_DataModule &dm, Step &step);
-// What the reads ahead of this run took: their count, their time all
-// together and the longest, and the steps that added rows read ahead.
-struct AheadFigures {
-    int reads = 0;
-    double readsMs = 0;
-    double longestReadMs = 0;
-    int steps = 0;
-};
-AheadFigures aheadFigures();
 
 // The worker that fills the tables of the account-set file `path` behind the
 // windows, on a connection of its own: each step kept to some 30 ms, a pause
@@ -154,18 +140,20 @@ void startFill(const QString &path);
 void stopFills(const QString &path);
 // Waits until every fill started has ended (a benchmark's, a test's).
 void waitForFills();
-// What the workers' steps of this run took: their count, how long they held
-// the file for writing (the longest, all together, how many over 100 ms)
-// and the time of the checkpoints between them.
-struct FillFigures {
-    int steps = 0;
-    double longestStepMs = 0;
-    double stepsMs = 0;
-    int stepsOver100Ms = 0;
-    double checkpointsMs = 0;
-    int readPauses = 0; // times a read ahead waited for the windows
+// What the workers do, told as they do it, on their threads, to the one
+// watch set (a benchmark's, a test's; none by default): a step and how long
+// it held the file for writing, whether it added rows read ahead; a read
+// ahead and how long it took; a checkpoint between steps and its time; a
+// read ahead that waited for the windows. The watch is set while no worker
+// runs, or outlives them (set it to null after waitForFills).
+struct FillWatch {
+    virtual ~FillWatch() = default;
+    virtual void stepped(double /*heldMs*/, bool /*ahead*/) {}
+    virtual void readAhead(double /*ms*/) {}
+    virtual void checkpointed(double /*ms*/) {}
+    virtual void readPaused() {}
 };
-FillFigures fillFigures();
+void setFillWatch(FillWatch *watch);
 // The workers step only while `busy` answers false. By default: while the
 // program's event loop has run within the last 60 ms (a window being built
 // or reading its first screen holds it longer); with no application, never

@@ -1,5 +1,6 @@
 // The worker that fills the goods totals behind the windows (goodstotals.h).
 #include "core/goodstotals.h"
+#include "core/goodstotalsstep.h"
 
 #include "core/dberror.h"
 #include "core/fastquery.h"
@@ -41,9 +42,7 @@ QMutex g_lock;
 std::vector<std::unique_ptr<Fill>> g_fills; // under g_lock
 QMutex g_busyLock; // apart: a worker asks while g_lock waits for it to end
 std::function<bool()> g_busy; // under g_busyLock
-std::atomic<int> g_steps{0}, g_stepsOver100{0};
-std::atomic<qint64> g_longestStepUs{0}, g_stepsUs{0}, g_checkpointsUs{0};
-std::atomic<int> g_readPauses{0};
+std::atomic<FillWatch *> g_watch{nullptr};
 // The worker folds its log into the file itself, between its steps, once
 // this many pages have gathered: the window's own checkpoint after a
 // posting then has little left to copy.
@@ -110,7 +109,8 @@ int watchWorker(void *p)
 {
     const auto *w = static_cast<const Watch *>(p);
     if (w->reading && !w->fill->stop.load() && busy()) {
-        ++g_readPauses;
+        if (FillWatch *watch = g_watch.load())
+            watch->readPaused();
         while (!w->fill->stop.load() && busy())
             QThread::msleep(5);
     }
@@ -153,27 +153,25 @@ void work(Fill &f)
                 // The rest of the year read ahead, when it is not at hand;
                 // then the windows are asked again before the step.
                 watch.reading = true;
+                QElapsedTimer reading;
+                reading.start();
                 const bool read = [&] {
                     const auto done = qScopeGuard([&] { watch.reading = false; });
                     return readAhead(db);
                 }();
-                if (read)
+                if (read) {
+                    if (FillWatch *w = g_watch.load())
+                        w->readAhead(reading.nsecsElapsed() / 1e6);
                     continue;
+                }
                 Step step;
                 step.lines = lines;
                 step.rows = rows;
-                more = fillStep(db, step);
-                heldMs = step.heldMs;
+                more = fillStepHeld(db, step, heldMs);
                 ahead = step.ahead;
                 failures = 0;
-                const auto us = qint64(heldMs * 1000);
-                ++g_steps;
-                g_stepsUs += us;
-                if (heldMs > 100)
-                    ++g_stepsOver100;
-                for (qint64 longest = g_longestStepUs.load(); us > longest;)
-                    if (g_longestStepUs.compare_exchange_weak(longest, us))
-                        break;
+                if (FillWatch *w = g_watch.load())
+                    w->stepped(heldMs, ahead);
             } catch (const DbError &) {
                 // The file busy for long (a clean-up under way) or a step
                 // interrupted: another try a little later, a few times.
@@ -196,7 +194,8 @@ void work(Fill &f)
             if (walPages >= CheckpointPages) {
                 int logged = 0, copied = 0;
                 sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
-                g_checkpointsUs += t.nsecsElapsed() / 1000;
+                if (FillWatch *w = g_watch.load())
+                    w->checkpointed(t.nsecsElapsed() / 1e6);
             }
             walPages = 0;
             pause(f, qMax(LeastPauseMs, ms) - t.elapsed());
@@ -259,10 +258,9 @@ void waitForFills()
     g_fills.clear();
 }
 
-FillFigures fillFigures()
+void setFillWatch(FillWatch *watch)
 {
-    return {g_steps.load(), g_longestStepUs.load() / 1000.0, g_stepsUs.load() / 1000.0, g_stepsOver100.load(),
-            g_checkpointsUs.load() / 1000.0, g_readPauses.load()};
+    g_watch = watch;
 }
 
 void setFillBehind(std::function<bool()> busy)

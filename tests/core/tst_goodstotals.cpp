@@ -10,6 +10,7 @@
 #include "core/fastquery.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <atomic>
 #include <memory>
@@ -529,13 +530,22 @@ private slots:
         forgetTotals(true);
         QVERIFY(reopen());
         QVERIFY(!GoodsTotals::yearsIntact(dm()));
-        const int pausesBefore = GoodsTotals::fillFigures().readPauses;
+        struct Pauses : GoodsTotals::FillWatch {
+            std::atomic<int> count{0};
+            void readPaused() override { ++count; }
+        } pauses;
+        GoodsTotals::setFillWatch(&pauses);
+        const auto unwatch = qScopeGuard([] {
+            GoodsTotals::waitForFills();
+            GoodsTotals::setFillWatch(nullptr);
+        });
+        const int pausesBefore = pauses.count;
         // Busy at every other question: the worker begins a read on a "not
         // busy", and the read's first look at the windows finds them busy.
         auto asked = std::make_shared<std::atomic<int>>(0);
         GoodsTotals::setFillBehind([asked] { return (*asked)++ % 2 == 1; });
         GoodsTotals::waitForFills();
-        QVERIFY(GoodsTotals::fillFigures().readPauses > pausesBefore);
+        QVERIFY(pauses.count > pausesBefore);
         QVERIFY(GoodsTotals::yearsIntact(dm()));
         QVERIFY(GoodsTotals::intact(dm()));
         QCOMPARE(GoodsTotalsCheck::difference(), QString());
