@@ -1,8 +1,8 @@
 #include "core/fastquery.h"
 #include "core/sqlitestatement.h"
-#include "core/datamodule.h"
 
 #include "core/dberror.h"
+#include "core/nocase.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -36,9 +36,8 @@ QueryResult FastQuery::readOn(sqlite3 *h, const QString &sql, const QVariantList
 namespace {
 
 // Writes the key as one string of bytes, the same for two keys that the
-// account set's text columns (COLLATE NOCASE) take as equal: ASCII capitals
-// fold to small letters, a text counts up to its first NUL byte and by its
-// length; a blob equals only the same bytes, a number the same number.
+// account set's text columns (COLLATE NOCASE) take as equal (a text's key is
+// NoCase's); a blob equals only the same bytes, a number the same number.
 // False for NULL, which equals nothing.
 bool joinKey(sqlite3_value *v, std::string *key)
 {
@@ -69,14 +68,11 @@ bool joinKey(sqlite3_value *v, std::string *key)
     case SQLITE_BLOB:
         put('b', sqlite3_value_blob(v), size_t(sqlite3_value_bytes(v)));
         return true;
-    default: {
-        const auto *p = reinterpret_cast<const unsigned char *>(sqlite3_value_text(v));
-        const int n = sqlite3_value_bytes(v);
-        put('t', &n, sizeof n);
-        for (int i = 0; i < n && p[i]; ++i)
-            key->push_back(char(p[i] + (unsigned(p[i] - 'A') < 26u ? 32 : 0)));
+    default:
+        key->push_back('t');
+        NoCase::appendKey(QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v)),
+                          *key);
         return true;
-    }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <cstring>
+#include <string>
 
 // Codes (goods, customers, suppliers) are stored in NOCASE columns, which
 // SQLite compares as bytes with only A to Z folded to lower case. Lists that
@@ -66,6 +67,20 @@ inline size_t hash(QByteArrayView code, size_t seed = 0)
         h = (h ^ uchar(fold(ch))) * 1099511628211ULL;
     }
     return (h ^ size_t(code.size())) * 1099511628211ULL;
+}
+
+// Appends the text as a key of bytes that equal texts share and unequal ones
+// do not: its length, then its bytes with A to Z folded up to its first NUL
+// (see compare), for a map of keys held as bytes.
+inline void appendKey(QByteArrayView text, std::string &into)
+{
+    const qsizetype n = text.size();
+    into.append(reinterpret_cast<const char *>(&n), sizeof n);
+    for (const char ch : text) {
+        if (ch == 0)
+            break;
+        into.push_back(fold(ch));
+    }
 }
 
 // A code with A to Z folded: equal codes share it (a key for QHash or QSet).

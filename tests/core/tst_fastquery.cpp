@@ -104,10 +104,13 @@ private slots:
 
     // Codes compare in code as the NOCASE columns order them in SQLite:
     // A to Z folded, up to a NUL byte of the first, then by length; codes
-    // that compare equal hash alike.
+    // that compare equal hash alike, and two codes get the same key exactly
+    // when they compare equal.
     void codesCompareAsSqliteNocase()
     {
         const QByteArray cases[][2] = {
+            {QByteArray(), ""}, {"", ""}, {"", "a"}, {"a", ""}, {QByteArray("\0", 1), ""}, {"", QByteArray("\0", 1)},
+            {"\x80", "\x7f"}, {"\xff", "\x80"}, {"\xe5\x95\x86" "A", "\xe5\x95\x86" "a"}, {"\xc3\xa9", "\xc3\xa9x"},
             {"abc", "ABC"}, {"abc", "abd"}, {"ab", "abc"}, {"[", "a"}, {"Z", "_"}, {"\xc3\xa9", "\xc3\x89"},
             {QByteArray("k\0z", 3), QByteArray("K\0b", 3)}, {QByteArray("k\0", 2), "k"}, {"k", QByteArray("k\0", 2)},
             {QByteArray("a\0b", 3), "a\x01"}, {"a\x01", QByteArray("a\0b", 3)},
@@ -129,6 +132,10 @@ private slots:
             QVERIFY2((ours > 0) - (ours < 0) == sqlite, (c[0].toHex() + " / " + c[1].toHex()).constData());
             if (NoCase::equal(c[0], c[1]))
                 QCOMPARE(NoCase::hash(c[0]), NoCase::hash(c[1]));
+            std::string key0, key1;
+            NoCase::appendKey(c[0], key0);
+            NoCase::appendKey(c[1], key1);
+            QVERIFY2((key0 == key1) == (sqlite == 0), (c[0].toHex() + " / " + c[1].toHex()).constData());
         }
         sqlite3_finalize(st);
     }
