@@ -15,7 +15,9 @@
 // screen and whole list; QILAN_BENCH_FILL=1 times only the last year's first
 // screens while its totals are filled, on a copy of the set, and then the
 // worker's own fill; QILAN_BENCH_FILL=2 the worker's own fill alone; 3 the
-// same while the window searches the year's ranking every 300 ms)
+// same while the window searches the year's ranking every 300 ms, with the
+// longest the window stood still). The window's searches of a year and of
+// all time are also timed cut short, each by the next.
 #include "benchmain.h"
 #include "benchstats.h"
 #include "fillfigures.h"
@@ -140,6 +142,63 @@ void salesrankingWindow(const char *label, TF_Spxsph &w, int tab, const std::fun
                 "the window still at most %.1f ms (median of runs; max %.1f)\n",
                 label, f.median, firstRows, qPrintable(firstFooter), f.min, f.max, a.median, allRows,
                 qPrintable(allFooter), a.min, a.max, h.median, h.max);
+    std::fflush(stdout);
+}
+
+// Searches cut short, as an operator changing the period before the list
+// is in: a whole search first, to learn how long its read takes, then
+// CutSearches searches each called off by the next at a point spread evenly
+// over that time (the last left to end). The longest pass of the event loop,
+// a search's own call included (which waits for the read it calls off), is
+// the longest the window stood still.
+void salesrankingCutShort(const char *label, TF_Spxsph &w, int tab, const std::function<void()> &search)
+{
+    if (salesrankingSkipped(label))
+        return;
+    constexpr int CutSearches = 16;
+    QilanGrid *g = w.grid(tab);
+    const auto settle = [&](double *longest) {
+        while (!g->model()->sourceComplete()) {
+            QElapsedTimer still;
+            still.start();
+            QApplication::processEvents();
+            *longest = std::max(*longest, salesrankingSince(still));
+            QThread::msleep(1);
+        }
+    };
+    QElapsedTimer t;
+    t.start();
+    double ignored = 0;
+    search();
+    settle(&ignored);
+    const double whole = salesrankingSince(t);
+    std::vector<double> holds;
+    int over100 = 0;
+    for (int i = 0; i <= CutSearches; ++i) {
+        QElapsedTimer still;
+        still.start();
+        search();
+        double longest = salesrankingSince(still);
+        if (i < CutSearches) {
+            const double cutAt = whole * (i + 0.5) / CutSearches;
+            for (QElapsedTimer since; !since.isValid() || salesrankingSince(since) < cutAt;) {
+                if (!since.isValid())
+                    since.start();
+                still.restart();
+                QApplication::processEvents();
+                longest = std::max(longest, salesrankingSince(still));
+                QThread::msleep(1);
+            }
+        } else {
+            settle(&longest);
+        }
+        holds.push_back(longest);
+        over100 += longest > 100 ? 1 : 0;
+    }
+    const BenchStats h = benchStats(holds);
+    std::printf("%s a whole search %.0f ms; %d searches cut short and one whole: the window still at most %.1f ms "
+                "(median of searches %.1f; %d over 100 ms)\n",
+                label, whole, CutSearches, h.max, h.median, over100);
     std::fflush(stdout);
 }
 
@@ -306,6 +365,9 @@ int salesrankingWhileFilling()
         return 1;
     }
     double yearWhole = -1;
+    // The longest the window stood still over the searches: a search's own
+    // call (which waits for the read it calls off) or a pass of its loop.
+    std::vector<double> holds;
     while (GoodsTotals::fillPending(module)) {
         if (yearWhole < 0 && !GoodsTotals::yearsFilledTo(FastQuery::handleOf(module.db()), {last.year()}))
             yearWhole = sinceOpening.nsecsElapsed() / 1e9;
@@ -322,20 +384,37 @@ int salesrankingWhileFilling()
         period(1, year.from);
         w.btnSearch1Click();
         const double searchMs = salesrankingSince(t);
-        QApplication::processEvents();
+        double longest = searchMs;
+        QElapsedTimer still;
+        const auto pass = [&] {
+            still.restart();
+            QApplication::processEvents();
+            longest = std::max(longest, salesrankingSince(still));
+        };
+        pass();
         for (QilanGrid *g = w.grid(1); g->rowCount() == 0 && !g->model()->sourceComplete();) {
             QThread::msleep(1);
-            QApplication::processEvents();
+            pass();
         }
-        std::printf("  %5.1f s after opening: the year's ranking, first screen %6.1f ms (the search's call %.1f ms)%s\n",
-                    sinceOpening.nsecsElapsed() / 1e9, salesrankingSince(t), searchMs,
-                    yearWhole < 0 ? "" : " (the year whole)");
+        const double firstMs = salesrankingSince(t);
         for (QElapsedTimer idle; !idle.isValid() || idle.elapsed() < 300;) {
             if (!idle.isValid())
                 idle.start();
-            QApplication::processEvents();
+            pass();
             QThread::msleep(5);
         }
+        holds.push_back(longest);
+        std::printf("  %5.1f s after opening: the year's ranking, first screen %6.1f ms (the search's call %.1f ms; "
+                    "the window still at most %.1f ms)%s\n",
+                    sinceOpening.nsecsElapsed() / 1e9, firstMs, searchMs, longest,
+                    yearWhole < 0 ? "" : " (the year whole)");
+    }
+    if (searching) {
+        const BenchStats h = benchStats(holds);
+        std::printf("the window over %zu searches while the totals filled: still at most %.1f ms (median %.1f; %d over "
+                    "100 ms)\n",
+                    holds.size(), h.max, h.median,
+                    int(std::count_if(holds.cbegin(), holds.cend(), [](double ms) { return ms > 100; })));
     }
     w.close();
     GoodsTotals::waitForFills();
@@ -462,6 +541,13 @@ QILAN_BENCH_MAIN(bench_salesranking)
     salesrankingWindow("  window, slow movers, one month      ", w, 5, [&] { period(5, month.from); w.btnSearch5Click(); });
     salesrankingWindow("  window, slow movers, all time       ", w, 5, [&] { period(5, all.from); w.btnSearch5Click(); });
     salesrankingWindow("  window, slow movers, one year       ", w, 5, [&] { period(5, yearStart); w.btnSearch5Click(); });
+    // Searched again before the list is in.
+    salesrankingCutShort("  window, slow movers, one year, cut short   ", w, 5, [&] { period(5, yearStart); w.btnSearch5Click(); });
+    salesrankingCutShort("  window, slow movers, all time, cut short   ", w, 5, [&] { period(5, all.from); w.btnSearch5Click(); });
+    w.findChild<QTabWidget *>(QStringLiteral("cxPage"))->setCurrentIndex(0);
+    QApplication::processEvents();
+    salesrankingCutShort("  window, basic ranking, one year, cut short ", w, 1, [&] { period(1, yearStart); w.btnSearch1Click(); });
+    salesrankingCutShort("  window, basic ranking, all time, cut short ", w, 1, [&] { period(1, all.from); w.btnSearch1Click(); });
     w.close();
     return 0;
 }
