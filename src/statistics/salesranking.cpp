@@ -50,7 +50,7 @@ Statement basicStatement(sqlite3 *db, const SalesRanking::Criteria &c)
     return goodsRanking(db, c, false);
 }
 
-QueryResult mergedBasic(sqlite3 *db, const SalesRanking::Criteria &c)
+QueryResult mergedBasic(sqlite3 *db, const SalesRanking::Criteria &c, const std::atomic<bool> *cancel)
 {
     RankableGoods<std::array<Sum, 3>> goods(db, c.key);
     Params params;
@@ -63,10 +63,10 @@ QueryResult mergedBasic(sqlite3 *db, const SalesRanking::Criteria &c)
             for (int k = 0; k < 3; ++k)
                 (*s)[size_t(k)].add(numberOf(lines, k + 1));
     }
-    return basicRows(goods);
+    return basicRows(goods, cancel);
 }
 
-QueryResult keptBasic(sqlite3 *db, const SalesRanking::Criteria &c)
+QueryResult keptBasic(sqlite3 *db, const SalesRanking::Criteria &c, const std::atomic<bool> *cancel)
 {
     const FastQuery::OneSnapshot together(db);
     const KeptSource source = keptSourceOrThrow(db, SaleKinds, c);
@@ -82,7 +82,7 @@ QueryResult keptBasic(sqlite3 *db, const SalesRanking::Criteria &c)
             f->add(totals);
         }
     }
-    return basicRows(goods);
+    return basicRows(goods, cancel);
 }
 
 // The basic ranking of one stretch of code order, read on a connection of
@@ -166,11 +166,12 @@ std::optional<std::pair<QueryResult, bool>> keptBasicFirst(sqlite3 *db, const st
                             QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where g_sn=? and g_jy=0 and g_sn<>'00000000'"),
                             {QString()});
     FastQuery::Cursor totals = keptOfCodeRows(db, KeptSaleColumns, source, c);
+    CallOffCheck check(cancel);
     size_t next = 0, sorted = 0;
     for (; next < order.size() && out.rowCount() < n; ++next) {
         if (next == sorted) {
             const size_t more = std::max<size_t>(size_t(n) * 2, sorted);
-            orderNext(order, sorted, more, [](int cmp) { return cmp > 0; }); // most sold first
+            orderNext(order, sorted, more, check, [](int cmp) { return cmp > 0; }); // most sold first
             sorted = std::min(order.size(), sorted + more);
         }
         const std::string_view code = codeOf(order[next].id);
@@ -205,9 +206,9 @@ Statement byClass(const Criteria &c)
     return RankingParts::goodsRanking(FastQuery::handleOf(dm().db()), c, true);
 }
 
-QueryResult readBasic(const Criteria &c, Path path)
+QueryResult readBasic(const Criteria &c, Path path, const std::atomic<bool> *cancel)
 {
-    return RankingParts::readList(FastQuery::handleOf(dm().db()), path, RankingParts::basicList(), c);
+    return RankingParts::readList(FastQuery::handleOf(dm().db()), path, RankingParts::basicList(), c, cancel);
 }
 
 Path pathOf(const Criteria &c)

@@ -51,7 +51,9 @@ Statement byClass(const Criteria &c);
 enum class Path { Auto, Statement, Merged, Kept };
 
 // The rows of basic(c), read on the data module's connection; throws DbError.
-QueryResult readBasic(const Criteria &c, Path path = Path::Auto);
+// Setting *cancel stops the ordering of its goods and the building of its
+// rows, on any connection (it then throws DbError).
+QueryResult readBasic(const Criteria &c, Path path = Path::Auto, const std::atomic<bool> *cancel = nullptr);
 // The way readBasic(c) takes on Auto.
 Path pathOf(const Criteria &c);
 
@@ -118,7 +120,8 @@ namespace SlowMovers {
 GoodsStatistics::Statement ranking(const SalesRanking::Criteria &c);
 // The rows of ranking(c), read as SalesRanking::readBasic reads; the kept
 // totals serve no key, which this list matches on the lines' own columns.
-QueryResult read(const SalesRanking::Criteria &c, SalesRanking::Path path = SalesRanking::Path::Auto);
+QueryResult read(const SalesRanking::Criteria &c, SalesRanking::Path path = SalesRanking::Path::Auto,
+                 const std::atomic<bool> *cancel = nullptr);
 SalesRanking::Path pathOf(const SalesRanking::Criteria &c);
 // The first n rows of read(c), or all of them, as SalesRanking::firstOfBasic
 // gives the basic ranking's: the first rows of a list from the kept totals

@@ -153,7 +153,8 @@ std::optional<std::pair<QueryResult, bool>> periodSlowMoversFirst(sqlite3 *db, c
             return unroundedRate(s[1].value(), plus(s[0].value(), stock));
         },
         order);
-    return slowestRows(db, order, n, [&stretches](std::string_view code) {
+    CallOffCheck check(cancel);
+    return slowestRows(db, order, n, check, [&stretches](std::string_view code) {
         const std::array<Sum, 2> &s = sumsOf(stretches, code);
         return std::pair{s[0].value(), s[1].value()};
     });
@@ -202,11 +203,12 @@ std::optional<std::pair<QueryResult, bool>> periodBasicFirst(sqlite3 *db, const 
     FastQuery::Cursor goods(db,
                             QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where g_sn=? and g_jy=0 and g_sn<>'00000000'"),
                             {QString()});
+    CallOffCheck check(cancel);
     size_t next = 0, sorted = 0;
     for (; next < order.size() && out.rowCount() < n; ++next) {
         if (next == sorted) {
             const size_t more = std::max<size_t>(size_t(n) * 2, sorted);
-            orderNext(order, sorted, more, [](int cmp) { return cmp > 0; }, byCode); // most sold first
+            orderNext(order, sorted, more, check, [](int cmp) { return cmp > 0; }, byCode); // most sold first
             sorted = std::min(order.size(), sorted + more);
         }
         const std::array<Sum, 3> &s = sumsOf(order[next].id);

@@ -23,11 +23,14 @@ void appendSales(QueryResult &out, const Value &sold, const Value &amount, const
     rate(profit, amount).appendTo(out);
 }
 
-void orderSlowest(std::vector<Ranked> &order, size_t n)
+void orderSlowest(std::vector<Ranked> &order, size_t n, CallOffCheck &check)
 {
     if (n > 0 && n < order.size()) {
         std::nth_element(order.begin(), order.begin() + qsizetype(n - 1), order.end(),
-                         [](const Ranked &a, const Ranked &b) { return compareNumbers(a.value(), b.value()) < 0; });
+                         [&check](const Ranked &a, const Ranked &b) {
+                             check.step();
+                             return compareNumbers(a.value(), b.value()) < 0;
+                         });
         const Ranked nth = order[n - 1];
         const double bound = nth.number + 0.02 + std::abs(nth.number) * 1e-9;
         const auto near = [&](const Ranked &r) {
@@ -35,10 +38,12 @@ void orderSlowest(std::vector<Ranked> &order, size_t n)
         };
         order.erase(std::partition(order.begin(), order.end(), near), order.end());
     }
-    for (Ranked &r : order)
+    for (Ranked &r : order) {
+        check.step();
         if (r.kind == Value::Real)
             r.number = roundTwo(r.number);
-    orderNext(order, 0, n, [](int cmp) { return cmp < 0; }); // slowest first
+    }
+    orderNext(order, 0, n, check, [](int cmp) { return cmp < 0; }); // slowest first
 }
 
 }

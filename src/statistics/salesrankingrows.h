@@ -8,12 +8,41 @@
 #include "core/dberror.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace RankingParts {
+
+// Looks at a read's call-off flag every few thousand steps of the work it
+// does in memory (ordering the goods, building their rows), which no
+// interrupt of a statement reaches: called off, it throws as an interrupted
+// statement does, and what was half ordered or half built goes with the read.
+// The window waits for a read it calls off before it reads again.
+class CallOffCheck {
+public:
+    explicit CallOffCheck(const std::atomic<bool> *cancel) : m_cancel(cancel) {}
+    // One step: a comparison, a row.
+    void step()
+    {
+        if (m_cancel && (++m_steps & (Every - 1)) == 0)
+            now();
+    }
+    // Throws when the read is called off.
+    void now() const
+    {
+        if (m_cancel && m_cancel->load(std::memory_order_relaxed))
+            throw DbError(QStringLiteral("interrupted")); // as SQLite says it
+    }
+
+private:
+    // A step of ordering takes a few nanoseconds: a few microseconds between looks.
+    static constexpr quint32 Every = 4096;
+    const std::atomic<bool> *m_cancel;
+    quint32 m_steps = 0;
+};
 
 // The columns of the basic ranking and of the slow movers.
 QStringList basicFields();
@@ -84,7 +113,7 @@ public:
     // their figures) holds, then by code in the code column's collation, as
     // the statements order them; figure(figures, stock) gives a goods' figure.
     template<class Figure, class Before>
-    std::vector<std::pair<const Row *, Value>> ranked(Figure figure, Before before) const
+    std::vector<std::pair<const Row *, Value>> ranked(Figure figure, Before before, CallOffCheck &check) const
     {
         std::vector<std::pair<const Row *, Value>> out;
         out.reserve(m_rows.size());
@@ -92,6 +121,7 @@ public:
             if (m_moved[size_t(r.place)] && listed(m_sums[size_t(r.place)]))
                 out.emplace_back(&r, figure(m_sums[size_t(r.place)], r.stock));
         std::sort(out.begin(), out.end(), [&](const auto &a, const auto &b) {
+            check.step();
             const int c = compareNumbers(a.second, b.second);
             return c != 0 ? before(c) : compareCodes(code(*a.first), code(*b.first)) < 0;
         });
@@ -132,13 +162,15 @@ inline Value valueOf(const Value &v) { return v; }
 // The basic ranking's rows from the goods and their figures (quantity,
 // amount, profit), most sold first.
 template<class Figures>
-QueryResult basicRows(const RankableGoods<Figures> &goods)
+QueryResult basicRows(const RankableGoods<Figures> &goods, const std::atomic<bool> *cancel)
 {
+    CallOffCheck check(cancel);
     const auto rows = goods.ranked([](const Figures &s, const Value &) { return valueOf(s[0]); },
-                                   [](int c) { return c > 0; }); // most sold first
+                                   [](int c) { return c > 0; }, check); // most sold first
     QueryResult out;
     out.fields = basicFields();
     for (const auto &[row, sold] : rows) {
+        check.step();
         goods.appendCodeAndName(out, *row);
         row->stock.appendTo(out);
         appendSales(out, sold, valueOf(goods.sums(*row)[1]), valueOf(goods.sums(*row)[2]));
@@ -149,14 +181,16 @@ QueryResult basicRows(const RankableGoods<Figures> &goods)
 // The slow movers' rows from the goods and their figures (purchases, sales),
 // slowest first.
 template<class Figures>
-QueryResult slowMoverRows(const RankableGoods<Figures> &goods)
+QueryResult slowMoverRows(const RankableGoods<Figures> &goods, const std::atomic<bool> *cancel)
 {
+    CallOffCheck check(cancel);
     const auto rows = goods.ranked(
         [](const Figures &s, const Value &stock) { return rate(valueOf(s[1]), plus(valueOf(s[0]), stock)); },
-        [](int c) { return c < 0; }); // slowest first
+        [](int c) { return c < 0; }, check); // slowest first
     QueryResult out;
     out.fields = slowMoverFields();
     for (const auto &[row, ratio] : rows) {
+        check.step();
         goods.appendCodeAndName(out, *row);
         valueOf(goods.sums(*row)[0]).appendTo(out);
         valueOf(goods.sums(*row)[1]).appendTo(out);
@@ -204,18 +238,19 @@ struct Ranked {
 // ranks a list's figures, ties going by code: by their places in code
 // order, or as tie(a, b) says.
 template<class Before, class Tie>
-void orderNext(std::vector<Ranked> &order, size_t done, size_t n, Before before, Tie tie)
+void orderNext(std::vector<Ranked> &order, size_t done, size_t n, CallOffCheck &check, Before before, Tie tie)
 {
     std::partial_sort(order.begin() + qsizetype(done), order.begin() + qsizetype(std::min(order.size(), done + n)),
                       order.end(), [&](const Ranked &a, const Ranked &b) {
+                          check.step();
                           const int c = compareNumbers(a.value(), b.value());
                           return c != 0 ? before(c) : tie(a, b);
                       });
 }
 template<class Before>
-void orderNext(std::vector<Ranked> &order, size_t done, size_t n, Before before)
+void orderNext(std::vector<Ranked> &order, size_t done, size_t n, CallOffCheck &check, Before before)
 {
-    orderNext(order, done, n, before, [](const Ranked &a, const Ranked &b) { return a.rank < b.rank; });
+    orderNext(order, done, n, check, before, [](const Ranked &a, const Ranked &b) { return a.rank < b.rank; });
 }
 
 // Orders the first n slow movers, `order` holding each goods' rate before
@@ -223,22 +258,24 @@ void orderNext(std::vector<Ranked> &order, size_t done, size_t n, Before before)
 // each by less than a hundredth, so only the rates within two hundredths of
 // the n-th smallest can come among the first n: those alone are rounded
 // (each rounding prints the number) and ordered; the rest are dropped.
-void orderSlowest(std::vector<Ranked> &order, size_t n);
+void orderSlowest(std::vector<Ranked> &order, size_t n, CallOffCheck &check);
 
 // The first n slow movers of `order` (every goods listed, its rate before
 // rounding, ranked by code) as the list shows them, the goods read by id,
 // figures(code) giving a code's purchases and sales; and whether they are
 // all of the list.
 template<class Figures>
-std::pair<QueryResult, bool> slowestRows(sqlite3 *db, std::vector<Ranked> &order, int n, Figures figures)
+std::pair<QueryResult, bool> slowestRows(sqlite3 *db, std::vector<Ranked> &order, int n, CallOffCheck &check,
+                                         Figures figures)
 {
     const size_t listed = order.size();
-    orderSlowest(order, size_t(n));
+    orderSlowest(order, size_t(n), check);
     QueryResult out;
     out.fields = slowMoverFields();
     FastQuery::Cursor named(db, QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where id=?"), {qint64(0)});
     const size_t shown = std::min(order.size(), size_t(n));
     for (size_t i = 0; i < shown; ++i) {
+        check.step();
         named.again(order[i].id);
         if (!named.next())
             throw Refusal(QStringLiteral("商品已被删除"));

@@ -28,39 +28,27 @@ Path choose(sqlite3 *db, const GoodsList &list, const SalesRanking::Criteria &c,
     return periodHoldsMost(db, list.flags, c.from, c.to) ? Path::Merged : Path::Statement;
 }
 
-QueryResult readList(sqlite3 *db, Path path, const GoodsList &list, const SalesRanking::Criteria &c)
+QueryResult readList(sqlite3 *db, Path path, const GoodsList &list, const SalesRanking::Criteria &c,
+                     const std::atomic<bool> *cancel)
 {
     if (path == Path::Auto)
         path = choose(db, list, c, SalesRanking::ListFile::ofDataModule());
     if (path == Path::Kept) {
         try {
-            return list.kept(db, c);
+            return list.kept(db, c, cancel);
         } catch (const NotPlain &) {
             path = Path::Merged; // a figure of more places than the totals keep
         }
     }
     if (path == Path::Merged) {
         try {
-            return list.merged(db, c);
+            return list.merged(db, c, cancel);
         } catch (const NotPlain &) {
             // A value SQLite would convert its own way: let it.
         }
     }
     const Statement s = list.statement(db, c);
     return FastQuery::readOn(db, s.sql, s.params);
-}
-
-namespace {
-
-// A read called off throws as an interrupted statement does; a statement
-// under way on a connection that *cancel stops (FastQuery::FileConnection)
-// is interrupted within a few thousand steps.
-void stopWhenCalledOff(const std::atomic<bool> *cancel)
-{
-    if (cancel && cancel->load())
-        throw DbError(QStringLiteral("interrupted"));
-}
-
 }
 
 // The list's first rows at once where it may be long and a worker can read
@@ -82,13 +70,15 @@ SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const 
             out.rest = [file, c, &list, rest](const std::atomic<bool> *cancel) {
                 const FastQuery::FileConnection own(file, cancel);
                 // Auto: a period the totals do not serve, its way counted
-                // here, on the worker's own connection.
-                stopWhenCalledOff(cancel);
+                // here, on the worker's own connection. A statement under
+                // way on it is interrupted within a few thousand steps.
+                const CallOffCheck calledOff(cancel);
+                calledOff.now();
                 Path path = rest;
                 if (path == Path::Auto)
                     path = periodHoldsMost(own.handle(), list.flags, c.from, c.to) ? Path::Merged : Path::Statement;
-                QueryResult whole = readList(own.handle(), path, list, c);
-                stopWhenCalledOff(cancel);
+                QueryResult whole = readList(own.handle(), path, list, c, cancel);
+                calledOff.now();
                 return whole;
             };
         return out;
@@ -142,7 +132,7 @@ SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const 
         if (rows)
             return withRest(std::move(rows->first), rows->second, Path::Kept);
     }
-    return {readList(db, path, list, c), {}};
+    return {readList(db, path, list, c, cancel), {}};
 }
 
 }

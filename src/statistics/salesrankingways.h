@@ -25,8 +25,11 @@ struct GoodsList {
     QString flags;       // the kinds, as a condition
     QStringList kinds;   // and one by one
     bool totalsServeKey; // the key is matched on the goods, not on the lines
-    QueryResult (*kept)(sqlite3 *, const SalesRanking::Criteria &);
-    QueryResult (*merged)(sqlite3 *, const SalesRanking::Criteria &);
+    // Setting *cancel stops them (they then throw DbError), in their
+    // statements where the connection's are interrupted, and in their
+    // ordering and rows wherever they run.
+    QueryResult (*kept)(sqlite3 *, const SalesRanking::Criteria &, const std::atomic<bool> *cancel);
+    QueryResult (*merged)(sqlite3 *, const SalesRanking::Criteria &, const std::atomic<bool> *cancel);
     Statement (*statement)(sqlite3 *, const SalesRanking::Criteria &);
     // The first rows of a period shorter than all time, read the way the
     // path says, where the list has a way of its own to them.
@@ -36,8 +39,10 @@ struct GoodsList {
 // Whether the list reads the kept totals for the criteria.
 bool keptServes(sqlite3 *db, const GoodsList &list, const SalesRanking::Criteria &c, const SalesRanking::ListFile &file);
 Path choose(sqlite3 *db, const GoodsList &list, const SalesRanking::Criteria &c, const SalesRanking::ListFile &file);
-// Reads a goods list the way the path (or, on Auto, the period) says.
-QueryResult readList(sqlite3 *db, Path path, const GoodsList &list, const SalesRanking::Criteria &c);
+// Reads a goods list the way the path (or, on Auto, the period) says;
+// setting *cancel stops its ordering and rows (see GoodsList).
+QueryResult readList(sqlite3 *db, Path path, const GoodsList &list, const SalesRanking::Criteria &c,
+                     const std::atomic<bool> *cancel = nullptr);
 // The list's first rows at once where it may be long and a worker can read
 // the rest: from the kept totals (all time, no key), read by first(c, n,
 // parts); for a shorter period (no key), the list's own way to them, or,

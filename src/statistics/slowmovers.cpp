@@ -15,17 +15,17 @@
 // The slow movers: what sold least of what was bought and held, slowest first.
 namespace RankingParts {
 
-QueryResult mergedSlowMovers(sqlite3 *db, const SalesRanking::Criteria &c)
+QueryResult mergedSlowMovers(sqlite3 *db, const SalesRanking::Criteria &c, const std::atomic<bool> *cancel)
 {
     RankableGoods<std::array<Sum, 2>> goods(db, QString()); // the key narrows the lines here
     forSlowMoverLines(db, c, LineRead::Through, [&goods](std::string_view code, bool purchase, const Value &quantity) {
         if (auto *s = goods.of(code))
             addSide(*s, purchase, quantity);
     });
-    return slowMoverRows(goods);
+    return slowMoverRows(goods, cancel);
 }
 
-QueryResult keptSlowMovers(sqlite3 *db, const SalesRanking::Criteria &c)
+QueryResult keptSlowMovers(sqlite3 *db, const SalesRanking::Criteria &c, const std::atomic<bool> *cancel)
 {
     const FastQuery::OneSnapshot together(db);
     const KeptSource source = keptSourceOrThrow(db, SlowMoverKinds, c);
@@ -41,7 +41,7 @@ QueryResult keptSlowMovers(sqlite3 *db, const SalesRanking::Criteria &c)
             f->add(totals);
         }
     }
-    return slowMoverRows(goods);
+    return slowMoverRows(goods, cancel);
 }
 
 // The slow movers of one stretch of code order: every goods listed with its
@@ -129,7 +129,8 @@ std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(sqlite3 *db, con
         rankOffset += s.codes;
     }
     FastQuery::Cursor totals = keptOfCodeRows(db, KeptSideColumns, source, c);
-    return slowestRows(db, order, n, [&totals](std::string_view code) {
+    CallOffCheck check(cancel);
+    return slowestRows(db, order, n, check, [&totals](std::string_view code) {
         const KeptSides f = keptOfCode<KeptSides>(totals, code, sideCounted);
         return std::pair{f[0], f[1]};
     });
@@ -173,9 +174,9 @@ GoodsStatistics::Statement ranking(const SalesRanking::Criteria &c)
     return RankingParts::slowMoverStatement(FastQuery::handleOf(dm().db()), c);
 }
 
-QueryResult read(const SalesRanking::Criteria &c, SalesRanking::Path path)
+QueryResult read(const SalesRanking::Criteria &c, SalesRanking::Path path, const std::atomic<bool> *cancel)
 {
-    return RankingParts::readList(FastQuery::handleOf(dm().db()), path, RankingParts::slowMoverList(), c);
+    return RankingParts::readList(FastQuery::handleOf(dm().db()), path, RankingParts::slowMoverList(), c, cancel);
 }
 
 SalesRanking::Path pathOf(const SalesRanking::Criteria &c)

@@ -512,6 +512,44 @@ private slots:
         QCOMPARE(cells(readBasic(all, Path::Kept)), cells(readBasic(all, Path::Statement)));
         QCOMPARE(cells(SlowMovers::read(all, Path::Kept)), cells(SlowMovers::read(all, Path::Statement)));
     }
+
+    // A list called off gives up while it orders its goods and builds their
+    // rows, which no interrupt of a statement reaches: here on the data
+    // module's connection, which none reaches at all. Two thousand goods,
+    // each bought and sold, from the kept totals and from their lines summed.
+    void aListCalledOffWhileOrderedGivesUp_data()
+    {
+        QTest::addColumn<bool>("slowMovers");
+        QTest::addColumn<bool>("kept");
+        for (const bool slow : {false, true}) {
+            QTest::addRow("%s, kept totals", slow ? "slow movers" : "basic") << slow << true;
+            QTest::addRow("%s, lines summed", slow ? "slow movers" : "basic") << slow << false;
+        }
+    }
+    void aListCalledOffWhileOrderedGivesUp()
+    {
+        QFETCH(bool, slowMovers);
+        QFETCH(bool, kept);
+        const Path path = kept ? Path::Kept : Path::Merged;
+        constexpr int Goods = 2000;
+        const QString numbers = QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<%1) ")
+                                    .arg(Goods);
+        QVERIFY(dm().execSql(numbers + QStringLiteral("insert into jxc_goods(g_sn,g_name,g_kc,g_jy) "
+                                                      "select printf('K%05d',i),'名'||i,i%7,0 from n"))
+                >= 0);
+        QVERIFY(dm().execSql(numbers + QStringLiteral("insert into jxc_goodslist(gl_flag,gl_kdrq,g_sn,gl_sl,gl_zje,gl_lr,ck_sn) "
+                                                      "select case when i%2 then 'xs' else 'cj' end,'2026-03-20',"
+                                                      "printf('K%05d',i/2),i%13+1,(i%13+1)*10,i%5,'W1' from n"))
+                >= 0);
+        const SalesRanking::Criteria all{QDate(2010, 1, 1), QDate(2026, 12, 31), {}, {}, {}};
+        const auto read = [&](const std::atomic<bool> *cancel) {
+            return slowMovers ? SlowMovers::read(all, path, cancel) : readBasic(all, path, cancel);
+        };
+        std::atomic<bool> cancel{false};
+        QVERIFY(read(&cancel).rowCount() > Goods / 2);
+        cancel = true;
+        QVERIFY_THROWS_EXCEPTION(DbError, read(&cancel));
+    }
 };
 
 QILAN_TEST_MAIN(tst_SalesRanking)
