@@ -1,5 +1,6 @@
 #include "ui/gridexport.h"
 
+#include "ui/gridmodel.h"
 #include "ui/longjobdialog.h"
 #include "platform/workbook.h"
 
@@ -135,9 +136,8 @@ bool toXlsx(const QAbstractItemModel &model, const QList<int> &columns, const QS
 {
     QStringList headers;
     for (int c : columns) headers << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    // A query model fetches in batches; an export must see every row.
-    auto &m = const_cast<QAbstractItemModel &>(model);
-    while (m.canFetchMore(QModelIndex())) m.fetchMore(QModelIndex());
+    // An export must see every row of a list still being read.
+    GridModel::complete(const_cast<QAbstractItemModel *>(&model));
     const int rows = model.rowCount();
     // A window's long list is written on a worker behind the progress
     // window, so the windows keep answering.

@@ -149,8 +149,21 @@ bool GridModel::sourceComplete() const
 
 void GridModel::completeSource()
 {
-    if (!sourceComplete())
-        QMetaObject::invokeMethod(m_source, "waitComplete", Qt::DirectConnection);
+    complete(m_source);
+}
+
+void GridModel::complete(QAbstractItemModel *model)
+{
+    if (!model)
+        return;
+    if (auto *grid = qobject_cast<GridModel *>(model)) {
+        complete(grid->m_source);
+        return;
+    }
+    const QVariant done = model->property("complete");
+    if (done.isValid() && !done.toBool())
+        QMetaObject::invokeMethod(model, "waitComplete", Qt::DirectConnection);
+    fetchAll(model);
 }
 
 void GridModel::fetchAll(QAbstractItemModel *source)

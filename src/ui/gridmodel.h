@@ -70,8 +70,15 @@ public:
     // then stand for a part only.
     bool sourceComplete() const;
     // Waits for such a source to have all its rows (before printing or
-    // exporting what the grid shows); through its waitComplete() slot.
+    // exporting what the grid shows): complete(sourceModel()).
     void completeSource();
+    // Brings a model to the last row of its list before a print or an export
+    // reads it: a source still reading the rest of its rows on a worker
+    // (its "complete" property false) is waited for through its
+    // waitComplete() slot, a lazily fetched one is fetched to its end, and a
+    // grid's model completes its source. The one way a print or an export
+    // waits for a list.
+    static void complete(QAbstractItemModel *model);
     void setColumns(const QList<GridColumn> &columns);
     const QList<GridColumn> &columns() const { return m_columns; }
     // The tool tip of a column's caption (what its figure counts).

@@ -150,6 +150,7 @@ GridPrint ListPanel::asPrint(const QString &title, const QString &heading, const
     print.title = title;
     print.period = heading;
     print.captions = captions;
+    m_grid->model()->completeSource();
     for (int r = 0; r < m_grid->rowCount(); ++r) {
         QStringList row;
         if (numbered)

@@ -81,7 +81,8 @@ public:
     QVariant value(const QString &field) const;
 
     // The rows as filtered on screen under the given captions, numbered when
-    // asked: title, heading line (empty: none).
+    // asked: title, heading line (empty: none). A list still being read is
+    // waited for first.
     GridPrint asPrint(const QString &title, const QString &heading, const QStringList &captions,
                       const QStringList &fields, bool numbered = false) const;
     // Previews asPrint() with the heading `dateCaption` + today.

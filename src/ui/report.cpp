@@ -3,6 +3,7 @@
 #include "platform/apppaths.h"
 #include "platform/displayformat.h"
 #include "platform/workbook.h"
+#include "ui/gridmodel.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractTextDocumentLayout>
@@ -252,8 +253,7 @@ QString ReportDataset::valueText(const QVariant &v)
 
 ReportDataset ReportDataset::fromModel(const QAbstractItemModel &model, const QList<int> &columns)
 {
-    auto &m = const_cast<QAbstractItemModel &>(model);
-    while (m.canFetchMore(QModelIndex())) m.fetchMore(QModelIndex());
+    GridModel::complete(const_cast<QAbstractItemModel *>(&model));
     QList<int> cols = columns;
     if (cols.isEmpty())
         for (int c = 0; c < model.columnCount(); ++c) cols << c;

@@ -21,7 +21,8 @@ struct ReportDataset {
     QString value(int row, const QString &field) const;
     bool isEmpty() const { return rows.isEmpty(); }
 
-    // Every row of a model (fetching all of a query model). Field names are
+    // Every row of a model (a list still being read is waited for:
+    // GridModel::complete()). Field names are
     // the horizontal header texts: a query model's column names, or the
     // captions a grid gave its columns. `columns` empty = all, in model order.
     static ReportDataset fromModel(const QAbstractItemModel &model, const QList<int> &columns = {});

@@ -1,7 +1,9 @@
 #include "core/dberror.h"
+#include "core/querymodel.h"
 #include "testmain.h"
 #include "ui/grid.h"
 #include "ui/listform.h"
+#include "ui/listprint.h"
 #include "ui/printfake.h"
 #include "testsupport.h"
 #include "widgethelpers.h"
@@ -31,6 +33,19 @@ public:
     QPushButton *add;
     int searches = 0, adds = 0;
 };
+
+// Warehouses 仓1 .. 仓n as a list reads them.
+QueryResult warehouseRows(int n)
+{
+    QueryResult r;
+    r.fields = QStringList{QStringLiteral("ck_name"), QStringLiteral("ck_sn")};
+    for (int i = 1; i <= n; ++i) {
+        const QByteArray name = QStringLiteral("仓%1").arg(i).toUtf8(), sn = QByteArray::number(90000000 + i);
+        r.appendText(name.constData(), int(name.size()));
+        r.appendText(sn.constData(), int(sn.size()));
+    }
+    return r;
+}
 
 QString addWarehouse(TF_DataModule &m, const QString &sn, const QString &name)
 {
@@ -134,6 +149,56 @@ private slots:
         const QString html = fake.jobs.first().report.html();
         QVERIFY(html.contains(QStringLiteral("西区库")));
         QVERIFY(!html.contains(QStringLiteral("东区库")));
+    }
+
+    // A list printed while the rest of its rows is still being read prints
+    // all of them, whichever way the window takes the rows to paper.
+    void printsTheWholeListStillBeingRead_data()
+    {
+        QTest::addColumn<int>("road");
+        QTest::newRow("the grid as shown") << 0;
+        QTest::newRow("with the list's footer") << 1;
+        QTest::newRow("the panel's own columns") << 2;
+        QTest::newRow("the model itself") << 3;
+    }
+    void printsTheWholeListStillBeingRead()
+    {
+        QFETCH(int, road);
+        QueryModel rows;
+        TF_ListProbe w;
+        rows.setFirstRows(warehouseRows(2), [](const std::atomic<bool> *) { return warehouseRows(5); });
+        w.grid()->setSourceModel(&rows);
+        QVERIFY(!rows.isComplete());
+        QCOMPARE(w.grid()->rowCount(), 2);
+        QStringList printed;
+        QString html;
+        switch (road) {
+        case 0: {
+            const GridPrint p = GridPrint::fromView(*w.grid()->view(), QStringLiteral("仓库信息"));
+            for (const QStringList &row : p.rows)
+                printed << row.value(0);
+            break;
+        }
+        case 1:
+            html = ListPrint::ofGrid(*w.grid(), QStringLiteral("仓库信息"), QString()).html();
+            break;
+        case 2:
+            for (const QStringList &row : w.list()->asPrint(QStringLiteral("仓库信息"), QString(), {QStringLiteral("仓库名称")},
+                                                            {QStringLiteral("ck_name")}).rows)
+                printed << row.value(0);
+            break;
+        default:
+            for (const QStringList &row : ReportDataset::fromModel(rows).rows)
+                printed << row.value(0);
+        }
+        if (road == 1) {
+            QVERIFY2(html.contains(QStringLiteral("仓5")), qPrintable(html));
+            QVERIFY2(html.contains(QStringLiteral("记录数：5")), qPrintable(html));
+        } else {
+            QCOMPARE(printed, QStringList({"仓1", "仓2", "仓3", "仓4", "仓5"}));
+        }
+        QVERIFY(rows.isComplete());
+        QCOMPARE(w.grid()->footerText(QStringLiteral("ck_name")), QStringLiteral("记录数：5"));
     }
 };
 

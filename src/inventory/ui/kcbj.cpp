@@ -211,6 +211,7 @@ void TF_Kcbj::btn_PrinClick()
                              QStringLiteral("规格型号"), QStringLiteral("颜色"), QStringLiteral("库存下限"),
                              QStringLiteral("当前库存")};
     const QStringList fields{"g_sn", "g_name", "dw_name", "gg_name", "color_name", "g_zdkc", "kc"};
+    cxGrid1->model()->completeSource();
     for (int r = 0; r < cxGrid1->rowCount(); ++r) {
         QStringList cells;
         for (const QString &f : fields)

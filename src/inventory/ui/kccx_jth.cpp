@@ -167,6 +167,7 @@ void TF_Kccx_Jth::prinClick()
     QilanGrid *g = grid();
     if (g->rowCount() == 0)
         return;
+    g->model()->completeSource();
     GridPrint p;
     p.title = flag() == QLatin1String("j") ? QStringLiteral("进货参考") : QStringLiteral("退货参考");
     p.period = QStringLiteral("打印日期：%1").arg(Clock::today().toString(QStringLiteral("yyyy-MM-dd")));

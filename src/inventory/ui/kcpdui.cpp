@@ -124,7 +124,8 @@ GridPrint gridPrint(const QilanGrid *grid, const QString &title, const QString &
     g.period = period;
     for (const auto &c : columns)
         g.captions << c.second;
-    const GridModel *m = grid->model();
+    GridModel *m = grid->model();
+    m->completeSource();
     for (int r = 0; r < m->rowCount(); ++r) {
         QStringList cells;
         for (const auto &c : columns)

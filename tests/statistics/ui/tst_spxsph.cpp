@@ -263,6 +263,21 @@ private slots:
         QCOMPARE(w.grid(5)->rowCount(), 200);
         w.btnSearch5Click();
         QTRY_COMPARE(w.grid(5)->rowCount(), 264);
+
+        // Printed while the rest is read, the ranking waits for it: the
+        // whole list on paper with its count, not the first screen.
+        RecordingPrintService fake;
+        PrintServiceGuard guard(&fake);
+        child<QTabWidget>(w, "cxPage")->setCurrentIndex(0);
+        w.btnSearch1Click();
+        QVERIFY(firstScreen(w.grid(1)));
+        QCOMPARE(w.grid(1)->rowCount(), 200);
+        w.printActive();
+        QCOMPARE(fake.jobs.size(), 1);
+        const QString printed = fake.jobs.last().report.templateHtml();
+        QVERIFY(printed.contains(QStringLiteral("记录数：263")));
+        QCOMPARE(printed.count(QStringLiteral(">名L")), 260);
+        QCOMPARE(w.grid(1)->footerText(QStringLiteral("g_sn")), QStringLiteral("品种合计：263"));
     }
 
     // The period menu ends today: "最近七天" spans eight days, "上月" in
