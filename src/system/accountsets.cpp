@@ -322,60 +322,100 @@ QString backupFileName(const QString &folder, const QString &setName, const QDat
     return Backup::fileName(folder, nameForFile(setName), at);
 }
 
+Copy prepareBackup(const QString &sn, const QString &folder)
+{
+    Copy copy;
+    const QString dir = folder.trimmed();
+    if (dir.isEmpty()) {
+        copy.error = QStringLiteral("备份路径必须填写！");
+        return copy;
+    }
+    if (!QFileInfo(dir).isDir()) {
+        copy.error = QStringLiteral("备份失败：备份目录“%1”不存在！").arg(native(dir));
+        return copy;
+    }
+    try {
+        const std::optional<Entry> e = find(sn);
+        if (!e) {
+            copy.error = QStringLiteral("该帐套已不存在！");
+            return copy;
+        }
+        copy.source = setFilePath(e->dbName);
+        if (copy.source.isEmpty() || !QFileInfo(copy.source).isFile()) {
+            copy.error = QStringLiteral("备份失败：帐套文件“%1”不存在！").arg(e->dbName);
+            return copy;
+        }
+        copy.target = backupFileName(dir, e->name, Clock::now());
+    } catch (const DbError &e) {
+        copy.error = QStringLiteral("备份失败：%1").arg(e.message());
+    }
+    return copy;
+}
+
+Result runBackup(const Copy &copy, const Backup::Progress &progress)
+{
+    if (!copy.error.isEmpty())
+        return failure(copy.error);
+    Result r;
+    r.file = copy.target;
+    if (const Documents::PostingOutcome copied = Backup::copyDatabaseFile(copy.source, r.file, progress); !copied)
+        return failure(QStringLiteral("备份失败：无法写入备份文件“%1”（%2）！").arg(native(r.file), copied.error));
+    r.ok = true;
+    return r;
+}
+
 Result backup(const QString &sn, const QString &folder)
 {
-    const QString dir = folder.trimmed();
-    if (dir.isEmpty())
-        return failure(QStringLiteral("备份路径必须填写！"));
-    if (!QFileInfo(dir).isDir())
-        return failure(QStringLiteral("备份失败：备份目录“%1”不存在！").arg(native(dir)));
+    return runBackup(prepareBackup(sn, folder));
+}
+
+Copy prepareRestore(const QString &sn, const QString &file)
+{
+    Copy copy;
+    const QString path = file.trimmed();
+    if (path.isEmpty()) {
+        copy.error = QStringLiteral("恢复路径必须填写！");
+        return copy;
+    }
     try {
         const std::optional<Entry> e = find(sn);
         if (!e)
-            return failure(QStringLiteral("该帐套已不存在！"));
-        const QString source = setFilePath(e->dbName);
-        if (source.isEmpty() || !QFileInfo(source).isFile())
-            return failure(QStringLiteral("备份失败：帐套文件“%1”不存在！").arg(e->dbName));
-        Result r;
-        r.file = backupFileName(dir, e->name, Clock::now());
-        if (const Documents::PostingOutcome copied = Backup::copyDatabaseFile(source, r.file); !copied)
-            return failure(QStringLiteral("备份失败：无法写入备份文件“%1”（%2）！").arg(native(r.file), copied.error));
-        r.ok = true;
-        return r;
+            copy.error = QStringLiteral("该帐套已不存在！");
+        else if (isOpenSet(*e))
+            copy.error = openSetRestoreRefusal();
+        else if (setFilePath(e->dbName).isEmpty())
+            copy.error = QStringLiteral("帐套文件名“%1”不在数据目录中，不能恢复！").arg(e->dbName);
+        else if (!QFileInfo(path).isFile())
+            copy.error = QStringLiteral("恢复失败：文件“%1”不存在！").arg(native(path));
+        else if (sameFile(path, setFilePath(e->dbName)))
+            copy.error = QStringLiteral("恢复失败：不能用帐套自身的数据库文件进行恢复！");
+        if (copy.error.isEmpty()) {
+            copy.source = path;
+            copy.target = setFilePath(e->dbName);
+        }
     } catch (const DbError &e) {
-        return failure(QStringLiteral("备份失败：%1").arg(e.message()));
+        copy.error = QStringLiteral("恢复失败：%1").arg(e.message());
     }
+    return copy;
+}
+
+Result runRestore(const Copy &copy, const Backup::Progress &progress)
+{
+    if (!copy.error.isEmpty())
+        return failure(copy.error);
+    const Backup::ClosedRestore restored = Backup::restoreClosedSet(copy.source, copy.target, progress);
+    if (restored.unsound)
+        return failure(QStringLiteral("恢复失败：“%1”不是本系统的帐套备份文件（%2），帐套数据未作改动！").arg(native(copy.source), restored.why));
+    if (!restored.ok)
+        return failure(QStringLiteral("恢复失败：%1，帐套数据未作改动！").arg(restored.why));
+    Result r = success();
+    r.file = copy.target;
+    return r;
 }
 
 Result restore(const QString &sn, const QString &file)
 {
-    const QString path = file.trimmed();
-    if (path.isEmpty())
-        return failure(QStringLiteral("恢复路径必须填写！"));
-    try {
-        const std::optional<Entry> e = find(sn);
-        if (!e)
-            return failure(QStringLiteral("该帐套已不存在！"));
-        if (isOpenSet(*e))
-            return failure(openSetRestoreRefusal());
-        const QString target = setFilePath(e->dbName);
-        if (target.isEmpty())
-            return failure(QStringLiteral("帐套文件名“%1”不在数据目录中，不能恢复！").arg(e->dbName));
-        if (!QFileInfo(path).isFile())
-            return failure(QStringLiteral("恢复失败：文件“%1”不存在！").arg(native(path)));
-        if (sameFile(path, target))
-            return failure(QStringLiteral("恢复失败：不能用帐套自身的数据库文件进行恢复！"));
-        const Backup::ClosedRestore restored = Backup::restoreClosedSet(path, target);
-        if (restored.unsound)
-            return failure(QStringLiteral("恢复失败：“%1”不是本系统的帐套备份文件（%2），帐套数据未作改动！").arg(native(path), restored.why));
-        if (!restored.ok)
-            return failure(QStringLiteral("恢复失败：%1，帐套数据未作改动！").arg(restored.why));
-        Result r = success();
-        r.file = target;
-        return r;
-    } catch (const DbError &e) {
-        return failure(QStringLiteral("恢复失败：%1").arg(e.message()));
-    }
+    return runRestore(prepareRestore(sn, file));
 }
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "documents/postingoutcome.h"
+#include "system/backup.h"
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -77,4 +78,19 @@ Result backup(const QString &sn, const QString &folder);
 // Replaces the set's file with an account-set backup; anything else is
 // refused and the set's file stays as it was.
 Result restore(const QString &sn, const QString &file);
+
+// backup() and restore() split in two, so that the copy can run off the
+// window's thread: prepare* looks the set up on the list's connection and
+// makes every refusal (the thread that opened the list), run* touches only
+// files and connections of its own (any thread). A prepared copy with an
+// error runs to that error.
+struct Copy {
+    QString source; // the set's file (backup), the backup file (restore)
+    QString target; // the backup written, the set's file replaced
+    QString error;
+};
+Copy prepareBackup(const QString &sn, const QString &folder);
+Result runBackup(const Copy &copy, const Backup::Progress &progress = {});
+Copy prepareRestore(const QString &sn, const QString &file);
+Result runRestore(const Copy &copy, const Backup::Progress &progress = {});
 }

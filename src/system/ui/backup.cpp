@@ -25,32 +25,39 @@
 #include <memory>
 
 namespace {
-// Runs the long part of a backup or restore as a long job (its own
-// connection on a worker, the progress window in front); the progress also
-// lands in `bar` of the window that asked, when given.
+// The long part of a backup or restore of the open set as a long job (its
+// own connection on a worker, the progress window in front).
 Backup::Result asLongJob(QWidget *window, const QString &title, QProgressBar *bar,
                          const std::function<Backup::Result(const Backup::Progress &)> &work)
 {
     auto result = std::make_shared<Backup::Result>();
-    const LongJob::Outcome outcome = TF_LongJobDialog::run(window, title, [result, work, bar](LongJob::Context &job) {
-        // A copy is over in seconds and a restore replaces the set in one
-        // rename at its end: neither is offered a cancel.
-        job.setCancellable(false);
-        *result = work([&job, bar](int percent) {
-            job.progress(percent, 100);
-            if (bar)
-                QMetaObject::invokeMethod(bar, [bar, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
-        });
-        return QString();
-    });
-    if (!outcome.ok() && result->error.isEmpty() && !result->ok)
-        result->error = outcome.message;
+    const QString why = Backup::copyInWindow(window, title, bar,
+                                             [result, work](const Backup::Progress &progress) { *result = work(progress); });
+    if (!why.isEmpty() && result->error.isEmpty() && !result->ok)
+        result->error = why;
     return *result;
 }
 
 }
 
 namespace Backup {
+
+QString copyInWindow(QWidget *window, const QString &title, QProgressBar *bar,
+                     const std::function<void(const Progress &)> &copy)
+{
+    const LongJob::Outcome outcome = TF_LongJobDialog::run(window, title, [copy, bar](LongJob::Context &job) {
+        // A copy is over in seconds and a restore replaces the set in one
+        // rename at its end: neither is offered a cancel.
+        job.setCancellable(false);
+        copy([&job, bar](int percent) {
+            job.progress(percent, 100);
+            if (bar)
+                QMetaObject::invokeMethod(bar, [bar, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
+        });
+        return QString();
+    });
+    return outcome.ok() ? QString() : outcome.message;
+}
 
 Result backupInWindow(QWidget *window, const Job &job, QProgressBar *bar)
 {

@@ -4,6 +4,8 @@
 #include "ui/windowentry.h"
 #include "system/backup.h"
 
+#include <functional>
+
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -16,6 +18,12 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace Backup {
+// Runs the copy of a backup or restore as a long job behind the progress
+// window `title` (on a worker, so the windows keep answering), its percent
+// also shown in `bar` when given; "" or why it could not start (another
+// long job is under way).
+QString copyInWindow(QWidget *window, const QString &title, QProgressBar *bar,
+                     const std::function<void(const Progress &)> &copy);
 // A prepared backup taken as a long job behind the progress window; its
 // percent also shown in `bar` when given.
 Result backupInWindow(QWidget *window, const Job &job, QProgressBar *bar = nullptr);

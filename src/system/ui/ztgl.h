@@ -1,4 +1,5 @@
 #pragma once
+#include "system/backup.h"
 #include "ui/listform.h"
 #include "ui/unsavedchanges.h"
 #include "ui/windowentry.h"
@@ -117,8 +118,11 @@ protected:
     QString ztSn;
     virtual void btnBackClick() = 0;
     virtual void btnOKClick() = 0;
-    // Runs the copy and tells its outcome; closes after a success.
-    void run(const std::function<AccountSets::Result()> &copy, const QString &done);
+    // Shows the refusal of a copy prepared on this thread, or runs the copy
+    // behind the progress window (on a worker, its percent also in the
+    // window's bar) and tells its outcome; closes after a success.
+    void run(const QString &refusal, const std::function<AccountSets::Result(const Backup::Progress &)> &copy,
+             const QString &done);
 
     QLabel *ztname;
     QLabel *ztnote;

@@ -4,6 +4,7 @@
 #include "system/ui/ztgl.h"
 
 #include "system/accountsets.h"
+#include "system/ui/backup.h"
 #include "ui/filedialogs.h"
 #include "ui/messages.h"
 #include "ui/reported.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 constexpr int kTextLength = 32;
@@ -198,12 +200,19 @@ void ZtFileForm::FormActivate()
     ztnote->setText(e ? e->note : QString());
 }
 
-void ZtFileForm::run(const std::function<AccountSets::Result()> &copy, const QString &done)
+void ZtFileForm::run(const QString &refusal, const std::function<AccountSets::Result(const Backup::Progress &)> &copy,
+                     const QString &done)
 {
     ProgressBar1->setValue(0);
-    const AccountSets::Result r = copy();
-    if (!r.ok) {
-        Msg::info(this, r.error);
+    if (!refusal.isEmpty()) {
+        Msg::info(this, refusal);
+        return;
+    }
+    auto r = std::make_shared<AccountSets::Result>();
+    const QString notRun = Backup::copyInWindow(this, windowTitle(), ProgressBar1,
+                                                [r, copy](const Backup::Progress &progress) { *r = copy(progress); });
+    if (!r->ok) {
+        Msg::info(this, r->error.isEmpty() ? notRun : r->error);
         return;
     }
     ProgressBar1->setValue(100);
@@ -233,7 +242,9 @@ void TF_Ztgl_BackUp::btnBackClick()
 
 void TF_Ztgl_BackUp::btnOKClick()
 {
-    run([this] { return AccountSets::backup(ztSn, tPath->text()); }, QStringLiteral("备份完成！"));
+    const AccountSets::Copy copy = AccountSets::prepareBackup(ztSn, tPath->text());
+    run(copy.error, [copy](const Backup::Progress &progress) { return AccountSets::runBackup(copy, progress); },
+        QStringLiteral("备份完成！"));
 }
 
 TF_Ztgl_Restore::TF_Ztgl_Restore(QWidget *parent)
@@ -258,5 +269,7 @@ void TF_Ztgl_Restore::btnBackClick()
 
 void TF_Ztgl_Restore::btnOKClick()
 {
-    run([this] { return AccountSets::restore(ztSn, tPath->text()); }, QStringLiteral("恢复完成！"));
+    const AccountSets::Copy copy = AccountSets::prepareRestore(ztSn, tPath->text());
+    run(copy.error, [copy](const Backup::Progress &progress) { return AccountSets::runRestore(copy, progress); },
+        QStringLiteral("恢复完成！"));
 }

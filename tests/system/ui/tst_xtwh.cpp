@@ -1,6 +1,8 @@
 #include "widgethelpers.h"
 #include "testmain.h"
 
+#include "system/accountsets.h"
+#include "system/backup.h"
 #include "system/ui/forms.h"
 #include "core/session.h"
 #include "system/ui/logview.h"
@@ -14,6 +16,10 @@
 #include "ui/grid.h"
 
 #include <QDir>
+#include <QProgressBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThread>
 #include <QLineEdit>
 #include <QUrl>
 #include <QMessageBox>
@@ -28,6 +34,24 @@ void addRoles(TF_DataModule &m)
     m.execSql("insert into jxc_role (r_sn,r_name,cggl,xsgl,kcgl,tjgl,rcgl,qtcz) "
               "values ('200001','收银员','','','','','','00000000000000000000'),"
               "('200002','店长','','','','','','11111111111111111111')");
+}
+
+// Runs a statement on a set's file over a connection of its own; the first
+// column of its first row ("" when none).
+QString onSetFile(const QString &path, const QString &sql)
+{
+    QString value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("xtwh_set_file"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql) && q.next())
+                value = q.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("xtwh_set_file"));
+    return value;
 }
 
 // Runs the control and returns the text of the box it shows ("" when none).
@@ -208,6 +232,67 @@ private slots:
         z.close();
         QVERIFY(!m_set->dm().dbZT().isOpen());
         QVERIFY(QFile::exists(m_set->home() + "/data/jxc_100002.mdb"));
+    }
+
+    // A set backed up and restored through the account-set window's two
+    // dialogs: the set is looked up on the window's thread, the copy runs
+    // behind the progress window on a worker, the row written after the
+    // backup is gone after the restore.
+    void accountSetWindowBacksUpAndRestores()
+    {
+        AccountSets::openList();
+        const AccountSets::Result added = AccountSets::add({QStringLiteral("二号店"), QString(), false, false});
+        AccountSets::closeList();
+        QVERIFY2(added.ok, qPrintable(added.error));
+        const QString file = added.file;
+        QStringList copiedOn;
+        Backup::setCopyHook([&copiedOn](const QString &, qint64) {
+            const QString where = QThread::currentThread() == qApp->thread() ? QStringLiteral("window") : QStringLiteral("worker");
+            if (!copiedOn.contains(where))
+                copiedOn << where;
+        });
+        QTemporaryDir folder;
+        TF_Ztgl z;
+        z.show();
+        auto *grid = z.findChild<QilanGrid *>("cxGrid1");
+        QVERIFY(grid->locate("zt_sn", added.sn));
+        int bar = -1;
+        QString told;
+        ModalSteps backup;
+        backup.then(QString(), [&](QWidget *w) {
+            QCOMPARE(w->windowTitle(), QStringLiteral("帐套数据备份到文件"));
+            w->findChild<QLineEdit *>("tPath")->setText(folder.path());
+            click(w, "btnOK");
+        }).then(QStringLiteral("box"), [&](QWidget *box) {
+            told = qobject_cast<QMessageBox *>(box)->text();
+            bar = box->parentWidget()->findChild<QProgressBar *>("ProgressBar1")->value();
+            ModalSteps::press(box, QMessageBox::Ok);
+        });
+        backup.start();
+        z.findChild<QAction *>("btnBackUp")->trigger();
+        QCOMPARE(told, QStringLiteral("备份完成！"));
+        QCOMPARE(bar, 100);
+        QCOMPARE(copiedOn, QStringList({"worker"}));
+        const QStringList copies = QDir(folder.path()).entryList({"*.DAT"}, QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        const QString backupFile = folder.filePath(copies.first());
+
+        onSetFile(file, "insert into jxc_log (log_time,a_name,log_note) values ('2024-05-01 08:00:00','admin','备份后')");
+        QCOMPARE(onSetFile(file, "select count(*) from jxc_log where log_note='备份后'"), QString("1"));
+        copiedOn.clear();
+        told.clear();
+        ModalSteps restore;
+        restore.then(QString(), [&](QWidget *w) {
+            QCOMPARE(w->windowTitle(), QStringLiteral("从备份文件恢复帐套数据"));
+            w->findChild<QLineEdit *>("tPath")->setText(backupFile);
+            click(w, "btnOK");
+        }).answer(QMessageBox::Ok, &told);
+        restore.start();
+        z.findChild<QAction *>("btnRestore")->trigger();
+        Backup::setCopyHook({});
+        QCOMPARE(told, QStringLiteral("恢复完成！"));
+        QCOMPARE(copiedOn, QStringList({"worker"}));
+        QCOMPARE(onSetFile(file, "select count(*) from jxc_log where log_note='备份后'"), QString("0"));
     }
 };
 
