@@ -206,12 +206,15 @@ QString withPage(QString html, int page, int pages)
         .replace(QLatin1String("{{pages}}"), QString::number(pages));
 }
 
-// A document laid out at kLayoutDpi in the report font.
+// A document laid out at kLayoutDpi in the report font, `width` wide, in
+// pages `pageHeight` high when given. Everything the layout depends on is
+// set before the text: each setting after it lays the whole document out
+// again, which for a list of thousands of rows takes seconds.
 struct LaidOut {
     QImage dpiProbe{1, 1, QImage::Format_RGB32};
     QTextDocument doc;
 
-    LaidOut(const QString &html, double width)
+    LaidOut(const QString &html, double width, double pageHeight = -1)
     {
         const int dpm = int(std::lround(kLayoutDpi / 0.0254));
         dpiProbe.setDotsPerMeterX(dpm);
@@ -220,8 +223,8 @@ struct LaidOut {
         doc.setDefaultFont(QFont(reportFont(), 10));
         doc.setDefaultStyleSheet(QStringLiteral("body, table, td, th, p, div, span { font-family: '%1'; }").arg(reportFont()));
         doc.setDocumentMargin(0);
+        doc.setPageSize(QSizeF(width, pageHeight));
         doc.setHtml(html);
-        doc.setTextWidth(width);
     }
 };
 
@@ -458,14 +461,12 @@ int Report::paint(QPagedPaintDevice *device) const
     const double bodyH = height - headerH - footerH;
     if (bodyH <= 20) return 0;
 
-    LaidOut body(parts.body, width);
-    body.doc.setPageSize(QSizeF(width, bodyH));
+    LaidOut body(parts.body, width, bodyH);
     int pages = body.doc.pageCount();
     if (parts.body.contains(QLatin1String("{{page"))) {
         // In the flow only the count is known; a page number belongs in the header or footer.
         body.doc.setHtml(QString(parts.body).replace(QLatin1String("{{page}}"), QString())
                              .replace(QLatin1String("{{pages}}"), QString::number(pages)));
-        body.doc.setPageSize(QSizeF(width, bodyH));
         pages = body.doc.pageCount();
     }
 
