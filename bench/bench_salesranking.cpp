@@ -34,6 +34,8 @@
 #include "statistics/salesrankingways.h"
 #include "statistics/ui/spxsph.h"
 
+#include <sqlite3.h>
+
 #include <QApplication>
 #include <QDateEdit>
 #include <QElapsedTimer>
@@ -86,6 +88,46 @@ QueryResult salesrankingOnOwn(const std::function<QueryResult(sqlite3 *)> &read)
 {
     const FastQuery::FileConnection own(dm().databasePath());
     return read(own.handle());
+}
+
+// A statement read on a worker's own connection with a page cache of
+// cacheKiB, as the rankings' workers read it, and the longest it ran without
+// reaching SQLite's progress handler, the one place a read called off stops:
+// SQLite sorts as much as its page cache holds in one step.
+void salesrankingSortGaps(const char *label, const GoodsStatistics::Statement &s, int cacheKiB)
+{
+    if (salesrankingSkipped(label))
+        return;
+    struct Gap {
+        QElapsedTimer since;
+        double longest = 0;
+    };
+    std::vector<double> ms, gaps;
+    qsizetype rows = 0;
+    for (int run = 0; run < salesrankingKRuns; ++run) {
+        const FastQuery::FileConnection own(dm().databasePath(), nullptr, cacheKiB);
+        Gap gap;
+        sqlite3_progress_handler(
+            own.handle(), 1000,
+            [](void *p) {
+                auto *g = static_cast<Gap *>(p);
+                g->longest = std::max(g->longest, salesrankingSince(g->since));
+                g->since.restart();
+                return 0;
+            },
+            &gap);
+        QElapsedTimer t;
+        t.start();
+        gap.since.start();
+        rows = FastQuery::readOn(own.handle(), s.sql, s.params).rowCount();
+        ms.push_back(salesrankingSince(t));
+        gaps.push_back(std::max(gap.longest, salesrankingSince(gap.since)));
+    }
+    const BenchStats m = benchStats(ms), g = benchStats(gaps);
+    std::printf("%s (%lld rows): median %.1f ms (min %.1f, max %.1f); out of reach of a call-off at most %.1f ms "
+                "(median of runs; max %.1f)\n",
+                label, static_cast<long long>(rows), m.median, m.min, m.max, g.median, g.max);
+    std::fflush(stdout);
 }
 
 // A search of the window: the time until it shows its first screen (rows
@@ -512,6 +554,17 @@ QILAN_BENCH_MAIN(bench_salesranking)
                      [&] { return salesrankingOnOwn([&](sqlite3 *db) { return RankingParts::periodBasicFirst(db, nullptr, year, FirstScreenRows, 0)->first; }); });
     salesrankingTime("  slow movers, one year, first rows from lines  ",
                      [&] { return salesrankingOnOwn([&](sqlite3 *db) { return RankingParts::periodSlowMoversFirst(db, nullptr, year, FirstScreenRows, 0)->first; }); });
+    // The year's statements as a worker reads the rest of a year while its
+    // totals are filled, with the page cache of a long list's reader, the
+    // rankings' own and SQLite's small one.
+    for (const auto &[label, cache] : {std::pair{"32 MiB", FastQuery::FileConnection::ListCacheKiB},
+                                       std::pair{" 4 MiB", FastQuery::FileConnection::SortCacheKiB},
+                                       std::pair{" 2 MiB", FastQuery::FileConnection::SmallCacheKiB}}) {
+        salesrankingSortGaps(qPrintable(QStringLiteral("  basic ranking, one year, statement, %1 cache").arg(QLatin1String(label))),
+                             SalesRanking::basic(year), cache);
+        salesrankingSortGaps(qPrintable(QStringLiteral("  slow movers, one year, statement, %1 cache  ").arg(QLatin1String(label))),
+                             SlowMovers::ranking(year), cache);
+    }
     salesrankingTime("  basic ranking, one year, as read    ", [&] { return SalesRanking::readBasic(year); });
     salesrankingTime("  slow movers, one year, as read      ", [&] { return SlowMovers::read(year); });
     salesrankingTime("  bare sums per goods, one year       ",

@@ -51,6 +51,13 @@ public:
     // which reuses few pages; a large one would fill fresh memory on each
     // first reading.
     static constexpr int SmallCacheKiB = 2000;
+    // A connection whose statements sort (a ranking's GROUP BY, then its
+    // ORDER BY): SQLite sorts as much as its page cache holds in one step,
+    // which no interrupt reaches. On the shop-sized year the rankings'
+    // statements ran out of an interrupt's reach for up to 650 ms at a time
+    // with ListCacheKiB, 65 with this, and read faster; SmallCacheKiB keeps
+    // the steps shorter still but reads slower.
+    static constexpr int SortCacheKiB = 4096;
     explicit FileConnection(const QString &path, const std::atomic<bool> *cancel = nullptr,
                             int cacheKiB = ListCacheKiB);
     ~FileConnection();
