@@ -3,7 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <cstring>
+#include <sqlite3.h>
+
 #include <string>
 
 // Codes (goods, customers, suppliers) are stored in NOCASE columns, which
@@ -17,39 +18,18 @@ inline char fold(char ch)
     return ch >= 'A' && ch <= 'Z' ? char(ch + 32) : ch;
 }
 
-// <0, 0 or >0, as the collation orders the two codes: bytes with A to Z
-// folded, up to the shorter length or to a NUL byte of the first, whichever
-// comes first, and then by length, as SQLite compares them. Equal bytes
-// without a NUL are passed eight at a time (codes share long prefixes); the
-// fold starts where they first differ.
+// <0, 0 or >0, as the collation orders the two codes: SQLite's own
+// comparison of the bytes with A to Z folded, up to the shorter length or to
+// a NUL byte of the first, and then by length, as its NOCASE collation does.
+// No bytes to compare leave it to the lengths (SQLite orders a null pointer
+// before any text, and an empty view may hold one).
 inline int compare(QByteArrayView a, QByteArrayView b)
 {
-    const char *const x = a.data(), *const y = b.data();
     const qsizetype n = qMin(a.size(), b.size());
-    const int byLength = a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-    qsizetype i = 0;
-    for (;;) {
-        for (; i + 8 <= n; i += 8) {
-            quint64 u, v;
-            std::memcpy(&u, x + i, sizeof u);
-            std::memcpy(&v, y + i, sizeof v);
-            const bool hasNul = ((u - 0x0101010101010101ULL) & ~u & 0x8080808080808080ULL) != 0;
-            if (u != v || hasNul)
-                break;
-        }
-        const qsizetype stop = qMin(n, i + 8);
-        for (; i < stop; ++i) {
-            if (x[i] == 0)
-                return y[i] == 0 ? byLength : -1;
-            if (x[i] == y[i])
-                continue;
-            const uchar p = uchar(fold(x[i])), q = uchar(fold(y[i]));
-            if (p != q)
-                return p < q ? -1 : 1;
-        }
-        if (i >= n)
-            return byLength;
-    }
+    const int byBytes = n == 0 ? 0 : sqlite3_strnicmp(a.data(), b.data(), int(n));
+    if (byBytes != 0)
+        return byBytes;
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 inline bool equal(QByteArrayView a, QByteArrayView b)

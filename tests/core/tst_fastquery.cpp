@@ -109,7 +109,8 @@ private slots:
     void codesCompareAsSqliteNocase()
     {
         const QByteArray cases[][2] = {
-            {QByteArray(), ""}, {"", ""}, {"", "a"}, {"a", ""}, {QByteArray("\0", 1), ""}, {"", QByteArray("\0", 1)},
+            {QByteArray(), ""}, {"", QByteArray()}, {QByteArray(), "a"}, {"", ""}, {"", "a"}, {"a", ""},
+            {QByteArray("\0", 1), ""}, {"", QByteArray("\0", 1)},
             {"\x80", "\x7f"}, {"\xff", "\x80"}, {"\xe5\x95\x86" "A", "\xe5\x95\x86" "a"}, {"\xc3\xa9", "\xc3\xa9x"},
             {"abc", "ABC"}, {"abc", "abd"}, {"ab", "abc"}, {"[", "a"}, {"Z", "_"}, {"\xc3\xa9", "\xc3\x89"},
             {QByteArray("k\0z", 3), QByteArray("K\0b", 3)}, {QByteArray("k\0", 2), "k"}, {"k", QByteArray("k\0", 2)},
