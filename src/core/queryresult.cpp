@@ -3,121 +3,10 @@
 #include "core/dberror.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
-#include <mutex>
-#include <new>
 #include <stdexcept>
 #include <string>
-
-#if defined(Q_OS_LINUX)
-#include <sys/mman.h>
-#endif
-
-namespace {
-
-// Blocks from 64 KiB to 2 MiB, one list of kept blocks per power of two.
-constexpr int kSmallestKept = 16, kLargestKept = 21;
-// What is kept at most: the blocks of two goods lists of a shop.
-constexpr size_t kKeepBytes = size_t(128) << 20;
-
-struct KeptBlocks {
-    std::mutex lock;
-    std::vector<void *> free[kLargestKept - kSmallestKept + 1];
-    size_t bytes = 0;
-};
-
-KeptBlocks &keptBlocks()
-{
-    // Never destroyed: a result kept by a static may go after it.
-    static KeptBlocks *kept = new KeptBlocks;
-    return *kept;
-}
-
-// The list a block of that size is kept in; -1 for one not kept.
-int keptClass(size_t bytes)
-{
-    if (bytes == 0 || (bytes & (bytes - 1)) != 0)
-        return -1;
-    const int bit = std::countr_zero(bytes);
-    return bit >= kSmallestKept && bit <= kLargestKept ? bit - kSmallestKept : -1;
-}
-
-// A new block, its pages put in place at once: touched page by page they
-// fault in one at a time, at several times the cost.
-void *freshBlock(size_t bytes)
-{
-#if defined(Q_OS_LINUX)
-    void *p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (p == MAP_FAILED)
-        throw std::bad_alloc();
-    return p;
-#else
-    return ::operator new(bytes);
-#endif
-}
-
-void dropBlock(void *block, size_t bytes) noexcept
-{
-#if defined(Q_OS_LINUX)
-    munmap(block, bytes);
-#else
-    ::operator delete(block, bytes);
-#endif
-}
-
-} // namespace
-
-void *ResultMemory::take(size_t bytes)
-{
-    const int c = keptClass(bytes);
-    if (c < 0)
-        return ::operator new(bytes);
-    KeptBlocks &k = keptBlocks();
-    {
-        const std::lock_guard<std::mutex> hold(k.lock);
-        if (!k.free[c].empty()) {
-            void *block = k.free[c].back();
-            k.free[c].pop_back();
-            k.bytes -= bytes;
-            return block;
-        }
-    }
-    return freshBlock(bytes);
-}
-
-void ResultMemory::give(void *block, size_t bytes) noexcept
-{
-    if (!block)
-        return;
-    const int c = keptClass(bytes);
-    if (c < 0) {
-        ::operator delete(block, bytes);
-        return;
-    }
-    KeptBlocks &k = keptBlocks();
-    {
-        const std::lock_guard<std::mutex> hold(k.lock);
-        if (k.bytes + bytes <= kKeepBytes) {
-            try {
-                k.free[c].push_back(block);
-                k.bytes += bytes;
-                return;
-            } catch (const std::bad_alloc &) {
-                // Not kept: dropped below.
-            }
-        }
-    }
-    dropBlock(block, bytes);
-}
-
-size_t ResultMemory::kept()
-{
-    KeptBlocks &k = keptBlocks();
-    const std::lock_guard<std::mutex> hold(k.lock);
-    return k.bytes;
-}
 
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "a short text is kept in the low bytes of its cell");
 
@@ -282,8 +171,9 @@ quint64 QueryResult::storeText(const char *p, int n)
         // it fits the bits the offset gives it.
         const int shift = int(qMin<size_t>(m_texts.size(), 6));
         const qsizetype size = qMax(qMin(kTextBlock, kFirstText << shift), qsizetype(head + n));
-        char *block = static_cast<char *>(ResultMemory::take(size_t(size)));
-        m_texts.push_back({std::shared_ptr<char>(block, [size](char *b) { ResultMemory::give(b, size_t(size)); }), size});
+        std::shared_ptr<char[]> bytes(new char[size_t(size)]);
+        char *block = bytes.get();
+        m_texts.push_back({std::move(bytes), size});
         m_free.at = block;
         m_free.end = block + size;
     }

@@ -1,6 +1,6 @@
 #pragma once
-// The rows of a select held compactly, and the memory of their blocks: what
-// every reader of the core fills and every list, grid and sum reads.
+// The rows of a select held compactly: what every reader of the core fills
+// and every list, grid and sum reads.
 #include <QByteArray>
 #include <QStringList>
 #include <QVariant>
@@ -9,32 +9,6 @@
 #include <memory>
 #include <string_view>
 #include <vector>
-
-// The memory of the large blocks query results keep their cells and texts
-// in. A block given back is kept for the next result, up to a bound, rather
-// than handed back to the system: a long list read again (a window opened
-// again, a list read anew after a change) then writes into memory it has
-// touched before, where fresh pages cost the reading as much again as the
-// rows themselves, one page fault at a time. Blocks that are no power of two
-// from 64 KiB to 2 MiB come from the heap as usual. Thread-safe.
-namespace ResultMemory {
-void *take(size_t bytes);
-void give(void *block, size_t bytes) noexcept;
-// The bytes kept for later results now.
-size_t kept();
-
-template<class T>
-struct Allocator {
-    using value_type = T;
-    Allocator() = default;
-    template<class U>
-    Allocator(const Allocator<U> &) noexcept {}
-    T *allocate(size_t n) { return static_cast<T *>(take(n * sizeof(T))); }
-    void deallocate(T *p, size_t n) noexcept { give(p, n * sizeof(T)); }
-    template<class U>
-    bool operator==(const Allocator<U> &) const noexcept { return true; }
-};
-}
 
 // The rows of one select. Cells are kept compact and become QVariants when
 // read: a grid of a hundred thousand rows reads only the cells it paints,
@@ -152,7 +126,7 @@ private:
     static constexpr int kMaxRepeated = 1024;
 
     template<class Cell>
-    using Block = std::vector<Cell, ResultMemory::Allocator<Cell>>;
+    using Block = std::vector<Cell>;
     struct Column {
         std::vector<Block<quint32>> narrow; // while every cell fits
         std::vector<Block<quint64>> wide;   // from the first that does not
@@ -219,7 +193,7 @@ private:
     // bytes a cell points at stay where they are; a copy of the result
     // shares them and starts a block of its own if it is appended to.
     struct TextBlock {
-        std::shared_ptr<char> bytes; // shared by the copies of the result
+        std::shared_ptr<char[]> bytes; // shared by the copies of the result
         qsizetype size = 0;
     };
     std::vector<TextBlock> m_texts;
