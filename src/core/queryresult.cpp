@@ -131,30 +131,30 @@ quint64 QueryResult::keptText(Column &c, const char *p, int n)
     if (c.last && sameText(c.last - 1, p, n))
         return c.last - 1;
     Repeats &seen = c.repeats;
-    if (seen.off) {
-        const quint64 offset = storeText(p, n);
-        c.last = offset == kNoText ? 0 : offset + 1;
-        return offset;
-    }
-    if (seen.table.empty())
-        seen.table.assign(size_t(kMaxRepeated) * 2, 0);
-    const size_t mask = seen.table.size() - 1;
-    size_t i = size_t(qHash(QByteArrayView(p, n))) & mask;
-    for (; seen.table[i]; i = (i + 1) & mask) {
-        if (sameText(seen.table[i] - 1, p, n)) {
-            c.last = seen.table[i];
-            return c.last - 1;
+    if (!seen.off) {
+        const auto found = seen.offsets.find(std::string_view(p, size_t(n)));
+        if (found != seen.offsets.end()) {
+            c.last = found->second + 1;
+            return found->second;
         }
     }
     const quint64 offset = storeText(p, n);
-    if (offset == kNoText)
+    if (offset == kNoText) {
+        c.last = 0;
         return offset;
+    }
     c.last = offset + 1;
-    if (++seen.distinct > kMaxRepeated) {
+    if (seen.off)
+        return offset;
+    if (seen.offsets.size() >= size_t(kMaxRepeated)) {
         seen.off = true;
-        std::vector<quint64>().swap(seen.table);
+        std::unordered_map<std::string_view, quint64>().swap(seen.offsets);
     } else {
-        seen.table[i] = c.last;
+        // The view is of the copy in the blocks, which stays where it is.
+        const char *kept = nullptr;
+        int bytes = 0;
+        blockText(offset, &kept, &bytes);
+        seen.offsets.emplace(std::string_view(kept, size_t(bytes)), offset);
     }
     return offset;
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The rows of one select. Cells are kept compact and become QVariants when
@@ -119,8 +120,8 @@ private:
     // more than kMaxRepeated different texts is taken as one of names and
     // codes and no longer looked up.
     struct Repeats {
-        std::vector<quint64> table; // text offsets + 1; 0 is a free slot
-        int distinct = 0;
+        // The texts, viewed where they are kept, to their offsets.
+        std::unordered_map<std::string_view, quint64> offsets;
         bool off = false;
     };
     static constexpr int kMaxRepeated = 1024;
