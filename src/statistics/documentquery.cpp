@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace DocumentQuery {
@@ -122,8 +123,7 @@ struct Name {
 // them: codes compared as the code columns compare (NOCASE: ASCII letters in
 // either case, every other byte as it is), every row of a code in entry
 // order (a code entered twice gives the document twice, as the join does),
-// a row without a code found by none. Kept in one open-addressed table, so
-// that a look-up among a shop's members touches little memory.
+// a row without a code found by none.
 class NameTable {
 public:
     NameTable(sqlite3 *connection, const char *sql, const std::atomic<bool> *cancel)
@@ -134,27 +134,14 @@ public:
             if (c.isNull(0))
                 continue;
             fold(c.text(0), &key);
-            const size_t hash = std::hash<std::string_view>()(key);
-            size_t at = m_slots.empty() ? 0 : slotOf(key, hash);
-            if (m_slots.empty() || m_slots[at] == 0) {
-                m_codes.push_back({key, {}});
-                if ((m_codes.size() + 1) * 2 > m_slots.size())
-                    grow();
-                else
-                    m_slots[at] = keep(hash, m_codes.size());
-                at = slotOf(key, hash);
-            }
-            m_codes[size_t(m_slots[at] & kIndex) - 1].names.push_back(c.isNull(1) ? Name{{}, true}
-                                                                                   : Name{std::string(c.text(1)), false});
+            m_names[key].push_back(c.isNull(1) ? Name{{}, true} : Name{std::string(c.text(1)), false});
         }
     }
     // The rows of a code (folded); nullptr for none.
     const std::vector<Name> *find(const std::string &folded) const
     {
-        if (m_slots.empty())
-            return nullptr;
-        const quint64 slot = m_slots[slotOf(folded, std::hash<std::string_view>()(folded))];
-        return slot == 0 ? nullptr : &m_codes[size_t(slot & kIndex) - 1].names;
+        const auto found = m_names.find(folded);
+        return found == m_names.end() ? nullptr : &found->second;
     }
     static void fold(std::string_view code, std::string *into)
     {
@@ -165,37 +152,7 @@ public:
     }
 
 private:
-    // A slot: 0 when free, else the code's place + 1 in its low half and the
-    // high half of its hash above, so that a look-up reads the code only
-    // when the hashes agree.
-    static constexpr quint64 kIndex = 0xFFFFFFFFu;
-    static quint64 keep(size_t hash, size_t place) { return (quint64(hash) & ~kIndex) | quint64(place); }
-    // The slot of the code, or the free slot where it would go.
-    size_t slotOf(const std::string &key, size_t hash) const
-    {
-        const size_t mask = m_slots.size() - 1;
-        for (size_t at = hash & mask;; at = (at + 1) & mask) {
-            const quint64 slot = m_slots[at];
-            if (slot == 0 || ((slot & ~kIndex) == (quint64(hash) & ~kIndex) && m_codes[size_t(slot & kIndex) - 1].code == key))
-                return at;
-        }
-    }
-    // Twice the room, every code placed again (the last one added too).
-    void grow()
-    {
-        m_slots.assign(std::max<size_t>(64, m_slots.size() * 2), 0);
-        for (size_t i = 0; i < m_codes.size(); ++i) {
-            const size_t hash = std::hash<std::string_view>()(m_codes[i].code);
-            m_slots[slotOf(m_codes[i].code, hash)] = keep(hash, i + 1);
-        }
-    }
-
-    struct Code {
-        std::string code;
-        std::vector<Name> names;
-    };
-    std::vector<Code> m_codes;
-    std::vector<quint64> m_slots; // a power of two, at most half taken
+    std::unordered_map<std::string, std::vector<Name>> m_names;
 };
 
 // One look-up of a kind's rows: the code of the row above is most often the
