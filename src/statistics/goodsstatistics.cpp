@@ -4,6 +4,7 @@
 #include "core/datamodule.h"
 #include "core/dberror.h"
 #include "core/fastquery.h"
+#include "core/keynumbers.h"
 #include "core/nocase.h"
 #include "core/pagedquerymodel.h"
 #include "core/querymodel.h"
@@ -294,69 +295,6 @@ Statement salesBySupplierInSql(const SupplierCriteria &c)
 
 namespace {
 
-// Dense numbers 0, 1, 2 … for 64-bit keys, in an open table: the supplier
-// list looks up a shop's lines in it a million times, where a node-based map
-// of strings spent most of the time.
-class FlatIds {
-public:
-    // The key's number; `next` (then taken as its number) when it has none.
-    int idOf(quint64 key, int next)
-    {
-        if (m_count * 2 >= qsizetype(m_slots.size()))
-            grow();
-        for (size_t at = slot(key);; at = (at + 1) & m_mask) {
-            Slot &s = m_slots[at];
-            if (s.id < 0) {
-                s = {key, next};
-                ++m_count;
-                return next;
-            }
-            if (s.key == key)
-                return s.id;
-        }
-    }
-    // The key's number; -1 when it has none.
-    int find(quint64 key) const
-    {
-        if (m_slots.empty())
-            return -1;
-        for (size_t at = slot(key);; at = (at + 1) & m_mask) {
-            const Slot &s = m_slots[at];
-            if (s.id < 0 || s.key == key)
-                return s.id;
-        }
-    }
-
-private:
-    // A key beside its number, so a look-up touches one place in memory.
-    struct Slot {
-        quint64 key = 0;
-        int id = -1;
-    };
-    size_t slot(quint64 key) const
-    {
-        const quint64 h = key * 0x9E3779B97F4A7C15ULL;
-        return size_t(h ^ (h >> 32)) & m_mask;
-    }
-    void grow()
-    {
-        const std::vector<Slot> old = std::move(m_slots);
-        m_slots.assign(qMax<size_t>(1024, old.size() * 2), Slot());
-        m_mask = m_slots.size() - 1;
-        for (const Slot &s : old)
-            if (s.id >= 0) {
-                size_t at = slot(s.key);
-                while (m_slots[at].id >= 0)
-                    at = (at + 1) & m_mask;
-                m_slots[at] = s;
-            }
-    }
-
-    std::vector<Slot> m_slots;
-    size_t m_mask = 0;
-    qsizetype m_count = 0;
-};
-
 // Dense numbers for codes as their NOCASE column compares them (A to Z
 // folded): a code of one to eight bytes is its own key, folded into an
 // integer; any other is numbered through a map of its text.
@@ -365,7 +303,7 @@ public:
     int idOf(std::string_view code)
     {
         const int next = int(m_codes.size());
-        const int id = packs(code) ? m_packed.idOf(packed(code), next)
+        const int id = packs(code) ? m_packed.numberOf(packed(code), next)
                                    : m_others.try_emplace(folded(code), next).first->second;
         if (size_t(id) == m_codes.size())
             m_codes.push_back(folded(code));
@@ -400,7 +338,7 @@ private:
             ch = NoCase::fold(ch);
         return out;
     }
-    FlatIds m_packed;
+    KeyNumbers m_packed;
     std::unordered_map<std::string, int> m_others;
     std::vector<std::string> m_codes;
 };
@@ -482,7 +420,7 @@ Statement salesBySupplier(const SupplierCriteria &c)
     // Purchases per line supplier (its number in lineSuppliers, + 1; 0
     // for a line without one) and goods (its number in boughtGoods).
     CodeIds lineSuppliers, boughtGoods;
-    FlatIds purchasePairs;
+    KeyNumbers purchasePairs;
     std::vector<quint64> pairOf;
     std::vector<Sums> boughtPerPair;
     FastQuery::ApartReads reads(FastQuery::FileConnection::SmallCacheKiB);
@@ -499,7 +437,7 @@ Statement salesBySupplier(const SupplierCriteria &c)
                 continue;
             const quint64 supplier = row.isNull(0) ? 0 : quint64(lineSuppliers.idOf(row.text(0))) + 1;
             const quint64 pair = supplier << 32 | quint64(boughtGoods.idOf(row.text(1)));
-            const int id = purchasePairs.idOf(pair, int(boughtPerPair.size()));
+            const int id = purchasePairs.numberOf(pair, int(boughtPerPair.size()));
             if (size_t(id) == boughtPerPair.size()) {
                 boughtPerPair.emplace_back();
                 pairOf.push_back(pair);
