@@ -8,7 +8,10 @@
 
 #include <QStringList>
 
+#include <QHash>
+
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -128,90 +131,48 @@ inline int compareCodes(std::string_view a, std::string_view b)
     return NoCase::compare(QByteArrayView(a.data(), qsizetype(a.size())), QByteArrayView(b.data(), qsizetype(b.size())));
 }
 
-// Goods codes to their places, open addressing: every movement line looks
-// its code up, and a table of nodes cost a cache miss more per line.
+// A code as a key of QHash: hashed and compared as its NOCASE column does.
+struct CodeKey {
+    std::string_view code;
+    friend bool operator==(CodeKey a, CodeKey b) { return sameCode(a.code, b.code); }
+};
+inline size_t qHash(CodeKey k, size_t seed = 0)
+{
+    return NoCase::hash(QByteArrayView(k.code.data(), qsizetype(k.code.size())), seed);
+}
+
+// Goods codes to their places, given in the order the codes come.
 class CodeTable {
 public:
+    CodeTable() = default;
+    // The keys view the codes kept here: a copy would view the original's.
+    CodeTable(const CodeTable &) = delete;
+    CodeTable &operator=(const CodeTable &) = delete;
+    CodeTable(CodeTable &&) = default;
+    CodeTable &operator=(CodeTable &&) = default;
+
     // The place of the code; -1 when it is not in the table.
-    int find(std::string_view code) const
-    {
-        if (m_slots.empty())
-            return -1;
-        const quint32 hash = hashOf(code);
-        for (size_t i = hash & mask();; i = (i + 1) & mask()) {
-            const Slot &slot = m_slots[i];
-            if (slot.place < 0)
-                return -1;
-            if (slot.hash == hash && sameCode(codeOf(slot), code))
-                return slot.place;
-        }
-    }
+    int find(std::string_view code) const { return m_places.value(CodeKey{code}, -1); }
     // The place of the code, given the next place when it is new.
     int place(std::string_view code)
     {
-        if ((m_count + 1) * 2 > m_slots.size())
-            rehash(std::max<size_t>(1024, m_slots.size() * 2));
-        if (m_codes.size() + code.size() > 0xffffffffU)
-            throw NotPlain{}; // more code text than the slots can point into
-        const quint32 hash = hashOf(code);
-        size_t i = hash & mask();
-        for (; m_slots[i].place >= 0; i = (i + 1) & mask())
-            if (m_slots[i].hash == hash && sameCode(codeOf(m_slots[i]), code))
-                return m_slots[i].place;
-        m_slots[i] = {hash, quint32(m_codes.size()), quint32(code.size()), int(m_count++)};
-        m_slotOf.push_back(i);
-        m_codes.append(code);
-        return m_slots[i].place;
+        const auto found = m_places.constFind(CodeKey{code});
+        if (found != m_places.constEnd())
+            return found.value();
+        // A deque keeps its codes where they are as it grows.
+        m_codes.emplace_back(code);
+        const int place = int(m_codes.size() - 1);
+        m_places.insert(CodeKey{m_codes.back()}, place);
+        return place;
     }
     // The code first given the place.
-    std::string_view code(int place) const { return codeOf(m_slots[m_slotOf[size_t(place)]]); }
-
-    // Room for about n codes without growing. The table is fresh memory,
-    // and on a shop-sized list its pages, each faulted in on first touch,
-    // cost more than the look-ups: slots are small and made once.
-    void reserve(size_t n)
-    {
-        size_t size = 1024;
-        while (size < 2 * n)
-            size *= 2;
-        if (size > m_slots.size())
-            rehash(size);
-        m_codes.reserve(n * 12);
-        m_slotOf.reserve(n);
-    }
+    std::string_view code(int place) const { return m_codes[size_t(place)]; }
+    // Room for about n codes without growing.
+    void reserve(size_t n) { m_places.reserve(qsizetype(n)); }
 
 private:
-    static quint32 hashOf(std::string_view code)
-    {
-        return quint32(NoCase::hash(QByteArrayView(code.data(), qsizetype(code.size()))));
-    }
-    struct Slot {
-        quint32 hash = 0;
-        quint32 at = 0;
-        quint32 bytes = 0;
-        int place = -1;
-    };
-    size_t mask() const { return m_slots.size() - 1; }
-    std::string_view codeOf(const Slot &s) const { return std::string_view(m_codes).substr(s.at, s.bytes); }
-    void rehash(size_t size)
-    {
-        std::vector<Slot> old(size);
-        old.swap(m_slots);
-        for (const Slot &s : old) {
-            if (s.place < 0)
-                continue;
-            size_t i = s.hash & mask();
-            while (m_slots[i].place >= 0)
-                i = (i + 1) & mask();
-            m_slots[i] = s;
-            m_slotOf[size_t(s.place)] = i;
-        }
-    }
-
-    std::vector<Slot> m_slots;
-    std::vector<size_t> m_slotOf; // the slot of each place
-    std::string m_codes;
-    size_t m_count = 0;
+    std::deque<std::string> m_codes; // by place
+    QHash<CodeKey, int> m_places;
 };
 
 }
