@@ -244,6 +244,38 @@ void salesrankingCutShort(const char *label, TF_Spxsph &w, int tab, const std::f
     std::fflush(stdout);
 }
 
+// The hand-overs of a list read on workers, with no reading to speak of:
+// its first rows, then its rest, each taken by the window once its worker
+// ends, the event loop resting between passes as an idle one does.
+void salesrankingHandOver(const char *label)
+{
+    if (salesrankingSkipped(label))
+        return;
+    const auto oneRow = [] {
+        QueryResult r;
+        r.fields = {QStringLiteral("g_sn")};
+        r.appendInteger(1);
+        return r;
+    };
+    std::vector<double> ms;
+    QueryModel model;
+    for (int run = 0; run < 40; ++run) {
+        QElapsedTimer t;
+        t.start();
+        model.readFirstRows(QueryResult(), [oneRow](const std::atomic<bool> *) {
+            return std::pair{oneRow(), QueryModel::RestReader([oneRow](const std::atomic<bool> *) { return oneRow(); })};
+        });
+        while (!model.isComplete()) {
+            QApplication::processEvents();
+            QThread::msleep(1);
+        }
+        ms.push_back(salesrankingSince(t));
+    }
+    std::printf("%s (two hand-overs, 40 runs):", label);
+    printBenchStats("", ms);
+    std::fflush(stdout);
+}
+
 void salesrankingShow(TF_Spxsph &w)
 {
     w.resize(1024, 768);
@@ -578,6 +610,7 @@ QILAN_BENCH_MAIN(bench_salesranking)
                          "where gl_flag in ('xs','xt') and gl_kdrq>=? and gl_kdrq<=? group by g_sn"),
           {QStringLiteral("2010-01-01"), GoodsStatistics::dayEnd(last)}});
 
+    salesrankingHandOver("  window, a list's first rows and rest handed over");
     // The window, opened on the set's last month, then searched over all
     // time on the basic ranking and on the slow movers.
     Clock::freezeAt(QDateTime(last, QTime(12, 0)));

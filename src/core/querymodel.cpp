@@ -155,8 +155,8 @@ struct QueryModel::SearchRead {
 
 QueryModel::QueryModel(QObject *parent) : QAbstractTableModel(parent)
 {
-    // The worker is polled rather than made to post back: a posted result
-    // could outlive the model, a poll cannot.
+    // The poll starts the worker and the searches; the worker's rows are
+    // taken as it ends (startRest).
     m_restPoll.setInterval(15);
     connect(&m_restPoll, &QTimer::timeout, this, [this] {
         if (!m_rest)
@@ -169,8 +169,6 @@ QueryModel::QueryModel(QObject *parent) : QAbstractTableModel(parent)
             if (m_search->done.load())
                 takeSearch();
         }
-        if (m_rest->done.load())
-            takeRest();
     });
 }
 
@@ -200,7 +198,7 @@ void QueryModel::startRest(RestReader rest)
     // The columns a search has folded on the first rows will be searched on
     // the whole: folded on the worker, no keystroke waits for them.
     r->foldColumns = m_folded.keys();
-    r->read = [r, rest = std::move(rest)] {
+    r->read = [this, r, rest = std::move(rest)] {
         try {
             r->result = rest(&r->cancel);
             for (int c = r->nextFold(); c >= 0 && !r->cancel.load(); c = r->nextFold()) {
@@ -215,6 +213,17 @@ void QueryModel::startRest(RestReader rest)
             r->error = QString::fromUtf8(e.what());
         }
         r->done = true;
+        // Its rows are taken at once, not at the poll's next tick. The call
+        // cannot outlive the model: the model waits for its worker before it
+        // goes, and Qt drops what is posted to an object it deletes. A call
+        // that finds another read under way (this one called off) leaves it.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_rest && m_rest->done.load())
+                    takeRest();
+            },
+            Qt::QueuedConnection);
     };
     // The worker starts on the first tick, once the rows shown now are
     // painted: started at once it would take the core from that paint.

@@ -692,6 +692,28 @@ private slots:
         QCOMPARE(completions, 4);
     }
 
+    // A worker's rows are shown as it ends, by what it posts to the model:
+    // no timer of the model's need fire (none is run here).
+    void workersRowsTakenAsItEnds()
+    {
+        QueryModel model;
+        QueryResult header;
+        header.fields = {QStringLiteral("id")};
+        model.readFirstRows(header, [](const std::atomic<bool> *) {
+            QueryResult rows;
+            rows.fields = {QStringLiteral("id")};
+            rows.appendInteger(7);
+            return std::pair{std::move(rows), QueryModel::RestReader()};
+        });
+        const QDeadlineTimer deadline(20000);
+        while (!model.isComplete() && !deadline.hasExpired()) {
+            QCoreApplication::sendPostedEvents(&model, QEvent::MetaCall);
+            QThread::yieldCurrentThread();
+        }
+        QVERIFY(model.isComplete());
+        QCOMPARE(model.value(0, "id").toInt(), 7);
+    }
+
     // A column searched on the first screen comes folded with the whole
     // list, read on the worker, as folding it then would give.
     void searchedColumnsFoldedWithTheRest()
