@@ -3,6 +3,7 @@
 #include "ui/messages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QFileDialog>
@@ -11,6 +12,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QGuiApplication>
 #include <QPrintPreviewWidget>
@@ -18,6 +20,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <memory>
 
 namespace {
 
@@ -63,12 +66,55 @@ void fitPreviewBar(QToolBar *bar)
             page->setMinimumWidth(page->fontMetrics().horizontalAdvance(QStringLiteral("9999")) + 12);
 }
 
-bool printOn(QPrinter &printer, const Report &report, int copies)
+// A report this long (its body's HTML: some five hundred rows of a
+// ranking, ten pages) takes a second or more to lay out and paint.
+constexpr qsizetype kLongBody = 100000;
+
+// The progress of a long report's paint: a window over the program from
+// before the body is laid out, then the pages as they are painted, so that
+// a print of hundreds of pages is not a program standing still. A short
+// report shows nothing. Input waits until the paint is done.
+class PaintProgress {
+public:
+    PaintProgress(const Report &report, QWidget *parent)
+    {
+        if (report.html().size() < kLongBody)
+            return;
+        m_window = std::make_unique<QProgressDialog>(parent);
+        m_window->setObjectName(QStringLiteral("PaintProgress"));
+        m_window->setWindowTitle(QStringLiteral("打印"));
+        m_window->setCancelButton(nullptr);
+        m_window->setMinimumDuration(0);
+        m_window->setMinimumWidth(360);
+        m_window->setRange(0, 0);
+        m_window->setLabelText(QStringLiteral("正在排版，请稍候……"));
+        m_window->show();
+        settle();
+    }
+    Report::PageProgress pages()
+    {
+        if (!m_window)
+            return {};
+        return [this](int painted, int pages) {
+            m_window->setRange(0, pages);
+            m_window->setLabelText(QStringLiteral("正在生成打印页面：第 %1 页，共 %2 页").arg(qMin(painted + 1, pages)).arg(pages));
+            m_window->setValue(painted);
+            settle();
+        };
+    }
+
+private:
+    void settle() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+    std::unique_ptr<QProgressDialog> m_window;
+};
+
+bool printOn(QPrinter &printer, const Report &report, int copies, QWidget *parent)
 {
     printer.setCopyCount(1);
     printer.setDocName(report.name());
+    PaintProgress progress(report, parent);
     for (int i = 0; i < copies; ++i)
-        if (report.paint(&printer) <= 0) return false;
+        if (report.paint(&printer, progress.pages()) <= 0) return false;
     return true;
 }
 
@@ -107,8 +153,10 @@ void SystemPrintService::preview(const Report &report, QWidget *parent)
     printer.setPageLayout(report.page().layout());
     QPrintPreviewDialog dlg(&printer, parent);
     dlg.setWindowTitle(QStringLiteral("打印预览"));
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
-                     [&report](QPrinter *p) { report.paint(p); });
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&report, &dlg](QPrinter *p) {
+        PaintProgress progress(report, &dlg);
+        report.paint(p, progress.pages());
+    });
     // Readable at once: most of the screen, the page as wide as the view.
     const QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
     if (screen) {
@@ -145,7 +193,7 @@ bool SystemPrintService::printCopies(const Report &report, int copies, QWidget *
     QPrintDialog dlg(&printer, parent);
     dlg.setWindowTitle(QStringLiteral("打印"));
     if (dlg.exec() != QDialog::Accepted) return false;
-    return printOn(printer, report, copies);
+    return printOn(printer, report, copies, parent);
 }
 
 bool SystemPrintService::printDirect(const Report &report, int copies, QWidget *parent)
@@ -161,12 +209,13 @@ bool SystemPrintService::printDirect(const Report &report, int copies, QWidget *
     const QPrinterInfo chosen = name.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(name);
     QPrinter printer(chosen.isNull() ? QPrinterInfo::defaultPrinter() : chosen, QPrinter::HighResolution);
     printer.setPageLayout(report.page().layout());
-    return printOn(printer, report, copies);
+    return printOn(printer, report, copies, parent);
 }
 
 bool SystemPrintService::exportPdf(const Report &report, const QString &path, QString *error)
 {
-    return report.exportPdf(path, error);
+    PaintProgress progress(report, QApplication::activeWindow());
+    return report.exportPdf(path, error, progress.pages());
 }
 
 QStringList SystemPrintService::printerNames() const

@@ -4,24 +4,19 @@
 #include "platform/displayformat.h"
 #include "platform/workbook.h"
 #include "ui/gridmodel.h"
+#include "ui/reportpages.h"
 
 #include <QAbstractItemModel>
-#include <QAbstractTextDocumentLayout>
 #include <QFile>
-#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QTextDocument>
 #include <cmath>
 
 namespace {
 
-// Layout happens at 96 dots per inch whatever the device, so a template looks
-// the same in preview, on paper and in a PDF; painting scales to the device.
-constexpr double kLayoutDpi = 96.0;
-
-QString reportFont() { return QStringLiteral("WenQuanYi Micro Hei"); }
+constexpr double kLayoutDpi = ReportPages::LayoutDpi;
+using ReportPages::LaidOut;
 
 QHash<QString, QString> &builtIns()
 {
@@ -205,28 +200,6 @@ QString withPage(QString html, int page, int pages)
     return html.replace(QLatin1String("{{page}}"), QString::number(page))
         .replace(QLatin1String("{{pages}}"), QString::number(pages));
 }
-
-// A document laid out at kLayoutDpi in the report font, `width` wide, in
-// pages `pageHeight` high when given. Everything the layout depends on is
-// set before the text: each setting after it lays the whole document out
-// again, which for a list of thousands of rows takes seconds.
-struct LaidOut {
-    QImage dpiProbe{1, 1, QImage::Format_RGB32};
-    QTextDocument doc;
-
-    LaidOut(const QString &html, double width, double pageHeight = -1)
-    {
-        const int dpm = int(std::lround(kLayoutDpi / 0.0254));
-        dpiProbe.setDotsPerMeterX(dpm);
-        dpiProbe.setDotsPerMeterY(dpm);
-        doc.documentLayout()->setPaintDevice(&dpiProbe);
-        doc.setDefaultFont(QFont(reportFont(), 10));
-        doc.setDefaultStyleSheet(QStringLiteral("body, table, td, th, p, div, span { font-family: '%1'; }").arg(reportFont()));
-        doc.setDocumentMargin(0);
-        doc.setPageSize(QSizeF(width, pageHeight));
-        doc.setHtml(html);
-    }
-};
 
 }
 
@@ -446,7 +419,7 @@ QString Report::html() const
     return expand().body;
 }
 
-int Report::paint(QPagedPaintDevice *device) const
+int Report::paint(QPagedPaintDevice *device, const PageProgress &progress) const
 {
     if (!device || device->width() <= 0 || device->height() <= 0) return 0;
     const double scale = device->logicalDpiX() / kLayoutDpi;
@@ -458,17 +431,23 @@ int Report::paint(QPagedPaintDevice *device) const
     // Header and footer are measured with a wide page number in place.
     const double headerH = parts.header.trimmed().isEmpty() ? 0 : LaidOut(withPage(parts.header, 999, 999), width).doc.size().height();
     const double footerH = parts.footer.trimmed().isEmpty() ? 0 : LaidOut(withPage(parts.footer, 999, 999), width).doc.size().height();
-    const double bodyH = height - headerH - footerH;
+    // In Qt's own unit of length (1/64 px) the layout breaks its pages in,
+    // so that each page is painted from where the layout put it.
+    const double bodyH = std::floor((height - headerH - footerH) * 64) / 64;
     if (bodyH <= 20) return 0;
 
-    LaidOut body(parts.body, width, bodyH);
+    QString bodyHtml = parts.body;
+    LaidOut body(bodyHtml, width, bodyH);
     int pages = body.doc.pageCount();
-    if (parts.body.contains(QLatin1String("{{page"))) {
+    if (bodyHtml.contains(QLatin1String("{{page"))) {
         // In the flow only the count is known; a page number belongs in the header or footer.
-        body.doc.setHtml(QString(parts.body).replace(QLatin1String("{{page}}"), QString())
-                             .replace(QLatin1String("{{pages}}"), QString::number(pages)));
+        bodyHtml.replace(QLatin1String("{{page}}"), QString()).replace(QLatin1String("{{pages}}"), QString::number(pages));
+        body.doc.setHtml(bodyHtml);
         pages = body.doc.pageCount();
     }
+    const ReportPages::TablePages table(body, bodyHtml, bodyH);
+    if (progress)
+        progress(0, pages);
 
     QPainter painter;
     if (!painter.begin(device)) return 0;
@@ -483,11 +462,17 @@ int Report::paint(QPagedPaintDevice *device) const
             h.doc.drawContents(&painter);
         }
         painter.save();
-        painter.translate(0, headerH - i * bodyH);
         // drawContents() paints whole lines that touch the rectangle; the
         // clip keeps the top of the next page's first line off this page.
-        painter.setClipRect(QRectF(0, i * bodyH, width, bodyH));
-        body.doc.drawContents(&painter, QRectF(0, i * bodyH, width, bodyH));
+        if (const std::unique_ptr<LaidOut> own = table.page(i)) {
+            painter.translate(0, headerH);
+            painter.setClipRect(QRectF(0, 0, width, bodyH));
+            own->doc.drawContents(&painter, QRectF(0, 0, width, bodyH));
+        } else {
+            painter.translate(0, headerH - i * bodyH);
+            painter.setClipRect(QRectF(0, i * bodyH, width, bodyH));
+            body.doc.drawContents(&painter, QRectF(0, i * bodyH, width, bodyH));
+        }
         painter.restore();
         if (footerH > 0) {
             painter.save();
@@ -496,12 +481,14 @@ int Report::paint(QPagedPaintDevice *device) const
             f.doc.drawContents(&painter);
             painter.restore();
         }
+        if (progress)
+            progress(i + 1, pages);
     }
     painter.end();
     return pages;
 }
 
-bool Report::exportPdf(const QString &path, QString *error) const
+bool Report::exportPdf(const QString &path, QString *error, const PageProgress &progress) const
 {
     {
         QPdfWriter pdf(path);
@@ -509,7 +496,7 @@ bool Report::exportPdf(const QString &path, QString *error) const
         pdf.setTitle(m_name);
         pdf.setResolution(300);
         pdf.setPageLayout(page().layout());
-        if (paint(&pdf) > 0) return true;
+        if (paint(&pdf, progress) > 0) return true;
     }
     QFile::remove(path);
     if (error) *error = QStringLiteral("不能生成PDF文件：%1").arg(path);

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QAbstractItemModel;
 class QPagedPaintDevice;
 
@@ -109,12 +111,15 @@ public:
     // The filled body (without page header and footer).
     QString html() const;
 
+    // Told (0, pages) once the body is laid out, then (n, pages) as page n
+    // has been painted.
+    using PageProgress = std::function<void(int painted, int pages)>;
     // Lays the report out on the device (a QPrinter or QPdfWriter whose page
     // layout the caller may first set from page()) and paints every page.
     // Returns the number of pages painted, 0 on failure.
-    int paint(QPagedPaintDevice *device) const;
+    int paint(QPagedPaintDevice *device, const PageProgress &progress = {}) const;
     // Writes the report as a PDF file.
-    bool exportPdf(const QString &path, QString *error = nullptr) const;
+    bool exportPdf(const QString &path, QString *error = nullptr, const PageProgress &progress = {}) const;
 
     // Text as a template shows it literally: HTML-escaped, braces inert,
     // line breaks kept. For layouts built in code.

@@ -3,14 +3,21 @@
 #include "platform/workbook.h"
 #include "ui/printfake.h"
 #include "ui/reportlayouts.h"
+#include "ui/reportpages.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTextCursor>
+#include <QTextTable>
 #include <QTimer>
 #include <QtTest>
 
@@ -52,6 +59,76 @@ ReportDataset receiptLines(int count)
     return d;
 }
 
+// A ranking-like list of `rows` goods under banded headings, some names long
+// enough to take two or three lines, and notes after the table.
+Report longList(int rows)
+{
+    GridPrint g;
+    g.title = QStringLiteral("商品销售排行统计");
+    g.period = QStringLiteral("统计日期：2026-01-01 至 2026-03-31");
+    g.captions = QStringList{"商品编号", "商品名称", "单位", "销售数量", "销售金额"};
+    g.bands = {{QStringLiteral("商品"), 3}, {QStringLiteral("销售"), 2}};
+    g.sumColumns = {3, 4};
+    for (int i = 0; i < rows; ++i) {
+        QString name = QStringLiteral("机油滤清器%1").arg(i);
+        if (i % 7 == 3) name += QStringLiteral(" 适用于大众、丰田、本田、日产、现代、起亚等多种车型的加长型号");
+        if (i % 11 == 5) name += QStringLiteral(" 另附安装说明书、密封圈、扳手和一年质保卡，请在安装前仔细阅读说明书");
+        g.rows << QStringList{QStringLiteral("G%1").arg(i, 5, 10, QLatin1Char('0')), name, QStringLiteral("个"),
+                              QString::number(i % 9 + 1), QStringLiteral("￥%1.00").arg(i * 13 % 1000)};
+    }
+    Report r = ReportLayouts::gridList(g);
+    QString html = r.templateHtml();
+    QString notes;
+    for (int i = 0; i < 30; ++i) notes += QStringLiteral("<p>备注%1：本表按销售金额排列。</p>\n").arg(i);
+    html.replace(QStringLiteral("</table>\n"), QStringLiteral("</table>\n") + notes);
+    r.setTemplate(html, g.title);
+    return r;
+}
+
+// The text of each block whose top lies on the page of a document laid out
+// in pages `height` high, with where it stands on the page; the heading rows
+// of a table are left out (the whole body repeats them on every page without
+// blocks of their own), and empty blocks, which show nothing.
+QStringList textOnPage(const QTextDocument &doc, int page, double height)
+{
+    QStringList out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (b.text().isEmpty()) continue;
+        const double top = doc.documentLayout()->blockBoundingRect(b).top();
+        if (top < page * height || top >= (page + 1) * height) continue;
+        const QTextCursor at(b);
+        if (const QTextTable *t = at.currentTable(); t && t->cellAt(at).row() < t->format().headerRowCount()) continue;
+        out << QStringLiteral("%1 @%2").arg(b.text()).arg(top - page * height);
+    }
+    return out;
+}
+
+// Whether a row of the document's table starts on the page, and whether one
+// that started on a page before goes on there (a line of its text there).
+struct RowsOnPage {
+    bool start = false, goOn = false;
+};
+RowsOnPage rowsOnPage(const QTextDocument &doc, int page, double height)
+{
+    RowsOnPage on;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextCursor at(b);
+        const QTextTable *t = at.currentTable();
+        if (!t || t->cellAt(at).row() < t->format().headerRowCount())
+            continue;
+        const double top = doc.documentLayout()->blockBoundingRect(b).top();
+        const QTextBlock first = t->cellAt(t->cellAt(at).row(), 0).firstCursorPosition().block();
+        const int started = int(doc.documentLayout()->blockBoundingRect(first).top() / height);
+        for (int l = 0; l < b.layout()->lineCount(); ++l) {
+            if (int((top + b.layout()->lineAt(l).y()) / height) != page)
+                continue;
+            on.start = on.start || started == page;
+            on.goOn = on.goOn || started < page;
+        }
+    }
+    return on;
+}
+
 void closeModalsSoon(QStringList *texts)
 {
     QTimer::singleShot(50, [texts] {
@@ -77,6 +154,8 @@ private slots:
     void printsAGridAsShown();
     void printsPriceTags();
     void withoutPrinterOffersPdf();
+    void longListPagesHoldTheWholeBodysPages();
+    void longPaintShowsItsPages();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -264,6 +343,87 @@ void TestReport::withoutPrinterOffersPdf()
     QVERIFY(shown.at(0).contains(QStringLiteral("没有安装打印机")));
     QCOMPARE(suggested, QStringLiteral("测试单.pdf"));
     QVERIFY(pdfText(pdf).contains(QStringLiteral("没有打印机也能保存")));
+}
+
+// A long list is painted a page at a time, each page from a document of its
+// own rows: every page painted so holds the text the whole body holds on
+// that page, where it stands there, at page heights that break rows of two
+// and three lines anywhere. The whole body paints a page only where no row
+// starts (the notes after the table) or a row goes on from the page before.
+void TestReport::longListPagesHoldTheWholeBodysPages()
+{
+    const QString body = longList(400).html();
+    int own = 0, all = 0;
+    bool goesOn = false;
+    for (double height = 600; height < 660; height += 6.5) {
+        const ReportPages::LaidOut whole(body, 718, height);
+        const ReportPages::TablePages pages(whole, body, height);
+        const int count = whole.doc.pageCount();
+        QVERIFY(count > 8);
+        all += count;
+        for (int i = 0; i < count; ++i) {
+            const std::unique_ptr<ReportPages::LaidOut> page = pages.page(i);
+            if (page) {
+                ++own;
+                QCOMPARE(textOnPage(page->doc, 0, height), textOnPage(whole.doc, i, height));
+                continue;
+            }
+            const RowsOnPage on = rowsOnPage(whole.doc, i, height);
+            QVERIFY2(!on.start || on.goOn, qPrintable(QStringLiteral("page %1 at %2").arg(i).arg(height)));
+            goesOn = goesOn || on.goOn;
+        }
+    }
+    QVERIFY(goesOn);
+    QVERIFY2(own >= all * 3 / 4, qPrintable(QStringLiteral("%1 of %2 pages").arg(own).arg(all)));
+
+    // On paper: every row once, in order, and the count under the table.
+    const QString pdf = m_dir->filePath(QStringLiteral("long.pdf"));
+    QVERIFY(longList(400).exportPdf(pdf));
+    const QString text = pdfText(pdf);
+    qsizetype at = 0;
+    for (int i = 0; i < 400; ++i) {
+        const QString code = QStringLiteral("G%1").arg(i, 5, 10, QLatin1Char('0'));
+        QCOMPARE(text.count(code), 1);
+        const qsizetype found = text.indexOf(code);
+        QVERIFY2(found > at, qPrintable(code));
+        at = found;
+    }
+    QVERIFY(text.contains(QStringLiteral("记录数：400")));
+    QVERIFY(text.contains(QStringLiteral("备注29")));
+}
+
+// A long report tells its pages as they are painted; the print service
+// shows them in a window over the program, from before the layout on. A
+// short one shows nothing.
+void TestReport::longPaintShowsItsPages()
+{
+    const Report list = longList(1000);
+    QList<QPair<int, int>> told;
+    const QString pdf = m_dir->filePath(QStringLiteral("told.pdf"));
+    QVERIFY(list.exportPdf(pdf, nullptr, [&told](int painted, int pages) { told << qMakePair(painted, pages); }));
+    const int pages = pdfPages(pdf);
+    QCOMPARE(told.size(), pages + 1);
+    QCOMPARE(told.first(), qMakePair(0, pages));
+    QCOMPARE(told.last(), qMakePair(pages, pages));
+
+    QStringList shown;
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, [&shown] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<QProgressDialog *>(w); p && p->isVisible() && !shown.contains(p->labelText()))
+                shown << p->labelText();
+    });
+    watch.start();
+    SystemPrintService service;
+    QVERIFY(service.exportPdf(list, pdf));
+    QCOMPARE(shown.value(0), QStringLiteral("正在排版，请稍候……"));
+    QVERIFY2(shown.contains(QStringLiteral("正在生成打印页面：第 1 页，共 %1 页").arg(pages)), qPrintable(shown.join('|')));
+    QVERIFY2(shown.contains(QStringLiteral("正在生成打印页面：第 %1 页，共 %1 页").arg(pages)), qPrintable(shown.join('|')));
+    shown.clear();
+    QVERIFY(service.exportPdf(longList(20), pdf));
+    QApplication::processEvents();
+    QVERIFY(shown.isEmpty());
 }
 
 QILAN_TEST_MAIN(TestReport)
