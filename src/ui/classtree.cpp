@@ -1,12 +1,17 @@
 #include "ui/classtree.h"
 
 #include <QHash>
+#include <QHeaderView>
 #include <QStyle>
 
 ClassTree::ClassTree(QWidget *parent) : QTreeWidget(parent)
 {
     setHeaderHidden(true);
     setColumnCount(1);
+    // Sized to its names by fitColumn(), not stretched to the box.
+    header()->setStretchLastSection(false);
+    // A chosen node turns bold, a renamed one changes its text.
+    connect(this, &QTreeWidget::itemChanged, this, &ClassTree::fitColumn);
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *now, QTreeWidgetItem *before) {
         markCurrent(now, before);
         if (now)
@@ -40,6 +45,7 @@ void ClassTree::setNodes(const QList<ClassNode> &nodes)
             addTopLevelItem(item);
     }
     refreshIcons();
+    fitColumn();
 }
 
 QTreeWidgetItem *ClassTree::itemOf(int id) const
@@ -88,6 +94,25 @@ void ClassTree::refreshIcons()
     const QIcon leaf = style()->standardIcon(QStyle::SP_FileIcon);
     for (QTreeWidgetItemIterator it(this); *it; ++it)
         (*it)->setIcon(0, (*it)->childCount() > 0 ? folder : leaf);
+}
+
+void ClassTree::fitColumn()
+{
+    const int names = sizeHintForColumn(0);
+    setColumnWidth(0, qMax(viewport()->width(), names));
+}
+
+void ClassTree::updateGeometries()
+{
+    QTreeWidget::updateGeometries();
+    fitColumn(); // rows shown or hidden, the box resized
+}
+
+bool ClassTree::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Resize)
+        fitColumn(); // a scroll bar came or went
+    return QTreeWidget::viewportEvent(event);
 }
 
 void ClassTree::markCurrent(QTreeWidgetItem *now, QTreeWidgetItem *before)

@@ -11,7 +11,8 @@ struct ClassNode {
 
 // A class tree filled from rows (the window runs the query; this widget
 // knows no table). Folders show the folder icon, leaves the leaf icon, the
-// chosen node is drawn bold red. Moves are done by the window on the items
+// chosen node is drawn bold red; every name shows whole, the tree scrolling
+// sideways where it is wider than its box. Moves are done by the window on the items
 // (takeChild/addChild), then refreshIcons().
 class ClassTree : public QTreeWidget {
     Q_OBJECT
@@ -40,6 +41,13 @@ signals:
     // A node became the chosen one (click, keys or select()).
     void nodeChosen(int id, const QString &code);
 
+protected:
+    void updateGeometries() override;
+    bool viewportEvent(QEvent *event) override;
+
 private:
+    // The column spans the box and runs past it to the widest name as
+    // shown (indented, the chosen one bold), so no name is cut.
+    void fitColumn();
     void markCurrent(QTreeWidgetItem *now, QTreeWidgetItem *before);
 };

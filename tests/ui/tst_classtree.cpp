@@ -1,6 +1,7 @@
 #include "ui/classtree.h"
 #include "testmain.h"
 
+#include <QScrollBar>
 #include <QtTest>
 
 class TestClassTree : public QObject {
@@ -41,6 +42,42 @@ private slots:
         QVERIFY(!tree.itemOf(6)->font(0).bold());
         QVERIFY(tree.itemOf(6)->foreground(0).color() != QColor(Qt::red));
         QVERIFY(!tree.select(99));
+    }
+
+    // A deep class's name shows whole in a box narrower than it, chosen
+    // (bold) or not: the column takes the width of its names, indented,
+    // and the tree scrolls sideways instead of cutting one to "全…"; short
+    // names leave it the width of the box.
+    void deepNamesShowWhole()
+    {
+        struct Tree : ClassTree {
+            using QTreeWidget::indexFromItem;
+        } tree;
+        tree.setNodes({{1, 0, "所有类别", ""},
+                       {2, 1, "保养件", "01"},
+                       {3, 2, "机油及滤清器类", "0101"},
+                       {4, 3, "全合成长效发动机机油类", "010101"},
+                       {5, 1, "轮胎", "02"}});
+        tree.expandAll();
+        tree.resize(136, 300);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        // The room the name has against what its icon and text take.
+        const auto whole = [&tree](int id) {
+            QTreeWidgetItem *item = tree.itemOf(id);
+            return tree.visualItemRect(item).width() >= tree.sizeHintForIndex(tree.indexFromItem(item)).width();
+        };
+        for (int id : {3, 4})
+            QVERIFY2(whole(id), qPrintable(tree.itemOf(id)->text(0)));
+        QVERIFY(tree.select(4)); // bold
+        QCoreApplication::processEvents();
+        QVERIFY(whole(4));
+        QVERIFY(tree.horizontalScrollBar()->maximum() > 0);
+        // Short names: the column, and a chosen row's mark, span the box.
+        tree.setNodes({{1, 0, "所有类别", ""}, {2, 1, "保养件", "01"}});
+        QCoreApplication::processEvents();
+        QCOMPARE(tree.columnWidth(0), tree.viewport()->width());
+        QCOMPARE(tree.horizontalScrollBar()->maximum(), 0);
     }
 };
 
