@@ -195,11 +195,13 @@ TF_Spxsph::TF_Spxsph(QWidget *parent) : QilanForm(parent)
     cxPage1 = tableAndChart(tab1, "cxPage1", pageOf(m_tab[0].grid, "cxTab11"),
                             buildChartPage(tab1, "cxTab12", "DBChart_Tjh", "comNr", {rZxt, rBzt}, &DBChart_Tjh, &comNr));
 
-    // Tab 2: a class and its sub-classes.
+    // Tab 2: a class and its sub-classes. Beside the class tree the list
+    // fits the window at the size it opens, with sums of seven figures: the
+    // names take the room the figures leave.
     QWidget *tab2 = buildTab(2, "商品名称：", true);
     m_tab[1].grid = rankingGrid(tab2, "cxGrid2",
-                                {{"g_sn", QStringLiteral("商品编号"), 90}, {"g_name", QStringLiteral("商品名称"), 140},
-                                 {"gc_name", QStringLiteral("商品分类"), 80}, quantity("xssl", "销售数量", 72),
+                                {{"g_sn", QStringLiteral("商品编号"), 90}, {"g_name", QStringLiteral("商品名称"), 100},
+                                 {"gc_name", QStringLiteral("商品分类"), 70}, quantity("xssl", "销售数量", 72),
                                  money("xsje", "总销售额", 100), quantity("g_kc", "当前库存量", 80),
                                  money("xslr", "利润", 95), percent("lrl", "毛利率(%)", 72)},
                                 {{"g_sn", GridFooter::Text, QStringLiteral("品种合计：")}, {"g_name", GridFooter::Count},

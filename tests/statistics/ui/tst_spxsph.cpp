@@ -12,6 +12,7 @@
 #include "ui/classtree.h"
 #include "ui/grid.h"
 #include "ui/printfake.h"
+#include "ui/skins.h"
 #include "statistics/ui/spxsph.h"
 
 #include <QAbstractBarSeries>
@@ -23,6 +24,8 @@
 #include <QLineEdit>
 #include <QPieSeries>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QDeadlineTimer>
@@ -278,6 +281,31 @@ private slots:
         QVERIFY(printed.contains(QStringLiteral("记录数：263")));
         QCOMPARE(printed.count(QStringLiteral(">名L")), 260);
         QCOMPARE(w.grid(1)->footerText(QStringLiteral("g_sn")), QStringLiteral("品种合计：263"));
+    }
+
+    // The class tab fits beside its class tree at the size the window opens,
+    // in the skin, with sums of seven figures: no sideways scroll, 毛利率(%)
+    // in view.
+    void classRankingFitsAtItsOpeningSize()
+    {
+        QVERIFY(Skins::apply(QStringLiteral("Blue")));
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        QVERIFY(dm().execSql("update jxc_goodslist set gl_sl=gl_sl*1000,gl_zje=gl_zje*10000,gl_lr=gl_lr*10000") > 0);
+        QVERIFY(dm().execSql("update jxc_goods set g_kc=g_kc*1000") > 0);
+        TF_Spxsph w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(landed(w.grid(1)));
+        child<QTabWidget>(w, "cxPage")->setCurrentIndex(1);
+        QilanGrid *g = w.grid(2);
+        QTRY_VERIFY(landed(g));
+        QCOMPARE(g->footerText(QStringLiteral("xsje")), QStringLiteral("￥1,300,000.00"));
+        QCoreApplication::processEvents();
+        QTableView *v = g->view();
+        const int lrl = g->model()->columnOf(QStringLiteral("lrl"));
+        const int right = v->horizontalHeader()->sectionViewportPosition(lrl) + v->horizontalHeader()->sectionSize(lrl);
+        QVERIFY2(right <= v->viewport()->width(), qPrintable(QStringLiteral("%1 of %2").arg(right).arg(v->viewport()->width())));
+        QVERIFY(!v->horizontalScrollBar()->isVisible());
     }
 
     // The period menu ends today: "最近七天" spans eight days, "上月" in
