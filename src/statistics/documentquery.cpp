@@ -3,6 +3,7 @@
 #include "core/apartreads.h"
 #include "core/datamodule.h"
 #include "core/dberror.h"
+#include "core/keynumbers.h"
 #include "core/pagedquerymodel.h"
 #include "documents/spreadvoucher.h"
 
@@ -13,7 +14,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace DocumentQuery {
@@ -123,7 +123,8 @@ struct Name {
 // them: codes compared as the code columns compare (NOCASE: ASCII letters in
 // either case, every other byte as it is), every row of a code in entry
 // order (a code entered twice gives the document twice, as the join does),
-// a row without a code found by none.
+// a row without a code found by none. Kept in the core's flat table, so
+// that a look-up among a shop's members touches little memory.
 class NameTable {
 public:
     NameTable(sqlite3 *connection, const char *sql, const std::atomic<bool> *cancel)
@@ -140,8 +141,7 @@ public:
     // The rows of a code (folded); nullptr for none.
     const std::vector<Name> *find(const std::string &folded) const
     {
-        const auto found = m_names.find(folded);
-        return found == m_names.end() ? nullptr : &found->second;
+        return m_names.find(folded);
     }
     static void fold(std::string_view code, std::string *into)
     {
@@ -152,7 +152,7 @@ public:
     }
 
 private:
-    std::unordered_map<std::string, std::vector<Name>> m_names;
+    TextMap<std::vector<Name>> m_names;
 };
 
 // One look-up of a kind's rows: the code of the row above is most often the
