@@ -303,7 +303,7 @@ void creditMember(Documents::Posting &posting, const Request &r, const QString &
     journal.credit(r.partySn, credited + writtenOff, pointsFor(context, credited));
 
     Money settled;
-    for (const auto &c : Ledger::respreadMemberDebt(r.partySn)) {
+    for (const auto &c : Ledger::respreadMemberDebt(r.partySn, false, Ledger::SpreadSource::Money)) {
         if (!(c.rise > Money()))
             continue;
         const QString note =
@@ -510,7 +510,7 @@ void takeBackMember(Documents::Posting &p, const QString &number)
 
     const QString today = p.context.today.toString(kDay);
     // A debt none of its sales can carry means the money was spent since.
-    for (const auto &c : Ledger::respreadMemberDebt(memberSn, true))
+    for (const auto &c : Ledger::respreadMemberDebt(memberSn, true, Ledger::SpreadSource::Money))
         if (c.rise.isNegative())
             VoucherAllocation::appendDeletionNote(side, c.saleNo, -c.rise, today);
 }

@@ -28,7 +28,23 @@ inline const QString DebtBeyondSalesMessage =
 // where the caller's change made it (`refuseUncarried`: a payment taken back
 // whose money was spent since) it throws Refusal(DebtBeyondSalesMessage). The
 // walk-in member keeps no account and is left alone.
-QList<SaleSettlement> respreadMemberDebt(const QString &memberSn, bool refuseUncarried = false);
+//
+// A sale's received amount is the money taken with it (`pos_xj`), the money
+// received on it later, and the stored value's part (`pos_czk`). `source`
+// says which the caller's change moved: a member's payment or its deletion
+// moves money, everything else (a cash-back, a transfer, a top-up, a return
+// put on the card, a deletion of one of them) the stored value. A sale that
+// settles takes the rise in that part; one that reopens gives back that part
+// first and the other only for what that part does not hold, so that money +
+// stored value + owed = payable on every sale at every moment.
+enum class SpreadSource { StoredValue, Money };
+
+// The stored-value part of the sale header `alias` as an SQL expression, the
+// one every reader of a sale's parts uses (sales/salepaidparts.h says how
+// the parts are kept).
+QString storedValuePartSql(const QString &alias);
+QList<SaleSettlement> respreadMemberDebt(const QString &memberSn, bool refuseUncarried = false,
+                                         SpreadSource source = SpreadSource::StoredValue);
 
 // The walk-in member keeps no account: a sale to it settles in full, a
 // return to it pays back in full.

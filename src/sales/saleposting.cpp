@@ -121,8 +121,10 @@ SaleResult postSale(const Sale &s, const PostingContext &context)
             consumption = paid;
             pointsFigure = Ledger::PointsRules::figureOf(context.points, paid);
         }
-        // Paid from the card, or an overpayment kept on it (negative).
-        const Money czk = settle.stored;
+        // An overpayment kept on the card (negative) is written with the
+        // sale; what the card pays is written by the re-spread below, which
+        // settles the sale from the member's balance.
+        const Money czk = settle.stored.isNegative() ? settle.stored : Money();
         dm().execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,a_name,"
                                     "ls_note,ls_th,ls_qk,pos_zffs,hy_sn,pos_xj,pos_czk,pos_yhk,pos_djq,ls_zt,pos_sdjf,"
                                     "pos_xfcs,ls_lr) values (?,?,?,?,?,?,?,?,?,?,0,0,1,?,?,?,0,0,?,?,0,?)"),
@@ -147,19 +149,9 @@ SaleResult postSale(const Sale &s, const PostingContext &context)
         p.log(number, s.lines.size(), s.operatorName);
         figures.post({s.memberSn, +1, consumption, pointsBase, posted, pointsBase, -difference, true, number});
         // What the sale left unpaid is owed on the member's balance; the
-        // member's sales read their open amounts from it.
+        // member's sales read their open amounts from it, and what the
+        // balance covered of this one is its stored-value part.
         Ledger::respreadMemberDebt(s.memberSn);
-        // A rest left with no choice that the member's balance covered was
-        // paid from the card at the sale: kept with it, so what the member
-        // pays later never reads as card money.
-        if (mode.isEmpty() && difference > Money()) {
-            QSqlQuery q = dm().openSelect(QStringLiteral("select ls_sfje from jxc_lsxsd where gl_djh=?"), {number});
-            const Money covered = q.next() ? Money::fromVariant(q.value(0)) - paid : Money();
-            q.finish();
-            if (covered > Money())
-                dm().execSql(QStringLiteral("update jxc_lsxsd set pos_czk=? where gl_djh=?"),
-                             {covered.toVariant(), number});
-        }
         return number;
     });
     SaleResult result;

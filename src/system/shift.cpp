@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/session.h"
+#include "ledger/memberbook_debt.h"
 #include "platform/clock.h"
 
 namespace Shift {
@@ -36,8 +37,11 @@ ShiftFigures figures(const QString &operatorName, const QString &begin, const QS
     f.begin = begin;
     f.end = end;
     const Params p{begin, end, operatorName};
-    addSums(QStringLiteral("select sum(pos_xj),sum(pos_czk),sum(pos_yhk),sum(pos_djq) from jxc_lsxsd "
-                           "where ls_xsrq>=? and ls_xsrq<=? and a_name=?"),
+    // A sale's stored-value part as every window reads it: a wholesale sale's
+    // moves with the member's balance after the sale (ledger/memberbook_debt.h).
+    addSums(QStringLiteral("select sum(a.pos_xj),sum(%1),sum(a.pos_yhk),sum(a.pos_djq) from jxc_lsxsd a "
+                           "where a.ls_xsrq>=? and a.ls_xsrq<=? and a.a_name=?")
+                .arg(Ledger::storedValuePartSql(QStringLiteral("a"))),
             p, {&f.cash, &f.stored, &f.card, &f.voucher});
     addSums(QStringLiteral("select sum(pos_xj),sum(pos_czk),sum(pos_yhk),sum(pos_djq) from jxc_xsthd "
                            "where th_xsrq>=? and th_xsrq<=? and a_name=?"),

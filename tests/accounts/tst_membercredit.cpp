@@ -23,6 +23,9 @@
 #include "sales/salesprints.h"
 #include "sales/salesquery.h"
 #include "sales/salesreturnposting.h"
+#include "members/storedvalue.h"
+#include "members/transfers.h"
+#include "system/shift.h"
 
 #include <QSqlQuery>
 
@@ -423,10 +426,13 @@ private slots:
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
 
-    // What the card paid at the sale stays apart from money that came in
-    // later: a cash receipt and a bonus earned on a later sale are received,
-    // never card money.
-    void laterMoneyIsNotCardMoney()
+    // Money received (at the sale or by a payment) and the stored value's
+    // part stay apart: a bonus a later sale puts on the card, a top-up and a
+    // transfer onto the card that settle an older sale are the card's part,
+    // a cash receipt is money; deleting a payment takes back money first, a
+    // deletion of the card's credit takes back the card's part first. The
+    // shift's stored-value sum reads the same parts.
+    void laterMoneyAndCardKeptApart()
     {
         dm().execSql("update jxc_hyyh set hh_yh2=100,hh_yh3=2 where hh_sn='100009'");
         QVERIFY(postSale("XS1", "176", "0"));
@@ -435,8 +441,38 @@ private slots:
         QCOMPARE(parts("XS1"), QStringLiteral("100/0/76"));
         QVERIFY(postSale("XS2", "100", "100"));
         QCOMPARE(text("select hy_zhje from jxc_hyxx where hy_sn=?", {M}), QStringLiteral("-74"));
-        QCOMPARE(parts("XS1"), QStringLiteral("102/0/74"));
+        QCOMPARE(parts("XS1"), QStringLiteral("100/2/74"));
         QCOMPARE(parts("XS2"), QStringLiteral("100/0/0"));
+
+        const Members::TopUpPoints noPoints;
+        QVERIFY(Members::StoredValue::topUp({M, Money::fromInt(5), Money::fromInt(5), QString(),
+                                             Members::MemberPayment::exact(Money::fromInt(5))},
+                                            context(), noPoints)
+                    .ok);
+        QCOMPARE(parts("XS1"), QStringLiteral("100/7/69"));
+        dm().execSql("insert into jxc_hyxx (hy_sn,hy_fsn,hy_bh,hy_name,hl_sn,hh_sn,hy_jf,hy_zhje,hy_ye,hy_zje,hy_sj,"
+                     "hy_qx,hy_cs,hy_status) values ('100003','','8003','转出丙','100001','100009',0,50,0,0,0,0,0,1)");
+        const auto moved = Members::Transfers::transfer({QStringLiteral("100003"), M, QStringLiteral("8002"),
+                                                         Money::fromInt(8)},
+                                                        context());
+        QVERIFY2(moved.ok, qPrintable(moved.error));
+        QCOMPARE(parts("XS1"), QStringLiteral("100/15/61"));
+
+        // The bonus's sale deleted: the card's part of XS1 gives it back.
+        QVERIFY(remove("XS2"));
+        QCOMPARE(parts("XS1"), QStringLiteral("100/13/63"));
+        // The payment deleted: its money goes, the card's part stays.
+        QVERIFY(remove("KF1"));
+        QCOMPARE(parts("XS1"), QStringLiteral("0/13/163"));
+        // A payment over the whole debt settles it with money; the rest
+        // stays on the card.
+        QVERIFY(pay("KF2", membercreditPayment(QString(), "170")));
+        QCOMPARE(parts("XS1"), QStringLiteral("163/13/0"));
+        QCOMPARE(text("select hy_zhje from jxc_hyxx where hy_sn=?", {M}), QStringLiteral("7"));
+
+        const ShiftFigures shift = Shift::figures(QStringLiteral("admin"), QStringLiteral("2000-01-01"),
+                                                         QStringLiteral("2099-12-31"));
+        QCOMPARE(shift.stored.toString(), QStringLiteral("13"));
     }
 
     // The card's part as posted (covered with no choice, or an overpayment
@@ -458,6 +494,10 @@ private slots:
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
         QVERIFY(remove("KF0"));
         QCOMPARE(parts("XS1"), QStringLiteral("30/0/170"));
+        // The shift hand-over reads the card's part as the lists do.
+        QCOMPARE(Shift::figures(QStringLiteral("admin"), QStringLiteral("2000-01-01"), QStringLiteral("2099-12-31"))
+                     .stored.toString(),
+                 QStringLiteral("0"));
         QVERIFY(remove("XS1"));
         QCOMPARE(text("select hy_zhje from jxc_hyxx where hy_sn=?", {M}) + "/"
                      + text("select yh_zje from jxc_yhzh where yh_name='现金'"),

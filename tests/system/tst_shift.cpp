@@ -12,8 +12,11 @@ const QDateTime Evening(QDate(2024, 5, 1), QTime(18, 0, 0));
 void shiftAddSale(const QString &table, const QString &dateColumn, const QString &when, const QString &op,
              double xj, double czk, double yhk, double djq)
 {
-    dm().execSql(QStringLiteral("insert into %1 (%2,a_name,pos_xj,pos_czk,pos_yhk,pos_djq) values (?,?,?,?,?,?)")
-                     .arg(table, dateColumn),
+    // A counter sale (its stored-value part is the one it kept).
+    const bool sale = table == QStringLiteral("jxc_lsxsd");
+    dm().execSql(QStringLiteral("insert into %1 (%2,a_name,pos_xj,pos_czk,pos_yhk,pos_djq%3) values (?,?,?,?,?,?%4)")
+                     .arg(table, dateColumn, sale ? QStringLiteral(",ls_zt") : QString(),
+                          sale ? QStringLiteral(",'qtxs'") : QString()),
                  {when, op, xj, czk, yhk, djq});
 }
 

@@ -34,8 +34,8 @@ private slots:
         dm().execSql("insert into jxc_jbgl2 (jb_begintime,jb_endtime,a_name,jb_xjje,jb_czkje,jb_yhkje,jb_djqje,jb_xfje,"
                      "jb_xjxf,jb_yhkxf,jb_djqxf) values ('2024-05-01 08:00:00','',?,0,0,0,0,0,0,0,0)",
                      {session().operatorName});
-        dm().execSql("insert into jxc_lsxsd (gl_djh,ls_xsrq,a_name,pos_xj,pos_czk,pos_yhk,pos_djq) "
-                     "values ('XS240501010001','2024-05-01 09:00:00',?,100,20,30,10)", {session().operatorName});
+        dm().execSql("insert into jxc_lsxsd (gl_djh,ls_xsrq,a_name,pos_xj,pos_czk,pos_yhk,pos_djq,ls_zt) "
+                     "values ('XS240501010001','2024-05-01 09:00:00',?,100,20,30,10,'qtxs')", {session().operatorName});
         dm().execSql("insert into jxc_hyxf (hy_sn,xf_rq,a_name,xf_je,xf_xj,xf_xyk,xf_djq) "
                      "values ('100001','2024-05-01 10:00:00',?,50,50,0,0)", {session().operatorName});
     }
