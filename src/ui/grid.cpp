@@ -397,8 +397,9 @@ int QilanGrid::captionWidth(int column) const
     opt.section = column;
     opt.text = caption;
     const int styled = h->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), h).width();
-    // Some styles size a section by its padding alone; the text must fit all the same.
-    return qMax(styled, h->fontMetrics().horizontalAdvance(caption) + 8);
+    // Some styles size a section by its padding alone; the text must fit all
+    // the same, a caption of two lines by its wider line.
+    return qMax(styled, h->fontMetrics().size(0, caption).width() + 8);
 }
 
 void QilanGrid::applyWidths()

@@ -60,7 +60,8 @@ inline QStringList gridFitFaults(QWidget *window, const QString &where, int rows
                 return fm.horizontalAdvance(text) + 8 > h->sectionSize(c);
             };
             const QString caption = m->headerData(c, Qt::Horizontal).toString();
-            if (tooWide(caption, h->fontMetrics()))
+            // A caption of two lines needs the room of its wider line.
+            if (h->fontMetrics().size(0, caption).width() + 8 > h->sectionSize(c))
                 faults << QStringLiteral("%1 %2: caption %3 cut").arg(where, g->objectName(), caption);
             for (int r = 0; r < std::min(m->rowCount(), rowsLooked); ++r) {
                 const QString text = m->index(r, c).data().toString();

@@ -95,7 +95,7 @@ TF_Ywygl::TF_Ywygl(QWidget *parent)
                {&m_cgje, "cgje", "采购金额(已扣优惠)：", "经办的进货单应付金额，已扣采购退货和优惠"},
                {&m_wfyf, "wfyf", "我方已付："},
                {&m_xsje, "xsje", "销售金额：", "经办的销售单应收金额（含计次消费），已扣销售退货"},
-               {&m_khyf, "khyf", "客户已付："}},
+               {&m_khyf, "khyf", "客户已付(含储值卡)："}},
               4);
 
     m_users = new QilanGrid(this);
@@ -133,7 +133,7 @@ TF_Ywygl::TF_Ywygl(QWidget *parent)
     m_docs->setColumns({{"djh", QStringLiteral("单据号"), 105},
                         {"ck_name", QStringLiteral("仓库名称"), 60},
                         {"yfje", QStringLiteral("应付/应收"), 85, DisplayFormat::MoneyPattern},
-                        {"sfje", QStringLiteral("实付/实收"), 85, DisplayFormat::MoneyPattern},
+                        {"sfje", QStringLiteral("实付/实收\n(含储值卡)"), 85, DisplayFormat::MoneyPattern},
                         {"u_name", QStringLiteral("经办人"), 50},
                         {"zflx", QStringLiteral("单据类型"), 66},
                         {"u_sn", {}, 0, {}, true},
@@ -148,9 +148,9 @@ TF_Ywygl::TF_Ywygl(QWidget *parent)
     auto *linesGroup = new QGroupBox(QStringLiteral("详细内容"), docsPage);
     m_lines = new QilanGrid(linesGroup);
     m_lines->setObjectName(QStringLiteral("cxGrid2"));
-    m_lines->setColumns({{"g_sn", QStringLiteral("商品编号"), 75},
+    m_lines->setColumns({{"g_sn", QStringLiteral("商品编号"), 66},
                          {"g_name", QStringLiteral("商品名称"), 90},
-                         {"dw_name", QStringLiteral("单位"), 40},
+                         {"dw_name", QStringLiteral("单位"), 36},
                          {"dj", QStringLiteral("单价"), 70, DisplayFormat::MoneyPattern},
                          {"sl", QStringLiteral("数量"), 50},
                          {"zje", QStringLiteral("总金额"), 80, DisplayFormat::MoneyPattern}});
@@ -161,7 +161,7 @@ TF_Ywygl::TF_Ywygl(QWidget *parent)
     docsPage->setStretchFactor(0, 53);
     docsPage->setStretchFactor(1, 47);
     // Each list's share of the page as its columns need it.
-    docsPage->setSizes({520, 455});
+    docsPage->setSizes({527, 448});
     m_pages->addTab(docsTab, QStringLiteral("单据记录"));
 
     auto *notePage = new QWidget(m_pages);

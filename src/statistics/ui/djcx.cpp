@@ -62,7 +62,7 @@ TF_Djcx::TF_Djcx(QWidget *parent)
                         {"ghskh", QStringLiteral("供货商/会员"), 100},
                         {"ck_name", QStringLiteral("仓库名称"), 75},
                         {"yfje", QStringLiteral("应付/应收"), 90, DisplayFormat::MoneyPattern},
-                        {"sfje", QStringLiteral("实付/实收"), 90, DisplayFormat::MoneyPattern},
+                        {"sfje", QStringLiteral("实付/实收(含储值卡)"), 130, DisplayFormat::MoneyPattern},
                         {"u_name", QStringLiteral("经办人"), 60},
                         {"djh2", QStringLiteral("原始单号"), 80},
                         {"dnote", QStringLiteral("备注"), 100},

@@ -504,6 +504,13 @@ private slots:
         // Lists that fit their window whole: none scrolls sideways. A page
         // named by its tab is looked at on that page.
         const QList<QPair<const char *, const char *>> whole = {{"TF_Ywygl", ""}, {"TF_Jbgl2", "历次交班记录"}};
+        // A busy day: more documents than the list has room for, so that it
+        // shows its scroll bar.
+        for (int i = 0; i < 30; ++i)
+            dm().execSql(QStringLiteral("insert into jxc_jhd (j_sn,j_jhrq,ghs_sn,ck_sn,u_sn,j_yfje,j_sfje,a_name) "
+                                        "select 'CJ24050101%1',j_jhrq,ghs_sn,ck_sn,u_sn,j_yfje,j_sfje,a_name from jxc_jhd "
+                                        "order by id limit 1")
+                             .arg(100 + i, 4, 10, QLatin1Char('0')));
         for (const auto &row : whole) {
             const QString name = QString::fromLatin1(row.first);
             const std::unique_ptr<QDialog> window = figurefitOpen(name);
