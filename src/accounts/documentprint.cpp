@@ -7,7 +7,9 @@
 #include "core/textutil.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
+#include "purchasing/purchaselookups.h"
 #include "purchasing/purchasequery.h"
+#include "core/querymodel.h"
 #include "sales/salesprints.h"
 
 #include <QSqlQuery>
@@ -32,6 +34,20 @@ void readLines(Content &c, const QString &sql, const QString &number)
         QStringList row;
         for (int i = 0; i < rec.count(); ++i) {
             const QVariant v = q.value(i);
+            row << (v.isNull() ? QString() : v.toString());
+        }
+        c.lines << row;
+    }
+}
+
+void takeLines(Content &c, const QueryResult &lines)
+{
+    for (int col = 0; col < lines.columnCount(); ++col)
+        c.lineFields << lines.fields.at(col);
+    for (int r = 0; r < lines.rowCount(); ++r) {
+        QStringList row;
+        for (int col = 0; col < lines.columnCount(); ++col) {
+            const QVariant v = lines.value(r, col);
             row << (v.isNull() ? QString() : v.toString());
         }
         c.lines << row;
@@ -76,22 +92,6 @@ void setCompany(Content &c)
         c.variables[QString::fromLatin1(k)] = company.value(QString::fromLatin1(k));
 }
 
-// Who a customer document prints for. The accounts windows print the
-// customer record; the document query prints the sale's member figures.
-enum class Party { Customer, Member };
-
-// The header values every goods document prints, read from columns 0 to 5
-// (warehouse, date, note, handler, payable, paid); `sign` turns a return's
-// stored negative amounts positive.
-void headerVariables(QMap<QString, QString> &v, const QSqlQuery &q, const Money &sign)
-{
-    v[QStringLiteral("ckName")] = q.value(0).toString();
-    v[QStringLiteral("jhDate")] = q.value(1).toString();
-    v[QStringLiteral("Note")] = q.value(2).toString();
-    v[QStringLiteral("uName")] = q.value(3).toString();
-    v.insert(PurchaseQuery::amountVariables(Money::fromVariant(q.value(4)) * sign, Money::fromVariant(q.value(5)) * sign));
-}
-
 // The values every voucher prints, read from columns 1 to 4 (operator,
 // handler, method, note).
 void voucherRowVariables(QMap<QString, QString> &v, const QStringList &row, const QString &number)
@@ -104,32 +104,23 @@ void voucherRowVariables(QMap<QString, QString> &v, const QStringList &row, cons
     v[QStringLiteral("pnote")] = row.value(4);
 }
 
-// Receipt or return: header, supplier and lines. Returns store their
-// amounts negated; the print says what was due and refunded, so positive.
+// Receipt or return: the one print of its window's query page
+// (PurchaseQuery::documentVariables) and its lines.
 bool goodsDocument(Content &c, const QString &number, bool receipt)
 {
-    const QString header =
-        receipt ? QStringLiteral("select b.ck_name,a.j_jhrq,a.j_note,c.u_name,a.j_yfje,a.j_sfje,a.ghs_sn,a.a_name from jxc_jhd a "
-                                 "left join jxc_ckxx b on a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn where a.j_sn=?")
-                : QStringLiteral("select b.ck_name,a.th_thrq,a.th_note,c.u_name,a.th_yfje,a.th_sfje,a.ghs_sn,a.a_name from jxc_thd a "
-                                 "left join jxc_ckxx b on a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn where a.gl_djh=?");
-    QSqlQuery q = dm().openSelect(header, {number});
-    if (!q.next())
+    const QMap<QString, QString> v = PurchaseQuery::documentVariables(
+        receipt ? PurchaseQuery::Kind::Receipts : PurchaseQuery::Kind::Returns, number);
+    if (v.isEmpty())
         return false;
-    const Money sign = Money::fromInt(receipt ? 1 : -1);
-    auto &v = c.variables;
-    setVariables(c, PurchaseQuery::supplierVariables(q.value(6).toString()));
-    headerVariables(v, q, sign);
-    v[receipt ? QStringLiteral("j_sn") : QStringLiteral("gl_djh")] = number;
-    v[receipt ? QStringLiteral("a_name") : QStringLiteral("aName")] = q.value(7).toString();
-    q.finish();
+    setVariables(c, v);
     c.templateName = receipt ? QStringLiteral("cgjh") : QStringLiteral("cgth");
-    readLines(c,
-              receipt ? QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm from jxc_jhsp a,"
-                                       "jxc_goods b where a.g_sn=b.g_sn and a.g_sn<>'' and a.j_sn=? order by a.id")
-                      : QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm from jxc_thsp a,"
-                                       "jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by a.id"),
-              number);
+    QueryModel lines;
+    if (receipt)
+        PurchaseLookups::openReceiptPrintLines(lines, number);
+    else
+        PurchaseLookups::openReturnPrintLines(lines, number);
+    lines.waitComplete();
+    takeLines(c, lines.result());
     return true;
 }
 
@@ -137,7 +128,7 @@ bool voucher(Content &c, const QString &number)
 {
     bool found = false;
     const QStringList r = readRow(c,
-                                  QStringLiteral("select a.ghs_sn,a.a_name,c.u_name,a.gf_fkfs,a.gf_note,a.gf_fkje from jxc_ghsfk a "
+                                  QStringLiteral("select a.ghs_sn,a.a_name,c.u_name,a.gf_fkfs,a.gf_note,a.gf_je from jxc_ghsfk a "
                                                  "left join jxc_user c on a.u_sn=c.u_sn where a.gf_sn=? order by a.id limit 1"),
                                   {number}, {}, &found);
     if (!found)
@@ -148,100 +139,28 @@ bool voucher(Content &c, const QString &number)
         v[QString::fromLatin1(k)] = supplier.value(QString::fromLatin1(k));
     v[QStringLiteral("bTitle")] = currentSettings().company.shortName + QStringLiteral("付款单");
     voucherRowVariables(v, r, number);
-    // As the document list shows a voucher: its unallocated amount when positive.
-    const Money unallocated = Money::fromString(r.value(5));
-    setVariables(c, voucherAmountVariables(unallocated.isNegative() ? Money() : unallocated));
+    setVariables(c, voucherAmountVariables(Money::fromString(r.value(5))));
     c.templateName = QStringLiteral("ghsfukuan");
     return true;
 }
 
-// The customer's name, telephone and address under the names the customer
-// prints use, and under the member names the shipped sales templates read.
-void customerVariables(QMap<QString, QString> &v, const QString &customerSn, bool withContact)
+// A sale or customer return: its one copy, as the sales windows print it
+// (Sales::SalesPrints::copyOf). A vanished document gives the template with
+// blank fields.
+bool saleDocument(Content &c, const QString &number)
 {
-    // A sale's code is a member's: the customer record of it, else the member.
-    QSqlQuery q = dm().openSelect(
-        QStringLiteral("select kh_name,kh_tele,kh_address,kh_lxr from (select kh_name,kh_tele,kh_address,kh_lxr,0 as o "
-                       "from jxc_khxx where kh_sn=? union all select hy_name,hy_tele,'','',1 from jxc_hyxx where hy_sn=?) "
-                       "order by o limit 1"),
-        {customerSn, customerSn});
-    const bool found = q.next();
-    auto at = [&](int i) { return found ? q.value(i).toString() : QString(); };
-    v[QStringLiteral("khName")] = at(0);
-    v[QStringLiteral("khTele")] = at(1);
-    v[QStringLiteral("khAddress")] = at(2);
-    if (withContact) {
-        v[QStringLiteral("khLxr")] = at(3);
-        v[QStringLiteral("hybh")] = customerSn;
-        v[QStringLiteral("hyname")] = at(0);
-        v[QStringLiteral("hytele")] = at(1);
-    }
+    const Sales::SalesPrints::Copy copy = Sales::SalesPrints::copyOf(number);
+    c.templateName = copy.templateName;
+    setVariables(c, copy.fill.variables);
+    c.sections = copy.fill.sections;
+    takeLines(c, copy.lines);
+    return copy.found;
 }
 
-// The member a sale was made to, with the figures the sales templates show.
-void memberVariables(Content &c, const QString &memberSn, bool sale)
-{
-    QStringList names = {QStringLiteral("hybh"), QStringLiteral("hyname"), QString(), QString()};
-    if (sale)
-        names << QStringLiteral("hyjf") << QStringLiteral("hytele");
-    const QStringList m = readRow(
-        c, QStringLiteral("select hy_bh,hy_name,hy_zje,hy_zhje,hy_jf,hy_tele from jxc_hyxx where hy_sn=?"), {memberSn}, names);
-    c.variables[QStringLiteral("hyzje")] = money(m.value(2));
-    c.variables[QStringLiteral("hyzhje")] = money(m.value(3));
-}
-
-// A sale or customer return: header, party and lines. Its amounts are
-// those every print of the document states (a return's positive). Sale
-// lines at a discount rate of 0 are left out. The accounts windows refuse
-// a vanished document; the query prints one with blank fields.
-bool saleDocument(Content &c, const QString &number, bool sale, Party party)
-{
-    const QString header =
-        sale ? QStringLiteral("select b.ck_name,a.ls_xsrq,a.ls_note,c.u_name,a.kh_sn from jxc_lsxsd a ")
-             : QStringLiteral("select b.ck_name,a.th_xsrq,a.th_note,c.u_name,a.kh_sn from jxc_xsthd a ");
-    bool found = false;
-    const QStringList h = readRow(c,
-                                  header + QStringLiteral("left join jxc_ckxx b on a.ck_sn=b.ck_sn "
-                                                          "left join jxc_user c on a.u_sn=c.u_sn where a.gl_djh=?"),
-                                  {number}, {}, &found);
-    if (!found && party == Party::Customer)
-        return false;
-    auto &v = c.variables;
-    v[QStringLiteral("ckName")] = h.value(0);
-    v[QStringLiteral("jhDate")] = h.value(1);
-    v[QStringLiteral("Note")] = h.value(2);
-    v[QStringLiteral("uName")] = h.value(3);
-    if (party == Party::Customer)
-        customerVariables(v, h.value(4), true);
-    else
-        memberVariables(c, h.value(4), sale);
-    if (found) {
-        Sales::SalePrintValues amounts;
-        Sales::SalesPrints::takeHeader(sale ? Sales::SalesPrints::saleHeader(number)
-                                            : Sales::SalesPrints::returnHeader(number),
-                                       amounts);
-        const Sales::SalesPrints::Amounts a = Sales::SalesPrints::amounts(amounts.due, amounts.paid, amounts.stored);
-        setVariables(c, a.variables);
-        if (a.storedPart)
-            c.sections << QStringLiteral("storedpart");
-    }
-    v[QStringLiteral("djh")] = number;
-    c.templateName = sale ? QStringLiteral("spxs") : QStringLiteral("xsth");
-    readLines(c,
-              sale ? QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,a.ls_dj*a.ls_dzl as sj,b.g_sptm "
-                                    "from jxc_lsxssp a,jxc_goods b where a.ls_dzl>0 and a.g_sn=b.g_sn and a.gl_djh=? "
-                                    "order by a.id")
-                   : QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,a.th_dj*a.th_dzl as sj,b.g_sptm "
-                                    "from jxc_xsthsp a,jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by a.id"),
-              number);
-    return true;
-}
-
-// A receipt voucher. The accounts windows print, unless the caller's row
-// says otherwise, the amount still unallocated when the voucher has a whole
-// amount (as the document list shows it), and refuse a vanished voucher;
-// the query prints the amount as entered, and a vanished one blank.
-bool receiptVoucher(Content &c, const QString &number, Party party)
+// A receipt voucher with the amount as entered. A voucher naming a member
+// (hy_sn) is that member's, never the customer's that shares its code. A
+// vanished voucher gives the template with blank fields.
+bool receiptVoucher(Content &c, const QString &number)
 {
     bool found = false;
     const QStringList r = readRow(c,
@@ -249,27 +168,17 @@ bool receiptVoucher(Content &c, const QString &number, Party party)
                                                  "coalesce(a.hy_sn,'') from jxc_khfk a left join jxc_user c on a.u_sn=c.u_sn "
                                                  "where a.kf_sn=? order by a.id limit 1"),
                                   {number}, {}, &found);
-    if (!found && party == Party::Customer)
-        return false;
     auto &v = c.variables;
     const QStringList partyNames = {QStringLiteral("khName"), QStringLiteral("khTele"), QStringLiteral("khAddress")};
-    // A voucher naming a member (hy_sn) is that member's, never the
-    // customer's that shares its code.
     if (!r.value(7).isEmpty())
         readRow(c, QStringLiteral("select hy_name,hy_tele,'' from jxc_hyxx where hy_sn=?"), {r.value(7)}, partyNames);
-    else if (party == Party::Customer)
-        customerVariables(v, r.value(0), false);
     else
         readRow(c, QStringLiteral("select kh_name,kh_tele,kh_address from jxc_khxx where kh_sn=?"), {r.value(0)}, partyNames);
     v[QStringLiteral("bTitle")] = currentSettings().company.shortName + QStringLiteral("收款单");
     voucherRowVariables(v, r, number);
-    const Money whole = Money::fromString(r.value(6));
-    Money amount = whole;
-    if (party == Party::Customer)
-        amount = whole != Money() ? Money::fromString(r.value(5)) : Money();
-    setVariables(c, voucherAmountVariables(amount));
+    setVariables(c, voucherAmountVariables(Money::fromString(r.value(6))));
     c.templateName = QStringLiteral("khsk");
-    return true;
+    return found;
 }
 
 void transfer(Content &c, const QString &number)
@@ -368,45 +277,6 @@ QMap<QString, QString> voucherAmountVariables(const Money &amount)
     return v;
 }
 
-Content content(const QString &number, const QMap<QString, QString> &overrides)
-{
-    Content c;
-    bool found = false;
-    switch (PartyLedger::kindOf(number)) {
-    case PartyLedger::DocKind::Receipt:
-        found = goodsDocument(c, number, true);
-        break;
-    case PartyLedger::DocKind::Return:
-        found = goodsDocument(c, number, false);
-        break;
-    case PartyLedger::DocKind::Voucher:
-        found = voucher(c, number);
-        break;
-    case PartyLedger::DocKind::Sale:
-        found = saleDocument(c, number, true, Party::Customer);
-        break;
-    case PartyLedger::DocKind::SaleReturn:
-        found = saleDocument(c, number, false, Party::Customer);
-        break;
-    case PartyLedger::DocKind::ReceiptVoucher:
-        found = receiptVoucher(c, number, Party::Customer);
-        break;
-    case PartyLedger::DocKind::Other:
-        break;
-    }
-    if (!found)
-        return {};
-    setCompany(c);
-    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
-        if (it.key() == QLatin1String("amount")) {
-            setVariables(c, voucherAmountVariables(Money::fromString(it.value())));
-        } else {
-            c.variables[it.key()] = it.value();
-        }
-    }
-    return c;
-}
-
 QString reprintTemplate(const QString &number)
 {
     static const QMap<QString, QString> templates = {
@@ -422,53 +292,59 @@ QString reprintTemplate(const QString &number)
 
 namespace {
 
-Content readReprint(const QString &number)
+// The one print of the document, whichever window asks for it; `found`
+// says whether its header (or voucher row) stands.
+Content readCopy(const QString &number, bool *found)
 {
+    *found = false;
     const QString name = reprintTemplate(number);
     if (name.isEmpty())
         return {};
     const QString prefix = number.left(2).toUpper();
     Content c;
-    if (prefix == QLatin1String("CJ") || prefix == QLatin1String("CT") || prefix == QLatin1String("GF")) {
-        c = content(number);
-        if (c.isEmpty())
-            return {};
-        if (prefix == QLatin1String("CT")) {
-            // Stored negated; printed as stored, so with the leading "负".
-            const QStringList a = readRow(c, QStringLiteral("select th_yfje,th_sfje from jxc_thd where gl_djh=?"), {number}, {});
-            setVariables(c, PurchaseQuery::amountVariables(Money::fromString(a.value(0)), Money::fromString(a.value(1))));
-        } else if (prefix == QLatin1String("GF")) {
-            const QStringList a =
-                readRow(c, QStringLiteral("select gf_je from jxc_ghsfk where gf_sn=? order by id limit 1"), {number}, {});
-            setVariables(c, voucherAmountVariables(Money::fromString(a.value(0))));
-        }
-        return c;
-    }
     c.templateName = name;
-    if (prefix == QLatin1String("XS") || prefix == QLatin1String("XT")) {
+    if (prefix == QLatin1String("CJ") || prefix == QLatin1String("CT")) {
+        *found = goodsDocument(c, number, prefix == QLatin1String("CJ"));
+        c.templateName = name;
         setCompany(c);
-        saleDocument(c, number, prefix == QLatin1String("XS"), Party::Member);
+    } else if (prefix == QLatin1String("GF")) {
+        *found = voucher(c, number);
+        c.templateName = name;
+        setCompany(c);
+    } else if (prefix == QLatin1String("XS") || prefix == QLatin1String("XT")) {
+        setCompany(c);
+        *found = saleDocument(c, number);
     } else if (prefix == QLatin1String("KF")) {
         setCompany(c);
-        receiptVoucher(c, number, Party::Member);
+        *found = receiptVoucher(c, number);
     } else if (prefix == QLatin1String("DB")) {
         transfer(c, number);
+        *found = true;
     } else if (prefix == QLatin1String("CF") || prefix == QLatin1String("KB")) {
         splitOrBundle(c, number, prefix == QLatin1String("KB"));
+        *found = true;
     } else {
         lossOrOverflow(c, number, prefix == QLatin1String("BS"));
+        *found = true;
     }
     return c;
 }
 
 } // namespace
 
-Content reprint(const QString &number, const QMap<QString, QString> &overrides)
+Content reprint(const QString &number)
 {
-    Content c = readReprint(number);
-    if (!c.isEmpty())
-        setVariables(c, overrides);
-    return c;
+    bool found = false;
+    return readCopy(number, &found);
+}
+
+Content content(const QString &number)
+{
+    if (PartyLedger::kindOf(number) == PartyLedger::DocKind::Other)
+        return {};
+    bool found = false;
+    Content c = readCopy(number, &found);
+    return found ? c : Content();
 }
 
 }

@@ -7,11 +7,11 @@
 #include <QStringList>
 
 // What a saved document prints: the template it uses, its variables and,
-// for goods documents, its lines. The one place every window that reprints
-// a document by its number reads from: the supplier and customer accounts
-// through content(), the document query, the salesman view, the stock
-// ledger and the split and bundle window through reprint(). No window here:
-// the view is built from this.
+// for goods documents, its lines. One print per document, the same from
+// every window that prints it by its number (the supplier and customer
+// accounts, the document query, the salesman view, the stock ledger, the
+// split and bundle window, the documents' own query pages): one function
+// per kind fills it. No window here: the view is built from this.
 namespace DocumentPrint {
 
 struct Content {
@@ -23,33 +23,23 @@ struct Content {
     bool isEmpty() const { return templateName.isEmpty(); }
 };
 
-// The print of the document with that number. Values the caller's list row
-// shows (its date, note, warehouse, the amount of a voucher) are handed in
-// as overrides under the variable's name and win over what is read here;
-// "amount" sets a voucher's printed amount (capitals and digit cells).
-// Amounts of a return print positive. A number of another kind, or one
-// that does not exist, gives an empty content. Throws DbError.
-Content content(const QString &number, const QMap<QString, QString> &overrides = {});
+// Any saved document with a print of its own, by the prefix of its number:
+// "XS", "XT", "KF", "CJ", "CT", "GF", "DB", "BS", "BY" (the kinds the
+// document list shows), "CF" and "KB" (splits and bundles). A return's
+// amounts print positive, as what the shop is due and was paid back; a
+// voucher's amount as entered; a sale's or customer return's as the sales
+// windows print it (Sales::SalesPrints::copyOf). An unknown prefix runs no
+// statement and gives an empty content; a vanished header gives the
+// template with empty fields. Throws DbError.
+Content reprint(const QString &number);
+
+// The same print for the documents the accounts list (receipts, returns,
+// vouchers, sales, customer returns); empty for another kind or a document
+// that no longer stands. Throws DbError.
+Content content(const QString &number);
 
 // "sf" in capitals and the twelve digit cells of a voucher amount.
 QMap<QString, QString> voucherAmountVariables(const Money &amount);
-
-}
-
-namespace DocumentPrint {
-
-// Any saved document with a print of its own, by the prefix of its number:
-// "XS", "XT", "KF", "CJ", "CT", "GF", "DB", "BS", "BY" (the kinds the
-// document list shows), "CF" and "KB" (splits and bundles, as their window
-// prints them). Unlike content(), which prints a return the way the supplier
-// accounts show it, this prints what the document's own window printed: a
-// purchase return's stored (negative) amounts, a customer return's made
-// positive, a voucher's amount as entered. Values the caller's row shows
-// (the stock ledger's date, warehouse and handler) are handed in as
-// overrides under the variable's name and win over what is read here. An
-// unknown prefix runs no statement and gives an empty content; a vanished
-// header gives the template with empty fields. Throws DbError.
-Content reprint(const QString &number, const QMap<QString, QString> &overrides = {});
 
 // The template a number's kind prints with; empty for an unknown prefix.
 QString reprintTemplate(const QString &number);

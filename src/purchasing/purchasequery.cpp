@@ -1,6 +1,7 @@
 #include "purchasing/purchasequery.h"
 
 #include "core/datamodule.h"
+#include "core/params.h"
 #include "core/fieldtext.h"
 #include "core/pagedquerymodel.h"
 #include "core/querymodel.h"
@@ -193,21 +194,27 @@ QMap<QString, QString> supplierVariables(const QString &supplierSn)
 
 QMap<QString, QString> documentVariables(Kind kind, const QString &number)
 {
+    const bool receipt = kind == Kind::Receipts;
     const QString sql =
-        kind == Kind::Receipts
-            ? QStringLiteral("select b.ck_name,a.j_jhrq,a.j_note,c.u_name,a.j_yfje,a.j_sfje,a.ghs_sn from jxc_jhd a,jxc_ckxx b,"
-                             "jxc_user c where a.ck_sn=b.ck_sn and a.u_sn=c.u_sn and a.j_sn=?")
-            : QStringLiteral("select b.ck_name,a.th_thrq,a.th_note,c.u_name,a.th_yfje,a.th_sfje,a.ghs_sn from jxc_thd a,"
-                             "jxc_ckxx b,jxc_user c where a.ck_sn=b.ck_sn and a.u_sn=c.u_sn and a.gl_djh=?");
+        receipt ? QStringLiteral("select b.ck_name,a.j_jhrq,a.j_note,c.u_name,a.j_yfje,a.j_sfje,a.ghs_sn,a.a_name from jxc_jhd a "
+                                 "left join jxc_ckxx b on a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn where a.j_sn=?")
+                : QStringLiteral("select b.ck_name,a.th_thrq,a.th_note,c.u_name,a.th_yfje,a.th_sfje,a.ghs_sn,a.a_name from jxc_thd a "
+                                 "left join jxc_ckxx b on a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn where a.gl_djh=?");
     QSqlQuery q = dm().openSelect(sql, {number});
     if (!q.next())
         return {};
-    QMap<QString, QString> v = supplierVariables(q.value(6).toString());
+    QMap<QString, QString> v = companyReportVariables();
+    v.insert(supplierVariables(q.value(6).toString()));
     v[QStringLiteral("ckName")] = q.value(0).toString();
     v[QStringLiteral("jhDate")] = q.value(1).toString();
     v[QStringLiteral("Note")] = q.value(2).toString();
     v[QStringLiteral("uName")] = q.value(3).toString();
-    v.insert(amountVariables(Money::fromVariant(q.value(4)), Money::fromVariant(q.value(5))));
+    // A return stores its amounts negated; its print states what the
+    // supplier owes back and paid back, so positive.
+    const Money sign = Money::fromInt(receipt ? 1 : -1);
+    v.insert(amountVariables(Money::fromVariant(q.value(4)) * sign, Money::fromVariant(q.value(5)) * sign));
+    v[receipt ? QStringLiteral("j_sn") : QStringLiteral("gl_djh")] = number;
+    v[receipt ? QStringLiteral("a_name") : QStringLiteral("aName")] = q.value(7).toString();
     return v;
 }
 

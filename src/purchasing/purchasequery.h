@@ -41,9 +41,13 @@ void openSummary(QueryModel &into, Kind kind, const Filter &f, int walkGoods = S
 void openMovementsOfGoods(QueryModel &into, Kind kind, const QString &goodsSn, const Filter &f);
 void openDetail(QueryModel &into, Kind kind, const Filter &f);
 
-// The variables of a saved document's print ("ckName", "jhDate", "Note",
-// "uName", "yf", "sf" (in capitals), "yfje", "sfje" (figures) and the supplier's "ghsName", "ghsLxr", "ghsTele",
-// "ghsAddress"); amounts as stored. Empty for an unknown number.
+// The variables of a saved receipt's or return's one print, whichever
+// window prints it: the shop's "comName", "comTele", "comAddress", "ckName",
+// "jhDate", "Note", "uName", "yf", "sf" (in capitals), "yfje", "sfje"
+// (figures), the number ("j_sn" of a receipt, "gl_djh" of a return), its
+// operator ("a_name", "aName") and the supplier's "ghsName", "ghsLxr",
+// "ghsTele", "ghsAddress"; a return's amounts positive, as what the
+// supplier owes back and paid back. Empty for an unknown number.
 QMap<QString, QString> documentVariables(Kind kind, const QString &number);
 // The amounts every print of a receipt or purchase return carries, whichever
 // window prints it: "yf", "sf" in capitals and "yfje", "sfje" as figures

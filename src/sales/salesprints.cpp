@@ -1,7 +1,9 @@
 #include "sales/salesprints.h"
 
 #include "core/datamodule.h"
+#include "core/settings.h"
 #include "core/textutil.h"
+#include "sales/memberfigures.h"
 #include "platform/displayformat.h"
 #include "sales/salepaidparts.h"
 
@@ -98,6 +100,71 @@ Amounts amounts(const Money &due, const Money &paid, const Money &stored)
         a.storedPart = true;
     }
     return a;
+}
+
+PrintFill printFill(const SalePrintValues &v, const QString &number)
+{
+    PrintFill f;
+    auto &vars = f.variables;
+    vars = salePrintVariables(v);
+    vars[QStringLiteral("djh")] = number;
+    const Amounts a = amounts(v.due, v.paid, v.stored);
+    for (auto it = a.variables.begin(); it != a.variables.end(); ++it)
+        vars[it.key()] = it.value();
+    if (a.storedPart)
+        f.sections << QStringLiteral("storedpart");
+    if (v.unsettled > Money()) {
+        vars[QStringLiteral("csje")] = DisplayFormat::money(v.unsettled.toDouble());
+        f.sections << QStringLiteral("unsettled");
+    }
+    // The member's figures as they stand are the document's own only while
+    // it is in entry or just posted: a copy prints no row of them.
+    if (!v.copy) {
+        vars[QStringLiteral("hyzje")] = DisplayFormat::money(v.member.spend.toDouble());
+        vars[QStringLiteral("hyzhje")] = DisplayFormat::money(v.member.stored.toDouble());
+        f.sections << QStringLiteral("memberfigures");
+    }
+    auto line = [](const QString &caption, const QString &value) {
+        return value.trimmed().isEmpty() ? QString() : caption + value.trimmed();
+    };
+    vars[QStringLiteral("hyteleLine")] = line(QStringLiteral("联系电话："), v.member.phone);
+    vars[QStringLiteral("comAddressLine")] = line(QStringLiteral("地址："), v.companyAddress);
+    vars[QStringLiteral("comTeleLine")] = line(QStringLiteral("电话："), v.companyTel);
+    return f;
+}
+
+const QStringList &printSections()
+{
+    static const QStringList names{QStringLiteral("storedpart"), QStringLiteral("memberfigures"),
+                                   QStringLiteral("unsettled")};
+    return names;
+}
+
+SalePrintValues companyValues()
+{
+    SalePrintValues v;
+    const Settings &s = currentSettings();
+    v.companyName = s.company.name;
+    v.companyTel = s.company.tel;
+    v.companyAddress = s.company.address;
+    return v;
+}
+
+Copy copyOf(const QString &number)
+{
+    Copy c;
+    const bool sale = number.left(2).compare(QLatin1String("XT"), Qt::CaseInsensitive) != 0;
+    const Header h = sale ? saleHeader(number) : returnHeader(number);
+    c.found = h.found;
+    c.templateName = sale ? QStringLiteral("spxs") : QStringLiteral("xsth");
+    SalePrintValues v = companyValues();
+    v.member = memberSnapshot(h.found ? h.customerSn : QString());
+    v.copy = true;
+    takeHeader(h, v);
+    c.fill = printFill(v, number);
+    // A sale's lines at a rate of 0 are its discount line: not on its copy.
+    c.lines = sale ? saleLines(number, true) : returnLines(number);
+    return c;
 }
 
 QueryResult saleLines(const QString &number, bool skipZeroRate)

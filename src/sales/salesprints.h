@@ -47,6 +47,38 @@ struct Amounts {
 };
 Amounts amounts(const Money &due, const Money &paid, const Money &stored);
 
+// What a sale's or return's print fills in from its values, whichever
+// window prints it: the variables of salePrintVariables() and amounts(),
+// the number "djh", the member's telephone and the shop's address and
+// telephone as lines ("hyteleLine", "comAddressLine", "comTeleLine", empty
+// when not set), the member's figures of the moment ("hyzje", "hyzhje")
+// unless it is a copy, and the rest still to settle ("csje") before saving;
+// and the one-row sections that print ("storedpart", "memberfigures",
+// "unsettled").
+struct PrintFill {
+    QMap<QString, QString> variables;
+    QStringList sections;
+};
+PrintFill printFill(const SalePrintValues &v, const QString &number);
+// Every section printFill() may name, so that a print leaves the others out.
+const QStringList &printSections();
+
+// The one copy of a saved sale (XS…) or customer return (XT…), the same
+// from every window: the template ("spxs", "xsth"), the fill of the saved
+// header with the shop and the member as they stand (the member's figures
+// of today left out), and the lines (a sale's discount lines at rate 0 left
+// out). A header not found leaves its values empty (found == false).
+struct Copy {
+    bool found = false;
+    QString templateName;
+    PrintFill fill;
+    QueryResult lines;
+};
+Copy copyOf(const QString &number);
+
+// The shop's name, telephone and address as set.
+SalePrintValues companyValues();
+
 // The lines of a document with every line field and the goods' name, unit,
 // model, colour, the discounted price "sj" and the barcode g_sptm, in their
 // order; skipZeroRate leaves out the lines at rate 0.

@@ -237,20 +237,16 @@ private slots:
         QCOMPARE(m->rowCount(), 0);
     }
 
-    // The digit cells of a voucher from the amount each tab hands in: tab 1
-    // the unallocated part when the voucher has a whole amount (else 0),
-    // tab 5 the unallocated part, tab 7 the whole amount.
+    // The digit cells of a voucher from its amount as entered, whichever tab
+    // prints it.
     void voucherDigitCells_data()
     {
         QTest::addColumn<QString>("number");
-        QTest::addColumn<QString>("amount"); // empty: what the stored voucher gives
+        QTest::addColumn<QString>("amount"); // kf_je; empty: as stored
         QTest::addColumn<QString>("cells");  // fen/jiao/yuan/shi/bai/qian
-        QTest::newRow("tab 1, money left") << customerworld::OpenVoucher << "" << "0/0/0/0/1/￥";
-        QTest::newRow("tab 1, spent in full") << ForSale << "" << "0/0////";
-        QTest::newRow("tab 1, draw") << Draw << "" << "0/0////";
+        QTest::newRow("as stored") << customerworld::OpenVoucher << "" << "0/0/0/0/3/￥";
         // The kit prints no sign in the cells (the capitals carry it).
-        QTest::newRow("tab 5, draw") << Draw << "-10.00" << "0/0/0/1/￥/";
-        QTest::newRow("tab 7, whole") << customerworld::OpenVoucher << "300.00" << "0/0/0/0/3/￥";
+        QTest::newRow("draw") << Draw << "-10.00" << "0/0/0/1/￥/";
         QTest::newRow("half a yuan") << ForSale << "0.50" << "0/5////";
     }
     void voucherDigitCells()
@@ -258,10 +254,9 @@ private slots:
         QFETCH(QString, number);
         QFETCH(QString, amount);
         QFETCH(QString, cells);
-        QMap<QString, QString> overrides;
         if (!amount.isEmpty())
-            overrides.insert(QStringLiteral("amount"), amount);
-        const auto c = DocumentPrint::content(number, overrides);
+            dm().execSql("update jxc_khfk set kf_je=? where kf_sn=?", {Money::fromString(amount).toVariant(), number});
+        const auto c = DocumentPrint::content(number);
         QCOMPARE(c.templateName, QStringLiteral("khsk"));
         QStringList got;
         for (const char *k : {"fen", "jiao", "yuan", "shi", "bai", "qian"})
@@ -269,16 +264,16 @@ private slots:
         QCOMPARE(got.join(QLatin1Char('/')), cells);
     }
 
-    // A sale prints on its template with the customer and its lines (those at
+    // A sale prints on its template with its member and its lines (those at
     // a rate of 0 left out), a return with its amounts positive, a voucher on
     // the receipt template; a member without a customer record by its name.
     void documentPrints()
     {
         auto sale = DocumentPrint::content(customerworld::PartPaid);
         QCOMPARE(sale.templateName, QStringLiteral("spxs"));
-        QCOMPARE(sale.variables.value("khName") + "/" + sale.variables.value("hyname") + "/"
-                     + sale.variables.value("khTele") + "/" + sale.variables.value("ckName"),
-                 QStringLiteral("王客户/王客户/13800000001/主仓库"));
+        QCOMPARE(sale.variables.value("hyname") + "/" + sale.variables.value("hytele") + "/"
+                     + sale.variables.value("ckName"),
+                 QStringLiteral("王会员//主仓库"));
         QCOMPARE(sale.variables.value("yf"), amountInCapitals("100.00"));
         // Received: the money, and the stored value that covered the rest on
         // its own line.
@@ -295,11 +290,12 @@ private slots:
         QCOMPARE(ret.variables.value("sf"), amountInCapitals("45.00"));
         QCOMPARE(ret.lines.size(), 2);
 
-        const auto v = DocumentPrint::content(customerworld::OpenVoucher, {{"pnote", "行备注"}});
+        dm().execSql("update jxc_khfk set kf_note='行备注' where kf_sn=?", {customerworld::OpenVoucher});
+        const auto v = DocumentPrint::content(customerworld::OpenVoucher);
         QCOMPARE(v.variables.value("khName") + "/" + v.variables.value("fkfs") + "/" + v.variables.value("pnote"),
                  QStringLiteral("王客户/现金/行备注"));
         QVERIFY(v.variables.value("bTitle").endsWith(QStringLiteral("收款单")));
-        QCOMPARE(DocumentPrint::content(MemberOnly).variables.value("khName"), QStringLiteral("李推荐"));
+        QCOMPARE(DocumentPrint::content(MemberOnly).variables.value("hyname"), QStringLiteral("李推荐"));
         QVERIFY(DocumentPrint::content(QStringLiteral("XS999999999999")).isEmpty());
     }
 };

@@ -48,22 +48,25 @@ private slots:
 
         const QString co = QStringLiteral("comName");
         QTest::newRow("XS") << Sale << "spxs"
-                            << Vars{{"jhDate", "2024-05-04 10:30:00"},
+                            << Vars{{"jhDate", "2024-05-04"},
                                     {"Note", "客户说\"加急\" & <快>"},
                                     {"uName", "李销售"},
                                     {"hybh", "8001"},
                                     {"hyname", "王批发"},
-                                    {"hyjf", "120"},
+                                    // A copy states no member figures of today.
+                                    {"hyjf", ""},
                                     {"hytele", "13800000001"},
-                                    {"hyzhje", "50.00"},
+                                    {"hyteleLine", "联系电话：13800000001"},
+                                    {"hyzhje", ""},
                                     {"yf", capitals("118.00")},
                                     {"sf", capitals("118.00")},
                                     {"djh", Sale}}
                             << QStringList{"khName", "fen"} << 2;
         QTest::newRow("XT positive") << CustomerReturn << "xsth"
-                                     << Vars{{"jhDate", "2024-05-05"}, {"hyname", "王批发"}, {"yf", capitals("120.00")},
+                                     << Vars{{"jhDate", "2024-05-05"}, {"hyname", "王批发"}, {"hybh", "8001"},
+                                             {"hytele", "13800000001"}, {"yfje", "￥120.00"}, {"yf", capitals("120.00")},
                                              {"sf", capitals("120.00")}, {"Note", "退回"}}
-                                     << QStringList{"hyjf", "hytele"} << 1;
+                                     << QStringList{"khName"} << 1;
         QTest::newRow("KF") << CustomerVoucher << "khsk"
                             << Vars{{"bTitle", "{short}收款单"}, {"djh", CustomerVoucher}, {"khName", "顺达汽修"},
                                     {"khTele", "0710-55"}, {"khAddress", "襄阳长虹路8号"}, {"fkfs", "银行转账"},
@@ -75,9 +78,9 @@ private slots:
                             << Vars{{"jhDate", "2024-05-01"}, {"Note", "首批进货"}, {"ghsName", "东风配件"}, {"ghsLxr", "周经理"},
                                     {"yf", capitals("160.00")}, {"sf", capitals("100.00")}}
                             << QStringList{"hybh"} << 1;
-        QTest::newRow("CT negative") << BusinessFixture::PurchaseReturn << "cgth"
-                                     << Vars{{"jhDate", "2024-05-02"}, {"ghsName", "东风配件"}, {"yf", capitals("-300.00")},
-                                             {"sf", capitals("-300.00")}}
+        QTest::newRow("CT positive") << BusinessFixture::PurchaseReturn << "cgth"
+                                     << Vars{{"jhDate", "2024-05-02"}, {"ghsName", "东风配件"}, {"yf", capitals("300.00")},
+                                             {"sf", capitals("300.00")}, {"yfje", "300.00"}}
                                      << QStringList{"hybh"} << 1;
         QTest::newRow("GF") << SupplierVoucher << "ghsfukuan"
                             << Vars{{"bTitle", "{short}付款单"}, {"ghsName", "东风配件"}, {"fkfs", "现金"},
@@ -255,16 +258,21 @@ private slots:
         QVERIFY(kb.lines.isEmpty());
     }
 
-    // Values a caller's row shows win over what is read; an unknown kind
-    // stays empty whatever is handed in.
-    void overridesWin()
+    // One print per document: the accounts' road gives what the query's
+    // does for every kind they share; an unknown kind gives nothing.
+    void oneCopyOnEveryRoad()
     {
-        const DocumentPrint::Content c =
-            DocumentPrint::reprint(BusinessFixture::Receipt, {{"jhDate", "2024-05-02"}, {"uName", "王五"}});
-        QCOMPARE(c.variables.value(QStringLiteral("jhDate")), QStringLiteral("2024-05-02"));
-        QCOMPARE(c.variables.value(QStringLiteral("uName")), QStringLiteral("王五"));
-        QCOMPARE(c.variables.value(QStringLiteral("Note")), QStringLiteral("首批进货"));
-        QVERIFY(DocumentPrint::reprint(QStringLiteral("ZZ240501010001"), {{"jhDate", "2024-05-02"}}).isEmpty());
+        for (const QString &number : {Sale, CustomerReturn, CustomerVoucher, QString(BusinessFixture::Receipt),
+                                      QString(BusinessFixture::PurchaseReturn), SupplierVoucher}) {
+            const DocumentPrint::Content query = DocumentPrint::reprint(number);
+            const DocumentPrint::Content accounts = DocumentPrint::content(number);
+            QCOMPARE(accounts.templateName, query.templateName);
+            QCOMPARE(accounts.variables, query.variables);
+            QCOMPARE(accounts.lines, query.lines);
+            QCOMPARE(accounts.sections, query.sections);
+        }
+        QVERIFY(DocumentPrint::content(Transfer).isEmpty());
+        QVERIFY(DocumentPrint::reprint(QStringLiteral("ZZ240501010001")).isEmpty());
     }
 
     // Digit boxes and capitals of a voucher amount. The sign is never put in

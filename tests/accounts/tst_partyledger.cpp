@@ -320,7 +320,9 @@ private slots:
     {
         QFETCH(QString, amount);
         QFETCH(QString, cells);
-        const auto c = DocumentPrint::content(accountsworld::OpenVoucher, {{"amount", amount}});
+        dm().execSql("update jxc_ghsfk set gf_je=? where gf_sn=?",
+                     {Money::fromString(amount).toVariant(), accountsworld::OpenVoucher});
+        const auto c = DocumentPrint::content(accountsworld::OpenVoucher);
         QCOMPARE(c.templateName, QString("ghsfukuan"));
         QStringList upper;
         for (const char *k : {"shiyi", "yi", "qianwan", "baiwan", "shiwan", "wan", "qian", "bai", "shi", "yuan"})
@@ -329,12 +331,12 @@ private slots:
         QCOMPARE(c.variables.value("sf"), amountInCapitals(Money::fromString(amount).toFixed(2)));
     }
 
-    // A voucher prints as the list shows it; a return's amounts print
+    // A voucher prints its amount as entered; a return's amounts print
     // positive; a receipt carries its lines; other numbers print nothing.
     void documentViews()
     {
         const auto v = DocumentPrint::content(accountsworld::OpenVoucher);
-        QCOMPARE(v.variables.value("sf"), amountInCapitals("200.00"));
+        QCOMPARE(v.variables.value("sf"), amountInCapitals("500.00"));
         QCOMPARE(v.variables.value("ghsName"), QString("华东配件"));
         QCOMPARE(v.variables.value("djh"), accountsworld::OpenVoucher);
         QCOMPARE(v.variables.value("fkfs"), QString("现金"));
@@ -346,10 +348,11 @@ private slots:
         QVERIFY(!ret.variables.value("yf").startsWith("负"));
         QCOMPARE(ret.lines.size(), 1);
 
-        const auto rec = DocumentPrint::content(accountsworld::PartPaid, {{"Note", "列表备注"}});
+        dm().execSql("update jxc_jhd set j_note='单据备注' where j_sn=?", {accountsworld::PartPaid});
+        const auto rec = DocumentPrint::content(accountsworld::PartPaid);
         QCOMPARE(rec.templateName, QString("cgjh"));
         QCOMPARE(rec.lines.size(), 2);
-        QCOMPARE(rec.variables.value("Note"), QString("列表备注"));
+        QCOMPARE(rec.variables.value("Note"), QString("单据备注"));
         QCOMPARE(rec.variables.value("yf"), amountInCapitals("120.00"));
         QCOMPARE(rec.variables.value("ckName"), QString("主仓库"));
 

@@ -29,9 +29,9 @@ bool preview(QWidget *parent, Read read)
 
 }
 
-bool view(QWidget *parent, const QString &number, const QMap<QString, QString> &overrides)
+bool view(QWidget *parent, const QString &number)
 {
-    return preview(parent, [&] { return content(number, overrides); });
+    return preview(parent, [&] { return content(number); });
 }
 
 bool viewReprint(QWidget *parent, const QString &number)

@@ -10,7 +10,7 @@ namespace DocumentPrint {
 Report report(const Content &content);
 // Previews the print of a saved receipt, return or voucher; nothing for a
 // number of another kind. Failures are shown. True when a preview opened.
-bool view(QWidget *parent, const QString &number, const QMap<QString, QString> &overrides = {});
+bool view(QWidget *parent, const QString &number);
 }
 
 namespace DocumentPrint {

@@ -249,15 +249,7 @@ void TF_WlzwGhs::viewRow(QilanGrid *grid, const RowFields &f)
     if (!listHasRows(grid, this))
         return;
     auto v = [grid](const char *field) { return grid->value(QString::fromLatin1(field)).toString(); };
-    const QString number = v(f.number);
-    // What the list row shows wins over the stored document.
-    QMap<QString, QString> row;
-    if (PartyLedger::kindOf(number) == PartyLedger::DocKind::Voucher)
-        row = {{"aname", v("a_name")}, {"uname", v("u_name")}, {"fkfs", v(f.kind)}, {"pnote", v(f.note)},
-               {"amount", Money::fromVariant(grid->value(QString::fromLatin1(f.amount))).toFixed(2)}};
-    else
-        row = {{"ckName", v("ck_name")}, {"jhDate", v(f.date)}, {"Note", v(f.note)}, {"uName", v("u_name")}};
-    DocumentPrint::view(this, number, row);
+    DocumentPrint::view(this, v(f.number));
 }
 
 void TF_WlzwGhs::printDocuments()

@@ -571,14 +571,7 @@ void TF_WlzwKh::btn_ChaKanClick()
     auto v = [this](const char *field) { return cxGrid11->value(QString::fromLatin1(field)).toString(); };
     const QString number = v("djh");
     m_chosenParty = v("kh_sn");
-    // What the list row shows wins over the stored document.
-    QMap<QString, QString> row;
-    if (PartyLedger::kindOf(number) == PartyLedger::DocKind::ReceiptVoucher)
-        row = {{"aname", v("a_name")}, {"uname", v("u_name")}, {"fkfs", v("fktype")}, {"pnote", v("dnote")},
-               {"amount", Money::fromVariant(cxGrid11->value(QStringLiteral("sfje"))).toFixed(2)}};
-    else
-        row = {{"ckName", v("ck_name")}, {"jhDate", v("rq")}, {"Note", v("dnote")}, {"uName", v("u_name")}};
-    DocumentPrint::view(this, number, row);
+    DocumentPrint::view(this, number);
 }
 
 void TF_WlzwKh::btn_PrinClick()

@@ -148,7 +148,7 @@ void TF_Kccx_Mx::btn_ChaKanClick()
     if (cxGrid1View->currentRow() < 0)
         return;
     auto value = [&](const char *field) { return cxGrid1View->value(QString::fromLatin1(field)).toString(); };
-    LedgerReprint::preview(this, value("djh"), {value("rq"), value("ck_name"), value("u_name")});
+    LedgerReprint::preview(this, value("djh"));
 }
 
 void TF_Kccx_Mx::exportLedger()

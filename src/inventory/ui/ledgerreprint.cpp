@@ -25,58 +25,46 @@ const Documents::DocumentKind *kindOf(const QString &number)
     return nullptr;
 }
 
-// The ledger line's values the kind's print takes; vouchers and the kinds
-// the ledger never lists have no print from here.
-bool lineOverrides(Kind kind, const Line &line, QMap<QString, QString> *out)
+// The kinds the ledger lists that have a print; vouchers have none from here.
+bool printsFromLedger(Kind kind)
 {
-    QMap<QString, QString> v;
     switch (kind) {
     case Kind::PurchaseReceipt:
     case Kind::PurchaseReturn:
     case Kind::Sale:
     case Kind::SaleReturn:
-        v[QStringLiteral("ckName")] = line.warehouse;
-        [[fallthrough]];
     case Kind::Transfer:
-        v[QStringLiteral("jhDate")] = line.date;
-        v[QStringLiteral("uName")] = line.handler;
-        break;
     case Kind::Loss:
     case Kind::Overflow:
     case Kind::Split:
     case Kind::Bundle:
-        break;
+        return true;
     default:
         return false;
     }
-    for (auto it = v.cbegin(); it != v.cend(); ++it)
-        if (!it.value().isEmpty())
-            out->insert(it.key(), it.value());
-    return true;
 }
 
 }
 
-bool report(const QString &number, Report *out, const Line &line)
+bool report(const QString &number, Report *out)
 {
     const Documents::DocumentKind *k = kindOf(number);
-    QMap<QString, QString> overrides;
-    if (!k || !lineOverrides(k->kind, line, &overrides))
+    if (!k || !printsFromLedger(k->kind))
         return false;
     if (!StockQuery::documentSaved(*k, number))
         return false;
-    const DocumentPrint::Content c = DocumentPrint::reprint(number, overrides);
+    const DocumentPrint::Content c = DocumentPrint::reprint(number);
     if (c.isEmpty())
         return false;
     *out = DocumentPrint::report(c);
     return true;
 }
 
-void preview(QWidget *parent, const QString &number, const Line &line)
+void preview(QWidget *parent, const QString &number)
 {
     Report r;
     bool found = false;
-    if (runReported(parent, [&] { found = report(number, &r, line); }) && found)
+    if (runReported(parent, [&] { found = report(number, &r); }) && found)
         printService().preview(r, parent);
 }
 

@@ -436,9 +436,7 @@ void TF_Cgth::previewSaved()
 {
     const QString number = query->currentNumber();
     try {
-        Report report = returnReport(number);
-        PurchaseQueryUi::setVariables(report, PurchaseQuery::documentVariables(PurchaseQuery::Kind::Returns, number));
-        printService().preview(report, this);
+        printService().preview(PurchaseQueryUi::savedReport(PurchaseQuery::Kind::Returns, number), this);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }

@@ -4,6 +4,7 @@
 #include "purchasing/ui/purchaseui.h"
 
 #include "core/lookup.h"
+#include "purchasing/purchaselookups.h"
 #include "core/params.h"
 #include "core/querymodel.h"
 #include "documents/choices.h"
@@ -310,6 +311,20 @@ void setVariables(Report &report, const QMap<QString, QString> &values)
 {
     for (auto it = values.begin(); it != values.end(); ++it)
         report.setVariable(it.key(), it.value());
+}
+
+Report savedReport(PurchaseQuery::Kind kind, const QString &number)
+{
+    const bool receipt = kind == PurchaseQuery::Kind::Receipts;
+    Report report(receipt ? QStringLiteral("cgjh") : QStringLiteral("cgth"));
+    QueryModel lines;
+    if (receipt)
+        PurchaseLookups::openReceiptPrintLines(lines, number);
+    else
+        PurchaseLookups::openReturnPrintLines(lines, number);
+    report.setDataset(ReportDataset::fromModel(lines));
+    setVariables(report, PurchaseQuery::documentVariables(kind, number));
+    return report;
 }
 
 Report companyReport(const QString &templateName, void (*openLines)(QueryModel &, const QString &),

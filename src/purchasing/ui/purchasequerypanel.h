@@ -61,6 +61,10 @@ bool modifySupplier(QWidget *parent, const QString &supplierSn);
 void setVariables(Report &report, const QMap<QString, QString> &values);
 // The template `templateName` with the lines of the document `number` that
 // `openLines` reads and the company's variables. Throws DbError.
+// The one copy of a saved receipt or purchase return, as every window
+// prints it: its template, lines and PurchaseQuery::documentVariables().
+// Throws DbError.
+Report savedReport(PurchaseQuery::Kind kind, const QString &number);
 Report companyReport(const QString &templateName, void (*openLines)(QueryModel &, const QString &),
                      const QString &number);
 }

@@ -123,11 +123,7 @@ void TF_Cgth_Zdth::FormClose()
 
 Report TF_Cgth_Zdth::receiptReport(const QString &number)
 {
-    Report report = PurchaseQueryUi::companyReport(QStringLiteral("cgjh"), &PurchaseLookups::openReceiptPrintLines, number);
-    PurchaseQueryUi::setVariables(report, PurchaseQuery::documentVariables(Kind::Receipts, number));
-    report.setVariable(QStringLiteral("j_sn"), number);
-    report.setVariable(QStringLiteral("a_name"), PurchaseLookups::receiptOperator(number));
-    return report;
+    return PurchaseQueryUi::savedReport(Kind::Receipts, number);
 }
 
 void TF_Cgth_Zdth::viewReceipt(bool printNow)

@@ -18,27 +18,10 @@ namespace CounterReceipt {
 std::optional<Report> historyReport(const QString &number)
 {
     const QString series = number.left(2).toUpper();
-    const bool sale = series == QLatin1String("XS");
-    if (!sale && series != QLatin1String("XT"))
+    if (series != QLatin1String("XS") && series != QLatin1String("XT"))
         return std::nullopt;
     // A header not found leaves its values empty; the lines still print.
-    const Sales::SalesPrints::Header h =
-        sale ? Sales::SalesPrints::saleHeader(number) : Sales::SalesPrints::returnHeader(number);
-    Sales::SalePrintValues v = SalesDocPrint::savedValues(h, h.found ? h.customerSn : QString());
-    SalesDocPrint::Document d;
-    d.number = number;
-    if (sale) {
-        // Lines at a rate of 0 are the sale's discount line: not on the receipt.
-        d.skipZeroRate = true;
-        return SalesDocPrint::report(d, v);
-    }
-    d.templateName = QStringLiteral("xsth");
-    d.returnLines = true;
-    Report r = SalesDocPrint::report(d, v);
-    // A return's receipt shows neither the points nor the telephone.
-    r.setVariable(QStringLiteral("hyjf"), QString());
-    r.setVariable(QStringLiteral("hytele"), QString());
-    return r;
+    return SalesDocPrint::copy(number);
 }
 
 

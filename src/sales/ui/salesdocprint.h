@@ -21,17 +21,17 @@ struct Document {
     bool skipZeroRate = false;
 };
 
-// Throws DbError.
+// The document in entry (or just saved) from the window's values. Throws
+// DbError.
 Report report(const Document &d, const Sales::SalePrintValues &v);
+// The one copy of a saved sale or customer return, as every window prints
+// it (Sales::SalesPrints::copyOf). Throws DbError.
+Report copy(const QString &number);
 
 // The company's name, telephone and address as set.
 Sales::SalePrintValues companyValues();
 // The document in entry of `form`: the company, `member`, and the form's
 // warehouse, date, remark, handler and amounts.
 Sales::SalePrintValues entryValues(const DocumentForm &form, const Sales::MemberSnapshot &member);
-// A copy of a saved document: the company, the member `memberSn` (its card,
-// name and telephone; its figures of today are left out) and the header `h`
-// (none of it when not found). Throws DbError.
-Sales::SalePrintValues savedValues(const Sales::SalesPrints::Header &h, const QString &memberSn);
 
 }

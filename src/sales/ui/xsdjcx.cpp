@@ -467,13 +467,8 @@ void TF_Xsdjcx::previewSale(bool direct)
     const QString number = panel->currentNumber();
     if (number.isEmpty())
         return;
-    // The sale's party stays a local value: the windows that opened this
-    // query keep their own party.
-    const QString memberSn = panel->currentMemberSn();
     try {
-        const Sales::SalesPrints::Header h = Sales::SalesPrints::saleHeader(number);
-        const Report report =
-            SalesDocPrint::report({.number = number, .skipZeroRate = true}, SalesDocPrint::savedValues(h, memberSn));
+        const Report report = SalesDocPrint::copy(number);
         if (direct)
             printService().printDirect(report, 1, this);
         else

@@ -452,14 +452,12 @@ void TF_Xsth::previewDocument()
     printReport([this] { return SalesDocPrint::report(returnDocument(number()), printValues()); }, 0);
 }
 
-void TF_Xsth::printSaved(const QString &number, const QString &memberSn)
+void TF_Xsth::printSaved(const QString &number)
 {
     try {
-        const Sales::SalesPrints::Header h = Sales::SalesPrints::returnHeader(number);
-        if (!h.found)
+        if (!Sales::SalesPrints::returnHeader(number).found)
             return;
-        const Sales::SalePrintValues v = SalesDocPrint::savedValues(h, memberSn);
-        printService().preview(SalesDocPrint::report(returnDocument(number), v), this);
+        printService().preview(SalesDocPrint::copy(number), this);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
@@ -469,7 +467,7 @@ void TF_Xsth::previewSaved()
 {
     const QString number = query->currentNumber();
     if (!number.isEmpty())
-        printSaved(number, query->currentMemberSn());
+        printSaved(number);
 }
 
 // ---------------------------------------------------------------- keys

@@ -80,7 +80,7 @@ private:
     void openAccounts(Openers::CustomerAccounts::Start start, const QString &caption);
     void openSalesQuery();
     Sales::SalePrintValues printValues() const;
-    void printSaved(const QString &number, const QString &memberSn);
+    void printSaved(const QString &number);
 
     QString m_wholeSaleNo;   // the sale this return takes back whole
     QString m_tieNumber;     // the return number its lines stand under

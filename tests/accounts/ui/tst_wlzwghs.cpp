@@ -304,7 +304,8 @@ private slots:
             QCOMPARE(m_print.jobs.size(), 2);
             const Report &voucher = m_print.jobs.at(1).report;
             QCOMPARE(voucher.name(), QStringLiteral("ghsfukuan"));
-            QCOMPARE(voucher.variable(QStringLiteral("bai")), QStringLiteral("2"));
+            // The amount paid, as the voucher's every copy states it.
+            QCOMPARE(voucher.variable(QStringLiteral("bai")), QStringLiteral("5"));
             QCOMPARE(voucher.variable(QStringLiteral("qian")), QStringLiteral("￥"));
             QVERIFY(voucher.missingTemplateMessage().isEmpty());
             QVERIFY(voucher.html().contains(QStringLiteral("华东配件")));

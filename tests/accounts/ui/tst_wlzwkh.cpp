@@ -367,12 +367,14 @@ private slots:
             QCOMPARE(m_print.jobs.size(), 4);
             const Report &sale = m_print.jobs.at(1).report;
             QCOMPARE(sale.name(), QStringLiteral("spxs"));
-            QVERIFY(sale.html().contains(QStringLiteral("王客户")));
+            // The sale's party is its member, as on its every copy.
+            QVERIFY(sale.html().contains(QStringLiteral("王会员")));
             QCOMPARE(m_print.jobs.at(2).report.variable(QStringLiteral("yf")), QStringLiteral("肆拾伍元整"));
             const Report &voucher = m_print.jobs.at(3).report;
             QCOMPARE(voucher.name(), QStringLiteral("khsk"));
             QVERIFY(voucher.missingTemplateMessage().isEmpty());
-            QCOMPARE(voucher.variable(QStringLiteral("bai")), QStringLiteral("1"));
+            // The amount received, as the voucher's every copy states it.
+            QCOMPARE(voucher.variable(QStringLiteral("bai")), QStringLiteral("3"));
             QVERIFY(voucher.html().contains(QStringLiteral("王客户")));
             w->close();
         }));

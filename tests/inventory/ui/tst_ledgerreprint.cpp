@@ -3,6 +3,8 @@
 #include "core/textutil.h"
 #include "documents/ui/programcontext.h"
 #include "inventory/ui/kccxmx.h"
+#include "accounts/documentprint.h"
+#include "accounts/ui/documentview.h"
 #include "inventory/ui/ledgerreprint.h"
 #include "platform/clock.h"
 #include "ui/grid.h"
@@ -28,7 +30,7 @@ class TestLedgerReprint : public SalesFixture {
         const Purchasing::PostingResult r = Purchasing::postReceipt(receipt({line("10000001", "5", "10")}, "0"));
         QVERIFY2(r.ok, qPrintable(r.error));
         dm().execSql("insert into jxc_thd (gl_djh,ghs_sn,ck_sn,u_sn,th_thrq,th_yfje,th_sfje,a_name,th_note) "
-                     "values ('CT240315010001','100002','100001','100002','2024-03-15',10,10,'admin','退回')");
+                     "values ('CT240315010001','100002','100001','100002','2024-03-15',-10,-10,'admin','退回')");
         dm().execSql("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,a_name) "
                      "values ('CT240315010001','10000001',5,2,10,'admin')");
         const Sales::SaleResult sr = Sales::postSale(sale({saleLine("10000001", "9", "3")}, "27"), programPostingContext());
@@ -126,37 +128,29 @@ private slots:
             QVERIFY2(!r.variable(v).contains(QStringLiteral("负")), qPrintable(v));
     }
 
-    // The ledger line's date, warehouse and handler print in place of the
-    // document's on the kinds whose header has them; an empty value leaves
-    // the document's own.
-    void ledgerLineValues_data()
+    // The ledger prints the document as every window does: its own header,
+    // whatever the ledger line shows.
+    void ledgerPrintsTheDocumentsOwnCopy_data()
     {
         QTest::addColumn<QString>("number");
-        QTest::addColumn<QStringList>("line"); // date, warehouse, handler
-        QTest::addColumn<QStringList>("printed"); // jhDate, ckName, uName
-        const QStringList line{"2024-03-16", "二号仓库", "李四"};
-        QTest::newRow("receipt") << "CJ240315010001" << line << line;
-        QTest::newRow("purchase return") << "CT240315010001" << line << line;
-        QTest::newRow("sale") << "SALE" << line << line;
-        QTest::newRow("customer return") << "RETURN" << line << line;
-        QTest::newRow("transfer: no warehouse of its own")
-            << "DB240315010001" << line << QStringList{"2024-03-16", "", "李四"};
-        QTest::newRow("loss keeps its header") << "BS240315010001" << line << QStringList{"2024-03-15", "主仓库", "张采购"};
-        QTest::newRow("split keeps its header") << "CF240315010001" << line << QStringList{"2024-03-15", "主仓库", "张采购"};
-        QTest::newRow("empty values") << "CJ240315010001" << QStringList{"", "", ""}
-                                      << QStringList{"2024-03-15", "主仓库", "张采购"};
+        QTest::newRow("receipt") << "CJ240315010001";
+        QTest::newRow("purchase return") << "CT240315010001";
+        QTest::newRow("sale") << "SALE";
+        QTest::newRow("customer return") << "RETURN";
+        QTest::newRow("transfer") << "DB240315010001";
+        QTest::newRow("loss") << "BS240315010001";
+        QTest::newRow("split") << "CF240315010001";
     }
 
-    void ledgerLineValues()
+    void ledgerPrintsTheDocumentsOwnCopy()
     {
         QFETCH(QString, number);
-        QFETCH(QStringList, line);
-        QFETCH(QStringList, printed);
         Report r;
-        QVERIFY(LedgerReprint::report(posted(number), &r, {line[0], line[1], line[2]}));
-        QCOMPARE(r.variable("jhDate"), printed[0]);
-        QCOMPARE(r.variable("ckName"), printed[1]);
-        QCOMPARE(r.variable("uName"), printed[2]);
+        QVERIFY(LedgerReprint::report(posted(number), &r));
+        const Report copy = DocumentPrint::report(DocumentPrint::reprint(posted(number)));
+        QCOMPARE(r.html(), copy.html());
+        for (const char *name : {"jhDate", "ckName", "uName"})
+            QCOMPARE(r.variable(QLatin1String(name)), copy.variable(QLatin1String(name)));
     }
 
     void refusedNumbers_data()

@@ -320,8 +320,7 @@ private slots:
                 .answer(QMessageBox::Yes);
             save.start();
             form->btnOK->click();
-            const Report copy = SalesDocPrint::report(
-                {.number = number}, SalesDocPrint::savedValues(Sales::SalesPrints::saleHeader(number), "200001"));
+            const Report copy = SalesDocPrint::copy(number);
             QCOMPARE(figures(copy), figures(preview));
 
             scan("6902");

@@ -471,7 +471,8 @@ private slots:
         QVERIFY(DocumentPrint::viewReprint(nullptr, BusinessFixture::PurchaseReturn));
         QCOMPARE(fake.jobs.size(), 1);
         QCOMPARE(fake.jobs.at(0).report.name(), QStringLiteral("cgth"));
-        QVERIFY(fake.jobs.at(0).report.variable(QStringLiteral("sf")).startsWith(QStringLiteral("负")));
+        // A return states what the supplier owes back: no "负".
+        QVERIFY(!fake.jobs.at(0).report.variable(QStringLiteral("sf")).startsWith(QStringLiteral("负")));
         QVERIFY(!DocumentPrint::viewReprint(nullptr, QStringLiteral("ZZ1")));
         QCOMPARE(fake.jobs.size(), 1);
     }
