@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QString>
 
+#include <optional>
+
 // Posting of a wholesale sale: the header, cash or bank, the daily and
 // monthly summaries, the movement list, stock, the handler's count, the log
 // and the member's consumption, points and stored value, all in one
@@ -89,6 +91,11 @@ struct SalePrintValues {
     // Printed before saving: the rest the save will still ask a choice for
     // (a discount, or owed); the print says it is not settled yet.
     Money unsettled;
+    // Printed before saving or just saved: what the sale puts on the card
+    // (its card type's bonus) and the card's balance after it, so the print
+    // says where the card's payment comes from. Unset: not stated.
+    std::optional<Money> cardBonus;
+    Money storedAfter;
 };
 // "comName", "comTele", "comAddress", "hybh", "hyname", "hyzje", "hyzhje",
 // "hyjf", "hytele", "ckName", "jhDate", "Note", "uName", and "yf", "sf" in

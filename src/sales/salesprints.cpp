@@ -123,6 +123,21 @@ PrintFill printFill(const SalePrintValues &v, const QString &number)
         vars[QStringLiteral("hyzje")] = DisplayFormat::money(v.member.spend.toDouble());
         vars[QStringLiteral("hyzhje")] = DisplayFormat::money(v.member.stored.toDouble());
         f.sections << QStringLiteral("memberfigures");
+        // Where the card's payment comes from: the balance before the sale,
+        // what the sale puts on it, what it pays, and what is left.
+        if (v.member.exists && v.cardBonus && (!v.stored.isZero() || !v.cardBonus->isZero())) {
+            auto yuan = [](const Money &m) { return DisplayFormat::money(m.toDouble()); };
+            QString flow = QStringLiteral("本单前卡内金额%1").arg(yuan(v.member.stored));
+            if (!v.cardBonus->isZero())
+                flow += QStringLiteral("　＋本单返现%1").arg(yuan(*v.cardBonus));
+            if (v.stored > Money())
+                flow += QStringLiteral("　－储值卡付款%1").arg(yuan(v.stored));
+            else if (v.stored.isNegative())
+                flow += QStringLiteral("　＋存入储值卡%1").arg(yuan(-v.stored));
+            flow += QStringLiteral("　＝本单后卡内金额%1").arg(yuan(v.storedAfter));
+            vars[QStringLiteral("cardFlowLine")] = flow;
+            f.sections << QStringLiteral("cardflow");
+        }
     }
     auto line = [](const QString &caption, const QString &value) {
         return value.trimmed().isEmpty() ? QString() : caption + value.trimmed();
@@ -136,7 +151,7 @@ PrintFill printFill(const SalePrintValues &v, const QString &number)
 const QStringList &printSections()
 {
     static const QStringList names{QStringLiteral("storedpart"), QStringLiteral("memberfigures"),
-                                   QStringLiteral("unsettled")};
+                                   QStringLiteral("unsettled"), QStringLiteral("cardflow")};
     return names;
 }
 

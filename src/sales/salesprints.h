@@ -52,9 +52,11 @@ Amounts amounts(const Money &due, const Money &paid, const Money &stored);
 // the number "djh", the member's telephone and the shop's address and
 // telephone as lines ("hyteleLine", "comAddressLine", "comTeleLine", empty
 // when not set), the member's figures of the moment ("hyzje", "hyzhje")
-// unless it is a copy, and the rest still to settle ("csje") before saving;
-// and the one-row sections that print ("storedpart", "memberfigures",
-// "unsettled").
+// unless it is a copy, and the rest still to settle ("csje") before saving,
+// the card's balance before, what the sale adds to it and pays from it and
+// the balance after ("cardFlowLine", where the values state them); and the
+// one-row sections that print ("storedpart", "memberfigures", "unsettled",
+// "cardflow").
 struct PrintFill {
     QMap<QString, QString> variables;
     QStringList sections;

@@ -354,6 +354,12 @@ Sales::SalePrintValues TF_Spxs::printValues() const
         SalesDocPrint::entryValues(*this, m_printingPosted ? m_memberBefore : Sales::memberSnapshot(partySn()));
     if (m_printingPosted) {
         v.stored = m_postedStored;
+        // The balance after the save as it was written; the bonus the sale
+        // put on the card is what the balance moved beyond the card's part.
+        if (m_memberBefore.exists) {
+            v.storedAfter = Sales::memberSnapshot(partySn()).stored;
+            v.cardBonus = v.storedAfter - m_memberBefore.stored + v.stored;
+        }
         return v;
     }
     // Before saving: the settle the save makes with the choice its dialog
@@ -363,6 +369,12 @@ Sales::SalePrintValues TF_Spxs::printValues() const
     v.stored = Sales::settleFor(v.due, v.paid, covers ? QStringLiteral("qk") : QString()).stored;
     if (v.due - v.paid - v.stored > Money())
         v.unsettled = v.due - v.paid - v.stored;
+    // The card's part is known unless the save still asks how to settle.
+    if (v.unsettled.isZero() && v.member.exists && partySn() != defaultMemberSn()) {
+        const Money withBonus = Sales::storedValueForRest(partySn(), v.due, v.paid, programPostingContext());
+        v.cardBonus = withBonus - v.member.stored;
+        v.storedAfter = withBonus - v.stored;
+    }
     return v;
 }
 

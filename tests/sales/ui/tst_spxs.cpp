@@ -322,12 +322,58 @@ private slots:
             form->btnOK->click();
             const Report copy = SalesDocPrint::copy(number);
             QCOMPARE(figures(copy), figures(preview));
+            // The preview and the print at the save state where the card's
+            // payment comes from and the balance the save leaves.
+            const QString flow = QStringLiteral("本单前卡内金额￥50.00　－储值卡付款￥10.00　＝本单后卡内金额￥40.00");
+            QCOMPARE(preview.variable("cardFlowLine"), flow);
+            QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn='200001'"), QString("40"));
 
             scan("6902");
             form->tsfje->setValue(0);
             form->previewDocument();
             const QString html = fake.jobs.last().report.html();
             QVERIFY2(html.contains(QStringLiteral("草稿：差额￥60.00未结算")), qPrintable(html));
+        }));
+    }
+
+    // A card that pays with the bonus this very sale adds says so before the
+    // save, and the print at the save states the same balance after it.
+    void previewStatesTheBonusTheCardPaysWith()
+    {
+        // 2 back on every 10 spent.
+        dm().execSql("update jxc_hyyh set hh_yh2=10,hh_yh3=2 where hh_sn='100002'");
+        dm().execSql("update jxc_hyxx set hy_zhje=3 where hy_sn='200001'");
+        QVERIFY(whileOpenIn(form, [&] {
+            RecordingPrintService fake;
+            PrintServiceGuard guard(&fake);
+            chooseMember("200001");
+            scan("6902");
+            form->tsfje->setValue(50);
+            form->previewDocument();
+            QCOMPARE(fake.jobs.size(), 1);
+            const Report preview = fake.jobs.at(0).report;
+            QCOMPARE(preview.variable("czkje"), QString("￥10.00"));
+            const QString flow = preview.variable("cardFlowLine");
+            QVERIFY2(flow.startsWith(QStringLiteral("本单前卡内金额￥3.00　＋本单返现￥")), qPrintable(flow));
+            QVERIFY2(flow.contains(QStringLiteral("－储值卡付款￥10.00")), qPrintable(flow));
+            QVERIFY(preview.html().contains(flow));
+            // QILAN_SHOTS=<folder> keeps the page for a look by eye.
+            if (!qEnvironmentVariable("QILAN_SHOTS").isEmpty())
+                preview.exportPdf(qEnvironmentVariable("QILAN_SHOTS") + "/spxs-preview.pdf");
+
+            editSettings().params.autoPrintDoc = true;
+            editSettings().params.autoPrintCopies = 1;
+            ModalSteps save;
+            save.then("TF_Spxs_Save_Cecl", [](QWidget *w) { w->findChild<QPushButton *>("btnOK")->click(); })
+                .answer(QMessageBox::Yes);
+            save.start();
+            form->btnOK->click();
+            QCOMPARE(fake.jobs.size(), 2);
+            const QString after = QStringLiteral("＝本单后卡内金额") + fake.jobs.at(1).report.variable("cardFlowLine").section(
+                                                                          QStringLiteral("＝本单后卡内金额"), 1);
+            QVERIFY2(flow.endsWith(after), qPrintable(flow + " / " + after));
+            QCOMPARE(Money::fromString(scalar("select hy_zhje from jxc_hyxx where hy_sn='200001'")),
+                     Money::fromString(after.section(QStringLiteral("￥"), 1).remove(',')));
         }));
     }
 
