@@ -2,12 +2,16 @@
 
 #include <QHash>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QStyle>
+#include <QToolTip>
 
 ClassTree::ClassTree(QWidget *parent) : QTreeWidget(parent)
 {
     setHeaderHidden(true);
     setColumnCount(1);
+    // Deep trees keep room for the names.
+    setIndentation(14);
     // Sized to its names by fitColumn(), not stretched to the box.
     header()->setStretchLastSection(false);
     // A chosen node turns bold, a renamed one changes its text.
@@ -112,7 +116,27 @@ bool ClassTree::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::Resize)
         fitColumn(); // a scroll bar came or went
+    if (event->type() == QEvent::ToolTip) {
+        // The node's whole path, so that leaves whose names differ only at
+        // their end are told apart without scrolling.
+        auto *help = static_cast<QHelpEvent *>(event);
+        if (QTreeWidgetItem *item = itemAt(help->pos())) {
+            QToolTip::showText(help->globalPos(), pathOf(item), viewport());
+            return true;
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
     return QTreeWidget::viewportEvent(event);
+}
+
+QString ClassTree::pathOf(const QTreeWidgetItem *item)
+{
+    QStringList names;
+    for (const QTreeWidgetItem *i = item; i; i = i->parent())
+        names.prepend(i->text(0));
+    return names.join(QStringLiteral(" › "));
 }
 
 void ClassTree::markCurrent(QTreeWidgetItem *now, QTreeWidgetItem *before)

@@ -33,6 +33,8 @@ public:
     static int idOf(const QTreeWidgetItem *item);
     static int parentIdOf(const QTreeWidgetItem *item); // 0 for a root
     static QString codeOf(const QTreeWidgetItem *item);
+    // The names from the root down to the node, as its tooltip shows them.
+    static QString pathOf(const QTreeWidgetItem *item);
     int largestId() const;
 
     void refreshIcons();

@@ -38,6 +38,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QSet>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 using namespace SalesRanking;
@@ -200,23 +201,30 @@ TF_Spxsph::TF_Spxsph(QWidget *parent) : QilanForm(parent)
     // names take the room the figures leave.
     QWidget *tab2 = buildTab(2, "商品名称：", true);
     m_tab[1].grid = rankingGrid(tab2, "cxGrid2",
-                                {{"g_sn", QStringLiteral("商品编号"), 90}, {"g_name", QStringLiteral("商品名称"), 100},
+                                {{"g_sn", QStringLiteral("商品编号"), 80}, {"g_name", QStringLiteral("商品名称"), 100},
                                  {"gc_name", QStringLiteral("商品分类"), 70}, quantity("xssl", "销售数量", 72),
                                  money("xsje", "总销售额", 100), quantity("g_kc", "当前库存量", 80),
                                  money("xslr", "利润", 95), percent("lrl", "毛利率(%)", 72)},
                                 {{"g_sn", GridFooter::Text, QStringLiteral("品种合计：")}, {"g_name", GridFooter::Count},
                                  sum("xslr"), listedStock(), sum("xsje"), sum("xssl")},
                                 QStringLiteral("g_name"));
-    auto *classBox = new QGroupBox(QStringLiteral("商品类别"), tab2);
+    // The tree and the list share the page on a splitter the owner can move:
+    // the tree opens wide enough for the names of a third level, every
+    // node's tooltip gives its whole path.
+    auto *tab2Body = named(new QSplitter(tab2), "tab2Splitter");
+    auto *classBox = new QGroupBox(QStringLiteral("商品类别"), tab2Body);
     DBTreeView = named(new ClassTree(classBox), "DBTreeView");
     (new QVBoxLayout(classBox))->addWidget(DBTreeView);
-    classBox->setFixedWidth(170);
-    auto *rankBox = new QGroupBox(QStringLiteral("商品排行"), tab2);
+    classBox->setMinimumWidth(150);
+    auto *rankBox = new QGroupBox(QStringLiteral("商品排行"), tab2Body);
     (new QVBoxLayout(rankBox))->addWidget(m_tab[1].grid);
-    auto *tab2Body = new QHBoxLayout;
     tab2Body->addWidget(classBox);
-    tab2Body->addWidget(rankBox, 1);
-    static_cast<QVBoxLayout *>(tab2->layout())->addLayout(tab2Body, 1);
+    tab2Body->addWidget(rankBox);
+    tab2Body->setStretchFactor(0, 0);
+    tab2Body->setStretchFactor(1, 1);
+    tab2Body->setChildrenCollapsible(false);
+    tab2Body->setSizes({196, 800});
+    static_cast<QVBoxLayout *>(tab2->layout())->addWidget(tab2Body, 1);
 
     // Tab 3: the customers of one goods, by type, region and name.
     QWidget *tab3 = buildTab(3, "商品编号名称：", false);

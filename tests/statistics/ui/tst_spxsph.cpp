@@ -4,6 +4,7 @@
 #include "testsupport.h"
 #include "typing.h"
 #include "widgethelpers.h"
+#include "gridfit.h"
 
 #include "core/datamodule.h"
 #include "inventory/ui/kccx_jth.h"
@@ -18,6 +19,7 @@
 #include <QAbstractBarSeries>
 #include <QBarSet>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLegendMarker>
@@ -335,6 +337,49 @@ private slots:
         QTEST(child<QDateEdit>(w, "tdate52")->date(), "to");
         // The pick searched the tab at once.
         QCOMPARE(w.criteria(5).to, child<QDateEdit>(w, "tdate52")->date());
+    }
+
+    // At shop size: a third level of classes whose names differ only at
+    // their end, sums of eight figures. At 1024×768 the tree shows every
+    // name whole and gives each node's path as its tooltip; the list shows
+    // its figures and captions whole without scrolling sideways.
+    void classTabAtShopSize()
+    {
+        dm().execSql("insert into jxc_goodsclass(gc_sn,gc_name,gc_pid,gc_cid) values"
+                     "('10010101','机油滤芯进口',3,4),('10010102','机油滤芯国产',3,5),('10010103','机油滤芯副厂',3,6)");
+        dm().execSql("update jxc_goods set gc_sn='10010101' where g_sn='G3'");
+        QCOMPARE(RankingFixture::line("xs", "2026-03-20 09:00:00", "G1", 1234567, 98765432.1, 12345678.9, "K1", "W1"),
+                 QString());
+        QCOMPARE(RankingFixture::line("xs", "2026-03-21 09:00:00", "G3", 2345678, 87654321.2, 23456789.1, "K1", "W1"),
+                 QString());
+        TF_Spxsph w;
+        w.resize(1024, 768);
+        w.show();
+        QTRY_VERIFY(landed(w.grid(1)));
+        child<QTabWidget>(w, "cxPage")->setCurrentIndex(1);
+        auto *tree = child<ClassTree>(w, "DBTreeView");
+        QVERIFY(tree->select(1));
+        QTRY_VERIFY(landed(w.grid(2)));
+        QCoreApplication::processEvents();
+        QVERIFY(w.grid(2)->rowCount() >= 2);
+        // QILAN_SHOTS=<folder> keeps a picture for a look by eye.
+        if (!qEnvironmentVariable("QILAN_SHOTS").isEmpty())
+            w.grab().save(qEnvironmentVariable("QILAN_SHOTS") + "/spxsph-class.png");
+        QVERIFY2(tree->columnWidth(0) <= tree->viewport()->width(),
+                 qPrintable(QStringLiteral("names %1 px, tree %2 px").arg(tree->columnWidth(0)).arg(tree->viewport()->width())));
+        QTreeWidgetItem *leaf = tree->findByName(QStringLiteral("机油滤芯副厂"));
+        QVERIFY(leaf);
+        QVERIFY2(ClassTree::pathOf(leaf).endsWith(QStringLiteral("子轮胎 › 机油滤芯副厂")), qPrintable(ClassTree::pathOf(leaf)));
+        const QStringList faults = gridFitFaults(child<QWidget>(w, "tab2Splitter"),
+                                                 QStringLiteral("商品分类排行"), 50, GridFit::Figures);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        QilanGrid *g = w.grid(2);
+        QHeaderView *h = g->view()->horizontalHeader();
+        int total = 0;
+        for (int c = 0; c < h->count(); ++c)
+            total += h->isSectionHidden(c) ? 0 : h->sectionSize(c);
+        QVERIFY2(total <= g->view()->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 of %2 px").arg(total).arg(g->view()->viewport()->width())));
     }
 
     // A goods on the purchase list: the question; "no" keeps the row, "yes"
