@@ -7,12 +7,16 @@
 #include "platform/apppaths.h"
 #include "platform/fileops.h"
 
+#include <QDebug>
+#include <QLoggingCategory>
 #include <QDir>
 #include <QFile>
 #include <QStorageInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <functional>
+
+Q_LOGGING_CATEGORY(lcAccountSet, "qilan.accountset")
 
 namespace AccountSet {
 
@@ -161,40 +165,71 @@ bool openDefault(TF_DataModule &dm, QString *error)
     return true;
 }
 
-void bringUpToDate(TF_DataModule &dm, const std::function<bool(int done, int steps)> &progress)
+QString bringUpFailureMessage(const QStringList &failed, const QStringList &causes)
 {
-    const std::function<void()> steps[] = {
+    if (failed.isEmpty())
+        return QString();
+    bool full = false;
+    for (const QString &cause : causes)
+        full = full || cause.contains(QLatin1String("full"), Qt::CaseInsensitive)
+               || cause.contains(QLatin1String("no space"), Qt::CaseInsensitive);
+    QString text = QStringLiteral("帐套数据库的更新未能全部完成：%1未能完成").arg(failed.join(QStringLiteral("、")));
+    text += full ? QStringLiteral("，磁盘空间不足。") : QStringLiteral("（%1）。").arg(causes.join(QStringLiteral("；")));
+    text += QStringLiteral("\n\n帐套可以照常使用，数据没有丢失，只是统计查询会慢一些。");
+    text += full ? QStringLiteral("请清理数据所在磁盘、腾出空间后退出并重新打开本系统，未完成的更新将在下次打开帐套时继续进行。")
+                 : QStringLiteral("未完成的更新将在下次打开帐套时继续进行；如果再次出现本提示，请联系维护人员。");
+    return text;
+}
+
+QString bringUpToDate(TF_DataModule &dm, const std::function<bool(int done, int steps, const QString &stage)> &progress)
+{
+    struct Step {
+        QString what;  // the stage text and, cut of its dots, the failure's name
+        QString named; // how the operator's message names it
+        std::function<void()> run;
+    };
+    const Step steps[] = {
         // A set made before a table or an index joined the registry gets it.
-        [&] { Schema::createMissingTables(dm); },
-        [&] { Schema::createMissingIndexes(dm); },
-        [&] { SalesDays::ensure(dm); },
-        [&] { GoodsTotals::ensure(dm); },
+        {QStringLiteral("正在补建新增的数据表......"), QStringLiteral("补建新增的数据表"),
+         [&] { Schema::createMissingTables(dm); }},
+        {QStringLiteral("正在建立查询索引......"), QStringLiteral("建立查询索引"), [&] { Schema::createMissingIndexes(dm); }},
+        {QStringLiteral("正在准备按日销售汇总......"), QStringLiteral("准备按日销售汇总"), [&] { SalesDays::ensure(dm); }},
+        {QStringLiteral("正在准备商品累计汇总......"), QStringLiteral("准备商品累计汇总"), [&] { GoodsTotals::ensure(dm); }},
     };
     const int count = int(std::size(steps));
+    QStringList failed, causes;
     for (int done = 0; done < count; ++done) {
-        if (progress && !progress(done, count))
-            return;
+        if (progress && !progress(done, count, steps[done].what))
+            return bringUpFailureMessage(failed, causes);
         // One that cannot be done still leaves the set open: its lists are
         // only slower, the statistics reading the lines themselves while a
         // kept summary is not in place.
         try {
-            steps[done]();
-        } catch (const DbError &) {
+            steps[done].run();
+        } catch (const DbError &e) {
+            qCWarning(lcAccountSet, "%s",
+                      qPrintable(QStringLiteral("帐套数据库更新未能完成：%1（文件：%2，原因：%3），下次打开帐套时再做")
+                                     .arg(steps[done].named, dm.databasePath(), e.message())));
+            failed << steps[done].named;
+            causes << e.message();
         }
     }
     if (progress)
-        progress(count, count);
+        progress(count, count, QString());
+    return bringUpFailureMessage(failed, causes);
 }
 
 QString bringUpToDate(LongJob::Context &job, const QString &path)
 {
     TF_DataModule &set = job.openAccountSet(path);
-    job.stage(QStringLiteral("正在更新帐套数据库......"));
-    bringUpToDate(set, [&job](int done, int steps) {
-        job.progress(done, steps);
+    // The steps take the bar to 95 %: the rest is the job's own end (its
+    // connection closed), so the bar stands full only once all is done.
+    return bringUpToDate(set, [&job](int done, int steps, const QString &stage) {
+        if (!stage.isEmpty())
+            job.stage(stage);
+        job.progressIn(0, 950, done, steps);
         return !job.cancelled();
     });
-    return QString();
 }
 
 QString openPath()

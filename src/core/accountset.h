@@ -47,14 +47,21 @@ bool openForLogIn(TF_DataModule &dm, QString *error);
 // this build added, the kept summaries (and the start of their fills). On a
 // large set made before an index or a summary it takes seconds; on a set of
 // this build, milliseconds. `progress` hears each step before it begins,
-// and at the end (`done` of `steps`); answering false ends the work there,
-// the rest done at the next opening. A step that fails is left to the next
-// opening too: the set works without it, only slower.
-void bringUpToDate(TF_DataModule &dm, const std::function<bool(int done, int steps)> &progress = {});
+// with what it does, and at the end (`done` of `steps`, no text); answering
+// false ends the work there, the rest done at the next opening. A step that
+// fails is rolled back and left to the next opening too (the set works
+// without it, only slower): it goes to the program's log with its cause,
+// and the message for the operator that says what could not be done, why
+// and what the next opening does is returned ("" when every step was done).
+QString bringUpToDate(TF_DataModule &dm,
+                      const std::function<bool(int done, int steps, const QString &stage)> &progress = {});
 // The same as a long job's work on the set at `path`, through the job's own
 // connection, with its stage and bar; a cancel ends it after the step under
-// way (rolled back).
+// way (rolled back). Returns the message of a step that failed.
 QString bringUpToDate(LongJob::Context &job, const QString &path);
+// The words for the operator when the bring-up's steps `failed` (each: what
+// it does, and the cause the database gave) could not be done.
+QString bringUpFailureMessage(const QStringList &failed, const QStringList &causes);
 // The file of the account set open in the run's data module; "" when none.
 QString openPath();
 // Makes the run's data module into `module` (kept there even on a failure,

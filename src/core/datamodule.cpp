@@ -217,8 +217,13 @@ void TF_DataModule::disconnectDatabase()
         FileReaders::stopAll(m_dbPath);
     closeAllQueries();
     m_checkpointTimer.stop();
+    // Only the window thread's module, which has stopped the readers, folds
+    // the whole log in and empties it. A worker's module closes with a
+    // passive checkpoint, which never waits: a full one would stand until
+    // whatever reads the file behind the windows (the totals' fill the
+    // worker has just started, say) has ended.
     if (m_txDepth == 0 && isConnected())
-        checkpoint(true);
+        checkpoint(g_instance == this);
     m_txDepth = 0;
     m_afterCommit.clear();
     if (QSqlDatabase::contains(m_connection)) {

@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "core/rights.h"
 #include "shell/ui/brand.h"
+#include "ui/messages.h"
 #include "ui/reported.h"
 #include "system/operators.h"
 
@@ -131,7 +132,7 @@ void TF_Login::btnOKClick()
         // once that has ended. Cancel still ends the program meanwhile.
         m_waitingForSet = true;
         setTypingEnabled(false);
-        lPrepare->setText(QStringLiteral("正在更新帐套数据库，完成后进入系统......"));
+        showPreparation();
         return;
     }
     const QString name = comAdmin->currentText();
@@ -161,13 +162,14 @@ void TF_Login::watch(LongJob *preparing)
         return;
     m_preparing = preparing;
     connect(preparing, &LongJob::progressed, pbPrepare, &QProgressBar::setValue);
+    connect(preparing, &LongJob::stageChanged, this, &TF_Login::showPreparation);
     connect(preparing, &LongJob::finished, this, &TF_Login::preparationEnded);
     // Connected first, so that an end just now is not missed.
     if (!preparing->isRunning()) {
         preparationEnded();
         return;
     }
-    lPrepare->setText(preparing->stageText().isEmpty() ? QStringLiteral("正在更新帐套数据库......") : preparing->stageText());
+    showPreparation();
     pbPrepare->setValue(qMax(0, preparing->permille()));
     for (QWidget *w : {static_cast<QWidget *>(lPrepare), static_cast<QWidget *>(pbPrepare)}) {
         QSizePolicy keep = w->sizePolicy();
@@ -177,10 +179,32 @@ void TF_Login::watch(LongJob *preparing)
     }
 }
 
+void TF_Login::showPreparation()
+{
+    if (!m_preparing)
+        return;
+    // The step under way, and once the operator has asked to go in, that he
+    // goes in when it is done.
+    QString stage = m_preparing->stageText();
+    if (stage.isEmpty())
+        stage = QStringLiteral("正在更新帐套数据库......");
+    if (m_waitingForSet) {
+        while (stage.endsWith(QLatin1Char('.')) || stage.endsWith(QChar(0x2026)))
+            stage.chop(1);
+        stage += QStringLiteral("，完成后进入系统......");
+    }
+    lPrepare->setText(stage);
+}
+
 void TF_Login::preparationEnded()
 {
     if (!m_preparing)
         return;
+    // A step that could not be done: the operator is told what and what the
+    // next opening does (the log has its cause).
+    const LongJob::Outcome outcome = m_preparing->outcome();
+    if (!outcome.cancelled && !outcome.message.isEmpty())
+        Msg::warn(this, outcome.message);
     disconnect(m_preparing, nullptr, this, nullptr);
     disconnect(m_preparing, nullptr, pbPrepare, nullptr);
     // Once the set is ready the window reads as a plain log-in again: no

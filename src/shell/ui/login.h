@@ -45,6 +45,7 @@ private:
     void watch(LongJob *preparing);
     void setTypingEnabled(bool on);
     void preparationEnded();
+    void showPreparation();
 
     QWidget *RzPanel_Zt1;
     QWidget *RzPanel_Zt2;

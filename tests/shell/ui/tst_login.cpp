@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
+#include "modal.h"
+
 #include <QPushButton>
 #include <QThread>
 #include <QSqlRecord>
@@ -154,6 +156,40 @@ private slots:
         QCOMPARE(logRows(set.dm(), "登录系统"), 1);
         QCOMPARE(outcome.operatorName, QString("admin"));
         QVERIFY(!outcome.endsProgram);
+    }
+
+    // The stage under way shows over the bar; a step the preparation could
+    // not do is told to the operator before he goes in.
+    void preparationSaysWhatItDoesAndWhatFailed()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        std::atomic<int> step{0};
+        LongJob preparing([&step](LongJob::Context &c) {
+            c.stage("正在建立查询索引......");
+            c.progress(1, 4);
+            while (step.load() == 0)
+                QThread::msleep(1);
+            c.stage("正在准备商品累计汇总......");
+            while (step.load() == 1)
+                QThread::msleep(1);
+            return QStringLiteral("帐套数据库的更新未能全部完成：准备商品累计汇总未能完成，磁盘空间不足。");
+        });
+        QVERIFY(preparing.start());
+        QString told;
+        QVERIFY(whileOpen<TF_Login>([&] { TF_Login::open(nullptr, TF_Login::Occasion::StartUp, &preparing); },
+                                    [&](TF_Login *login) {
+            auto *stage = login->findChild<QLabel *>("lPrepare");
+            QTRY_COMPARE(stage->text(), QString("正在建立查询索引......"));
+            step = 1;
+            QTRY_COMPARE(stage->text(), QString("正在准备商品累计汇总......"));
+            QTest::keyClick(login, Qt::Key_F5);
+            QCOMPARE(stage->text(), QString("正在准备商品累计汇总，完成后进入系统......"));
+            answerNextBox(&told);
+            step = 2;
+            QTRY_VERIFY(!login->isVisible());
+        }));
+        QCOMPARE(told, QString("帐套数据库的更新未能全部完成：准备商品累计汇总未能完成，磁盘空间不足。"));
     }
 
     void lockOpensOnlyWithThePassword()
