@@ -29,6 +29,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -331,6 +332,10 @@ bool writeCopy(const QString &source, const QString &target, const Backup::Progr
     const QString tmp = target + QStringLiteral(".tmp");
     QFile::remove(tmp);
     bool ok = false;
+    progress.stage(QStringLiteral("正在把数据库复制到备份文件……"));
+    // The copy takes the bar to 90 %; the copy's name given to it on the
+    // disk, the rest.
+    const Backup::Progress copying([&progress](int percent) { progress(percent * 90 / 100); });
     {
         Connection src;
         if (!src.open(source, SQLITE_OPEN_READWRITE)) {
@@ -338,18 +343,22 @@ bool writeCopy(const QString &source, const QString &target, const Backup::Progr
             return false;
         }
         if (holdFileSnapshot(src, source)) {
-            ok = copyStableFile(source, tmp, progress, error, src.databaseBytes());
+            ok = copyStableFile(source, tmp, copying, error, src.databaseBytes());
         } else {
             Connection dest;
             if (!dest.open(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
                 *error = dest.error();
-            else if (copyPages(dest.db, src.db, Slices::OneStep, progress, error))
+            else if (copyPages(dest.db, src.db, Slices::OneStep, copying, error))
                 ok = dest.exec("PRAGMA journal_mode=DELETE", error);
         }
         src.exec("ROLLBACK");
     }
-    if (ok)
+    if (ok) {
+        progress.stage(QStringLiteral("正在保存备份文件……"));
         ok = placeCopy(tmp, target, error);
+    }
+    if (ok)
+        progress(100);
     if (!ok) {
         QFile::remove(tmp);
         QFile::remove(tmp + QStringLiteral("-journal"));
@@ -558,12 +567,52 @@ Backup::Progress partOf(const Backup::Progress &progress, int from, int span)
     };
 }
 
+// What tells one moment of a file from another: which file the name
+// stands for, its size, and when its bytes and its entry last changed.
+struct FileMoment {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+    bool operator==(const FileMoment &o) const
+    {
+        return exists == o.exists && device == o.device && inode == o.inode && size == o.size
+            && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
+            && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+FileMoment momentOf(const QString &path)
+{
+    FileMoment m;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return m;
+    m.exists = true;
+    m.device = st.st_dev;
+    m.inode = st.st_ino;
+    m.size = st.st_size;
+    m.modified = st.st_mtim;
+    m.changed = st.st_ctim;
+    return m;
+}
+
+QString changedWhileCopied(const QString &source)
+{
+    return QStringLiteral("备份文件“%1”在复制时被其他程序改动了（也许正在同步或写入同名的新备份），请等它写完后再恢复")
+        .arg(QDir::toNativeSeparators(source));
+}
+
 // A copy of the backup beside the set it replaces, found sound before
 // anything is replaced: a file of another program is refused by its header
 // and schema at once; then the backup is copied and the copy, the very bytes
 // that take the set's place, is read back whole, page by page, with every
 // index holding what its table holds in its own order. The bar runs to 95 %.
-enum class CheckedCopy { Sound, Unsound, Unreadable };
+// A backup that something else wrote while it was copied (its size, times
+// or file not the same after the copy as before) is refused: the copy could
+// hold its pages of two moments, each sound, together wrong.
+enum class CheckedCopy { Sound, Unsound, Unreadable, Changed };
 // A backup without a log of its own is held still by a read on it while its
 // bytes are copied (no writer through SQLite can change its file
 // meanwhile), and a copy that ends short of the size and pages read at the
@@ -571,6 +620,7 @@ enum class CheckedCopy { Sound, Unsound, Unreadable };
 // else changes the file during the copy, the check reads the copy.
 CheckedCopy copyChecked(const QString &source, const QString &checked, const Backup::Progress &progress, QString *why)
 {
+    progress.stage(QStringLiteral("正在核对备份文件……"));
     if (!AccountSet::validateFile(source, why, AccountSet::Check::Open))
         return CheckedCopy::Unsound;
     const QString wal = source + QStringLiteral("-wal"), shm = source + QStringLiteral("-shm");
@@ -591,11 +641,21 @@ CheckedCopy copyChecked(const QString &source, const QString &checked, const Bac
     const qint64 pagesBytes = still ? hold->databaseBytes() : 0;
     if (!still)
         dropHold();
+    // The backup's log, where the copy goes through SQLite, is watched too.
+    const bool withLog = QFileInfo(wal).size() > 0;
+    const FileMoment before = momentOf(source), logBefore = withLog ? momentOf(wal) : FileMoment();
+    progress.stage(QStringLiteral("正在复制备份文件……"));
     // The copy takes about an eighth of the time the check does.
     const bool copied = copyBackupBeside(source, checked, partOf(progress, 0, 12), why, pagesBytes, ToDisk::ByCaller);
+    const bool same = momentOf(source) == before && (!withLog || momentOf(wal) == logBefore);
     dropHold();
+    if (!same) {
+        *why = changedWhileCopied(source);
+        return CheckedCopy::Changed;
+    }
     if (!copied)
         return CheckedCopy::Unreadable;
+    progress.stage(QStringLiteral("正在逐页检查复制的备份，确认完好后才替换当前数据……"));
     // The copy goes on to the disk while the check reads it back.
     QString unsynced;
     std::thread syncing([&] { unsynced = forceToDisk(checked); });
@@ -635,6 +695,8 @@ Result runRestore(const Job &job, const Progress &progress)
         return backupFailure(QStringLiteral("恢复失败：“%1”不是本系统完好的帐套备份文件（%2），数据未作改动！").arg(path, why));
     case CheckedCopy::Unreadable:
         return backupFailure(QStringLiteral("恢复失败：无法读取“%1”（%2），数据未作改动！").arg(path, why));
+    case CheckedCopy::Changed:
+        return backupFailure(QStringLiteral("恢复失败：%1，数据未作改动！").arg(why));
     case CheckedCopy::Sound:
         break;
     }
@@ -642,6 +704,7 @@ Result runRestore(const Job &job, const Progress &progress)
     Result r;
     r.file = job.file;
     why.clear();
+    progress.stage(QStringLiteral("正在用检查过的备份替换当前数据……"));
     if (swapIntoPlace(job.live, checked, r.file, &why)) {
         part(95, 5)(100);
         r.ok = true;
@@ -675,10 +738,12 @@ ClosedRestore restoreClosedSet(const QString &source, const QString &target, con
         r.unsound = true;
         return r;
     case CheckedCopy::Unreadable:
+    case CheckedCopy::Changed:
         return r;
     case CheckedCopy::Sound:
         break;
     }
+    progress.stage(QStringLiteral("正在用检查过的备份替换帐套数据……"));
     r.ok = placeCopy(checked, target, &r.why);
     if (r.ok && progress)
         progress(100);

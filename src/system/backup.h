@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QTimer>
 #include <functional>
+#include <type_traits>
 #include <optional>
 
 // Copies of the open account set, taken through SQLite's online backup so a
@@ -40,8 +41,37 @@ void applySettings(const Settings &settings);
 // folder + separator (when missing) + account-set name + "yy_MM_dd_hh_mm_ss" + extension.
 QString fileName(const QString &folder, const QString &accountSetName, const QDateTime &at,
                  const QString &extension = QStringLiteral(".DAT"));
-// Progress of a long copy, 0..100. Called on the thread doing the copy.
-using Progress = std::function<void(int percent)>;
+// Progress of a long copy, 0..100, and the stage it is at ("正在复制备份文件……").
+// Both are called on the thread doing the copy. Made from a function of the
+// percent alone, it says no stage.
+class Progress {
+public:
+    Progress() = default;
+    template <class F>
+        requires(std::is_invocable_v<F, int> && !std::is_same_v<std::decay_t<F>, Progress>)
+    Progress(F bar) : m_bar(std::move(bar))
+    {
+    }
+    Progress(std::function<void(int percent)> bar, std::function<void(const QString &text)> stage)
+        : m_bar(std::move(bar)), m_stage(std::move(stage))
+    {
+    }
+    void operator()(int percent) const
+    {
+        if (m_bar)
+            m_bar(percent);
+    }
+    explicit operator bool() const { return bool(m_bar); }
+    void stage(const QString &text) const
+    {
+        if (m_stage)
+            m_stage(text);
+    }
+
+private:
+    std::function<void(int percent)> m_bar;
+    std::function<void(const QString &text)> m_stage;
+};
 
 // Writes a consistent copy of the database file `source` (open on another
 // connection or not) to `target`, on a connection of its own, so it may run

@@ -1,9 +1,9 @@
 #pragma once
 // A backup changed by something else while a restore copies it: once the
-// copy has moved past its first bytes, the file is cut to half its size or
-// its second half is written over with random bytes, the way another
-// program or a failing disk may change it. Once per object; the copy's
-// hook goes with the object.
+// copy has moved past its first bytes, the file is cut to half its size,
+// its second half is written over with random bytes, or another moment of
+// the same set is written over it, the way another program or a failing
+// disk may change it. Once per object; the copy's hook goes with the object.
 #include "system/backup.h"
 
 #include <QFile>
@@ -12,10 +12,13 @@
 
 class ChangedWhileCopied {
 public:
-    enum class How { CutToHalf, RandomBytes };
-    ChangedWhileCopied(const QString &file, How how)
+    // OtherMoment: the bytes of `other` (the same set at another moment,
+    // pages of the same layout) written over the whole file in place, the
+    // way a sync tool or a newer backup of the same name arrives.
+    enum class How { CutToHalf, RandomBytes, OtherMoment };
+    ChangedWhileCopied(const QString &file, How how, const QString &other = {})
     {
-        Backup::setCopyHook([this, file, how](const QString &copied, qint64) {
+        Backup::setCopyHook([this, file, how, other](const QString &copied, qint64) {
             if (m_changed || copied != file)
                 return;
             m_changed = true;
@@ -23,6 +26,15 @@ public:
             const qint64 half = f.size() / 2;
             if (how == How::CutToHalf) {
                 f.resize(half);
+                return;
+            }
+            if (how == How::OtherMoment) {
+                QFile in(other);
+                if (in.open(QIODevice::ReadOnly) && f.open(QIODevice::ReadWrite)) {
+                    const QByteArray bytes = in.readAll();
+                    f.write(bytes);
+                    f.resize(bytes.size());
+                }
                 return;
             }
             QByteArray noise(f.size() - half, Qt::Uninitialized);
@@ -41,12 +53,16 @@ private:
     bool m_changed = false;
 };
 
-// The rows of a test of both changes: "cut" (true: cut to half) and the
-// words the refusal must hold.
+// The rows of a test of the three changes: "how" (a ChangedWhileCopied::How)
+// and the words the refusal must hold. Each is told as a backup another
+// program wrote while it was copied: its size, times or file are not those
+// it had when the copy began.
 inline void changedWhileCopiedRows()
 {
-    QTest::addColumn<bool>("cut");
+    QTest::addColumn<int>("how");
     QTest::addColumn<QString>("words");
-    QTest::newRow("cut to half") << true << QStringLiteral("复制时文件变短了");
-    QTest::newRow("random bytes over its second half") << false << QStringLiteral("文件已损坏");
+    const QString words = QStringLiteral("在复制时被其他程序改动了");
+    QTest::newRow("cut to half") << int(ChangedWhileCopied::How::CutToHalf) << words;
+    QTest::newRow("random bytes over its second half") << int(ChangedWhileCopied::How::RandomBytes) << words;
+    QTest::newRow("another moment written over it in place") << int(ChangedWhileCopied::How::OtherMoment) << words;
 }

@@ -250,18 +250,24 @@ private slots:
     }
     void restoreRefusesABackupChangedWhileCopied()
     {
-        QFETCH(bool, cut);
+        QFETCH(int, how);
         QFETCH(QString, words);
         added("一店");
         const QString target = dataFile("jxc_100002.mdb");
         onFile(target, {"with recursive n(i) as (select 0 union all select i+1 from n where i<2999) "
-                        "insert into jxc_goods (g_sn,g_name) select printf('BAK%04d',i),'备份' from n"});
-        QTemporaryDir dir;
+                        "insert into jxc_goods (g_sn,g_name,g_bz) select printf('BAK%04d',i),'备份','备份' from n"});
+        QTemporaryDir dir, later;
         const QString backup = AccountSets::backup("100002", dir.path()).file;
         QCOMPARE(onFile(backup, {"pragma freelist_count"}), QString("0"));
+        // Another moment of the same set, of the same layout: the goods'
+        // names changed on its later pages.
+        const QString other = later.filePath("other.DAT");
+        QVERIFY(QFile::copy(backup, other));
+        onFile(other, {"update jxc_goods set g_bz='后来' where g_sn>='BAK1500'"});
+        QCOMPARE(QFileInfo(other).size(), QFileInfo(backup).size());
         onFile(target, {"delete from jxc_goods"});
         const QByteArray before = contents(target);
-        ChangedWhileCopied change(backup, cut ? ChangedWhileCopied::How::CutToHalf : ChangedWhileCopied::How::RandomBytes);
+        ChangedWhileCopied change(backup, ChangedWhileCopied::How(how), other);
         const AccountSets::Result r = AccountSets::restore("100002", backup);
         QVERIFY(change.changed());
         QVERIFY(!r.ok);

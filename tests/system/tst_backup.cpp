@@ -297,16 +297,24 @@ private slots:
     }
     void restoreRefusesABackupChangedWhileCopied()
     {
-        QFETCH(bool, cut);
+        QFETCH(int, how);
         QFETCH(QString, words);
         dm().execSql("insert into jxc_log (log_time,a_name,log_note) with recursive n(i) as (select 0 union all "
                      "select i+1 from n where i<2999) select '2024-05-01','admin',printf('备份%04d',i) from n");
         const Backup::Result b = Backup::backupTo(m_dir->path());
         QVERIFY2(b.ok, qPrintable(b.error));
         QCOMPARE(valueIn(b.file, "pragma freelist_count"), QString("0"));
+        // Another moment of the same set, of the same layout: the goods'
+        // units on an early page, the log's notes on later ones.
+        QTemporaryDir later;
+        dm().execSql("update jxc_goods set dw_name='箱'");
+        dm().execSql("update jxc_log set log_note=replace(log_note,'备份','后来')");
+        const Backup::Result other = Backup::backupTo(later.path());
+        QVERIFY2(other.ok, qPrintable(other.error));
+        QCOMPARE(QFileInfo(other.file).size(), QFileInfo(b.file).size());
         addLog("live");
         const QString liveBefore = dm().queryScalar("select group_concat(log_note) from jxc_log");
-        ChangedWhileCopied change(b.file, cut ? ChangedWhileCopied::How::CutToHalf : ChangedWhileCopied::How::RandomBytes);
+        ChangedWhileCopied change(b.file, ChangedWhileCopied::How(how), other.file);
         const Backup::Result r = Backup::restoreFrom(b.file);
         QVERIFY(change.changed());
         QVERIFY(!r.ok);
@@ -361,6 +369,34 @@ private slots:
             QVERIFY(!sound);
             QVERIFY2(why.contains("索引ix_t_order的条目顺序错误"), qPrintable(why));
         }
+    }
+
+    // A backup and a restore say each stage as it begins, and the bar
+    // reaches its end only with the last of them done.
+    void stagesSayWhatIsDone()
+    {
+        QStringList said;
+        int last = -1;
+        bool fullBeforeTheEnd = false;
+        const Backup::Progress progress(
+            [&](int percent) {
+                fullBeforeTheEnd = fullBeforeTheEnd || last == 100;
+                last = percent;
+            },
+            [&](const QString &stage) { said << stage; });
+        const Backup::Result b = Backup::backupTo(m_dir->path(), progress);
+        QVERIFY2(b.ok, qPrintable(b.error));
+        QCOMPARE(said, QStringList({"正在把数据库复制到备份文件……", "正在保存备份文件……"}));
+        QCOMPARE(last, 100);
+        QVERIFY(!fullBeforeTheEnd);
+        said.clear();
+        last = -1;
+        const Backup::Result r = Backup::restoreFrom(b.file, progress);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(said, QStringList({"正在核对备份文件……", "正在复制备份文件……",
+                                    "正在逐页检查复制的备份，确认完好后才替换当前数据……", "正在用检查过的备份替换当前数据……"}));
+        QCOMPARE(last, 100);
+        QVERIFY(!fullBeforeTheEnd);
     }
 
     void restoreReplacesTheData()

@@ -49,11 +49,13 @@ QString copyInWindow(QWidget *window, const QString &title, QProgressBar *bar,
         // A copy is over in seconds and a restore replaces the set in one
         // rename at its end: neither is offered a cancel.
         job.setCancellable(false);
-        copy([&job, bar](int percent) {
-            job.progress(percent, 100);
-            if (bar)
-                QMetaObject::invokeMethod(bar, [bar, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
-        });
+        copy(Progress(
+            [&job, bar](int percent) {
+                job.progress(percent, 100);
+                if (bar)
+                    QMetaObject::invokeMethod(bar, [bar, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
+            },
+            [&job](const QString &stage) { job.stage(stage); }));
         return QString();
     });
     return outcome.ok() ? QString() : outcome.message;
