@@ -2,19 +2,26 @@
 // the sales ranking (codes, a long name, figures with their footer sums),
 // laid out by the built-in list layout and painted on a high-resolution
 // printer writing a PDF, as the preview and the print do. Times the whole
-// paint and the pages it made, for each length of list.
+// paint and the pages it made, for each length of list; beside it, in the
+// same run and on the same printer, the same report painted from its body
+// laid out whole (the road every other report takes; up to 4,000 rows) and
+// the plain paint of the same cell texts with QPainter::drawText, the
+// captions on every page and a rule under each row (the reference).
 // Run: build/bench/bench_print [--pdf DIR] [rows ...]   (QT_QPA_PLATFORM=offscreen;
-//      default 500 1000 2000 4000; three rounds each, one above 4,000;
+//      default 1000 4000 16000; three rounds each, one above 4,000;
 //      --pdf keeps each list's PDF as DIR/list-<rows>.pdf, to look at)
 #include "benchmain.h"
 #include "benchstats.h"
 #include "ui/reportlayouts.h"
+
+#include <QPainter>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -45,6 +52,40 @@ GridPrint rankingList(int rows)
     return g;
 }
 
+// The plain paint of the list's cell texts: captions on every page, a rule
+// under each row, as many rows a page as fit at the list's line height.
+int plainPaint(QPrinter &printer, const GridPrint &g)
+{
+    QPainter p(&printer);
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPointSizeF(9);
+    p.setFont(font);
+    const QRect page = p.viewport();
+    const int line = p.fontMetrics().height() * 3 / 2;
+    const int columns = int(g.captions.size());
+    const int width = page.width() / columns;
+    int y = line, pages = 1;
+    auto captions = [&] {
+        for (int c = 0; c < columns; ++c)
+            p.drawText(QRect(c * width, y - line, width, line), Qt::AlignCenter, g.captions.at(c));
+        y += line;
+    };
+    captions();
+    for (const QStringList &row : g.rows) {
+        if (y + line > page.height()) {
+            printer.newPage();
+            ++pages;
+            y = line;
+            captions();
+        }
+        for (int c = 0; c < columns; ++c)
+            p.drawText(QRect(c * width + 4, y - line, width - 8, line), Qt::AlignVCenter | Qt::AlignLeft, row.value(c));
+        p.drawLine(0, y, page.width(), y);
+        y += line;
+    }
+    return pages;
+}
+
 } // namespace
 
 QILAN_BENCH_MAIN(bench_print)
@@ -59,10 +100,11 @@ QILAN_BENCH_MAIN(bench_print)
             lengths.push_back(n);
     }
     if (lengths.empty())
-        lengths = {500, 1000, 2000, 4000};
+        lengths = {1000, 4000, 16000};
     QTemporaryDir dir;
     for (const int rows : lengths) {
-        const Report report = ReportLayouts::gridList(rankingList(rows));
+        const GridPrint list = rankingList(rows);
+        const Report report = ReportLayouts::gridList(list);
         std::vector<double> ms;
         int pages = 0;
         const int rounds = rows > 4000 ? 1 : 3;
@@ -79,6 +121,25 @@ QILAN_BENCH_MAIN(bench_print)
         }
         const QByteArray label = QByteArray::number(rows) + " rows, " + QByteArray::number(pages) + " pages:";
         printBenchStats(label.constData(), ms);
+        std::printf("  %.1f ms a page\n", ms[ms.size() / 2] / qMax(1, pages));
+
+        auto timed = [&](const char *what, const std::function<int(QPrinter &)> &paint) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(dir.filePath(QStringLiteral("other.pdf")));
+            printer.setPageLayout(report.page().layout());
+            QElapsedTimer t;
+            t.start();
+            const int n = paint(printer);
+            const double took = t.nsecsElapsed() / 1e6;
+            std::printf("  %s: %.1f ms, %d pages, %.1f ms a page\n", what, took, n, took / qMax(1, n));
+        };
+        if (rows <= 4000) {
+            Report whole;
+            whole.setTemplate(report.templateHtml(), report.name());
+            timed("the body laid out whole", [&](QPrinter &printer) { return whole.paint(&printer); });
+        }
+        timed("plain paint of the texts (reference)", [&](QPrinter &printer) { return plainPaint(printer, list); });
     }
     return 0;
 }

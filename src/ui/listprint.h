@@ -5,7 +5,12 @@
 #include <QPair>
 #include <QStringList>
 
+#include <memory>
+
 class QilanGrid;
+namespace ListPages {
+struct Sheet;
+}
 
 // A list printed as its grid shows it, with the list's own footer row (the
 // captions and figures under their columns, "记录数：5", "合计：1005") and the
@@ -17,6 +22,13 @@ namespace ListPrint {
 // column shows it ({"应付合计金额：", "yfje"}), or a caption holding %1 and no
 // field for the row count ({"共%1条记录", ""}).
 using Notes = QList<QPair<QString, QString>>;
+
+// The list's layout: its title, period, heading, rows, the footer row (the
+// given texts, else "记录数：" and the sums of sumColumns) and the notes
+// under the table.
+Report layout(const GridPrint &g, const QStringList &footer, const QStringList &notes);
+// The parts of that layout, from which its pages are painted.
+std::shared_ptr<const ListPages::Sheet> sheetOf(const GridPrint &g, const QStringList &footer, const QStringList &notes);
 
 // The grid's footer texts by the columns of print (its visible columns as
 // GridPrint::fromView() takes them); empty when the list has no footer.

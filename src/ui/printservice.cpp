@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <memory>
 
@@ -72,8 +73,9 @@ constexpr qsizetype kLongBody = 100000;
 
 // The progress of a long report's paint: a window over the program from
 // before the body is laid out, then the pages as they are painted, so that
-// a print of hundreds of pages is not a program standing still. A short
-// report shows nothing. Input waits until the paint is done.
+// a print of hundreds of pages is not a program standing still, with
+// "取消", which stops the paint before its next page. A short report shows
+// nothing. Other input waits until the paint is done.
 class PaintProgress {
 public:
     PaintProgress(const Report &report, QWidget *parent)
@@ -83,7 +85,10 @@ public:
         m_window = std::make_unique<QProgressDialog>(parent);
         m_window->setObjectName(QStringLiteral("PaintProgress"));
         m_window->setWindowTitle(QStringLiteral("打印"));
-        m_window->setCancelButton(nullptr);
+        m_window->setCancelButtonText(QStringLiteral("取消"));
+        // Over the whole program: between pages its "取消" takes input, no
+        // other window does.
+        m_window->setWindowModality(Qt::ApplicationModal);
         m_window->setMinimumDuration(0);
         m_window->setMinimumWidth(360);
         m_window->setRange(0, 0);
@@ -103,6 +108,19 @@ public:
         };
     }
 
+    // Whether the operator pressed "取消" (looked at between pages).
+    Report::Cancelled cancelled()
+    {
+        if (!m_window)
+            return {};
+        return [this] {
+            // The button's click is input: it is taken here, between pages.
+            QCoreApplication::processEvents();
+            return m_window->wasCanceled();
+        };
+    }
+    bool wasCancelled() const { return m_window && m_window->wasCanceled(); }
+
 private:
     void settle() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
     std::unique_ptr<QProgressDialog> m_window;
@@ -114,7 +132,12 @@ bool printOn(QPrinter &printer, const Report &report, int copies, QWidget *paren
     printer.setDocName(report.name());
     PaintProgress progress(report, parent);
     for (int i = 0; i < copies; ++i)
-        if (report.paint(&printer, progress.pages()) <= 0) return false;
+        if (report.paint(&printer, progress.pages(), progress.cancelled()) <= 0) {
+            // A print stopped is no job: nothing of it goes to the printer.
+            if (progress.wasCancelled())
+                printer.abort();
+            return false;
+        }
     return true;
 }
 
@@ -155,7 +178,10 @@ void SystemPrintService::preview(const Report &report, QWidget *parent)
     dlg.setWindowTitle(QStringLiteral("打印预览"));
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&report, &dlg](QPrinter *p) {
         PaintProgress progress(report, &dlg);
-        report.paint(p, progress.pages());
+        report.paint(p, progress.pages(), progress.cancelled());
+        // A preview stopped before its pages were made closes.
+        if (progress.wasCancelled())
+            QTimer::singleShot(0, &dlg, &QDialog::reject);
     });
     // Readable at once: most of the screen, the page as wide as the view.
     const QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
@@ -215,7 +241,7 @@ bool SystemPrintService::printDirect(const Report &report, int copies, QWidget *
 bool SystemPrintService::exportPdf(const Report &report, const QString &path, QString *error)
 {
     PaintProgress progress(report, QApplication::activeWindow());
-    return report.exportPdf(path, error, progress.pages());
+    return report.exportPdf(path, error, progress.pages(), progress.cancelled());
 }
 
 QStringList SystemPrintService::printerNames() const

@@ -2,8 +2,10 @@
 
 #include "platform/apppaths.h"
 #include "platform/displayformat.h"
+#include "platform/fileops.h"
 #include "platform/workbook.h"
 #include "ui/gridmodel.h"
+#include "ui/listpages.h"
 #include "ui/reportpages.h"
 
 #include <QAbstractItemModel>
@@ -265,6 +267,7 @@ Report Report::filled(const QString &templateName, const QMap<QString, QString> 
 
 bool Report::load(const QString &name)
 {
+    m_sheet.reset();
     m_name = name;
     m_missing.clear();
     m_generic = false;
@@ -283,6 +286,7 @@ bool Report::load(const QString &name)
 void Report::setTemplate(const QString &html, const QString &name)
 {
     m_template = html;
+    m_sheet.reset();
     if (!name.isEmpty()) m_name = name;
     m_missing.clear();
     m_generic = false;
@@ -419,7 +423,7 @@ QString Report::html() const
     return expand().body;
 }
 
-int Report::paint(QPagedPaintDevice *device, const PageProgress &progress) const
+int Report::paint(QPagedPaintDevice *device, const PageProgress &progress, const Cancelled &cancelled) const
 {
     if (!device || device->width() <= 0 || device->height() <= 0) return 0;
     const double scale = device->logicalDpiX() / kLayoutDpi;
@@ -436,16 +440,31 @@ int Report::paint(QPagedPaintDevice *device, const PageProgress &progress) const
     const double bodyH = std::floor((height - headerH - footerH) * 64) / 64;
     if (bodyH <= 20) return 0;
 
-    QString bodyHtml = parts.body;
-    LaidOut body(bodyHtml, width, bodyH);
-    int pages = body.doc.pageCount();
-    if (bodyHtml.contains(QLatin1String("{{page"))) {
-        // In the flow only the count is known; a page number belongs in the header or footer.
-        bodyHtml.replace(QLatin1String("{{page}}"), QString()).replace(QLatin1String("{{pages}}"), QString::number(pages));
-        body.doc.setHtml(bodyHtml);
-        pages = body.doc.pageCount();
+    // A list: its rows placed and painted a page at a time, where its
+    // layout is found to be the body's; else the body laid out whole.
+    std::unique_ptr<ListPages::Layout> list;
+    if (m_sheet) {
+        list = std::make_unique<ListPages::Layout>(*m_sheet, width, bodyH);
+        if (!list->ok())
+            list.reset();
     }
-    const ReportPages::TablePages table(body, bodyHtml, bodyH);
+    QString bodyHtml = parts.body;
+    std::unique_ptr<LaidOut> body;
+    std::unique_ptr<ReportPages::TablePages> table;
+    int pages = 0;
+    if (list) {
+        pages = list->pageCount();
+    } else {
+        body = std::make_unique<LaidOut>(bodyHtml, width, bodyH);
+        pages = body->doc.pageCount();
+        if (bodyHtml.contains(QLatin1String("{{page"))) {
+            // In the flow only the count is known; a page number belongs in the header or footer.
+            bodyHtml.replace(QLatin1String("{{page}}"), QString()).replace(QLatin1String("{{pages}}"), QString::number(pages));
+            body->doc.setHtml(bodyHtml);
+            pages = body->doc.pageCount();
+        }
+        table = std::make_unique<ReportPages::TablePages>(*body, bodyHtml, bodyH);
+    }
     if (progress)
         progress(0, pages);
 
@@ -453,7 +472,7 @@ int Report::paint(QPagedPaintDevice *device, const PageProgress &progress) const
     if (!painter.begin(device)) return 0;
     painter.scale(scale, scaleY);
     for (int i = 0; i < pages; ++i) {
-        if (i > 0 && !device->newPage()) {
+        if ((cancelled && cancelled()) || (i > 0 && !device->newPage())) {
             painter.end();
             return 0;
         }
@@ -464,14 +483,18 @@ int Report::paint(QPagedPaintDevice *device, const PageProgress &progress) const
         painter.save();
         // drawContents() paints whole lines that touch the rectangle; the
         // clip keeps the top of the next page's first line off this page.
-        if (const std::unique_ptr<LaidOut> own = table.page(i)) {
+        if (list) {
+            painter.translate(0, headerH);
+            painter.setClipRect(QRectF(0, 0, width, bodyH));
+            list->paint(painter, i);
+        } else if (const std::unique_ptr<LaidOut> own = table->page(i)) {
             painter.translate(0, headerH);
             painter.setClipRect(QRectF(0, 0, width, bodyH));
             own->doc.drawContents(&painter, QRectF(0, 0, width, bodyH));
         } else {
             painter.translate(0, headerH - i * bodyH);
             painter.setClipRect(QRectF(0, i * bodyH, width, bodyH));
-            body.doc.drawContents(&painter, QRectF(0, i * bodyH, width, bodyH));
+            body->doc.drawContents(&painter, QRectF(0, i * bodyH, width, bodyH));
         }
         painter.restore();
         if (footerH > 0) {
@@ -488,17 +511,29 @@ int Report::paint(QPagedPaintDevice *device, const PageProgress &progress) const
     return pages;
 }
 
-bool Report::exportPdf(const QString &path, QString *error, const PageProgress &progress) const
+bool Report::exportPdf(const QString &path, QString *error, const PageProgress &progress,
+                       const Cancelled &cancelled) const
 {
+    const QString part = path + QStringLiteral(".part");
+    bool painted = false, stopped = false;
+    const Cancelled watch = [&] { return stopped = cancelled && cancelled(); };
     {
-        QPdfWriter pdf(path);
+        QPdfWriter pdf(part);
         pdf.setCreator(QStringLiteral("麒澜汽车行业管理系统"));
         pdf.setTitle(m_name);
         pdf.setResolution(300);
         pdf.setPageLayout(page().layout());
-        if (paint(&pdf, progress) > 0) return true;
+        painted = paint(&pdf, progress, watch) > 0;
     }
-    QFile::remove(path);
-    if (error) *error = QStringLiteral("不能生成PDF文件：%1").arg(path);
+    QString why;
+    if (painted && FileOps::renameDurably(part, path, &why))
+        return true;
+    QFile::remove(part);
+    if (error) {
+        if (stopped)
+            *error = QStringLiteral("已取消，没有生成PDF文件。");
+        else
+            *error = QStringLiteral("不能生成PDF文件：%1%2").arg(path, why.isEmpty() ? QString() : QStringLiteral("（%1）").arg(why));
+    }
     return false;
 }

@@ -9,8 +9,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QAbstractItemModel;
+namespace ListPages {
+struct Sheet;
+}
 class QPagedPaintDevice;
 
 // Rows of text that a report repeats in a {{#lines}} block. Field names are
@@ -92,6 +96,10 @@ public:
     static Report filled(const QString &templateName, const QMap<QString, QString> &variables,
                          const ReportDataset &lines);
     void setTemplate(const QString &html, const QString &name = QString());
+    // The parts of a list the template was written from (ListPrint): its
+    // pages are painted from them, a page at a time. A template set again
+    // drops them.
+    void setListSheet(std::shared_ptr<const ListPages::Sheet> sheet) { m_sheet = std::move(sheet); }
     QString name() const { return m_name; }
     QString templateHtml() const { return m_template; }
     QString missingTemplateMessage() const { return m_missing; }
@@ -114,12 +122,17 @@ public:
     // Told (0, pages) once the body is laid out, then (n, pages) as page n
     // has been painted.
     using PageProgress = std::function<void(int painted, int pages)>;
+    // Asked before each page: true stops the paint there.
+    using Cancelled = std::function<bool()>;
     // Lays the report out on the device (a QPrinter or QPdfWriter whose page
     // layout the caller may first set from page()) and paints every page.
-    // Returns the number of pages painted, 0 on failure.
-    int paint(QPagedPaintDevice *device, const PageProgress &progress = {}) const;
-    // Writes the report as a PDF file.
-    bool exportPdf(const QString &path, QString *error = nullptr, const PageProgress &progress = {}) const;
+    // Returns the number of pages painted, 0 on failure or when cancelled.
+    int paint(QPagedPaintDevice *device, const PageProgress &progress = {}, const Cancelled &cancelled = {}) const;
+    // Writes the report as a PDF file: into a file beside it first, put in
+    // its place once every page is written, so a failure or a cancel leaves
+    // no half-written file and an older one as it was.
+    bool exportPdf(const QString &path, QString *error = nullptr, const PageProgress &progress = {},
+                   const Cancelled &cancelled = {}) const;
 
     // Text as a template shows it literally: HTML-escaped, braces inert,
     // line breaks kept. For layouts built in code.
@@ -144,4 +157,5 @@ private:
     QHash<QString, QString> m_vars;  // lower-case name -> value
     QHash<QString, QString> m_varNames;  // lower-case name -> name as set
     QHash<QString, ReportDataset> m_data;  // lower-case name -> rows
+    std::shared_ptr<const ListPages::Sheet> m_sheet;
 };

@@ -1,5 +1,6 @@
 #include "ui/reportlayouts.h"
 #include "ui/listprint.h"
+#include "ui/listpages.h"
 
 #include "platform/figures.h"
 #include "ui/gridexport.h"
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QTableView>
 #include <algorithm>
+#include <memory>
 #include <cmath>
 
 namespace {
@@ -66,10 +68,6 @@ GridPrint GridPrint::fromView(const QTableView &view, const QString &title, cons
     return g;
 }
 
-namespace ListPrint {
-Report layout(const GridPrint &g, const QStringList &footer, const QStringList &notes);
-}
-
 namespace ReportLayouts {
 
 Report gridList(const GridPrint &g) { return ListPrint::layout(g, {}, {}); }
@@ -80,10 +78,15 @@ namespace ListPrint {
 
 // gridList() with the list's own footer row (else "记录数：" and the sums)
 // and notes under the table.
-Report layout(const GridPrint &g, const QStringList &footer, const QStringList &notes)
+std::shared_ptr<const ListPages::Sheet> sheetOf(const GridPrint &g, const QStringList &footer, const QStringList &notes)
 {
     const double portraitWidth = (210.0 - 20.0) / 25.4 * 96.0;
     const bool landscape = neededWidth(g) > portraitWidth;
+    auto sheet = std::make_shared<ListPages::Sheet>();
+    sheet->columns = int(g.captions.size());
+    for (int c = 0; c < g.captions.size(); ++c)
+        sheet->right << g.sumColumns.contains(c);
+    sheet->rows = g.rows;
     QString t;
     t += QStringLiteral("<meta name=\"paper\" content=\"A4\">\n<meta name=\"orientation\" content=\"%1\">\n"
                         "<meta name=\"margins\" content=\"10,10,10,10\">\n")
@@ -101,15 +104,8 @@ Report layout(const GridPrint &g, const QStringList &footer, const QStringList &
     t += QStringLiteral("<tr>");
     for (const QString &c : g.captions) t += QStringLiteral("<th>%1</th>").arg(Report::escape(c));
     t += QStringLiteral("</tr></thead>\n");
-    for (const QStringList &row : g.rows) {
-        t += QStringLiteral("<tr>");
-        for (int c = 0; c < g.captions.size(); ++c)
-            t += QStringLiteral("<td%1>%2</td>")
-                     .arg(g.sumColumns.contains(c) ? QStringLiteral(" align=\"right\"") : QString(),
-                          Report::escape(row.value(c)));
-        t += QStringLiteral("</tr>\n");
-    }
-    t += QStringLiteral("<tr>");
+    sheet->head = t;
+    QString f = QStringLiteral("<tr>");
     // The list's own footer when it has one; a row count stands in it once.
     const bool counted = std::any_of(footer.cbegin(), footer.cend(),
                                      [](const QString &f) { return f.contains(QStringLiteral("数：")); });
@@ -126,15 +122,24 @@ Report layout(const GridPrint &g, const QStringList &footer, const QStringList &
             if (c == 0) cell = QStringLiteral("记录数：%1").arg(g.rows.size());
             if (g.sumColumns.contains(c)) cell = c == 0 ? cell + QLatin1Char(' ') + columnSum(g, c) : columnSum(g, c);
         }
-        t += QStringLiteral("<td%1 style=\"white-space: nowrap;\"><font color=\"#c00000\">%2</font></td>")
+        f += QStringLiteral("<td%1 style=\"white-space: nowrap;\"><font color=\"#c00000\">%2</font></td>")
                  .arg(right ? QStringLiteral(" align=\"right\"") : QString(), Report::escape(cell));
     }
-    t += QStringLiteral("</tr>\n</table>\n");
+    f += QStringLiteral("</tr>\n");
+    sheet->footer = f;
+    QString tail = QStringLiteral("</table>\n");
     for (const QString &note : notes)
-        t += QStringLiteral("<p align=\"right\"><font color=\"#c00000\">%1</font></p>\n").arg(Report::escape(note));
-    t += kPageFooter + QStringLiteral("</body></html>\n");
+        tail += QStringLiteral("<p align=\"right\"><font color=\"#c00000\">%1</font></p>\n").arg(Report::escape(note));
+    sheet->tail = tail;
+    return sheet;
+}
+
+Report layout(const GridPrint &g, const QStringList &footer, const QStringList &notes)
+{
+    std::shared_ptr<const ListPages::Sheet> sheet = sheetOf(g, footer, notes);
     Report r;
-    r.setTemplate(t, g.title);
+    r.setTemplate(sheet->body() + kPageFooter + QStringLiteral("</body></html>\n"), g.title);
+    r.setListSheet(std::move(sheet));
     return r;
 }
 

@@ -1,0 +1,552 @@
+#include "ui/listpages.h"
+
+#include "ui/report.h"
+#include "ui/reportpages.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+
+namespace ListPages {
+
+using ReportPages::LaidOut;
+
+namespace {
+
+QTextTable *firstTable(const QTextDocument &doc)
+{
+    for (QTextFrame *frame : doc.rootFrame()->childFrames())
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            return table;
+    return nullptr;
+}
+
+QTextBlock cellBlock(const QTextTable *table, int row, int column)
+{
+    return table->cellAt(row, column).firstCursorPosition().block();
+}
+
+QPointF cellText(const QTextDocument &doc, const QTextTable *table, int row, int column)
+{
+    return doc.documentLayout()->blockBoundingRect(cellBlock(table, row, column)).topLeft();
+}
+
+// A cell's text as the HTML shows it: its line breaks kept, the spaces of
+// each line run together and trimmed.
+QString shownText(const QString &cell)
+{
+    QStringList lines = cell.split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        line = line.simplified();
+    }
+    return lines.join(QChar::LineSeparator);
+}
+
+// Text the report font shows whole on one line height: figures, letters and
+// the common Chinese characters and full-width forms (others may come from a
+// fallback font of another height, which Qt's layout lets set the line).
+bool plainScript(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x0300 || (u >= 0x3000 && u <= 0x303F) || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+qsizetype find(const QString &html, QLatin1StringView what, qsizetype from = 0)
+{
+    return html.indexOf(what, from, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString Sheet::rowHtml(int i) const
+{
+    QString t = QStringLiteral("<tr>");
+    const QStringList &row = rows.at(i);
+    for (int c = 0; c < columns; ++c) {
+        t += QStringLiteral("<td%1>%2</td>")
+                 .arg(right.value(c) ? QStringLiteral(" align=\"right\"") : QString(), Report::escape(row.value(c)));
+    }
+    t += QStringLiteral("</tr>\n");
+    return t;
+}
+
+QString Sheet::body() const
+{
+    QString t = head;
+    for (int i = 0; i < rows.size(); ++i)
+        t += rowHtml(i);
+    return t + footer + tail;
+}
+
+struct Layout::Data {
+    const Sheet &sheet;
+    double width = 0, pageHeight = 0;
+    bool ok = false;
+
+    // The first page's document (text before the table, heading, the rows
+    // that set the columns, footer and notes) and a page's heading alone.
+    std::unique_ptr<LaidOut> first, heading;
+    double firstRowY = 0;  // the first row's text on the first page
+    double nextRowY = 0;   // on every page after it
+    QList<double> x;       // where each column's text starts
+    QList<double> room;    // the width each column's lines wrap in
+    QFont font;            // the rows' font, as laid out
+    double oneLine = 0;    // a row of one line: its text to the next row's
+    double fitsBelow = 0;  // a row of one line fits when its text stands this far above the page's foot
+    double lineHeight = 0; // of a line of the report font
+    QList<double> columnEdges; // the table's rules, left to right
+    double tableLeft = 0, tableRight = 0, tableTop = 0;
+    double textBelowRule = 0;  // from a row's rule above it to its text
+    QColor rule;
+    // The footer row and the notes, in the first page's document.
+    double footerY = 0, footerPitch = 0;
+    QList<double> noteTop, noteHeight; // from the footer row's text
+    double noteFits = 0;               // a note fits when its top stands this far above the page's foot
+    double noteNextPage = 0;           // where a note moved to the next page stands
+
+    // Placed: each data row's page and text position, the footer's, the notes'.
+    QList<int> rowPage;
+    QList<double> rowY;
+    QList<int> rowLines;
+    int footerPage = 0;
+    double footerAt = 0;
+    QList<int> notePage;
+    QList<double> noteAt;
+    int pages = 1;
+
+    Data(const Sheet &s) : sheet(s) {}
+    bool measure();
+    void place();
+    int linesOf(int row, int column) const;
+};
+
+namespace {
+
+// The widest a text is on one line, and its widest run that cannot break.
+std::pair<double, double> widths(const QFontMetricsF &fm, const QString &text)
+{
+    double whole = 0, run = 0;
+    for (const QString &line : text.split(QChar::LineSeparator)) {
+        whole = std::max(whole, fm.horizontalAdvance(line));
+        qsizetype from = 0;
+        for (qsizetype i = 0; i <= line.size(); ++i) {
+            const bool breaks = i == line.size() || line.at(i).isSpace() || line.at(i).unicode() >= 0x2E80;
+            if (breaks) {
+                if (i > from)
+                    run = std::max(run, fm.horizontalAdvance(QStringView(line).mid(from, i - from).toString()));
+                from = i + 1;
+            }
+        }
+    }
+    return {whole, run};
+}
+
+// The least page height in [lo, hi] (to the 1/64 Qt breaks pages at) at
+// which `stays` holds; -1 when it does not change in between.
+double leastPageKeeping(double lo, double hi, const std::function<bool(double)> &stays)
+{
+    if (stays(lo) || !stays(hi))
+        return -1;
+    for (int i = 0; i < 24 && hi - lo > 1.0 / 64; ++i) {
+        const double mid = std::floor((lo + hi) / 2 * 64) / 64;
+        (stays(mid) ? hi : lo) = mid;
+    }
+    return hi;
+}
+
+} // namespace
+
+bool Layout::Data::measure()
+{
+    const Sheet &s = sheet;
+    const int columns = s.columns;
+    if (columns < 1)
+        return false;
+    const qsizetype tableAt = find(s.head, QLatin1StringView("<table"));
+    const qsizetype bodyTag = find(s.head, QLatin1StringView("<body"));
+    if (tableAt < 0 || bodyTag < 0 || bodyTag > tableAt)
+        return false;
+    const QString bodyOpen = s.head.left(s.head.indexOf(QLatin1Char('>'), bodyTag) + 1);
+    const QString table = s.head.mid(tableAt);
+    const QString close = QStringLiteral("</body></html>\n");
+
+    // The rows whose cells need the most room, each column's.
+    QImage probe(1, 1, QImage::Format_RGB32);
+    const int dpm = int(std::lround(ReportPages::LayoutDpi / 0.0254));
+    probe.setDotsPerMeterX(dpm);
+    probe.setDotsPerMeterY(dpm);
+    std::set<int> chosen;
+    {
+        QFont guess(ReportPages::font());
+        guess.setPointSizeF(9);
+        const QFontMetricsF fm(guess, &probe);
+        QList<std::pair<double, int>> wide(columns, {-1, -1}), run(columns, {-1, -1});
+        for (int r = 0; r < s.rows.size(); ++r)
+            for (int c = 0; c < columns; ++c) {
+                const auto [w, u] = widths(fm, shownText(s.rows.at(r).value(c)));
+                if (w > wide[c].first)
+                    wide[c] = {w, r};
+                if (u > run[c].first)
+                    run[c] = {u, r};
+            }
+        for (int c = 0; c < columns; ++c) {
+            if (wide[c].second >= 0)
+                chosen.insert(wide[c].second);
+            if (run[c].second >= 0)
+                chosen.insert(run[c].second);
+        }
+    }
+    if (chosen.empty())
+        return false;
+    QString firstHtml = s.head;
+    for (int r : chosen)
+        firstHtml += s.rowHtml(r);
+    firstHtml += s.footer + s.tail + close;
+    first = std::make_unique<LaidOut>(firstHtml, width);
+    QTextTable *t = firstTable(first->doc);
+    if (!t || t->columns() != columns)
+        return false;
+    const int head = t->format().headerRowCount();
+    if (head < 1 || t->rows() != head + int(chosen.size()) + 1)
+        return false;
+    auto *layout = first->doc.documentLayout();
+    for (int c = 0; c < columns; ++c) {
+        if (t->cellAt(head, c).columnSpan() != 1)
+            return false;
+        x << cellText(first->doc, t, head, c).x();
+        const QTextBlock b = cellBlock(t, head, c);
+        if (!b.layout() || b.layout()->lineCount() < 1)
+            return false;
+        room << b.layout()->lineAt(0).width();
+    }
+    font = cellBlock(t, head, 0).charFormat().font();
+    firstRowY = cellText(first->doc, t, head, 0).y();
+    const QRectF frame = layout->frameBoundingRect(t);
+    tableLeft = frame.left();
+    tableRight = frame.right();
+    footerY = cellText(first->doc, t, t->rows() - 1, 0).y();
+    const double tableBottom = frame.bottom();
+    footerPitch = tableBottom - footerY;
+    rule = t->format().borderBrush().color();
+    if (!rule.isValid() || t->format().borderBrush().style() == Qt::NoBrush)
+        rule = Qt::darkGray;
+    // The notes: blocks of the root frame after the table.
+    for (QTextBlock b = first->doc.rootFrame()->lastCursorPosition().block(); b.isValid(); b = b.previous()) {
+        if (b.position() <= t->lastPosition())
+            break;
+        if (b.text().trimmed().isEmpty())
+            continue;
+        const QRectF r = layout->blockBoundingRect(b);
+        noteTop.prepend(r.top() - footerY);
+        noteHeight.prepend(r.height());
+    }
+    // Where columns meet: half-way between one's text end and the next one's start.
+    const double padding = t->format().cellPadding();
+    const double border = t->format().border();
+    columnEdges << tableLeft;
+    for (int c = 1; c < columns; ++c)
+        columnEdges << x.at(c) - padding - border / 2;
+    columnEdges << tableRight;
+
+    // A row of one line, of two, and where rows stand on a page after the
+    // first, from a table of calibration rows; where a row ends the page,
+    // the least page that keeps the second one on the first.
+    auto calibration = [&](int rows, bool twoLines) {
+        QString h = bodyOpen + table;
+        for (int r = 0; r < rows; ++r) {
+            h += QStringLiteral("<tr>");
+            for (int c = 0; c < columns; ++c)
+                h += QStringLiteral("<td%1>%2</td>")
+                         .arg(s.right.value(c) ? QStringLiteral(" align=\"right\"") : QString(),
+                              c == 0 ? (twoLines && r == 1 ? QStringLiteral("机0<br/>机0") : QStringLiteral("机0"))
+                                     : QStringLiteral("0"));
+            h += QStringLiteral("</tr>\n");
+        }
+        return h + QStringLiteral("</table>\n") + close;
+    };
+    const QString calib = calibration(4, true);
+    const LaidOut flat(calib, width);
+    QTextTable *ct = firstTable(flat.doc);
+    if (!ct || ct->rows() != head + 4)
+        return false;
+    const double y0 = cellText(flat.doc, ct, head, 0).y();
+    const double y1 = cellText(flat.doc, ct, head + 1, 0).y();
+    const double y2 = cellText(flat.doc, ct, head + 2, 0).y();
+    oneLine = y1 - y0;
+    {
+        QTextLayout l(QStringLiteral("机0"), font, &first->dpiProbe);
+        l.beginLayout();
+        QTextLine line = l.createLine();
+        line.setLineWidth(room.at(0));
+        l.endLayout();
+        lineHeight = line.height();
+    }
+    const double twoLines = y2 - y1;
+    if (oneLine <= 0 || twoLines <= oneLine || std::abs(twoLines - oneLine - lineHeight) > 0.5)
+        return false;
+    lineHeight = twoLines - oneLine;
+    const QString plain = calibration(3, false);
+    // The least page height (to Qt's 1/64) that keeps the second row on the first page.
+    auto secondStays = [&](double h) {
+        const LaidOut paged(plain, width, h);
+        QTextTable *pt = firstTable(paged.doc);
+        return pt && cellText(paged.doc, pt, head + 1, 0).y() < h;
+    };
+    const double hi = leastPageKeeping(y0 + 1, y1 + 2 * oneLine, secondStays);
+    if (hi < 0)
+        return false;
+    fitsBelow = hi - y1;
+    {
+        // The second row moved: where a row stands at the top of a later page.
+        const double h = hi - 1.0 / 64;
+        const LaidOut paged(plain, width, h);
+        QTextTable *pt = firstTable(paged.doc);
+        if (!pt)
+            return false;
+        nextRowY = cellText(paged.doc, pt, head + 1, 0).y() - h;
+    }
+    // A row's text stands below the rule over it by the cell's padding and rule.
+    textBelowRule = padding + border;
+    tableTop = frame.top();
+
+    // The notes: where one fits, and where one moved to the next page stands.
+    if (!noteTop.isEmpty()) {
+        const QString notes = bodyOpen + table + QStringLiteral("</table>\n") + s.tail.mid(find(s.tail, QLatin1StringView("</table>")) + 8) + close;
+        const LaidOut flatNotes(notes, width);
+        QTextBlock firstNote;
+        for (QTextBlock b = flatNotes.doc.rootFrame()->lastCursorPosition().block(); b.isValid(); b = b.previous())
+            if (!b.text().trimmed().isEmpty())
+                firstNote = b;
+            else if (firstNote.isValid())
+                break;
+        if (!firstNote.isValid())
+            return false;
+        const double top = flatNotes.doc.documentLayout()->blockBoundingRect(firstNote).top();
+        const double height = flatNotes.doc.documentLayout()->blockBoundingRect(firstNote).height();
+        // Where a block's first line stands: a line that does not fit moves
+        // to the next page inside its block.
+        auto lineTop = [](const QTextDocument &doc, const QTextBlock &b) {
+            const double top = doc.documentLayout()->blockBoundingRect(b).top();
+            return b.layout() && b.layout()->lineCount() > 0 ? top + b.layout()->lineAt(0).y() : top;
+        };
+        auto noteStays = [&](double h) {
+            const LaidOut paged(notes, width, h);
+            return lineTop(paged.doc, paged.doc.findBlockByNumber(firstNote.blockNumber())) < h;
+        };
+        const double nhi = leastPageKeeping(top + 1, top + 3 * height, noteStays);
+        if (nhi < 0)
+            return false;
+        noteFits = nhi - top;
+        const double h = nhi - 1.0 / 64;
+        const LaidOut paged(notes, width, h);
+        noteNextPage = lineTop(paged.doc, paged.doc.findBlockByNumber(firstNote.blockNumber())) - h;
+    }
+    return true;
+}
+
+int Layout::Data::linesOf(int row, int column) const
+{
+    const QString text = shownText(sheet.rows.at(row).value(column));
+    if (text.isEmpty())
+        return 1;
+    if (!text.contains(QChar::LineSeparator) && plainScript(text)) {
+        static thread_local QImage probe = [] {
+            QImage p(1, 1, QImage::Format_RGB32);
+            const int dpm = int(std::lround(ReportPages::LayoutDpi / 0.0254));
+            p.setDotsPerMeterX(dpm);
+            p.setDotsPerMeterY(dpm);
+            return p;
+        }();
+        const QFontMetricsF fm(font, &probe);
+        if (fm.horizontalAdvance(text) <= room.at(column))
+            return 1;
+    }
+    QTextLayout l(text, font, &first->dpiProbe);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    l.setTextOption(option);
+    l.beginLayout();
+    int lines = 0;
+    double height = 0;
+    while (true) {
+        QTextLine line = l.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(room.at(column));
+        height += line.height();
+        ++lines;
+    }
+    l.endLayout();
+    // A line of a taller fallback font counts as the extra lines its height makes.
+    return std::max(lines, int(std::lround(height / lineHeight)));
+}
+
+void Layout::Data::place()
+{
+    int page = 0;
+    double y = firstRowY;
+    const int n = sheet.rows.size();
+    rowPage.resize(n);
+    rowY.resize(n);
+    rowLines.resize(n);
+    // A row that does not fit above the page's foot goes whole to the next
+    // page, under the heading again.
+    auto put = [&](double pitch, double fits, int *atPage, double *at, double extra = 0) {
+        // A row of several lines whose first line fits and whose last does
+        // not is broken over the pages by the body: the body lays it out.
+        if (y + fits <= pageHeight * (page + 1) && y + fits + extra > pageHeight * (page + 1))
+            ok = false;
+        fits += extra;
+        if (y + fits > pageHeight * (page + 1)) {
+            ++page;
+            y = page * pageHeight + nextRowY;
+            if (y + fits > pageHeight * (page + 1))
+                ok = false; // a row taller than a page: the body lays it out
+        }
+        *atPage = page;
+        *at = y - page * pageHeight;
+        y += pitch;
+    };
+    for (int r = 0; r < n; ++r) {
+        int lines = 1;
+        for (int c = 0; c < sheet.columns; ++c)
+            lines = std::max(lines, linesOf(r, c));
+        rowLines[r] = lines;
+        const double extra = (lines - 1) * lineHeight;
+        put(oneLine + extra, fitsBelow, &rowPage[r], &rowY[r], extra);
+    }
+    // The footer row: one line, whatever its cells hold.
+    put(footerPitch, fitsBelow, &footerPage, &footerAt);
+    // The notes under the table, each where the body puts it.
+    double at = footerPage * pageHeight + footerAt;
+    for (int i = 0; i < noteTop.size(); ++i) {
+        double top = at + (i == 0 ? noteTop.at(0) : noteTop.at(i) - noteTop.at(i - 1));
+        int p = int(std::floor(top / pageHeight));
+        if (top - p * pageHeight + noteFits > pageHeight) {
+            ++p;
+            top = p * pageHeight + noteNextPage;
+        }
+        notePage << p;
+        noteAt << top - p * pageHeight;
+        at = top;
+        page = std::max(page, p);
+    }
+    pages = std::max(page, footerPage) + 1;
+}
+
+Layout::Layout(const Sheet &sheet, double width, double pageHeight) : d(std::make_unique<Data>(sheet))
+{
+    d->width = width;
+    d->pageHeight = pageHeight;
+    if (sheet.rows.isEmpty() || pageHeight <= 0)
+        return;
+    d->ok = d->measure();
+    if (d->ok)
+        d->place();
+}
+
+Layout::~Layout() = default;
+
+bool Layout::ok() const { return d->ok; }
+int Layout::pageCount() const { return d->pages; }
+int Layout::pageOfRow(int row) const { return d->rowPage.value(row); }
+int Layout::pageOfFooter() const { return d->footerPage; }
+QList<int> Layout::pagesOfNotes() const { return d->notePage; }
+
+void Layout::paint(QPainter &painter, int index) const
+{
+    const Data &s = *d;
+    painter.save();
+    // The heading (with the text before the table on the first page) from
+    // the first page's document, as the body paints it: on a later page
+    // the table's top stands where its first row's text stands less the
+    // heading.
+    {
+        const double headEnd = s.firstRowY - s.textBelowRule + 1;
+        const double from = index == 0 ? 0 : s.tableTop;
+        painter.save();
+        if (index > 0)
+            painter.translate(0, s.nextRowY - s.firstRowY);
+        const QRectF clip(0, from, s.width, headEnd - from);
+        painter.setClipRect(clip);
+        s.first->doc.drawContents(&painter, clip);
+        painter.restore();
+    }
+    // The rows that stand on this page.
+    const auto begin = std::lower_bound(s.rowPage.cbegin(), s.rowPage.cend(), index);
+    const auto end = std::upper_bound(s.rowPage.cbegin(), s.rowPage.cend(), index);
+    QPen rulePen(s.rule);
+    rulePen.setWidthF(1);
+    auto drawCells = [&](const QStringList &cells, double textY, int lines, const QList<bool> &right, const QColor &ink) {
+        const double ruleTop = textY - s.textBelowRule;
+        const double ruleBottom = ruleTop + s.oneLine + (lines - 1) * s.lineHeight;
+        painter.setPen(rulePen);
+        painter.drawLine(QLineF(s.tableLeft, ruleTop, s.tableRight, ruleTop));
+        painter.drawLine(QLineF(s.tableLeft, ruleBottom, s.tableRight, ruleBottom));
+        for (double e : s.columnEdges)
+            painter.drawLine(QLineF(e, ruleTop, e, ruleBottom));
+        painter.setPen(ink);
+        for (int c = 0; c < s.sheet.columns; ++c) {
+            const QString text = shownText(cells.value(c));
+            if (text.isEmpty())
+                continue;
+            QTextLayout l(text, s.font, &s.first->dpiProbe);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            option.setAlignment(right.value(c) ? Qt::AlignRight : Qt::AlignLeft);
+            l.setTextOption(option);
+            l.beginLayout();
+            double y = 0;
+            while (true) {
+                QTextLine line = l.createLine();
+                if (!line.isValid())
+                    break;
+                line.setLineWidth(s.room.at(c));
+                line.setPosition(QPointF(0, y));
+                y += line.height();
+            }
+            l.endLayout();
+            l.draw(&painter, QPointF(s.x.at(c), textY));
+        }
+    };
+    for (auto it = begin; it != end; ++it) {
+        const int r = int(it - s.rowPage.cbegin());
+        drawCells(s.sheet.rows.at(r), s.rowY.at(r), s.rowLines.at(r), s.sheet.right, Qt::black);
+    }
+    // The footer row and the notes, from the first page's document.
+    auto drawFrom = [&](double sourceTop, double height, double targetTop) {
+        painter.save();
+        painter.translate(0, targetTop - sourceTop);
+        const QRectF clip(0, sourceTop, s.width, height);
+        painter.setClipRect(clip);
+        s.first->doc.drawContents(&painter, clip);
+        painter.restore();
+    };
+    if (s.footerPage == index) {
+        const double sourceTop = s.footerY - s.textBelowRule;
+        drawFrom(sourceTop, s.footerPitch + s.textBelowRule + 1, s.footerAt - s.textBelowRule);
+    }
+    for (int i = 0; i < s.notePage.size(); ++i)
+        if (s.notePage.at(i) == index)
+            drawFrom(s.footerY + s.noteTop.at(i), s.noteHeight.at(i), s.noteAt.at(i));
+    painter.restore();
+}
+
+}

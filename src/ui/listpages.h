@@ -1,0 +1,70 @@
+#pragma once
+// A list printed as its grid shows it (ListPrint), laid out and painted a
+// page at a time without a rich-text document of its rows.
+//
+// The list's HTML (ReportLayouts::gridList) stays what the report is: its
+// body laid out by Qt is the reference for every page. What Qt's layout
+// of that body depends on is taken from it, on small documents of the same
+// HTML: the columns from the heading with, for each column, the rows whose
+// text needs the most room (a table's columns follow its widest cells);
+// where a row's text starts, its font, the room its lines wrap in, and the
+// height of a row of one line and of each further line; where the first
+// row stands on the first page and on every page after it, where the
+// notes under the table stand. The rows are then placed on pages as the
+// body would place them (a row that does not fit goes whole to the next
+// page, under the heading again), and each page paints its heading from
+// the small document and its rows' texts line by line, so a page costs its
+// own rows, near the plain paint of its texts.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QPainter;
+
+namespace ListPages {
+
+// The parts of a list's body, as ListPrint::layout() writes it: the text up
+// to and with the heading, each row's cells (plain text, a cell of figures
+// aligned right), the footer row, what follows the table.
+struct Sheet {
+    QString head;               // up to and with "</thead>"
+    QList<QStringList> rows;    // the cells of each row
+    QList<bool> right;          // per column: its cells aligned right
+    QString footer;             // the footer row's HTML ("<tr>...</tr>")
+    QString tail;               // from "</table>" to the end of the body
+    int columns = 0;
+
+    // The HTML of row `i` and of the whole body, as the report holds it.
+    QString rowHtml(int i) const;
+    QString body() const;
+};
+
+// The pages of a sheet at a width and a page height (in the report's layout
+// units). ok() is false where the sheet is not laid out as this expects
+// (the caller then paints the whole body).
+class Layout {
+public:
+    Layout(const Sheet &sheet, double width, double pageHeight);
+    ~Layout();
+    Layout(const Layout &) = delete;
+    Layout &operator=(const Layout &) = delete;
+
+    bool ok() const;
+    int pageCount() const;
+    // Paints page `index`'s body (its top at 0) on a painter in layout units.
+    void paint(QPainter &painter, int index) const;
+
+    // Where each row went: the page of data row `row`, of the footer row,
+    // and of each note paragraph under the table.
+    int pageOfRow(int row) const;
+    int pageOfFooter() const;
+    QList<int> pagesOfNotes() const;
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
+}

@@ -1,0 +1,211 @@
+#include "testmain.h"
+#include "ui/printservice.h"
+#include "ui/listpages.h"
+#include "ui/listprint.h"
+#include "ui/reportpages.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QDir>
+#include <QPdfWriter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QtTest>
+
+namespace {
+
+// A ranking-like list: codes, names (every `wrapEvery`-th long enough to
+// take two or three lines at the column's width), units, figures with sums.
+GridPrint listpagesList(int rows, int wrapEvery)
+{
+    GridPrint g;
+    g.title = QStringLiteral("商品销售排行统计");
+    g.period = QStringLiteral("统计日期：2026-01-01 至 2026-03-31");
+    g.captions = QStringList{"商品编号", "商品名称", "规格型号", "单位", "销售数量", "销售金额", "销售利润"};
+    g.sumColumns = {4, 5, 6};
+    for (int i = 0; i < rows; ++i) {
+        QString name = QStringLiteral("机油滤清器 适用车型%1").arg(i % 977);
+        if (wrapEvery > 0 && i % wrapEvery == 3)
+            name += QStringLiteral(" 适用于大众、丰田、本田、日产、现代、起亚等多种车型的加长型号，另附安装说明书和密封圈");
+        g.rows << QStringList{QStringLiteral("1%1").arg(i, 7, 10, QLatin1Char('0')), name,
+                              QStringLiteral("%1x%2").arg(100 + i % 50).arg(20 + i % 9), QStringLiteral("个"),
+                              QString::number(1 + i * 7 % 300), QStringLiteral("￥%L1").arg(12.5 * (i % 400 + 1), 0, 'f', 2),
+                              QStringLiteral("￥%L1").arg(2.5 * (i % 400 + 1), 0, 'f', 2)};
+    }
+    return g;
+}
+
+// The text of each page of a PDF, as a reader gets it back, its runs of
+// spaces made one.
+QStringList listpagesPdfPages(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {QStringLiteral("<pdftotext failed>")};
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    for (QString &page : pages) {
+        QStringList lines = page.split(QLatin1Char('\n'));
+        for (QString &line : lines)
+            line = line.simplified();
+        lines.removeAll(QString());
+        page = lines.join(QLatin1Char('\n'));
+    }
+    return pages;
+}
+
+QTextTable *listpagesTable(const QTextDocument &doc)
+{
+    for (QTextFrame *frame : doc.rootFrame()->childFrames())
+        if (auto *t = qobject_cast<QTextTable *>(frame))
+            return t;
+    return nullptr;
+}
+
+}
+
+// The pages a list is painted on hold what the whole body, laid out by Qt,
+// holds on each: every row on the page it stands on there, the footer row
+// and the notes too, at several page heights, with rows that wrap.
+class tst_ListPages : public QObject {
+    Q_OBJECT
+private slots:
+    void everyRowOnTheBodysPage_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("wrapEvery");
+        QTest::addColumn<double>("width");
+        QTest::newRow("one line, portrait") << 700 << 0 << 718.1;
+        QTest::newRow("some wrap, portrait") << 500 << 37 << 718.1;
+        QTest::newRow("one line, landscape") << 500 << 0 << 1047.8;
+        QTest::newRow("some wrap, narrow") << 300 << 61 << 520.0;
+    }
+    void everyRowOnTheBodysPage()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, wrapEvery);
+        QFETCH(double, width);
+        const GridPrint g = listpagesList(rows, wrapEvery);
+        const QStringList notes{QStringLiteral("应收合计金额：￥1,234.00"), QStringLiteral("共%1条记录").arg(rows)};
+        const Report report = ListPrint::layout(g, {}, notes);
+        // The same body without its parts: painted from the whole body.
+        Report whole;
+        whole.setTemplate(report.templateHtml(), report.name());
+        const QString body = whole.html();
+        int checked = 0, fast = 0;
+        const std::shared_ptr<const ListPages::Sheet> sheet = ListPrint::sheetOf(g, {}, notes);
+        QCOMPARE(sheet->body() + QStringLiteral("\n</body></html>\n"), body);
+        for (double height : {300.0, 517.3, 640.0, 911.7, 1043.0}) {
+            const ReportPages::LaidOut laid(body, width, height);
+            QTextTable *t = listpagesTable(laid.doc);
+            QVERIFY(t);
+            const int head = t->format().headerRowCount();
+            auto pageOfRow = [&](int row) {
+                const QTextBlock b = t->cellAt(row, 0).firstCursorPosition().block();
+                return int(laid.doc.documentLayout()->blockBoundingRect(b).top() / height);
+            };
+            // The pages as the report paints them.
+            const auto own = std::make_unique<ListPages::Layout>(*sheet, width, height);
+            if (!own->ok())
+                continue; // a row broken over two pages: the whole body paints the list
+            ++fast;
+            QCOMPARE(own->pageCount(), laid.doc.pageCount());
+            for (int r = 0; r < rows; ++r) {
+                ++checked;
+                QVERIFY2(own->pageOfRow(r) == pageOfRow(head + r),
+                         qPrintable(QStringLiteral("row %1 at %2: %3 / %4").arg(r).arg(height).arg(own->pageOfRow(r)).arg(pageOfRow(head + r))));
+            }
+            QCOMPARE(own->pageOfFooter(), pageOfRow(t->rows() - 1));
+            QList<int> notePages;
+            for (QTextBlock b = laid.doc.rootFrame()->lastCursorPosition().block(); b.isValid(); b = b.previous()) {
+                if (b.position() <= t->lastPosition())
+                    break;
+                // Where its line stands: a line that does not fit moves to
+                // the next page inside its block.
+                if (!b.text().trimmed().isEmpty())
+                    notePages.prepend(int((laid.doc.documentLayout()->blockBoundingRect(b).top() + b.layout()->lineAt(0).y())
+                                          / height));
+            }
+            QCOMPARE(own->pagesOfNotes(), notePages);
+        }
+        // Most heights are painted a page at a time; a list of one-line rows
+        // at every height.
+        QVERIFY2(fast >= 2, qPrintable(QString::number(fast)));
+        QVERIFY(checked > 0);
+        if (wrapEvery == 0)
+            QCOMPARE(fast, 5);
+    }
+
+    // On paper: each page of the list painted a page at a time reads as the
+    // page the whole body paints, word for word.
+    void paperReadsAsTheWholeBody()
+    {
+        QTemporaryDir dir;
+        const GridPrint g = listpagesList(400, 37);
+        const Report report = ListPrint::layout(g, {}, {QStringLiteral("共400条记录")});
+        Report whole;
+        whole.setTemplate(report.templateHtml(), report.name());
+        const QString fast = dir.filePath(QStringLiteral("fast.pdf")), slow = dir.filePath(QStringLiteral("slow.pdf"));
+        QVERIFY(report.exportPdf(fast));
+        QVERIFY(whole.exportPdf(slow));
+        const QStringList a = listpagesPdfPages(fast), b = listpagesPdfPages(slow);
+        QVERIFY(a.size() > 5);
+        QCOMPARE(a.size(), b.size());
+        for (int i = 0; i < a.size(); ++i)
+            QVERIFY2(a.at(i) == b.at(i), qPrintable(QStringLiteral("page %1:\n%2\n----\n%3").arg(i + 1).arg(a.at(i), b.at(i))));
+        QVERIFY(a.join(QString()).contains(QStringLiteral("记录数：400")));
+    }
+
+    // A stop asked between pages ends the export there: no file is left
+    // half-written, an older one of that name stays as it was; the print
+    // service's 取消 stops it the same way and says so.
+    void aStoppedExportLeavesNoFile()
+    {
+        QTemporaryDir dir;
+        const Report report = ListPrint::layout(listpagesList(2000, 0), {}, {});
+        const QString path = dir.filePath(QStringLiteral("list.pdf"));
+        QFile older(path);
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write("older");
+        older.close();
+        int asked = 0;
+        QString error;
+        QVERIFY(!report.exportPdf(path, &error, {}, [&asked] { return ++asked > 3; }));
+        QCOMPARE(asked, 4);
+        QCOMPARE(error, QStringLiteral("已取消，没有生成PDF文件。"));
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("older"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"list.pdf"});
+
+        SystemPrintService service;
+        QString seen;
+        QTimer::singleShot(0, [&seen] {
+            auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (!progress)
+                return;
+            seen = progress->labelText();
+            for (QPushButton *b : progress->findChildren<QPushButton *>())
+                if (b->text() == QStringLiteral("取消"))
+                    b->click();
+        });
+        const QString fresh = dir.filePath(QStringLiteral("fresh.pdf"));
+        QVERIFY(!service.exportPdf(report, fresh, &error));
+        QVERIFY2(seen.startsWith(QStringLiteral("正在")), qPrintable(seen));
+        QCOMPARE(error, QStringLiteral("已取消，没有生成PDF文件。"));
+        QVERIFY(!QFile::exists(fresh));
+        QVERIFY(!QFile::exists(fresh + QStringLiteral(".part")));
+        QVERIFY(report.exportPdf(fresh));
+        QVERIFY(QFile::exists(fresh));
+    }
+};
+
+QILAN_TEST_MAIN(tst_ListPages)
+#include "tst_listpages.moc"
