@@ -52,6 +52,33 @@ GridPrint rankingList(int rows)
     return g;
 }
 
+// The same rows as the goods list's template prints them (a table of the
+// page's top lines, a numbered row of values, a total row).
+Report templateList(const GridPrint &g)
+{
+    Report r;
+    r.setTemplate(QStringLiteral(
+        "<meta name=\"paper\" content=\"A4\"><meta name=\"orientation\" content=\"landscape\">"
+        "<html><body style=\"font-size: 9pt;\"><p align=\"center\"><b style=\"font-size: 16pt;\">商品基本信息</b></p>"
+        "<table width=\"100%\"><tr><td>商品类别：{{goodsclass}}</td><td align=\"right\">打印时间：{{printtime}}</td></tr></table>"
+        "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse: collapse;\">"
+        "<thead><tr><th>序号</th><th>商品编号</th><th>商品名称</th><th>规格型号</th><th>单位</th><th>数量</th>"
+        "<th>金额</th></tr></thead>{{#lines}}<tr><td>{{line#}}</td><td>{{c0}}</td><td>{{c1}}</td><td>{{c2}}</td>"
+        "<td>{{c3}}</td><td align=\"right\">{{c4}}</td><td align=\"right\">{{c5}}</td></tr>{{/lines}}"
+        "<tr><td colspan=\"2\">合计</td><td colspan=\"3\">商品数：{{count}}</td><td colspan=\"2\" align=\"right\">-</td></tr>"
+        "</table><div class=\"page-footer\"><p align=\"center\">第 {{page}} 页  共  {{pages}}  页</p></div></body></html>"),
+        QStringLiteral("商品基本信息"));
+    ReportDataset d;
+    d.fields = {"c0", "c1", "c2", "c3", "c4", "c5"};
+    for (const QStringList &row : g.rows)
+        d.rows << row.mid(0, 6);
+    r.setDataset(d);
+    r.setVariable("goodsclass", QStringLiteral("'所有类别'"));
+    r.setVariable("printtime", QStringLiteral("2026-03-31 12:00:00"));
+    r.setVariable("count", QString::number(g.rows.size()));
+    return r;
+}
+
 // The plain paint of the list's cell texts: captions on every page, a rule
 // under each row, as many rows a page as fit at the list's line height.
 int plainPaint(QPrinter &printer, const GridPrint &g)
@@ -140,6 +167,8 @@ QILAN_BENCH_MAIN(bench_print)
             timed("the body laid out whole", [&](QPrinter &printer) { return whole.paint(&printer); });
         }
         timed("plain paint of the texts (reference)", [&](QPrinter &printer) { return plainPaint(printer, list); });
+        const Report goods = templateList(list);
+        timed("the same rows as the goods list's template", [&](QPrinter &printer) { return goods.paint(&printer); });
     }
     return 0;
 }

@@ -23,10 +23,12 @@ using ReportPages::LaidOut;
 
 namespace {
 
+// The list's table: the first with a heading (a table of the page's top
+// lines may stand before it).
 QTextTable *firstTable(const QTextDocument &doc)
 {
     for (QTextFrame *frame : doc.rootFrame()->childFrames())
-        if (auto *table = qobject_cast<QTextTable *>(frame))
+        if (auto *table = qobject_cast<QTextTable *>(frame); table && table->format().headerRowCount() > 0)
             return table;
     return nullptr;
 }
@@ -179,7 +181,7 @@ bool Layout::Data::measure()
     const int columns = s.columns;
     if (columns < 1)
         return false;
-    const qsizetype tableAt = find(s.head, QLatin1StringView("<table"));
+    const qsizetype tableAt = s.head.lastIndexOf(QLatin1StringView("<table"), -1, Qt::CaseInsensitive);
     const qsizetype bodyTag = find(s.head, QLatin1StringView("<body"));
     if (tableAt < 0 || bodyTag < 0 || bodyTag > tableAt)
         return false;

@@ -197,6 +197,74 @@ struct Expander {
     }
 };
 
+// A template whose body is a list: one {{#lines}} block of a table row of
+// cells each showing one value ({{field}}, {{field:2}}, {{field:money}},
+// {{line#}}), left or right aligned, after the table's heading, and a row
+// after them (a total) before the table ends. Its parts, filled, as the
+// list's pages paint them; null for any other template.
+std::shared_ptr<const ListPages::Sheet> sheetOfTemplate(QString tpl, const Expander &ex)
+{
+    takeBlock(&tpl, QStringLiteral("page-header"));
+    takeBlock(&tpl, QStringLiteral("page-footer"));
+    static const QRegularExpression block(QStringLiteral(R"(\{\{#lines\}\}(.*?)\{\{/lines\}\})"),
+                                          QRegularExpression::CaseInsensitiveOption
+                                              | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = block.match(tpl);
+    if (!m.hasMatch() || tpl.indexOf(QLatin1String("{{#"), m.capturedEnd()) >= 0
+        || tpl.left(m.capturedStart()).contains(QLatin1String("{{#")))
+        return nullptr;
+    static const QRegularExpression rowShape(
+        QStringLiteral(R"(^\s*<tr>((?:\s*<td(?: align="right")?>\{\{[^{}]+\}\}</td>)+)\s*</tr>\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString inner = m.captured(1);
+    if (!rowShape.match(inner).hasMatch())
+        return nullptr;
+    static const QRegularExpression cellShape(QStringLiteral(R"(<td( align="right")?>\{\{\s*([^{}]+?)\s*\}\}</td>)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    struct Cell {
+        QString name;
+        int decimals = -1;
+        bool line = false;
+    };
+    QList<Cell> cells;
+    auto sheet = std::make_shared<ListPages::Sheet>();
+    for (auto it = cellShape.globalMatch(inner); it.hasNext();) {
+        const QRegularExpressionMatch c = it.next();
+        const QString token = c.captured(2);
+        const QString lower = token.toLower();
+        if (lower.startsWith(QLatin1Char('#')) || lower.startsWith(QLatin1Char('/')) || lower.startsWith(QLatin1String("sum:"))
+            || lower == u"page" || lower == u"pages")
+            return nullptr;
+        Cell cell;
+        cell.line = lower == u"line#";
+        if (!cell.line)
+            cell.name = splitDecimals(token, &cell.decimals);
+        cells << cell;
+        sheet->right << !c.captured(1).isEmpty();
+    }
+    const QString post = tpl.mid(m.capturedEnd());
+    const qsizetype end = post.indexOf(QLatin1String("</table>"), 0, Qt::CaseInsensitive);
+    if (end < 0)
+        return nullptr;
+    sheet->footer = ex.run(post.left(end), nullptr, 0);
+    if (sheet->footer.trimmed().isEmpty())
+        return nullptr;
+    sheet->head = ex.run(tpl.left(m.capturedStart()), nullptr, 0);
+    sheet->tail = ex.run(post.mid(end), nullptr, 0);
+    sheet->columns = int(cells.size());
+    const auto lines = ex.data.constFind(QStringLiteral("lines"));
+    if (lines == ex.data.cend() || lines->rows.isEmpty())
+        return nullptr;
+    for (int r = 0; r < lines->rows.size(); ++r) {
+        QStringList row;
+        row.reserve(cells.size());
+        for (const Cell &c : cells)
+            row << (c.line ? QString::number(r + 1) : formatted(ex.fieldOrVariable(c.name, &*lines, r), c.decimals));
+        sheet->rows << row;
+    }
+    return sheet;
+}
+
 QString withPage(QString html, int page, int pages)
 {
     return html.replace(QLatin1String("{{page}}"), QString::number(page))
@@ -443,8 +511,9 @@ int Report::paint(QPagedPaintDevice *device, const PageProgress &progress, const
     // A list: its rows placed and painted a page at a time, where its
     // layout is found to be the body's; else the body laid out whole.
     std::unique_ptr<ListPages::Layout> list;
-    if (m_sheet) {
-        list = std::make_unique<ListPages::Layout>(*m_sheet, width, bodyH);
+    const std::shared_ptr<const ListPages::Sheet> sheet = listSheet();
+    if (sheet) {
+        list = std::make_unique<ListPages::Layout>(*sheet, width, bodyH);
         if (!list->ok())
             list.reset();
     }
@@ -509,6 +578,13 @@ int Report::paint(QPagedPaintDevice *device, const PageProgress &progress, const
     }
     painter.end();
     return pages;
+}
+
+std::shared_ptr<const ListPages::Sheet> Report::listSheet() const
+{
+    if (m_sheet || m_generic)
+        return m_sheet;
+    return sheetOfTemplate(m_template, Expander{m_vars, m_data});
 }
 
 bool Report::exportPdf(const QString &path, QString *error, const PageProgress &progress,

@@ -100,6 +100,10 @@ public:
     // pages are painted from them, a page at a time. A template set again
     // drops them.
     void setListSheet(std::shared_ptr<const ListPages::Sheet> sheet) { m_sheet = std::move(sheet); }
+    // The parts its pages are painted from: those set, else those of a
+    // template that is a list (one {{#lines}} row of single values under a
+    // heading, a total row after it); null for any other report.
+    std::shared_ptr<const ListPages::Sheet> listSheet() const;
     QString name() const { return m_name; }
     QString templateHtml() const { return m_template; }
     QString missingTemplateMessage() const { return m_missing; }

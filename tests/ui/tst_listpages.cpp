@@ -64,9 +64,38 @@ QStringList listpagesPdfPages(const QString &path)
 QTextTable *listpagesTable(const QTextDocument &doc)
 {
     for (QTextFrame *frame : doc.rootFrame()->childFrames())
-        if (auto *t = qobject_cast<QTextTable *>(frame))
+        if (auto *t = qobject_cast<QTextTable *>(frame); t && t->format().headerRowCount() > 0)
             return t;
     return nullptr;
+}
+
+// A list written as a template, as the goods list prints: a table of the
+// page's top lines, a numbered row of values (figures right, two places)
+// under the heading, a total row of spanned cells.
+Report listpagesTemplateList(const GridPrint &g)
+{
+    Report r;
+    r.setTemplate(QStringLiteral(
+        "<meta name=\"paper\" content=\"A4\"><meta name=\"orientation\" content=\"landscape\">"
+        "<html><body style=\"font-size: 9pt;\"><p align=\"center\"><b style=\"font-size: 16pt;\">商品基本信息</b></p>"
+        "<table width=\"100%\"><tr><td>商品类别：{{goodsclass}}</td><td align=\"right\">打印时间：{{printtime}}</td></tr></table>"
+        "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse: collapse;\">"
+        "<thead><tr><th>序号</th><th>商品编号</th><th>商品名称</th><th>规格型号</th><th>单位</th><th>数量</th>"
+        "<th>金额</th></tr></thead>{{#lines}}<tr><td>{{line#}}</td><td>{{g_sn}}</td><td>{{g_name}}</td><td>{{gg}}</td>"
+        "<td>{{dw}}</td><td align=\"right\">{{sl}}</td><td align=\"right\">{{je:2}}</td></tr>{{/lines}}"
+        "<tr><td colspan=\"2\">合计</td><td colspan=\"3\">商品数：{{count}}</td><td colspan=\"2\" align=\"right\">{{total}}</td></tr>"
+        "</table><div class=\"page-footer\"><p align=\"center\">第 {{page}} 页  共  {{pages}}  页</p></div></body></html>"),
+        QStringLiteral("商品基本信息"));
+    ReportDataset d;
+    d.fields = {"g_sn", "g_name", "gg", "dw", "sl", "je"};
+    for (const QStringList &row : g.rows)
+        d.rows << QStringList{row.at(0), row.at(1), row.at(2), row.at(3), row.at(4), QString(row.at(5)).remove(QChar(0xFFE5)).remove(',')};
+    r.setDataset(d);
+    r.setVariable("goodsclass", QStringLiteral("'所有类别'"));
+    r.setVariable("printtime", QStringLiteral("2026-03-31 12:00:00"));
+    r.setVariable("count", QString::number(g.rows.size()));
+    r.setVariable("total", QStringLiteral("1,234,567.00"));
+    return r;
 }
 
 }
@@ -82,26 +111,29 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("wrapEvery");
         QTest::addColumn<double>("width");
-        QTest::newRow("one line, portrait") << 700 << 0 << 718.1;
-        QTest::newRow("some wrap, portrait") << 500 << 37 << 718.1;
-        QTest::newRow("one line, landscape") << 500 << 0 << 1047.8;
-        QTest::newRow("some wrap, narrow") << 300 << 61 << 520.0;
+        QTest::addColumn<bool>("templated");
+        QTest::newRow("one line, portrait") << 700 << 0 << 718.1 << false;
+        QTest::newRow("some wrap, portrait") << 500 << 37 << 718.1 << false;
+        QTest::newRow("one line, landscape") << 500 << 0 << 1047.8 << false;
+        QTest::newRow("some wrap, narrow") << 300 << 61 << 520.0 << false;
+        QTest::newRow("template, one line") << 600 << 0 << 1047.8 << true;
+        QTest::newRow("template, some wrap, narrow") << 400 << 53 << 600.0 << true;
     }
     void everyRowOnTheBodysPage()
     {
         QFETCH(int, rows);
         QFETCH(int, wrapEvery);
         QFETCH(double, width);
+        QFETCH(bool, templated);
         const GridPrint g = listpagesList(rows, wrapEvery);
         const QStringList notes{QStringLiteral("应收合计金额：￥1,234.00"), QStringLiteral("共%1条记录").arg(rows)};
-        const Report report = ListPrint::layout(g, {}, notes);
-        // The same body without its parts: painted from the whole body.
-        Report whole;
-        whole.setTemplate(report.templateHtml(), report.name());
-        const QString body = whole.html();
+        const Report report = templated ? listpagesTemplateList(g) : ListPrint::layout(g, {}, notes);
+        const QString body = report.html();
         int checked = 0, fast = 0;
-        const std::shared_ptr<const ListPages::Sheet> sheet = ListPrint::sheetOf(g, {}, notes);
-        QCOMPARE(sheet->body() + QStringLiteral("\n</body></html>\n"), body);
+        const std::shared_ptr<const ListPages::Sheet> sheet = report.listSheet();
+        QVERIFY(sheet);
+        if (!templated)
+            QCOMPARE(sheet->body() + QStringLiteral("\n</body></html>\n"), body);
         for (double height : {300.0, 517.3, 640.0, 911.7, 1043.0}) {
             const ReportPages::LaidOut laid(body, width, height);
             QTextTable *t = listpagesTable(laid.doc);
@@ -145,13 +177,24 @@ private slots:
 
     // On paper: each page of the list painted a page at a time reads as the
     // page the whole body paints, word for word.
+    void paperReadsAsTheWholeBody_data()
+    {
+        QTest::addColumn<bool>("templated");
+        QTest::newRow("list") << false;
+        QTest::newRow("template") << true;
+    }
     void paperReadsAsTheWholeBody()
     {
+        QFETCH(bool, templated);
         QTemporaryDir dir;
         const GridPrint g = listpagesList(400, 37);
-        const Report report = ListPrint::layout(g, {}, {QStringLiteral("共400条记录")});
+        const Report report = templated ? listpagesTemplateList(g) : ListPrint::layout(g, {}, {QStringLiteral("共400条记录")});
+        QVERIFY(report.listSheet());
+        // The same body, filled, with the same page footer: no list's parts.
         Report whole;
-        whole.setTemplate(report.templateHtml(), report.name());
+        const QString footer = report.templateHtml().mid(report.templateHtml().indexOf(QStringLiteral("<div class=\"page-footer\">")));
+        whole.setTemplate(report.html() + footer.left(footer.indexOf(QStringLiteral("</div>")) + 6), report.name());
+        QVERIFY(!whole.listSheet());
         const QString fast = dir.filePath(QStringLiteral("fast.pdf")), slow = dir.filePath(QStringLiteral("slow.pdf"));
         QVERIFY(report.exportPdf(fast));
         QVERIFY(whole.exportPdf(slow));
@@ -160,7 +203,7 @@ private slots:
         QCOMPARE(a.size(), b.size());
         for (int i = 0; i < a.size(); ++i)
             QVERIFY2(a.at(i) == b.at(i), qPrintable(QStringLiteral("page %1:\n%2\n----\n%3").arg(i + 1).arg(a.at(i), b.at(i))));
-        QVERIFY(a.join(QString()).contains(QStringLiteral("记录数：400")));
+        QVERIFY(a.join(QString()).contains(templated ? QStringLiteral("商品数：400") : QStringLiteral("记录数：400")));
     }
 
     // A stop asked between pages ends the export there: no file is left
