@@ -1,3 +1,4 @@
+#include "listtemplate.h"
 #include "testmain.h"
 #include "ui/printservice.h"
 #include "ui/listpages.h"
@@ -75,19 +76,9 @@ QTextTable *listpagesTable(const QTextDocument &doc)
 Report listpagesTemplateList(const GridPrint &g)
 {
     Report r;
-    r.setTemplate(QStringLiteral(
-        "<meta name=\"paper\" content=\"A4\"><meta name=\"orientation\" content=\"landscape\">"
-        "<html><body style=\"font-size: 9pt;\"><p align=\"center\"><b style=\"font-size: 16pt;\">商品基本信息</b></p>"
-        "<table width=\"100%\"><tr><td>商品类别：{{goodsclass}}</td><td align=\"right\">打印时间：{{printtime}}</td></tr></table>"
-        "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse: collapse;\">"
-        "<thead><tr><th>序号</th><th>商品编号</th><th>商品名称</th><th>规格型号</th><th>单位</th><th>数量</th>"
-        "<th>金额</th></tr></thead>{{#lines}}<tr><td>{{line#}}</td><td>{{g_sn}}</td><td>{{g_name}}</td><td>{{gg}}</td>"
-        "<td>{{dw}}</td><td align=\"right\">{{sl}}</td><td align=\"right\">{{je:2}}</td></tr>{{/lines}}"
-        "<tr><td colspan=\"2\">合计</td><td colspan=\"3\">商品数：{{count}}</td><td colspan=\"2\" align=\"right\">{{total}}</td></tr>"
-        "</table><div class=\"page-footer\"><p align=\"center\">第 {{page}} 页  共  {{pages}}  页</p></div></body></html>"),
-        QStringLiteral("商品基本信息"));
+    r.setTemplate(listTemplateHtml(), QStringLiteral("商品基本信息"));
     ReportDataset d;
-    d.fields = {"g_sn", "g_name", "gg", "dw", "sl", "je"};
+    d.fields = {"c0", "c1", "c2", "c3", "c4", "c5"};
     for (const QStringList &row : g.rows)
         d.rows << QStringList{row.at(0), row.at(1), row.at(2), row.at(3), row.at(4), QString(row.at(5)).remove(QChar(0xFFE5)).remove(',')};
     r.setDataset(d);
