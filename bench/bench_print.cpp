@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -136,8 +137,31 @@ QILAN_BENCH_MAIN(bench_print)
             printer.setPageLayout(report.page().layout());
             QElapsedTimer t;
             t.start();
-            pages = report.paint(&printer);
+            double laidOut = 0, firstPage = 0, longest = 0, last = 0;
+            // Where the window's progress turns its events: each page told
+            // and each time the paint asks whether to stop.
+            auto turn = [&] {
+                const double now = t.nsecsElapsed() / 1e6;
+                longest = std::max(longest, now - last);
+                last = now;
+            };
+            pages = report.paint(
+                &printer,
+                [&](int painted, int) {
+                    turn();
+                    if (painted == 0)
+                        laidOut = last;
+                    if (painted == 1)
+                        firstPage = last;
+                },
+                [&] {
+                    turn();
+                    return false;
+                });
             ms.push_back(t.nsecsElapsed() / 1e6);
+            if (round == 0)
+                std::printf("  laid out after %.1f ms, first page painted after %.1f ms, longest stretch without "
+                            "turning the window's events %.1f ms\n", laidOut, firstPage, longest);
         }
         const QByteArray label = QByteArray::number(rows) + " rows, " + QByteArray::number(pages) + " pages:";
         printBenchStats(label.constData(), ms);

@@ -47,6 +47,16 @@ QPointF cellText(const QTextDocument &doc, const QTextTable *table, int row, int
 // each line run together and trimmed.
 QString shownText(const QString &cell)
 {
+    // Most cells show as they are: one line, single spaces inside.
+    bool plain = !cell.isEmpty() && !cell.front().isSpace() && !cell.back().isSpace();
+    for (qsizetype i = 0; plain && i < cell.size(); ++i) {
+        const QChar c = cell.at(i);
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t')
+            || (c == QLatin1Char(' ') && cell.at(i + 1) == QLatin1Char(' ')))
+            plain = false;
+    }
+    if (plain)
+        return cell;
     QStringList lines = cell.split(QLatin1Char('\n'));
     for (QString &line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
@@ -101,6 +111,15 @@ struct Layout::Data {
     const Sheet &sheet;
     double width = 0, pageHeight = 0;
     bool ok = false;
+    std::function<bool()> stop;
+    bool stopped = false;
+    // Asked now and then: whether the layout is to stop.
+    bool stopping()
+    {
+        if (!stopped && stop && stop())
+            stopped = true;
+        return stopped;
+    }
 
     // The first page's document (text before the table, heading, the rows
     // that set the columns, footer and notes) and a page's heading alone.
@@ -110,6 +129,12 @@ struct Layout::Data {
     QList<double> x;       // where each column's text starts
     QList<double> room;    // the width each column's lines wrap in
     QFont font;            // the rows' font, as laid out
+    std::unique_ptr<QFontMetricsF> metrics; // of that font, at the layout's resolution
+    // Each cell's width on one line, measured to choose the columns' rows in
+    // advanceFont; it decides a row's lines where the rows' font is that one.
+    std::vector<double> advance;
+    QFont advanceFont;
+    bool advanceHolds = false;
     double oneLine = 0;    // a row of one line: its text to the next row's
     double fitsBelow = 0;  // a row of one line fits when its text stands this far above the page's foot
     double lineHeight = 0; // of a line of the report font
@@ -200,11 +225,21 @@ bool Layout::Data::measure()
         guess.setPointSizeF(9);
         const QFontMetricsF fm(guess, &probe);
         QList<std::pair<double, int>> wide(columns, {-1, -1}), run(columns, {-1, -1});
+        advanceFont = guess;
+        advance.resize(size_t(s.rows.size()) * size_t(columns));
         for (int r = 0; r < s.rows.size(); ++r)
             for (int c = 0; c < columns; ++c) {
-                const auto [w, u] = widths(fm, shownText(s.rows.at(r).value(c)));
-                if (w > wide[c].first)
-                    wide[c] = {w, r};
+                if (c == 0 && r % 500 == 499 && stopping())
+                    return false;
+                const QString text = shownText(s.rows.at(r).value(c));
+                // A cell no wider than the widest run so far has no wider run.
+                const double whole = fm.horizontalAdvance(text);
+                advance[size_t(r) * size_t(columns) + size_t(c)] = whole;
+                if (whole > wide[c].first)
+                    wide[c] = {whole, r};
+                if (whole <= run[c].first)
+                    continue;
+                const double u = widths(fm, text).second;
                 if (u > run[c].first)
                     run[c] = {u, r};
             }
@@ -239,6 +274,14 @@ bool Layout::Data::measure()
         room << b.layout()->lineAt(0).width();
     }
     font = cellBlock(t, head, 0).charFormat().font();
+    metrics = std::make_unique<QFontMetricsF>(font, &first->dpiProbe);
+    {
+        const QFontMetricsF guessed(advanceFont, &probe);
+        const QString sample = QStringLiteral("机油滤清器 0123456789 ABCxyz ￥,.");
+        advanceHolds = font.family() == advanceFont.family() && font.pointSizeF() == advanceFont.pointSizeF()
+                       && font.weight() == advanceFont.weight() && font.italic() == advanceFont.italic()
+                       && guessed.horizontalAdvance(sample) == metrics->horizontalAdvance(sample);
+    }
     firstRowY = cellText(first->doc, t, head, 0).y();
     const QRectF frame = layout->frameBoundingRect(t);
     tableLeft = frame.left();
@@ -307,12 +350,13 @@ bool Layout::Data::measure()
     const QString plain = calibration(3, false);
     // The least page height (to Qt's 1/64) that keeps the second row on the first page.
     auto secondStays = [&](double h) {
+        stopping();
         const LaidOut paged(plain, width, h);
         QTextTable *pt = firstTable(paged.doc);
         return pt && cellText(paged.doc, pt, head + 1, 0).y() < h;
     };
     const double hi = leastPageKeeping(y0 + 1, y1 + 2 * oneLine, secondStays);
-    if (hi < 0)
+    if (hi < 0 || stopped)
         return false;
     fitsBelow = hi - y1;
     {
@@ -369,15 +413,9 @@ int Layout::Data::linesOf(int row, int column) const
     if (text.isEmpty())
         return 1;
     if (!text.contains(QChar::LineSeparator) && plainScript(text)) {
-        static thread_local QImage probe = [] {
-            QImage p(1, 1, QImage::Format_RGB32);
-            const int dpm = int(std::lround(ReportPages::LayoutDpi / 0.0254));
-            p.setDotsPerMeterX(dpm);
-            p.setDotsPerMeterY(dpm);
-            return p;
-        }();
-        const QFontMetricsF fm(font, &probe);
-        if (fm.horizontalAdvance(text) <= room.at(column))
+        const double width = advanceHolds ? advance[size_t(row) * size_t(sheet.columns) + size_t(column)]
+                                          : metrics->horizontalAdvance(text);
+        if (width <= room.at(column))
             return 1;
     }
     QTextLayout l(text, font, &first->dpiProbe);
@@ -427,6 +465,10 @@ void Layout::Data::place()
         y += pitch;
     };
     for (int r = 0; r < n; ++r) {
+        if (r % 2000 == 1999 && stopping()) {
+            ok = false;
+            return;
+        }
         int lines = 1;
         for (int c = 0; c < sheet.columns; ++c)
             lines = std::max(lines, linesOf(r, c));
@@ -453,8 +495,10 @@ void Layout::Data::place()
     pages = std::max(page, footerPage) + 1;
 }
 
-Layout::Layout(const Sheet &sheet, double width, double pageHeight) : d(std::make_unique<Data>(sheet))
+Layout::Layout(const Sheet &sheet, double width, double pageHeight, const std::function<bool()> &stop)
+    : d(std::make_unique<Data>(sheet))
 {
+    d->stop = stop;
     d->width = width;
     d->pageHeight = pageHeight;
     if (sheet.rows.isEmpty() || pageHeight <= 0)
@@ -466,7 +510,8 @@ Layout::Layout(const Sheet &sheet, double width, double pageHeight) : d(std::mak
 
 Layout::~Layout() = default;
 
-bool Layout::ok() const { return d->ok; }
+bool Layout::ok() const { return d->ok && !d->stopped; }
+bool Layout::stopped() const { return d->stopped; }
 int Layout::pageCount() const { return d->pages; }
 int Layout::pageOfRow(int row) const { return d->rowPage.value(row); }
 int Layout::pageOfFooter() const { return d->footerPage; }

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -46,12 +47,16 @@ struct Sheet {
 // (the caller then paints the whole body).
 class Layout {
 public:
-    Layout(const Sheet &sheet, double width, double pageHeight);
+    // `stop` is asked every few hundred rows while the rows are measured and
+    // placed (a window's progress turns its events there): true stops the
+    // layout, which is then not ok() and stopped().
+    Layout(const Sheet &sheet, double width, double pageHeight, const std::function<bool()> &stop = {});
     ~Layout();
     Layout(const Layout &) = delete;
     Layout &operator=(const Layout &) = delete;
 
     bool ok() const;
+    bool stopped() const;
     int pageCount() const;
     // Paints page `index`'s body (its top at 0) on a painter in layout units.
     void paint(QPainter &painter, int index) const;

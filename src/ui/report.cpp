@@ -513,7 +513,9 @@ int Report::paint(QPagedPaintDevice *device, const PageProgress &progress, const
     std::unique_ptr<ListPages::Layout> list;
     const std::shared_ptr<const ListPages::Sheet> sheet = listSheet();
     if (sheet) {
-        list = std::make_unique<ListPages::Layout>(*sheet, width, bodyH);
+        list = std::make_unique<ListPages::Layout>(*sheet, width, bodyH, cancelled);
+        if (list->stopped())
+            return 0;
         if (!list->ok())
             list.reset();
     }
