@@ -80,7 +80,10 @@ private:
 template <class Value, class Hash = std::hash<std::string_view>>
 class TextMap {
 public:
-    // The text's value, a new one when the text has none.
+    // The text's value, a new one when the text has none. The reference
+    // holds until the next text is added: the values are kept in one vector,
+    // which an insertion may move. Take what is needed of it before adding
+    // another text (find() is as short-lived).
     Value &operator[](std::string_view text)
     {
         const int next = int(m_entries.size());
@@ -94,7 +97,8 @@ public:
             m_entries.push_back({std::string(text), -1, Value()});
         return m_entries[size_t(n)].value;
     }
-    // The text's value; nullptr when it has none.
+    // The text's value; nullptr when it has none. Valid until the next text
+    // is added.
     const Value *find(std::string_view text) const
     {
         int n = m_numbers.find(quint64(Hash()(text)));
