@@ -23,6 +23,8 @@
 #include "fillfigures.h"
 #include "bigset.h"
 #include "core/accountset.h"
+#include "system/skinsetting.h"
+#include "ui/skins.h"
 #include "core/datamodule.h"
 #include "core/goodstotals.h"
 #include "core/fastquery.h"
@@ -511,6 +513,10 @@ QILAN_BENCH_MAIN(bench_salesranking)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The program's look: the skin the set has stored (the program applies
+    // it at the log-in), unless QILAN_BENCH_SKIN names another ("none": no
+    // skin, as this benchmark ran before).
+    const QString skin = qEnvironmentVariable("QILAN_BENCH_SKIN");
     // QILAN_BENCH_FILL=1: the year's first screens while its totals fill, alone.
     if (qEnvironmentVariableIntValue("QILAN_BENCH_FILL") >= 1)
         return salesrankingWhileFilling();
@@ -526,6 +532,10 @@ QILAN_BENCH_MAIN(bench_salesranking)
     const QString counts = dm().queryScalar(
         "select sum(gl_flag in ('cj','ct'))||' purchase, '||sum(gl_flag in ('xs','xt'))||' sale rows' from jxc_goodslist");
     std::printf("%s; medians of %d runs\n", qPrintable(counts), salesrankingKRuns);
+    if (skin != QLatin1String("none")) {
+        const QString used = skin.isEmpty() ? SkinSetting::stored() : skin;
+        std::printf("skin: %s (%s)\n", qPrintable(used), Skins::apply(used) ? "applied" : "not found");
+    }
 
     const BigSet::Scale s = BigSet::scale();
     const QDate last = s.lastDay();
