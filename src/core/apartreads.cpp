@@ -69,11 +69,11 @@ void readStretchesAsOne(sqlite3 *connection, size_t count, const StretchRead &st
         stretch(i, connection);
 }
 
-ApartReads::ApartReads(int cacheKiB) : m_path(dm().databasePath()), m_cacheKiB(cacheKiB)
+ApartReads::ApartReads(int cacheKiB) : m_path(dm().fileForOwnConnections()), m_cacheKiB(cacheKiB)
 {
+    // A statement of the window's connection may hold a read open too.
     sqlite3 *db = handleOf(dm().db());
-    m_apart = db && sqlite3_get_autocommit(db) && !dm().inTransaction() && !m_path.isEmpty()
-              && m_path != QLatin1String(":memory:");
+    m_apart = db && sqlite3_get_autocommit(db) && !m_path.isEmpty();
 }
 
 ApartReads::~ApartReads() { stop(); }

@@ -236,6 +236,14 @@ void TF_DataModule::disconnectDatabase()
     m_dbPath.clear();
 }
 
+QString TF_DataModule::fileForOwnConnections() const
+{
+    const QString path = databasePath();
+    if (inTransaction() || path.isEmpty() || path == QLatin1String(":memory:"))
+        return QString();
+    return path;
+}
+
 bool TF_DataModule::isConnected() const
 {
     return QSqlDatabase::contains(m_connection) && db().isOpen();

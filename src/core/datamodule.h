@@ -45,6 +45,11 @@ public:
     bool openDatabaseFile(const QString &path, QString *error = nullptr);
     void disconnectDatabase();
     bool isConnected() const;
+    // The file a connection of its own (a worker's) may read a list from,
+    // as this module sees it; empty where it would not see the same rows:
+    // inside a transaction (a connection of its own would not see what it
+    // wrote) and for a set held in memory. The one place that decides it.
+    QString fileForOwnConnections() const;
     QString databasePath() const { return m_dbPath; }
     QSqlDatabase db() const;
 

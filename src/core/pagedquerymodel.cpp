@@ -13,14 +13,10 @@ PagedQueryModel::~PagedQueryModel() = default;
 
 namespace {
 
-// The file a worker can read the rest from; empty when it cannot (inside a
-// transaction a worker would not see what the transaction wrote).
+// The file a worker can read the rest from; empty when it cannot.
 QString restPath()
 {
-    const QString path = dm().databasePath();
-    if (dm().inTransaction() || path == QLatin1String(":memory:"))
-        return QString();
-    return path;
+    return dm().fileForOwnConnections();
 }
 
 // The first rows, or the whole select when no worker can read the rest;

@@ -591,8 +591,8 @@ const FoldedColumn *QueryModel::foldedColumn(int column) const
 
 QueryModel *openFirstScreen(const QString &name, const QString &sql, const QVariantList &params, int firstRows)
 {
-    const QString path = dm().databasePath();
-    if (dm().inTransaction() || path.isEmpty() || path == QLatin1String(":memory:"))
+    const QString path = dm().fileForOwnConnections();
+    if (path.isEmpty())
         return dm().openQuery(name, sql, params);
     QueryModel *m = dm().openQuery(name, sql + QStringLiteral(" limit ") + QString::number(firstRows), params);
     if (m->rowCount() >= firstRows)
@@ -603,8 +603,8 @@ QueryModel *openFirstScreen(const QString &name, const QString &sql, const QVari
 QueryModel *openFirstPart(const QString &name, const QString &firstSql, const QVariantList &firstParams,
                           const QString &sql, const QVariantList &params, int completeBelow)
 {
-    const QString path = dm().databasePath();
-    if (dm().inTransaction() || path.isEmpty() || path == QLatin1String(":memory:"))
+    const QString path = dm().fileForOwnConnections();
+    if (path.isEmpty())
         return dm().openQuery(name, sql, params);
     QueryModel *m = dm().openQuery(name, firstSql, firstParams);
     if (m->rowCount() >= completeBelow)

@@ -144,10 +144,7 @@ namespace SalesRanking {
 ListFile ListFile::ofDataModule()
 {
     ListFile f;
-    const QString path = dm().databasePath();
-    // Inside a transaction a connection of its own would not see what it wrote.
-    if (!dm().inTransaction() && !path.isEmpty() && path != QLatin1String(":memory:"))
-        f.path = path;
+    f.path = dm().fileForOwnConnections();
     f.totalsIntact = GoodsTotals::intact(dm());
     f.yearsIntact = GoodsTotals::yearsIntact(dm());
     f.yearsFilling = !f.yearsIntact && GoodsTotals::yearsFilling(dm());
