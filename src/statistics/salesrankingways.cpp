@@ -4,7 +4,24 @@
 #include "core/dberror.h"
 #include "core/goodstotals.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcRanking, "qilan.ranking")
+
 namespace RankingParts {
+
+namespace {
+const char *roadName(Path path)
+{
+    switch (path) {
+    case Path::Kept: return "kept totals";
+    case Path::Merged: return "lines summed in code";
+    case Path::Statement: return "the list's statement";
+    case Path::Auto: break;
+    }
+    return "chosen on the worker";
+}
+}
 
 bool keptServes(sqlite3 *db, const GoodsList &list, const SalesRanking::Criteria &c, const SalesRanking::ListFile &file)
 {
@@ -35,18 +52,23 @@ QueryResult readList(sqlite3 *db, Path path, const GoodsList &list, const SalesR
         path = choose(db, list, c, SalesRanking::ListFile::ofDataModule());
     if (path == Path::Kept) {
         try {
+            qCDebug(lcRanking, "whole list read by %s", roadName(path));
             return list.kept(db, c, cancel);
         } catch (const NotPlain &) {
             path = Path::Merged; // a figure of more places than the totals keep
+            qCInfo(lcRanking, "a figure of more places than the totals keep: the list is read by %s", roadName(path));
         }
     }
     if (path == Path::Merged) {
         try {
+            qCDebug(lcRanking, "whole list read by %s", roadName(path));
             return list.merged(db, c, cancel);
         } catch (const NotPlain &) {
             // A value SQLite would convert its own way: let it.
+            qCInfo(lcRanking, "a value SQLite converts its own way: the list is read by %s", roadName(Path::Statement));
         }
     }
+    qCDebug(lcRanking, "whole list read by %s", roadName(Path::Statement));
     const Statement s = list.statement(db, c);
     return FastQuery::readOn(db, s.sql, s.params);
 }
@@ -102,15 +124,21 @@ SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const 
             // A figure the totals cannot keep: the lines are read.
         }
         const bool whole = !GoodsTotals::yearsFilledTo(db, years.years).has_value();
-        if (rows)
+        if (rows) {
+            qCDebug(lcRanking, "first rows read from the totals being filled and the lines past their mark");
             return withRest(std::move(rows->first), rows->second, whole ? Path::Kept : Path::Auto);
+        }
+        qCInfo(lcRanking, "a figure the totals cannot keep: the first rows are read another way");
     }
     if (!kept && workers && list.periodFirst) {
         try {
-            if (auto rows = list.periodFirst(db, cancel, c, n, parts))
+            if (auto rows = list.periodFirst(db, cancel, c, n, parts)) {
+                qCDebug(lcRanking, "first rows read by the list's own way to a period");
                 return withRest(std::move(rows->first), rows->second, Path::Auto);
+            }
         } catch (const NotPlain &) {
             // A value SQLite would convert its own way: its statement reads.
+            qCInfo(lcRanking, "a value SQLite converts its own way: the first rows are read by the list's statement");
         }
     }
     const Path path = kept ? Path::Kept : choose(db, list, c, listFile);
@@ -122,6 +150,7 @@ SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const 
         s.params << qint64(n);
         QueryResult rows = FastQuery::readOn(db, s.sql, s.params);
         const bool whole = rows.rowCount() < n;
+        qCDebug(lcRanking, "first rows read by the list's statement, stopped after them");
         return withRest(std::move(rows), whole, Path::Statement);
     }
     if (path == Path::Kept && workers) {
@@ -130,9 +159,12 @@ SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const 
             rows = first(db, cancel, c, n, parts);
         } catch (const NotPlain &) {
             // A code that is no text: the whole list decides how it reads.
+            qCInfo(lcRanking, "a code that is no text: the whole list decides how it reads");
         }
-        if (rows)
+        if (rows) {
+            qCDebug(lcRanking, "first rows read from the kept totals");
             return withRest(std::move(rows->first), rows->second, Path::Kept);
+        }
     }
     return {readList(db, path, list, c, cancel), {}};
 }
