@@ -185,6 +185,9 @@ private slots:
             QTRY_COMPARE(stage->text(), QString("正在准备商品累计汇总......"));
             QTest::keyClick(login, Qt::Key_F5);
             QCOMPARE(stage->text(), QString("正在准备商品累计汇总，完成后进入系统......"));
+            // QILAN_SHOTS=<folder> keeps a picture for a look by eye.
+            if (!qEnvironmentVariable("QILAN_SHOTS").isEmpty())
+                login->grab().save(qEnvironmentVariable("QILAN_SHOTS") + "/login-preparing.png");
             answerNextBox(&told);
             step = 2;
             QTRY_VERIFY(!login->isVisible());
