@@ -302,6 +302,13 @@ bool Layout::Data::measure()
         noteTop.prepend(r.top() - footerY);
         noteHeight.prepend(r.height());
     }
+    // The cells of one row of a table under the list stand as one line.
+    for (int i = int(noteTop.size()) - 1; i > 0; --i)
+        if (std::abs(noteTop.at(i) - noteTop.at(i - 1)) < 0.01) {
+            noteHeight[i - 1] = std::max(noteHeight.at(i - 1), noteHeight.at(i));
+            noteTop.removeAt(i);
+            noteHeight.removeAt(i);
+        }
     // Where columns meet: half-way between one's text end and the next one's start.
     const double padding = t->format().cellPadding();
     const double border = t->format().border();
@@ -376,12 +383,13 @@ bool Layout::Data::measure()
     if (!noteTop.isEmpty()) {
         const QString notes = bodyOpen + table + QStringLiteral("</table>\n") + s.tail.mid(find(s.tail, QLatin1StringView("</table>")) + 8) + close;
         const LaidOut flatNotes(notes, width);
-        QTextBlock firstNote;
-        for (QTextBlock b = flatNotes.doc.rootFrame()->lastCursorPosition().block(); b.isValid(); b = b.previous())
-            if (!b.text().trimmed().isEmpty())
-                firstNote = b;
-            else if (firstNote.isValid())
-                break;
+        // The first line under the list's table.
+        QTextTable *listed = firstTable(flatNotes.doc);
+        if (!listed)
+            return false;
+        QTextBlock firstNote = flatNotes.doc.findBlock(listed->lastPosition() + 1);
+        while (firstNote.isValid() && firstNote.text().trimmed().isEmpty())
+            firstNote = firstNote.next();
         if (!firstNote.isValid())
             return false;
         const double top = flatNotes.doc.documentLayout()->blockBoundingRect(firstNote).top();

@@ -199,9 +199,9 @@ struct Expander {
 
 // A template whose body is a list: one {{#lines}} block of a table row of
 // cells each showing one value ({{field}}, {{field:2}}, {{field:money}},
-// {{line#}}), left or right aligned, after the table's heading, a row after
-// them (a total) before the table ends, and no table after it. Its parts,
-// filled, as the list's pages paint them; null for any other template.
+// {{line#}}), left or right aligned, after the table's heading, and a row
+// after them (a total) before the table ends. Its parts, filled, as the
+// list's pages paint them; null for any other template.
 std::shared_ptr<const ListPages::Sheet> sheetOfTemplate(QString tpl, const Expander &ex)
 {
     takeBlock(&tpl, QStringLiteral("page-header"));
@@ -247,9 +247,7 @@ std::shared_ptr<const ListPages::Sheet> sheetOfTemplate(QString tpl, const Expan
     if (end < 0)
         return nullptr;
     sheet->footer = ex.run(post.left(end), nullptr, 0);
-    // Under the table only paragraphs: a table there is paged as a table,
-    // which the list's pages do not follow.
-    if (sheet->footer.trimmed().isEmpty() || post.indexOf(QLatin1String("<table"), end, Qt::CaseInsensitive) >= 0)
+    if (sheet->footer.trimmed().isEmpty())
         return nullptr;
     sheet->head = ex.run(tpl.left(m.capturedStart()), nullptr, 0);
     sheet->tail = ex.run(post.mid(end), nullptr, 0);

@@ -62,6 +62,18 @@ QStringList listpagesPdfPages(const QString &path)
     return pages;
 }
 
+// A table of one row under the list, as the stock-count sheet has its note
+// and operator there.
+void listpagesTableUnder(Report &report)
+{
+    report.setTemplate(QString(report.templateHtml())
+                           .replace(QStringLiteral("</table><div class=\"page-footer\">"),
+                                    QStringLiteral("</table><table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\">"
+                                                   "<tr><td>备注：盘点</td><td>操作员：admin</td></tr></table>"
+                                                   "<div class=\"page-footer\">")),
+                       report.name());
+}
+
 QTextTable *listpagesTable(const QTextDocument &doc)
 {
     for (QTextFrame *frame : doc.rootFrame()->childFrames())
@@ -109,6 +121,7 @@ private slots:
         QTest::newRow("some wrap, narrow") << 300 << 61 << 520.0 << false;
         QTest::newRow("template, one line") << 600 << 0 << 1047.8 << true;
         QTest::newRow("template, some wrap, narrow") << 400 << 53 << 600.0 << true;
+        QTest::newRow("template with a table under it") << 500 << 0 << 718.1 << true;
     }
     void everyRowOnTheBodysPage()
     {
@@ -118,7 +131,9 @@ private slots:
         QFETCH(bool, templated);
         const GridPrint g = listpagesList(rows, wrapEvery);
         const QStringList notes{QStringLiteral("应收合计金额：￥1,234.00"), QStringLiteral("共%1条记录").arg(rows)};
-        const Report report = templated ? listpagesTemplateList(g) : ListPrint::layout(g, {}, notes);
+        Report report = templated ? listpagesTemplateList(g) : ListPrint::layout(g, {}, notes);
+        if (QByteArray(QTest::currentDataTag()).contains("table under it"))
+            listpagesTableUnder(report);
         const QString body = report.html();
         int checked = 0, fast = 0;
         const std::shared_ptr<const ListPages::Sheet> sheet = report.listSheet();
@@ -147,14 +162,17 @@ private slots:
             }
             QCOMPARE(own->pageOfFooter(), pageOfRow(t->rows() - 1));
             QList<int> notePages;
-            for (QTextBlock b = laid.doc.rootFrame()->lastCursorPosition().block(); b.isValid(); b = b.previous()) {
-                if (b.position() <= t->lastPosition())
-                    break;
+            double lastTop = -1;
+            for (QTextBlock b = laid.doc.findBlock(t->lastPosition() + 1); b.isValid(); b = b.next()) {
+                if (b.text().trimmed().isEmpty())
+                    continue;
                 // Where its line stands: a line that does not fit moves to
-                // the next page inside its block.
-                if (!b.text().trimmed().isEmpty())
-                    notePages.prepend(int((laid.doc.documentLayout()->blockBoundingRect(b).top() + b.layout()->lineAt(0).y())
-                                          / height));
+                // the next page inside its block; the cells of a row of a
+                // table under the list stand as one line.
+                const double top = laid.doc.documentLayout()->blockBoundingRect(b).top() + b.layout()->lineAt(0).y();
+                if (std::abs(top - lastTop) >= 0.01)
+                    notePages << int(top / height);
+                lastTop = top;
             }
             QCOMPARE(own->pagesOfNotes(), notePages);
         }
@@ -173,13 +191,17 @@ private slots:
         QTest::addColumn<bool>("templated");
         QTest::newRow("list") << false;
         QTest::newRow("template") << true;
+        QTest::newRow("template with a table under it") << true;
     }
     void paperReadsAsTheWholeBody()
     {
         QFETCH(bool, templated);
         QTemporaryDir dir;
         const GridPrint g = listpagesList(400, 37);
-        const Report report = templated ? listpagesTemplateList(g) : ListPrint::layout(g, {}, {QStringLiteral("共400条记录")});
+        Report report = templated ? listpagesTemplateList(g) : ListPrint::layout(g, {}, {QStringLiteral("共400条记录")});
+        const bool under = QByteArray(QTest::currentDataTag()).contains("table under it");
+        if (under)
+            listpagesTableUnder(report);
         QVERIFY(report.listSheet());
         // The same body, filled, with the same page footer: no list's parts.
         Report whole;
@@ -195,6 +217,8 @@ private slots:
         for (int i = 0; i < a.size(); ++i)
             QVERIFY2(a.at(i) == b.at(i), qPrintable(QStringLiteral("page %1:\n%2\n----\n%3").arg(i + 1).arg(a.at(i), b.at(i))));
         QVERIFY(a.join(QString()).contains(templated ? QStringLiteral("商品数：400") : QStringLiteral("记录数：400")));
+        if (under)
+            QCOMPARE(a.join(QString()).count(QStringLiteral("操作员：admin")), 1);
     }
 
     // A stop asked between pages ends the export there: no file is left
