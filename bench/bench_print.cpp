@@ -15,6 +15,7 @@
 #include "listtemplate.h"
 #include "ui/reportlayouts.h"
 
+#include <QImage>
 #include <QPainter>
 
 #include <QApplication>
@@ -184,6 +185,26 @@ QILAN_BENCH_MAIN(bench_print)
             timed("the body laid out whole", [&](QPrinter &printer) { return whole.paint(&printer); });
         }
         timed("plain paint of the texts (reference)", [&](QPrinter &printer) { return plainPaint(printer, list); });
+        {
+            // The preview's road: laid out once, then the first page painted
+            // into an image of the screen's size, as the preview shows it.
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setPageLayout(report.page().layout());
+            QElapsedTimer t;
+            t.start();
+            const Report::Pages laid(report, printer.width() * 96.0 / printer.logicalDpiX(),
+                                     printer.height() * 96.0 / printer.logicalDpiY());
+            const double laidOut = t.nsecsElapsed() / 1e6;
+            QImage page(794, 1123, QImage::Format_RGB32);
+            page.fill(Qt::white);
+            {
+                QPainter p(&page);
+                laid.paint(p, 0);
+            }
+            std::printf("  preview: laid out %.1f ms, first page shown after %.1f ms, %d pages\n", laidOut,
+                        t.nsecsElapsed() / 1e6, laid.count());
+        }
         const Report goods = templateList(list);
         timed("the same rows as the goods list's template", [&](QPrinter &printer) { return goods.paint(&printer); });
     }

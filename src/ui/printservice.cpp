@@ -1,6 +1,7 @@
 #include "ui/printservice.h"
 
 #include "ui/messages.h"
+#include "ui/pagepreview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -172,6 +173,10 @@ bool SystemPrintService::offerPdf(const Report &report, QWidget *parent)
 void SystemPrintService::preview(const Report &report, QWidget *parent)
 {
     tellMissingTemplate(report, parent);
+    if (report.html().size() >= kLongBody) {
+        previewPageByPage(report, parent);
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(report.page().layout());
     QPrintPreviewDialog dlg(&printer, parent);
@@ -206,6 +211,49 @@ void SystemPrintService::preview(const Report &report, QWidget *parent)
         });
         fitPreviewBar(bar);
     }
+    dlg.exec();
+}
+
+// A long report's preview: laid out once behind the progress window, each
+// page painted as it comes into view, so the first page shows at once.
+void SystemPrintService::previewPageByPage(const Report &report, QWidget *parent)
+{
+    // The printable part of the paper as the printer lays the report out.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageLayout(report.page().layout());
+    const double toLayout = 96.0 / printer.logicalDpiX(), toLayoutY = 96.0 / printer.logicalDpiY();
+    const QPageLayout page = printer.pageLayout();
+    const QRectF paint = page.paintRect(QPageLayout::Point), full = page.fullRect(QPageLayout::Point);
+    std::shared_ptr<const Report::Pages> pages;
+    {
+        PaintProgress progress(report, parent);
+        pages = std::make_shared<const Report::Pages>(report, printer.width() * toLayout, printer.height() * toLayoutY,
+                                                      progress.cancelled());
+        if (pages->stopped() || pages->count() <= 0)
+            return;
+    }
+    PagePreview dlg(pages, full.size() * 96.0 / 72.0, (paint.topLeft() - full.topLeft()) * 96.0 / 72.0,
+                    [this, &report](QWidget *w) { printCopies(report, 1, w); },
+                    [this, &report](QWidget *w) {
+                        const QString path = m_askPath ? m_askPath(w, suggestedPdfName(report))
+                                                       : QFileDialog::getSaveFileName(w, QStringLiteral("导出PDF"),
+                                                                                      suggestedPdfName(report),
+                                                                                      QStringLiteral("PDF文件 (*.pdf)"));
+                        QString error;
+                        if (!path.isEmpty() && !exportPdf(report, path, &error))
+                            Msg::warn(w, error);
+                    },
+                    parent);
+    const QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        dlg.resize(int(room.width() * 0.9), int(room.height() * 0.9));
+    }
+    QTimer::singleShot(0, &dlg, [&dlg] {
+        if (QAction *fit = dlg.findChild<QAction *>(QStringLiteral("fitWidth")))
+            fit->trigger();
+    });
     dlg.exec();
 }
 

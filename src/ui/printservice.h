@@ -59,5 +59,6 @@ public:
 
 private:
     bool offerPdf(const Report &report, QWidget *parent);
+    void previewPageByPage(const Report &report, QWidget *parent);
     PathAsker m_askPath;
 };

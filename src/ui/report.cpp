@@ -491,95 +491,128 @@ QString Report::html() const
     return expand().body;
 }
 
+// ---------------------------------------------------------------- pages
+
+struct Report::Pages::Data {
+    Parts parts;
+    double width = 0, height = 0, headerH = 0, footerH = 0, bodyH = 0;
+    int pages = 0;
+    bool stopped = false;
+    std::shared_ptr<const ListPages::Sheet> sheet;
+    std::unique_ptr<ListPages::Layout> list;
+    std::unique_ptr<LaidOut> body;
+    std::unique_ptr<ReportPages::TablePages> table;
+};
+
+Report::Pages::Pages(const Report &report, double width, double height, const Cancelled &cancelled)
+    : d(std::make_unique<Data>())
+{
+    d->width = width;
+    d->height = height;
+    d->parts = report.expand();
+    const Parts &parts = d->parts;
+    // Header and footer are measured with a wide page number in place.
+    d->headerH = parts.header.trimmed().isEmpty() ? 0 : LaidOut(withPage(parts.header, 999, 999), width).doc.size().height();
+    d->footerH = parts.footer.trimmed().isEmpty() ? 0 : LaidOut(withPage(parts.footer, 999, 999), width).doc.size().height();
+    // In Qt's own unit of length (1/64 px) the layout breaks its pages in,
+    // so that each page is painted from where the layout put it.
+    d->bodyH = std::floor((height - d->headerH - d->footerH) * 64) / 64;
+    if (d->bodyH <= 20)
+        return;
+
+    // A list: its rows placed and painted a page at a time, where its
+    // layout is found to be the body's; else the body laid out whole.
+    d->sheet = report.listSheet();
+    if (d->sheet) {
+        d->list = std::make_unique<ListPages::Layout>(*d->sheet, width, d->bodyH, cancelled);
+        if (d->list->stopped()) {
+            d->stopped = true;
+            return;
+        }
+        if (!d->list->ok())
+            d->list.reset();
+    }
+    if (d->list) {
+        d->pages = d->list->pageCount();
+        return;
+    }
+    QString bodyHtml = parts.body;
+    d->body = std::make_unique<LaidOut>(bodyHtml, width, d->bodyH);
+    d->pages = d->body->doc.pageCount();
+    if (bodyHtml.contains(QLatin1String("{{page"))) {
+        // In the flow only the count is known; a page number belongs in the header or footer.
+        bodyHtml.replace(QLatin1String("{{page}}"), QString()).replace(QLatin1String("{{pages}}"), QString::number(d->pages));
+        d->body->doc.setHtml(bodyHtml);
+        d->pages = d->body->doc.pageCount();
+    }
+    d->table = std::make_unique<ReportPages::TablePages>(*d->body, bodyHtml, d->bodyH);
+}
+
+Report::Pages::~Pages() = default;
+
+int Report::Pages::count() const { return d->pages; }
+bool Report::Pages::stopped() const { return d->stopped; }
+
+void Report::Pages::paint(QPainter &painter, int i) const
+{
+    const Data &s = *d;
+    const double width = s.width;
+    if (s.headerH > 0) {
+        LaidOut h(withPage(s.parts.header, i + 1, s.pages), width);
+        h.doc.drawContents(&painter);
+    }
+    painter.save();
+    // drawContents() paints whole lines that touch the rectangle; the
+    // clip keeps the top of the next page's first line off this page.
+    if (s.list) {
+        painter.translate(0, s.headerH);
+        painter.setClipRect(QRectF(0, 0, width, s.bodyH));
+        s.list->paint(painter, i);
+    } else if (const std::unique_ptr<LaidOut> own = s.table->page(i)) {
+        painter.translate(0, s.headerH);
+        painter.setClipRect(QRectF(0, 0, width, s.bodyH));
+        own->doc.drawContents(&painter, QRectF(0, 0, width, s.bodyH));
+    } else {
+        painter.translate(0, s.headerH - i * s.bodyH);
+        painter.setClipRect(QRectF(0, i * s.bodyH, width, s.bodyH));
+        s.body->doc.drawContents(&painter, QRectF(0, i * s.bodyH, width, s.bodyH));
+    }
+    painter.restore();
+    if (s.footerH > 0) {
+        painter.save();
+        painter.translate(0, s.height - s.footerH);
+        LaidOut f(withPage(s.parts.footer, i + 1, s.pages), width);
+        f.doc.drawContents(&painter);
+        painter.restore();
+    }
+}
+
 int Report::paint(QPagedPaintDevice *device, const PageProgress &progress, const Cancelled &cancelled) const
 {
     if (!device || device->width() <= 0 || device->height() <= 0) return 0;
     const double scale = device->logicalDpiX() / kLayoutDpi;
     const double scaleY = device->logicalDpiY() / kLayoutDpi;
-    const double width = device->width() / scale;
-    const double height = device->height() / scaleY;
-    const Parts parts = expand();
-
-    // Header and footer are measured with a wide page number in place.
-    const double headerH = parts.header.trimmed().isEmpty() ? 0 : LaidOut(withPage(parts.header, 999, 999), width).doc.size().height();
-    const double footerH = parts.footer.trimmed().isEmpty() ? 0 : LaidOut(withPage(parts.footer, 999, 999), width).doc.size().height();
-    // In Qt's own unit of length (1/64 px) the layout breaks its pages in,
-    // so that each page is painted from where the layout put it.
-    const double bodyH = std::floor((height - headerH - footerH) * 64) / 64;
-    if (bodyH <= 20) return 0;
-
-    // A list: its rows placed and painted a page at a time, where its
-    // layout is found to be the body's; else the body laid out whole.
-    std::unique_ptr<ListPages::Layout> list;
-    const std::shared_ptr<const ListPages::Sheet> sheet = listSheet();
-    if (sheet) {
-        list = std::make_unique<ListPages::Layout>(*sheet, width, bodyH, cancelled);
-        if (list->stopped())
-            return 0;
-        if (!list->ok())
-            list.reset();
-    }
-    QString bodyHtml = parts.body;
-    std::unique_ptr<LaidOut> body;
-    std::unique_ptr<ReportPages::TablePages> table;
-    int pages = 0;
-    if (list) {
-        pages = list->pageCount();
-    } else {
-        body = std::make_unique<LaidOut>(bodyHtml, width, bodyH);
-        pages = body->doc.pageCount();
-        if (bodyHtml.contains(QLatin1String("{{page"))) {
-            // In the flow only the count is known; a page number belongs in the header or footer.
-            bodyHtml.replace(QLatin1String("{{page}}"), QString()).replace(QLatin1String("{{pages}}"), QString::number(pages));
-            body->doc.setHtml(bodyHtml);
-            pages = body->doc.pageCount();
-        }
-        table = std::make_unique<ReportPages::TablePages>(*body, bodyHtml, bodyH);
-    }
+    const Pages pages(*this, device->width() / scale, device->height() / scaleY, cancelled);
+    const int count = pages.count();
+    if (count <= 0)
+        return 0;
     if (progress)
-        progress(0, pages);
+        progress(0, count);
 
     QPainter painter;
     if (!painter.begin(device)) return 0;
     painter.scale(scale, scaleY);
-    for (int i = 0; i < pages; ++i) {
+    for (int i = 0; i < count; ++i) {
         if ((cancelled && cancelled()) || (i > 0 && !device->newPage())) {
             painter.end();
             return 0;
         }
-        if (headerH > 0) {
-            LaidOut h(withPage(parts.header, i + 1, pages), width);
-            h.doc.drawContents(&painter);
-        }
-        painter.save();
-        // drawContents() paints whole lines that touch the rectangle; the
-        // clip keeps the top of the next page's first line off this page.
-        if (list) {
-            painter.translate(0, headerH);
-            painter.setClipRect(QRectF(0, 0, width, bodyH));
-            list->paint(painter, i);
-        } else if (const std::unique_ptr<LaidOut> own = table->page(i)) {
-            painter.translate(0, headerH);
-            painter.setClipRect(QRectF(0, 0, width, bodyH));
-            own->doc.drawContents(&painter, QRectF(0, 0, width, bodyH));
-        } else {
-            painter.translate(0, headerH - i * bodyH);
-            painter.setClipRect(QRectF(0, i * bodyH, width, bodyH));
-            body->doc.drawContents(&painter, QRectF(0, i * bodyH, width, bodyH));
-        }
-        painter.restore();
-        if (footerH > 0) {
-            painter.save();
-            painter.translate(0, height - footerH);
-            LaidOut f(withPage(parts.footer, i + 1, pages), width);
-            f.doc.drawContents(&painter);
-            painter.restore();
-        }
+        pages.paint(painter, i);
         if (progress)
-            progress(i + 1, pages);
+            progress(i + 1, count);
     }
     painter.end();
-    return pages;
+    return count;
 }
 
 std::shared_ptr<const ListPages::Sheet> Report::listSheet() const

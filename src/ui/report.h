@@ -12,6 +12,7 @@
 #include <memory>
 
 class QAbstractItemModel;
+class QPainter;
 namespace ListPages {
 struct Sheet;
 }
@@ -132,6 +133,24 @@ public:
     // layout the caller may first set from page()) and paints every page.
     // Returns the number of pages painted, 0 on failure or when cancelled.
     int paint(QPagedPaintDevice *device, const PageProgress &progress = {}, const Cancelled &cancelled = {}) const;
+    // The report laid out on pages `width` by `height` (in layout units, 1/96
+    // inch, the printable part of the paper): any page painted on its own,
+    // on a painter scaled to layout units, in any order (a preview paints
+    // those it shows). `cancelled` is asked while a long list is laid out.
+    class Pages {
+    public:
+        Pages(const Report &report, double width, double height, const Cancelled &cancelled = {});
+        ~Pages();
+        Pages(const Pages &) = delete;
+        Pages &operator=(const Pages &) = delete;
+        int count() const;       // 0: nothing to paint (no room, or stopped)
+        bool stopped() const;    // the layout was stopped
+        void paint(QPainter &painter, int index) const;
+
+    private:
+        struct Data;
+        std::unique_ptr<Data> d;
+    };
     // Writes the report as a PDF file: into a file beside it first, put in
     // its place once every page is written, so a failure or a cancel leaves
     // no half-written file and an older one as it was.

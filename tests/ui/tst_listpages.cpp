@@ -1,5 +1,6 @@
 #include "listtemplate.h"
 #include "testmain.h"
+#include "ui/pagepreview.h"
 #include "ui/printservice.h"
 #include "ui/listpages.h"
 #include "ui/listprint.h"
@@ -11,6 +12,9 @@
 #include <QPdfWriter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolBar>
 #include <QTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -262,6 +266,56 @@ private slots:
         QVERIFY(!QFile::exists(fresh + QStringLiteral(".part")));
         QVERIFY(report.exportPdf(fresh));
         QVERIFY(QFile::exists(fresh));
+    }
+
+    // A long list's preview lays the pages out once and paints those in
+    // view: opened, it has painted a page or two of hundreds; scrolled to
+    // the end, the last; its bar has 导出PDF, and the PDF has every page.
+    void previewPaintsThePagesInView()
+    {
+        QTemporaryDir dir;
+        const Report report = ListPrint::layout(listpagesList(6000, 0), {}, {});
+        SystemPrintService service;
+        service.setPdfPathAsker([&dir](QWidget *, const QString &) { return dir.filePath(QStringLiteral("preview.pdf")); });
+        int count = 0, paintedAtOpen = -1, paintedAtEnd = -1;
+        QStringList actions;
+        // Looks every 20 ms (the progress window comes first) until the preview shows.
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto *preview = qobject_cast<PagePreview *>(QApplication::activeModalWidget());
+            if (!preview || !preview->isVisible())
+                return;
+            look.stop();
+            QCoreApplication::processEvents();
+            count = preview->pageCount();
+            paintedAtOpen = preview->paintedPages();
+            // QILAN_SHOTS=<folder> keeps pictures of the first and the last page for a look by eye.
+            if (!qEnvironmentVariable("QILAN_SHOTS").isEmpty())
+                preview->grab().save(qEnvironmentVariable("QILAN_SHOTS") + "/page-preview-first.png");
+            auto *scroll = preview->findChild<QScrollArea *>(QStringLiteral("previewPages"));
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            QCoreApplication::processEvents();
+            paintedAtEnd = preview->paintedPages();
+            if (!qEnvironmentVariable("QILAN_SHOTS").isEmpty())
+                preview->grab().save(qEnvironmentVariable("QILAN_SHOTS") + "/page-preview.png");
+            for (QToolBar *bar : preview->findChildren<QToolBar *>())
+                for (QAction *a : bar->actions())
+                    if (!a->text().isEmpty())
+                        actions << a->text();
+            for (QToolBar *bar : preview->findChildren<QToolBar *>())
+                for (QAction *a : bar->actions())
+                    if (a->text() == QStringLiteral("导出PDF"))
+                        a->trigger();
+            preview->reject();
+        });
+        look.start();
+        service.preview(report);
+        QVERIFY2(count > 100, qPrintable(QString::number(count)));
+        QVERIFY2(paintedAtOpen >= 1 && paintedAtOpen <= 4, qPrintable(QString::number(paintedAtOpen)));
+        QVERIFY2(paintedAtEnd > paintedAtOpen && paintedAtEnd <= paintedAtOpen + 4, qPrintable(QString::number(paintedAtEnd)));
+        QVERIFY(actions.contains(QStringLiteral("导出PDF")) && actions.contains(QStringLiteral("打印")));
+        QCOMPARE(listpagesPdfPages(dir.filePath(QStringLiteral("preview.pdf"))).size() - 1, count);
     }
 };
 
