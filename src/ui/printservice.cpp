@@ -81,7 +81,7 @@ class PaintProgress {
 public:
     PaintProgress(const Report &report, QWidget *parent)
     {
-        if (report.html().size() < kLongBody)
+        if (report.sizeHint() < kLongBody)
             return;
         m_window = std::make_unique<QProgressDialog>(parent);
         m_window->setObjectName(QStringLiteral("PaintProgress"));
@@ -173,7 +173,7 @@ bool SystemPrintService::offerPdf(const Report &report, QWidget *parent)
 void SystemPrintService::preview(const Report &report, QWidget *parent)
 {
     tellMissingTemplate(report, parent);
-    if (report.html().size() >= kLongBody) {
+    if (report.sizeHint() >= kLongBody) {
         previewPageByPage(report, parent);
         return;
     }

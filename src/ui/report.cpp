@@ -439,15 +439,34 @@ QString Report::genericTemplate() const
 
 Report::Parts Report::expand() const
 {
+    return expandParts(true);
+}
+
+Report::Parts Report::expandEdges() const
+{
+    return expandParts(false);
+}
+
+Report::Parts Report::expandParts(bool withBody) const
+{
     QString tpl = m_generic ? genericTemplate() : m_template;
     Parts p;
     p.header = takeBlock(&tpl, QStringLiteral("page-header"));
     p.footer = takeBlock(&tpl, QStringLiteral("page-footer"));
     const Expander ex{m_vars, m_data};
-    p.body = ex.run(tpl, nullptr, 0);
+    if (withBody)
+        p.body = ex.run(tpl, nullptr, 0);
     p.header = ex.run(p.header, nullptr, 0);
     p.footer = ex.run(p.footer, nullptr, 0);
     return p;
+}
+
+qsizetype Report::sizeHint() const
+{
+    qsizetype size = m_template.size();
+    for (const ReportDataset &d : m_data)
+        size += qsizetype(d.rows.size()) * qsizetype(d.fields.size() + 1) * 16;
+    return size;
 }
 
 ReportPage Report::page() const
@@ -509,7 +528,9 @@ Report::Pages::Pages(const Report &report, double width, double height, const Ca
 {
     d->width = width;
     d->height = height;
-    d->parts = report.expand();
+    // The body is filled only where it is laid out whole: a list's pages
+    // are painted from its parts.
+    d->parts = report.expandEdges();
     const Parts &parts = d->parts;
     // Header and footer are measured with a wide page number in place.
     d->headerH = parts.header.trimmed().isEmpty() ? 0 : LaidOut(withPage(parts.header, 999, 999), width).doc.size().height();
@@ -536,6 +557,7 @@ Report::Pages::Pages(const Report &report, double width, double height, const Ca
         d->pages = d->list->pageCount();
         return;
     }
+    d->parts.body = report.expand().body;
     QString bodyHtml = parts.body;
     d->body = std::make_unique<LaidOut>(bodyHtml, width, d->bodyH);
     d->pages = d->body->doc.pageCount();

@@ -123,6 +123,9 @@ public:
     ReportPage page() const;
     // The filled body (without page header and footer).
     QString html() const;
+    // About how long html() is, without filling it: the template and what
+    // its datasets' rows add (a long report's print shows its progress).
+    qsizetype sizeHint() const;
 
     // Told (0, pages) once the body is laid out, then (n, pages) as page n
     // has been painted.
@@ -171,6 +174,9 @@ private:
         QString body, header, footer;
     };
     Parts expand() const;
+    // The page header and footer alone, filled (the body left empty).
+    Parts expandEdges() const;
+    Parts expandParts(bool withBody) const;
     QString genericTemplate() const;
 
     QString m_name;

@@ -1,0 +1,117 @@
+// Printing through the windows' own roads, with the program's print service
+// (its progress window, its preview): the goods list's "打印商品信息" (its
+// template), the same goods printed as the list window shows them (the
+// built-in list print) and the stock-count sheet, each on N rows. For each:
+// the time from the click until the preview shows its first page, the
+// longest the program stood still meanwhile (a 5 ms timer's longest gap),
+// and the same for exporting the list to a PDF file.
+// Run: build/bench/bench_printwindows [rows]   (QT_QPA_PLATFORM=offscreen; default 6000)
+#include "benchmain.h"
+#include "openwindow.h"
+#include "testsupport.h"
+
+#include "core/datamodule.h"
+#include "inventory/ui/kcpdui.h"
+#include "masterdata/ui/goodsclasstree.h"
+#include "masterdata/ui/spxxgl.h"
+#include "ui/grid.h"
+#include "ui/listprint.h"
+#include "ui/pagepreview.h"
+#include "ui/printfake.h"
+#include "ui/printservice.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// Runs `open` (which shows a preview); reports when the preview showed and
+// the longest gap between the ticks of a 5 ms timer until then, then closes it.
+void printwindowsPreview(const char *label, const std::function<void()> &open)
+{
+    QElapsedTimer t;
+    double shown = -1, longest = 0, last = 0;
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const double now = t.nsecsElapsed() / 1e6;
+        longest = std::max(longest, now - last);
+        last = now;
+        auto *preview = qobject_cast<PagePreview *>(QApplication::activeModalWidget());
+        if (!preview || !preview->isVisible() || shown >= 0) {
+            // Any other window after a minute (a preview of another kind): closed.
+            if (now > 60000)
+                if (auto *other = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                    other->reject();
+            return;
+        }
+        QCoreApplication::processEvents();
+        if (preview->paintedPages() > 0) {
+            shown = t.nsecsElapsed() / 1e6;
+            preview->reject();
+        }
+    });
+    t.start();
+    tick.start();
+    open();
+    tick.stop();
+    std::printf("%s: preview's first page after %.0f ms, the program still at most %.0f ms\n", label, shown, longest);
+}
+
+}
+
+QILAN_BENCH_MAIN(bench_printwindows)
+{
+    QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IONBF, 0); // each line as it is known
+    const int rows = argc > 1 ? QByteArray(argv[1]).toInt() : 6000;
+    TempAccountSet set;
+    if (!set.ok())
+        return 1;
+    dm().execSql(QStringLiteral("insert into jxc_goodsclass(gc_sn,gc_name,gc_pid,gc_cid) values('1001','机油滤清器',1,2)"));
+    dm().execSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<?) "
+                                "insert into jxc_goods (g_sn,g_name,gc_sn,dw_name,gg_name,g_jj,g_sj,g_kc,g_sccs,g_jy) "
+                                "select printf('3%07d',i),'机油滤清器 适用车型'||(i%977),'1001','个',(100+i%50)||'x'||(20+i%9),"
+                                "12.5,20,i%500,'东风配件',0 from n"),
+                 {rows});
+    dm().execSql(QStringLiteral("insert into jxc_kcpd (gl_djh,g_sn,pd_sl,ck_sn,pd_rq,kc_sl,pd_status,a_name) "
+                                "select 'PD260331010001',g_sn,g_kc,'100001','2026-03-31',g_kc,0,'admin' from jxc_goods "
+                                "where g_sn like '3%'"));
+    std::printf("%d goods, a stock count of %d lines\n", rows, rows);
+    SystemPrintService service;
+    PrintServiceGuard guard(&service);
+    QTemporaryDir dir;
+    whileOpen<TF_Spxxgl>([&](TF_Spxxgl *w) {
+        w->resize(1024, 768);
+        // Every goods listed: the root of the classes chosen, the list read in.
+        w->tree->select(1);
+        QElapsedTimer wait;
+        wait.start();
+        while (w->cxGridView->rowCount() < rows && wait.elapsed() < 60000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        std::printf("the window lists %d goods\n", w->cxGridView->rowCount());
+        printwindowsPreview("goods list, 打印商品信息 (its template)", [&] { w->printGoodsList(); });
+        const Report list = ListPrint::ofGrid(*w->cxGridView, QStringLiteral("商品基本信息"), QString());
+        printwindowsPreview("goods list as the window shows it (list print)", [&] { service.preview(list, w); });
+        QElapsedTimer t;
+        t.start();
+        QString error;
+        const bool written = service.exportPdf(list, dir.filePath(QStringLiteral("list.pdf")), &error);
+        std::printf("goods list as shown, exported to PDF: %.0f ms (%s)\n", t.nsecsElapsed() / 1e6,
+                    written ? "written" : qPrintable(error));
+    });
+    printwindowsPreview("stock-count sheet (its template)", [&] {
+        CountUi::previewSheet(nullptr, {QStringLiteral("PD260331010001"), QStringLiteral("2026-03-31"),
+                                        QStringLiteral("admin"), QStringLiteral("主仓库"), QString()},
+                              false);
+    });
+    return 0;
+}
