@@ -24,22 +24,6 @@ QString capitals(const Money &m)
     return amountInCapitals(m.toFixed(2));
 }
 
-void readLines(Content &c, const QString &sql, const QString &number)
-{
-    QSqlQuery q = dm().openSelect(sql, {number});
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i)
-        c.lineFields << rec.fieldName(i);
-    while (q.next()) {
-        QStringList row;
-        for (int i = 0; i < rec.count(); ++i) {
-            const QVariant v = q.value(i);
-            row << (v.isNull() ? QString() : v.toString());
-        }
-        c.lines << row;
-    }
-}
-
 void takeLines(Content &c, const QueryResult &lines)
 {
     for (int col = 0; col < lines.columnCount(); ++col)
@@ -52,6 +36,11 @@ void takeLines(Content &c, const QueryResult &lines)
         }
         c.lines << row;
     }
+}
+
+void readLines(Content &c, const QString &sql, const QString &number)
+{
+    takeLines(c, dm().read(sql, {number}));
 }
 
 // Reads one row and hands each column's text to the variable of the same
@@ -72,11 +61,6 @@ QStringList readRow(Content &c, const QString &sql, const QVariantList &params, 
         if (!names.at(i).isEmpty())
             c.variables[names.at(i)] = values.value(i);
     return values;
-}
-
-QString money(const QString &stored)
-{
-    return stored.isEmpty() ? QString() : Money::fromString(stored).toFixed(2);
 }
 
 void setVariables(Content &c, const QMap<QString, QString> &values)
@@ -305,11 +289,9 @@ Content readCopy(const QString &number, bool *found)
     c.templateName = name;
     if (prefix == QLatin1String("CJ") || prefix == QLatin1String("CT")) {
         *found = goodsDocument(c, number, prefix == QLatin1String("CJ"));
-        c.templateName = name;
         setCompany(c);
     } else if (prefix == QLatin1String("GF")) {
         *found = voucher(c, number);
-        c.templateName = name;
         setCompany(c);
     } else if (prefix == QLatin1String("XS") || prefix == QLatin1String("XT")) {
         setCompany(c);

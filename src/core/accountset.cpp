@@ -7,7 +7,6 @@
 #include "platform/apppaths.h"
 #include "platform/fileops.h"
 
-#include <QDebug>
 #include <QLoggingCategory>
 #include <QDir>
 #include <QFile>
@@ -184,22 +183,20 @@ QString bringUpFailureMessage(const QStringList &failed, const QStringList &caus
 QString bringUpToDate(TF_DataModule &dm, const std::function<bool(int done, int steps, const QString &stage)> &progress)
 {
     struct Step {
-        QString what;  // the stage text and, cut of its dots, the failure's name
-        QString named; // how the operator's message names it
+        QString named; // what it does, as the bar and the operator's message say it
         std::function<void()> run;
     };
     const Step steps[] = {
         // A set made before a table or an index joined the registry gets it.
-        {QStringLiteral("正在补建新增的数据表......"), QStringLiteral("补建新增的数据表"),
-         [&] { Schema::createMissingTables(dm); }},
-        {QStringLiteral("正在建立查询索引......"), QStringLiteral("建立查询索引"), [&] { Schema::createMissingIndexes(dm); }},
-        {QStringLiteral("正在准备按日销售汇总......"), QStringLiteral("准备按日销售汇总"), [&] { SalesDays::ensure(dm); }},
-        {QStringLiteral("正在准备商品累计汇总......"), QStringLiteral("准备商品累计汇总"), [&] { GoodsTotals::ensure(dm); }},
+        {QStringLiteral("补建新增的数据表"), [&] { Schema::createMissingTables(dm); }},
+        {QStringLiteral("建立查询索引"), [&] { Schema::createMissingIndexes(dm); }},
+        {QStringLiteral("准备按日销售汇总"), [&] { SalesDays::ensure(dm); }},
+        {QStringLiteral("准备商品累计汇总"), [&] { GoodsTotals::ensure(dm); }},
     };
     const int count = int(std::size(steps));
     QStringList failed, causes;
     for (int done = 0; done < count; ++done) {
-        if (progress && !progress(done, count, steps[done].what))
+        if (progress && !progress(done, count, QStringLiteral("正在%1......").arg(steps[done].named)))
             return bringUpFailureMessage(failed, causes);
         // One that cannot be done still leaves the set open: its lists are
         // only slower, the statistics reading the lines themselves while a

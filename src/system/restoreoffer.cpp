@@ -6,9 +6,12 @@
 #include "system/backupcopy.h"
 
 #include <QDir>
+#include <QLoggingCategory>
 #include <QFileInfo>
 #include <algorithm>
 #include <sqlite3.h>
+
+Q_LOGGING_CATEGORY(lcRestoreOffer, "qilan.backup")
 
 // What a restore shows and asks before it replaces a set: what a file holds
 // beside the open set, the question, the offer after a damaged start, the
@@ -148,7 +151,12 @@ QString lastBackup(const QString &company)
     try {
         if (const auto s = load(); s && !s->path.trimmed().isEmpty())
             folders.prepend(s->path.trimmed());
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // Looked for after a damaged start, when the set may not be read:
+        // the program's own folder is still searched and the offer goes on;
+        // the log keeps why the backup folder was not.
+        qCWarning(lcRestoreOffer, "%s",
+                  qPrintable(QStringLiteral("备份路径未能读取，只在程序目录中查找备份：%1").arg(e.message())));
     }
     QFileInfoList found;
     for (const QString &folder : std::as_const(folders))

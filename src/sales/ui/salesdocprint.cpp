@@ -42,14 +42,9 @@ Report copy(const QString &number)
     return filled(c.templateName, c.lines, c.fill);
 }
 
-Sales::SalePrintValues companyValues()
-{
-    return Sales::SalesPrints::companyValues();
-}
-
 Sales::SalePrintValues entryValues(const DocumentForm &form, const Sales::MemberSnapshot &member)
 {
-    Sales::SalePrintValues v = companyValues();
+    Sales::SalePrintValues v = Sales::SalesPrints::companyValues();
     v.member = member;
     v.warehouseName = form.comCk->currentText();
     v.date = form.dateCg->date();

@@ -28,8 +28,6 @@ Report report(const Document &d, const Sales::SalePrintValues &v);
 // it (Sales::SalesPrints::copyOf). Throws DbError.
 Report copy(const QString &number);
 
-// The company's name, telephone and address as set.
-Sales::SalePrintValues companyValues();
 // The document in entry of `form`: the company, `member`, and the form's
 // warehouse, date, remark, handler and amounts.
 Sales::SalePrintValues entryValues(const DocumentForm &form, const Sales::MemberSnapshot &member);
