@@ -14,6 +14,7 @@
 // Run: build/bench/bench_allwindows [window caption...]
 // (QT_QPA_PLATFORM=offscreen; QILAN_BIGSET_SCALE=0.1 for a tenth)
 #include "benchbare.h"
+#include "benchbehind.h"
 #include "benchmain.h"
 #include "benchopenings.h"
 #include "benchstats.h"
@@ -81,41 +82,6 @@ QList<AllwindowsListed> allwindowsListed()
     out.append({QStringLiteral("帐套管理"), [] { TF_Ztgl::open(nullptr); }});
     return out;
 }
-
-// The log-in's whole-file check of the set, as the main window runs it
-// (behind the windows, on a low-priority thread that waits while the GUI
-// thread's events are late), started again each time it ends while
-// `running` is set.
-class AllwindowsCheck {
-public:
-    explicit AllwindowsCheck(QString path) : m_path(std::move(path)) {}
-    ~AllwindowsCheck() { stop(); }
-    void start()
-    {
-        m_running = true;
-        m_current = std::make_unique<AccountSet::CheckBehindWindows>(m_path, [this](bool, const QString &, const QString &) {
-            ++m_rounds;
-            // The next round from the event loop: not inside the last one's report.
-            QTimer::singleShot(0, &m_context, [this] {
-                if (m_running)
-                    start();
-            });
-        });
-    }
-    void stop()
-    {
-        m_running = false;
-        m_current.reset();
-    }
-    int rounds() const { return m_rounds; }
-
-private:
-    QString m_path;
-    QObject m_context; // the next round's start, dropped with this
-    std::unique_ptr<AccountSet::CheckBehindWindows> m_current;
-    bool m_running = false;
-    int m_rounds = 0;
-};
 
 struct AllwindowsOpened {
     double first = -1, whole = -1, bare = 0;
@@ -270,7 +236,7 @@ QILAN_BENCH_MAIN(bench_allwindows)
     std::fflush(stdout);
     allwindowsTimeAll(bare, windows, 0, rows);
     {
-        AllwindowsCheck check(set.dbPath());
+        BehindCheck check(set.dbPath());
         check.start();
         QThread::msleep(200);
         allwindowsTimeAll(bare, windows, 1, rows);

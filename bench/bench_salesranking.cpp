@@ -17,7 +17,10 @@
 // worker's own fill; QILAN_BENCH_FILL=2 the worker's own fill alone; 3 the
 // same while the window searches the year's ranking every 300 ms, with the
 // longest the window stood still). The window's searches of a year and of
-// all time are also timed cut short, each by the next.
+// all time are also timed cut short, each by the next. QILAN_BENCH_BEHIND=1:
+// the window's searches while the log-in's whole-file check runs behind
+// the windows, as the program runs it after the log-in.
+#include "benchbehind.h"
 #include "benchmain.h"
 #include "benchstats.h"
 #include "fillfigures.h"
@@ -624,6 +627,11 @@ QILAN_BENCH_MAIN(bench_salesranking)
     // The window, opened on the set's last month, then searched over all
     // time on the basic ranking and on the slow movers.
     Clock::freezeAt(QDateTime(last, QTime(12, 0)));
+    BehindCheck behind(set.dbPath());
+    if (qEnvironmentVariableIntValue("QILAN_BENCH_BEHIND") >= 1) {
+        behind.start();
+        std::printf("the whole-file check runs behind the windows\n");
+    }
     TF_Spxsph w;
     salesrankingShow(w);
     const auto period = [&w](int tab, const QDate &from) { salesrankingFrom(w, tab, from); };
@@ -645,5 +653,8 @@ QILAN_BENCH_MAIN(bench_salesranking)
     salesrankingCutShort("  window, basic ranking, one year, cut short ", w, 1, [&] { period(1, yearStart); w.btnSearch1Click(); });
     salesrankingCutShort("  window, basic ranking, all time, cut short ", w, 1, [&] { period(1, all.from); w.btnSearch1Click(); });
     w.close();
+    behind.stop();
+    if (behind.rounds() > 0)
+        std::printf("the whole-file check ended %d times meanwhile\n", behind.rounds());
     return 0;
 }

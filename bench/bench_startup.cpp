@@ -12,6 +12,7 @@
 // at once: launch to the log-in window, to the main window, to the end of the
 // whole-file check and of the totals' fill, and the message boxes that came.
 // Run: build/bench/bench_startup [shop [fill] | older [runs]]   (QT_QPA_PLATFORM=offscreen on a machine without a desktop)
+#include "benchanswer.h"
 #include "benchmain.h"
 #include "benchopenings.h"
 #include "benchstats.h"
@@ -318,15 +319,8 @@ int startupOlder(int runs)
         poll.setInterval(5);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             QWidget *modal = QApplication::activeModalWidget();
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                boxes << box->text();
-                const bool quit = box->text().contains(QStringLiteral("是否要退出系统"));
-                if (QAbstractButton *b = box->button(quit ? QMessageBox::Yes : QMessageBox::No))
-                    b->click();
-                else
-                    box->accept();
+            if (benchAnswerBox(modal, boxes))
                 return;
-            }
             if (modal && modal->objectName() == QLatin1String("TF_Login")) {
                 if (loginShown < 0) {
                     loginShown = t.nsecsElapsed() / 1e6;

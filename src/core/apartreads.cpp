@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/dberror.h"
+#include "core/worker.h"
 
 #include <sqlite3.h>
 
@@ -28,22 +29,15 @@ bool readStretches(sqlite3 *connection, size_t count, const StretchRead &stretch
             failed[i] = std::current_exception();
         }
     };
-    std::vector<std::thread> others;
-    others.reserve(count);
+    Crew others;
     size_t started = 1;
-    for (; started < count; ++started) {
-        try {
-            others.emplace_back(readOne, started, nullptr);
-        } catch (...) { // no thread to be had
-            break;
-        }
-    }
+    while (started < count && others.add([&readOne, i = started] { readOne(i, nullptr); }))
+        ++started;
     if (count > 0)
         readOne(0, connection);
     for (size_t i = started; i < count; ++i)
         readOne(i, connection);
-    for (std::thread &t : others)
-        t.join();
+    others.join();
     for (const std::exception_ptr &e : failed)
         if (e)
             std::rethrow_exception(e);
@@ -110,7 +104,7 @@ void ApartReads::start(Read read)
     if (!m_apart)
         run(r, read);
     else
-        r.thread = std::thread([this, &r, read = std::move(read)] { run(r, read); });
+        r.thread = Worker([this, &r, read = std::move(read)] { run(r, read); }, Worker::For::Operator);
 }
 
 void ApartReads::each(size_t count, const StretchRead &read)
@@ -135,8 +129,7 @@ void ApartReads::join()
 {
     std::exception_ptr failed;
     for (const auto &r : m_reads) {
-        if (r->thread.joinable())
-            r->thread.join();
+        r->thread.join();
         if (r->failed && !failed)
             failed = r->failed;
     }
@@ -149,8 +142,7 @@ void ApartReads::stop()
 {
     m_cancel = true;
     for (const auto &r : m_reads)
-        if (r->thread.joinable())
-            r->thread.join();
+        r->thread.join();
     m_reads.clear();
     m_cancel = false;
 }

@@ -4,13 +4,13 @@
 // a report that reads a few long statements at once while this thread reads
 // the rest, a long list read in stretches at once.
 #include "core/fastquery.h"
+#include "core/worker.h"
 
 #include <QString>
 
 #include <atomic>
 #include <exception>
 #include <functional>
-#include <thread>
 #include <vector>
 
 struct sqlite3;
@@ -85,7 +85,7 @@ public:
 
 private:
     struct Running {
-        std::thread thread;
+        Worker thread;
         std::exception_ptr failed;
         std::atomic<bool> done{false};
     };

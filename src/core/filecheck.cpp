@@ -3,6 +3,7 @@
 #include "core/filereaders.h"
 #include "core/goodstotals.h"
 #include "core/guibeat.h"
+#include "core/worker.h"
 #include "core/indexdigest.h"
 #include "core/salesdays.h"
 #include "core/schema.h"
@@ -823,11 +824,10 @@ bool Checker::run(QString *error, const std::function<bool(int)> &progress)
     // helpers on connections of their own while this one runs SQLite's
     // check, then by this one too.
     IndexCheckRun indexes(*d);
-    std::vector<std::thread> helpers;
+    Crew helpers;
     const auto joined = qScopeGuard([&] {
         indexes.abandon = true;
-        for (std::thread &t : helpers)
-            t.join();
+        helpers.join();
     });
     if (check == Check::Quick) {
         const auto plan = [&] {
@@ -843,9 +843,13 @@ bool Checker::run(QString *error, const std::function<bool(int)> &progress)
             for (int i = 0; i < indexes.plans[p].indexes.size(); ++i)
                 indexes.items.push_back({p, i, {}, {}, {}});
         const int helperCount = d->busy ? 0 : qBound(0, QThread::idealThreadCount() - 1, 2);
-        indexes.running = helperCount;
-        for (int h = 0; h < helperCount; ++h)
-            helpers.emplace_back([&indexes] { indexes.helper(); });
+        for (int h = 0; h < helperCount; ++h) {
+            ++indexes.running;
+            if (!helpers.add([&indexes] { indexes.helper(); })) {
+                --indexes.running;
+                break;
+            }
+        }
         watch.statements = int(indexes.items.size());
     }
     sqlite3_progress_handler(db, 20000, watchCheck, &watch);
@@ -872,9 +876,7 @@ bool Checker::run(QString *error, const std::function<bool(int)> &progress)
             return unchecked(Look::failed(f, QStringLiteral("比对函数")));
         if (indexes.abandon.load()) {
             // The first pass was set aside: the comparison is read here alone.
-            for (std::thread &t : helpers)
-                t.join();
-            helpers.clear();
+            helpers.join();
             indexes.abandon = false;
         }
         watch.statementsDone = &indexes.done;
@@ -887,9 +889,7 @@ bool Checker::run(QString *error, const std::function<bool(int)> &progress)
             if (!watch.tell())
                 indexes.abandon = true;
         }
-        for (std::thread &t : helpers)
-            t.join();
-        helpers.clear();
+        helpers.join();
         if (d->stop.load())
             return refuse(QString());
         if (const Look disagree = indexes.disagreement(db); disagree.kind != Look::Sound)
@@ -915,28 +915,28 @@ CheckBehindWindows::CheckBehindWindows(const QString &path, Ended ended)
     const std::shared_ptr<Run> run = m_run;
     GuiBeat::start();
     run->checker.setBehind([] { return GuiBeat::windowsBusy(); });
-    m_thread = QThread::create([run] {
-        QElapsedTimer took;
-        took.start();
-        if (run->checker.run(&run->why))
-            qCInfo(lcFileCheck, "%s", qPrintable(QStringLiteral("帐套数据库检查完毕，未发现错误（%1 秒）").arg(took.elapsed() / 1000.0, 0, 'f', 1)));
-        GuiBeat::stop();
-    });
     // Heard through an object of this, so that nothing is heard once this
     // is gone.
-    QObject::connect(m_thread, &QThread::finished, m_heard.get(), [run, ended] {
-        if (ended && !run->checker.wasStopped())
-            ended(run->checker.foundDamage(), run->why, run->checker.finding());
-    });
-    m_thread->start(QThread::LowPriority);
+    m_thread = std::make_unique<Worker>(
+        [run] {
+            QElapsedTimer took;
+            took.start();
+            if (run->checker.run(&run->why))
+                qCInfo(lcFileCheck, "%s", qPrintable(QStringLiteral("帐套数据库检查完毕，未发现错误（%1 秒）").arg(took.elapsed() / 1000.0, 0, 'f', 1)));
+            GuiBeat::stop();
+        },
+        m_heard.get(),
+        [run, ended] {
+            if (ended && !run->checker.wasStopped())
+                ended(run->checker.foundDamage(), run->why, run->checker.finding());
+        });
 }
 
 CheckBehindWindows::~CheckBehindWindows()
 {
     // Stopped, the check lets go of the set within milliseconds.
     m_run->checker.stop();
-    m_thread->wait();
-    delete m_thread;
+    m_thread->join();
 }
 
 }

@@ -9,7 +9,7 @@
 #include <memory>
 
 class QObject;
-class QThread;
+class Worker;
 
 // The whole-file check's part of the program's log: what damage it found
 // where (warnings), and a check that ended sound or could not read (info).
@@ -90,7 +90,7 @@ public:
 private:
     std::shared_ptr<Run> m_run;
     std::unique_ptr<QObject> m_heard; // the context its end is heard in
-    QThread *m_thread = nullptr;
+    std::unique_ptr<Worker> m_thread; // goes before the context
 };
 // Checker(path, check).run(error, progress).
 bool validateFile(const QString &path, QString *error = nullptr, Check check = Check::Full,

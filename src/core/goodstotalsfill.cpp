@@ -6,6 +6,7 @@
 #include "core/fastquery.h"
 #include "core/filereaders.h"
 #include "core/guibeat.h"
+#include "core/worker.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -15,7 +16,6 @@
 
 #include <atomic>
 #include <memory>
-#include <thread>
 #include <vector>
 #include <sqlite3.h>
 
@@ -35,7 +35,7 @@ struct Fill {
     QString path;
     std::atomic<bool> stop{false};
     std::atomic<bool> ended{false};
-    std::thread thread;
+    Worker thread;
 };
 
 QMutex g_lock;
@@ -56,8 +56,7 @@ struct StopAtExit {
         for (auto &f : g_fills)
             f->stop = true;
         for (auto &f : g_fills)
-            if (f->thread.joinable())
-                f->thread.join();
+            f->thread.join();
         g_fills.clear();
     }
 } g_stopAtExit;
@@ -227,7 +226,7 @@ void startFill(const QString &path)
     // Closing the file stops the fill through the list of its readers.
     FileReaders::add(&stopFills);
     GuiBeat::start();
-    f->thread = std::thread([f] {
+    f->thread = Worker([f] {
         work(*f);
         GuiBeat::stop();
         f->ended = true;

@@ -11,6 +11,7 @@ namespace GuiBeat {
 namespace {
 std::atomic<int> g_holders{0};
 std::atomic<qint64> g_lastBeat{0};
+std::atomic<int> g_operatorWaits{0};
 QPointer<QTimer> g_timer; // on the application's thread
 
 // Starts or stops the timer as the holders now ask, on the application's
@@ -51,7 +52,11 @@ void stop()
 
 bool windowsBusy()
 {
-    return QCoreApplication::instance() && late(g_lastBeat.load());
+    return QCoreApplication::instance() && (g_operatorWaits.load() > 0 || late(g_lastBeat.load()));
 }
+
+OperatorWaits::OperatorWaits() { ++g_operatorWaits; }
+
+OperatorWaits::~OperatorWaits() { --g_operatorWaits; }
 
 }

@@ -1,7 +1,8 @@
 #pragma once
 // How a worker behind the windows tells that they are at work: a timer on
 // the GUI thread beats every BeatMs while that thread runs its events, and
-// a beat more than LateMs late means a window is being built or at work.
+// a beat more than LateMs late means a window is being built or at work;
+// so does a worker reading what the operator waits for.
 #include <QtGlobal>
 
 #include <chrono>
@@ -26,8 +27,18 @@ inline bool late(qint64 lastBeatMs) { return nowMs() - lastBeatMs > LateMs; }
 // stop() once as it ends; any thread (the timer lives on the application's).
 void start();
 void stop();
-// Whether the windows are at work: the beat is late. Never with no
-// application (nothing to come first).
+// Whether the windows are at work: the beat is late, or a worker reads what
+// the operator waits for. Never with no application (nothing to come first).
 bool windowsBusy();
+
+// While one lives, on any thread, the operator waits for that thread's work
+// (worker.h counts the work so).
+class OperatorWaits {
+public:
+    OperatorWaits();
+    ~OperatorWaits();
+    OperatorWaits(const OperatorWaits &) = delete;
+    OperatorWaits &operator=(const OperatorWaits &) = delete;
+};
 
 }

@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/fastquery.h"
+#include "core/worker.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -193,7 +194,7 @@ LongJob::~LongJob()
 {
     if (m_thread) {
         m_cancel = true;
-        m_thread->wait();
+        m_thread->join();
         if (m_running)
             g_jobRunning = false;
     }
@@ -220,7 +221,7 @@ bool LongJob::start()
     if (m_thread || g_jobRunning.exchange(true))
         return false;
     m_running = true;
-    m_thread.reset(QThread::create([this] {
+    m_thread = std::make_unique<Worker>([this] {
         QString message;
         {
             Context context(*this);
@@ -237,13 +238,11 @@ bool LongJob::start()
         // what was done stays and is reported as done.
         m_outcome.cancelled = m_cancel.load() && !message.isEmpty() && m_cancellable.load();
         m_outcome.message = m_outcome.cancelled ? QString() : message;
-    }));
-    connect(m_thread.get(), &QThread::finished, this, [this] {
+    }, this, [this] {
         m_running = false;
         g_jobRunning = false;
         emit finished();
     });
-    m_thread->start();
     return true;
 }
 

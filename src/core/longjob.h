@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-class QThread;
+class Worker;
 class TF_DataModule;
 struct sqlite3;
 
@@ -113,7 +113,7 @@ private:
     static int interruptWhenCancelled(void *job);
 
     Work m_work;
-    std::unique_ptr<QThread> m_thread;
+    std::unique_ptr<Worker> m_thread;
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_cancellable{true};
     std::atomic<int> m_permille{-1};

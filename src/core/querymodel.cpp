@@ -4,6 +4,7 @@
 #include "core/dberror.h"
 #include "core/keysearch.h"
 #include "core/pagedquerymodel.h"
+#include "core/worker.h"
 
 #include <QElapsedTimer>
 #include <QSqlField>
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -89,12 +89,13 @@ struct QueryModel::RestRead {
     // of the rest it gave, empty when they are the whole list.
     std::shared_ptr<RestReader> next;
     std::function<void()> read;
-    std::thread worker;
+    Worker worker;
 
+    // A first screen is waited for; the rest behind it is not.
     void start()
     {
-        if (!worker.joinable())
-            worker = std::thread(read);
+        if (!worker.started())
+            worker = Worker(read, next ? Worker::For::Operator : Worker::For::Behind);
     }
 
     // The next column to fold on the worker; -1 when none is left.
@@ -126,14 +127,14 @@ struct QueryModel::SearchRead {
     QueryResult result;
     QString error;
     QElapsedTimer asked;
-    std::thread worker;
+    Worker worker;
 
-    bool started() const { return worker.joinable(); }
+    bool started() const { return worker.started(); }
     void start()
     {
-        if (worker.joinable())
+        if (worker.started())
             return;
-        worker = std::thread([this] {
+        worker = Worker([this] {
             try {
                 const FastQuery::FileConnection connection(path, &cancel, cacheKiB);
                 result = FastQuery::readOn(connection.handle(), statement.sql, statement.params);
@@ -143,13 +144,12 @@ struct QueryModel::SearchRead {
                 error = QString::fromUtf8(e.what());
             }
             done = true;
-        });
+        }, Worker::For::Operator);
     }
     ~SearchRead()
     {
         cancel = true;
-        if (worker.joinable())
-            worker.join();
+        worker.join();
     }
 };
 
@@ -184,8 +184,7 @@ void QueryModel::stopRest()
     if (!m_rest)
         return;
     m_rest->cancel = true;
-    if (m_rest->worker.joinable())
-        m_rest->worker.join();
+    m_rest->worker.join();
     m_rest.reset();
 }
 

@@ -1,0 +1,71 @@
+#include "core/worker.h"
+
+#include "core/guibeat.h"
+
+#include <QMetaObject>
+
+#include <system_error>
+#include <utility>
+
+namespace {
+
+// The work as its thread runs it: counted as the operator's while it runs.
+std::function<void()> counted(std::function<void()> work, Worker::For forWhom)
+{
+    if (forWhom == Worker::For::Behind)
+        return work;
+    return [work = std::move(work)] {
+        const GuiBeat::OperatorWaits waits;
+        work();
+    };
+}
+
+}
+
+Worker::Worker(std::function<void()> work, For forWhom) : m_thread(counted(std::move(work), forWhom)) {}
+
+Worker::Worker(std::function<void()> work, QObject *context, std::function<void()> ended, For forWhom)
+    : m_thread([work = counted(std::move(work), forWhom), context, ended = std::move(ended)]() mutable {
+          work();
+          // Posted to the context's thread: dropped if it is gone first.
+          if (context && ended)
+              QMetaObject::invokeMethod(context, std::move(ended), Qt::QueuedConnection);
+      })
+{
+}
+
+Worker::~Worker() { join(); }
+
+Worker &Worker::operator=(Worker &&other) noexcept
+{
+    if (this != &other) {
+        join();
+        m_thread = std::move(other.m_thread);
+    }
+    return *this;
+}
+
+void Worker::join()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+Crew::~Crew() { join(); }
+
+bool Crew::add(std::function<void()> work)
+{
+    try {
+        m_helpers.emplace_back(std::move(work));
+        return true;
+    } catch (const std::system_error &) { // no thread to be had
+        return false;
+    }
+}
+
+void Crew::join()
+{
+    for (std::thread &t : m_helpers)
+        t.join();
+    m_helpers.clear();
+}

@@ -1,0 +1,101 @@
+#include "core/guibeat.h"
+#include "core/worker.h"
+#include "testmain.h"
+
+#include <QtTest>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+// Work that waits until released, telling when it has begun.
+struct WorkerGate {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool begun = false, open = false;
+
+    void work()
+    {
+        std::unique_lock<std::mutex> l(lock);
+        begun = true;
+        changed.notify_all();
+        changed.wait(l, [this] { return open; });
+    }
+    void waitBegun()
+    {
+        std::unique_lock<std::mutex> l(lock);
+        changed.wait(l, [this] { return begun; });
+    }
+    void release()
+    {
+        const std::lock_guard<std::mutex> l(lock);
+        open = true;
+        changed.notify_all();
+    }
+};
+
+// Work the operator waits for counts the windows at work while it runs, so
+// that what runs behind them waits; work behind them does not. A worker's
+// end is heard on its context's thread, and not once the context is gone.
+class TestWorker : public QObject {
+    Q_OBJECT
+private slots:
+    void theOperatorsWorkHoldsWhatRunsBehind()
+    {
+        GuiBeat::start(); // as a worker behind the windows does
+        const auto stop = qScopeGuard([] { GuiBeat::stop(); });
+        QTRY_VERIFY(!GuiBeat::windowsBusy()); // the beat on time
+        for (const Worker::For forWhom : {Worker::For::Operator, Worker::For::Behind}) {
+            WorkerGate gate;
+            Worker w([&gate] { gate.work(); }, forWhom);
+            gate.waitBegun();
+            if (forWhom == Worker::For::Operator) {
+                QCoreApplication::processEvents(); // the beat on time, and still
+                QVERIFY(GuiBeat::windowsBusy());
+            } else {
+                QTRY_VERIFY(!GuiBeat::windowsBusy());
+            }
+            gate.release();
+            w.join();
+            QVERIFY(!w.started());
+            QTRY_VERIFY(!GuiBeat::windowsBusy());
+        }
+    }
+
+    void theEndIsHeardOnItsContextOnly()
+    {
+        int heard = 0;
+        {
+            QObject context;
+            Worker w([] {}, &context, [&heard, &context] {
+                QCOMPARE(QThread::currentThread(), context.thread());
+                ++heard;
+            });
+            w.join();
+            QCOMPARE(heard, 0); // posted, not yet run
+            QTRY_COMPARE(heard, 1);
+        }
+        {
+            auto context = std::make_unique<QObject>();
+            Worker w([] {}, context.get(), [&heard] { ++heard; });
+            w.join();
+            context.reset(); // gone before its end was heard
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(heard, 1);
+    }
+
+    void aCrewIsWaitedForTogether()
+    {
+        std::atomic<int> done{0};
+        Crew crew;
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(crew.add([&done] { ++done; }));
+        crew.join();
+        QCOMPARE(done.load(), 4);
+        crew.join(); // nothing left to wait for
+    }
+};
+
+QILAN_TEST_MAIN(TestWorker)
+#include "tst_worker.moc"
