@@ -5,13 +5,13 @@
 #include "core/onetransaction.h"
 #include "core/password.h"
 #include "core/textutil.h"
+#include "core/worker.h"
 #include "documents/lineimport.h"
 #include "masterdata/importrows.h"
 
 #include <QSqlQuery>
 #include <QThread>
 #include <atomic>
-#include <thread>
 #include <vector>
 
 namespace Members {
@@ -82,12 +82,12 @@ QStringList hashPins(const QStringList &pins, LongJob::Context *job)
         }
     };
     const int threads = qBound(1, QThread::idealThreadCount(), 16);
-    std::vector<std::thread> helpers;
+    Crew helpers;
     for (int t = 1; t < threads; ++t)
-        helpers.emplace_back(work);
+        if (!helpers.add(work))
+            break; // no thread to be had: fewer share it
     work();
-    for (std::thread &t : helpers)
-        t.join();
+    helpers.join();
     Import::Rows::onRow(job, done, int(pins.size()));
     return hashes;
 }

@@ -1,10 +1,10 @@
 #pragma once
 #include <QDateTime>
 #include "core/session.h"
+#include "core/worker.h"
 #include "documents/postingoutcome.h"
 #include <QObject>
 #include <QString>
-#include <QThread>
 #include <QTimer>
 #include <functional>
 #include <type_traits>
@@ -209,6 +209,6 @@ private:
 
     QTimer m_timer;
     QTimer m_retry;
-    QThread *m_worker = nullptr;
+    Worker m_worker; // the copy under way
     bool m_deferred = false;
 };

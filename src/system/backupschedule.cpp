@@ -97,17 +97,13 @@ void BackupScheduler::runWhenIdle()
     run();
 }
 
-BackupScheduler::~BackupScheduler()
-{
-    if (m_worker)
-        m_worker->wait();
-}
+BackupScheduler::~BackupScheduler() = default; // waits for a copy under way
 
 void BackupScheduler::run()
 {
     // A tick while the last copy still runs has nothing new to add; one
     // during a long job (a restore closes the set) waits for the next.
-    if (m_worker || LongJob::anyRunning())
+    if (m_worker.started() || LongJob::anyRunning())
         return;
     const std::optional<Backup::Job> job = storedFolderJob();
     if (!job)
@@ -115,14 +111,11 @@ void BackupScheduler::run()
     // The copy runs on a connection of its own, so the windows stay usable
     // and saves may go on meanwhile: the copy is of one snapshot.
     auto result = std::make_shared<Backup::Result>();
-    m_worker = QThread::create([result, job] { *result = Backup::runBackup(*job); });
-    connect(m_worker, &QThread::finished, this, [this, result] {
-        m_worker->deleteLater();
-        m_worker = nullptr;
+    m_worker = Worker([result, job] { *result = Backup::runBackup(*job); }, this, [this, result] {
+        m_worker.join(); // its work has ended
         if (!result->ok)
             emit backupFailed(result->error);
         else
             emit backupDone(result->file);
     });
-    m_worker->start();
 }

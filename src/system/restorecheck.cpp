@@ -1,6 +1,7 @@
 #include "system/restorecheck.h"
 
 #include "core/accountset.h"
+#include "core/worker.h"
 #include "system/backupcopy.h"
 
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QScopeGuard>
 #include <optional>
 #include <sys/stat.h>
-#include <thread>
 
 namespace RestoreCheck {
 
@@ -140,7 +140,7 @@ CheckedCopy copyChecked(const QString &source, const QString &checked, const Bac
     progress.stage(QStringLiteral("正在逐页检查复制的备份，确认完好后才替换当前数据……"));
     // The copy goes on to the disk while the check reads it back.
     QString unsynced;
-    std::thread syncing([&] { unsynced = forceToDisk(checked); });
+    Worker syncing([&] { unsynced = forceToDisk(checked); });
     const Backup::Progress checking = partOf(progress, 12, 83);
     const bool sound = AccountSet::validateFile(checked, why, AccountSet::Check::Quick, [&checking](int permille) {
         if (checking)
