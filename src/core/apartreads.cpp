@@ -9,7 +9,9 @@
 #include <exception>
 #include <memory>
 
-namespace FastQuery {
+namespace Apart {
+
+using namespace Connections;
 
 bool readStretches(sqlite3 *connection, size_t count, const StretchRead &stretch, const std::atomic<bool> *cancel,
                    int cacheKiB)

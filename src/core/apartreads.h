@@ -15,7 +15,7 @@
 
 struct sqlite3;
 
-namespace FastQuery {
+namespace Apart {
 
 // A stretch of a list read on the connection it is handed.
 using StretchRead = std::function<void(size_t i, sqlite3 *connection)>;
@@ -56,7 +56,7 @@ public:
     // data module's does (inside a transaction, whose writes it would miss;
     // a set held in memory, which it would not open), every read runs at
     // once on this thread over the data module's connection.
-    explicit ApartReads(int cacheKiB = FileConnection::ListCacheKiB);
+    explicit ApartReads(int cacheKiB = Connections::FileConnection::ListCacheKiB);
     // Calls off and waits for whatever still runs.
     ~ApartReads();
     ApartReads(const ApartReads &) = delete;
@@ -99,4 +99,8 @@ private:
     std::vector<std::unique_ptr<Running>> m_reads;
 };
 
+}
+
+namespace FastQuery { // the old names, while the folders move to the new ones
+using Apart::ApartReads; using Apart::readStretches; using Apart::readStretchesAsOne; using Apart::StretchRead;
 }

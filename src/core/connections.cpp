@@ -6,7 +6,7 @@
 #include <QSqlDriver>
 #include <sqlite3.h>
 
-sqlite3 *FastQuery::handleOf(const QSqlDatabase &db)
+sqlite3 *Connections::handleOf(const QSqlDatabase &db)
 {
     if (!db.isOpen() || !db.driver())
         return nullptr;
@@ -26,7 +26,7 @@ int stopWhenCancelled(void *flag)
 
 } // namespace
 
-FastQuery::FileConnection::FileConnection(const QString &path, const std::atomic<bool> *cancel, int cacheKiB)
+Connections::FileConnection::FileConnection(const QString &path, const std::atomic<bool> *cancel, int cacheKiB)
 {
     // Never created here: a worker reads an account set that is open already.
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
@@ -47,11 +47,11 @@ FastQuery::FileConnection::FileConnection(const QString &path, const std::atomic
         sqlite3_progress_handler(m_h, 1000, stopWhenCancelled, const_cast<std::atomic<bool> *>(cancel));
 }
 
-FastQuery::FileConnection::~FileConnection() { sqlite3_close_v2(m_h); }
+Connections::FileConnection::~FileConnection() { sqlite3_close_v2(m_h); }
 
-namespace FastQuery {
+namespace Connections {
 
-using Sqlite::fail;
+using SqliteStatements::fail;
 
 namespace {
 

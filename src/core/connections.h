@@ -10,7 +10,7 @@
 
 struct sqlite3;
 
-namespace FastQuery {
+namespace Connections {
 
 // The SQLite connection behind an open Qt connection; nullptr when there is none.
 sqlite3 *handleOf(const QSqlDatabase &db);
@@ -86,4 +86,10 @@ struct WriteMark {
 // transaction is open on it (a rollback would take back what it saw).
 std::optional<WriteMark> writeMark(const QSqlDatabase &db);
 
+}
+
+namespace FastQuery { // the old names, while the folders move to the new ones
+using Connections::handleOf; using Connections::FileConnection; using Connections::OneSnapshot;
+using Connections::writeMark; using Connections::WriteMark; using Connections::fileOf; using Connections::integerOn;
+using Connections::dataVersion; using Connections::inTransaction;
 }

@@ -5,9 +5,9 @@
 
 #include <sqlite3.h>
 
-namespace FastQuery {
+namespace Cursors {
 
-using Sqlite::bindOne;
+using SqliteStatements::bindOne;
 
 Cursor::Cursor(sqlite3 *connection, const QString &sql, const QVariantList &params, const std::atomic<bool> *cancel)
     : m_db(connection), m_cancel(cancel)
@@ -32,7 +32,7 @@ Cursor::Cursor(sqlite3 *connection, const QString &sql, const QVariantList &para
 
 Cursor::~Cursor() { sqlite3_finalize(m_st); }
 
-void Cursor::fail() const { Sqlite::fail(m_db); }
+void Cursor::fail() const { SqliteStatements::fail(m_db); }
 
 void Cursor::again(std::string_view text)
 {

@@ -8,7 +8,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace FastQuery {
+namespace Cursors {
 
 // A select stepped row by row straight through SQLite, for a reader that
 // sums or matches the rows as they come and keeps none of them: reading them
@@ -49,4 +49,8 @@ private:
     const std::atomic<bool> *m_cancel = nullptr;
 };
 
+}
+
+namespace FastQuery { // the old name, while the folders move to the new one
+using Cursors::Cursor;
 }

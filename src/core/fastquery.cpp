@@ -18,7 +18,8 @@
 #include <string>
 #include <unordered_map>
 
-using namespace FastQuery::Sqlite;
+using namespace SqliteStatements;
+using namespace Connections;
 
 QueryResult FastQuery::readOn(sqlite3 *h, const QString &sql, const QVariantList &params)
 {
@@ -209,7 +210,7 @@ void KeptStatement::finalize()
 
 int KeptStatement::exec(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
 {
-    sqlite3 *h = FastQuery::handleOf(db);
+    sqlite3 *h = Connections::handleOf(db);
     if (!h)
         throw DbError(QStringLiteral("数据库没有连接"));
     if (m_st && m_db != h)

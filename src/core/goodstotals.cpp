@@ -364,7 +364,7 @@ bool marked(TF_DataModule &dm, const Kept &k)
 {
     // One read of the file: the worker's last step drops the mark's table,
     // and between a look at the table and a read of it the table may go.
-    const FastQuery::OneSnapshot one(FastQuery::handleOf(dm.db()));
+    const Connections::OneSnapshot one(Connections::handleOf(dm.db()));
     return dm.tableExists(QString::fromLatin1(FillTable))
         && !dm.queryScalar(QStringLiteral("select 1 from jxc_hzjd where hz_table=?"), {QString::fromLatin1(k.table)})
                 .isEmpty();
@@ -402,7 +402,7 @@ bool beginFill(TF_DataModule &dm, const Kept &k)
 // Statements of a step, on the connection it runs on.
 void run(sqlite3 *db, const QString &sql, const QVariantList &params = {})
 {
-    FastQuery::Cursor c(db, sql, params);
+    Cursors::Cursor c(db, sql, params);
     while (c.next()) {
     }
 }
@@ -537,7 +537,7 @@ void keepAhead(sqlite3 *db, const Ahead &a)
 // committed, and this one wrote nothing but its own steps.
 bool stillAhead(sqlite3 *db, const Ahead &a)
 {
-    return a.held && FastQuery::dataVersion(db) == a.dataVersion && sqlite3_total_changes64(db) == a.changes;
+    return a.held && Connections::dataVersion(db) == a.dataVersion && sqlite3_total_changes64(db) == a.changes;
 }
 
 // Lets go of the rows read ahead (after a step, outside its transaction);
@@ -737,7 +737,7 @@ void ensure(TF_DataModule &dm)
 
 bool fillPending(TF_DataModule &dm)
 {
-    const FastQuery::OneSnapshot one(FastQuery::handleOf(dm.db()));
+    const Connections::OneSnapshot one(Connections::handleOf(dm.db()));
     return dm.tableExists(QString::fromLatin1(FillTable))
         && !dm.queryScalar(QStringLiteral("select 1 from jxc_hzjd limit 1")).isEmpty();
 }
@@ -818,7 +818,7 @@ bool readAhead(sqlite3 *db)
                         .arg(AheadTable, Columns, sideSums(sale, after), addedUp()),
                 params);
         }
-        const qint64 version = FastQuery::dataVersion(db);
+        const qint64 version = Connections::dataVersion(db);
         run(db, QStringLiteral("COMMIT"));
         a.reads = (a.year == year.toInt() ? a.reads : 0) + 1;
         a.year = year.toInt();
@@ -895,12 +895,12 @@ bool fillStep(TF_DataModule &dm, int lines)
 bool fillStep(TF_DataModule &dm, Step &step)
 {
     double heldMs = 0;
-    return fillStepHeld(FastQuery::handleOf(dm.db()), step, heldMs);
+    return fillStepHeld(Connections::handleOf(dm.db()), step, heldMs);
 }
 
 bool readAhead(TF_DataModule &dm)
 {
-    return readAhead(FastQuery::handleOf(dm.db()));
+    return readAhead(Connections::handleOf(dm.db()));
 }
 
 QString keptLine(const QString &line)

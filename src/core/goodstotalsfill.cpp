@@ -119,7 +119,7 @@ int watchWorker(void *p)
 void work(Fill &f)
 {
     try {
-        FastQuery::FileConnection connection(f.path, &f.stop);
+        Connections::FileConnection connection(f.path, &f.stop);
         sqlite3 *db = connection.handle();
         sqlite3_busy_handler(db, waitForFile, &f);
         Watch watch{&f};

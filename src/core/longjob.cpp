@@ -67,7 +67,7 @@ TF_DataModule &LongJob::Context::openAccountSet(const QString &path)
             m_module.reset();
             throw DbError(why);
         }
-        interruptOnCancel(FastQuery::handleOf(m_module->db()));
+        interruptOnCancel(Connections::handleOf(m_module->db()));
     }
     return *m_module;
 }
@@ -109,7 +109,7 @@ qint64 LongJob::largeCacheKib()
 
 void LongJob::Context::useLargeCache()
 {
-    if (sqlite3 *db = m_module ? FastQuery::handleOf(m_module->db()) : nullptr)
+    if (sqlite3 *db = m_module ? Connections::handleOf(m_module->db()) : nullptr)
         setLargeCache(db);
 }
 
@@ -147,7 +147,7 @@ QString LongJob::Context::compactAccountSet(int from, int span)
     setCancellable(false);
     if (!m_module)
         return QString();
-    sqlite3 *db = FastQuery::handleOf(m_module->db());
+    sqlite3 *db = Connections::handleOf(m_module->db());
     if (!db)
         return QString();
     stage(QStringLiteral("正在压缩数据文件，请稍候……"));

@@ -123,7 +123,7 @@ struct QueryModel::SearchRead {
     Answer asks; // its key and the fields it searches
     KeySearch::Statement statement;
     QString path;
-    int cacheKiB = FastQuery::FileConnection::ListCacheKiB;
+    int cacheKiB = Connections::FileConnection::ListCacheKiB;
     QueryResult result;
     QString error;
     QElapsedTimer asked;
@@ -136,7 +136,7 @@ struct QueryModel::SearchRead {
             return;
         worker = Worker([this] {
             try {
-                const FastQuery::FileConnection connection(path, &cancel, cacheKiB);
+                const Connections::FileConnection connection(path, &cancel, cacheKiB);
                 result = FastQuery::readOn(connection.handle(), statement.sql, statement.params);
             } catch (const DbError &e) {
                 error = e.message();
@@ -243,7 +243,7 @@ QueryModel::RestReader QueryModel::wholeReader(const QString &dbPath, const QStr
     if (m_reader && sql == m_readerSql && params == m_readerParams)
         own = m_reader;
     return [dbPath, sql, params, cacheKiB = m_workerCacheKiB, own](const std::atomic<bool> *cancel) {
-        const FastQuery::FileConnection connection(dbPath, cancel, cacheKiB);
+        const Connections::FileConnection connection(dbPath, cancel, cacheKiB);
         return own ? own(connection.handle(), cancel) : FastQuery::readOn(connection.handle(), sql, params);
     };
 }

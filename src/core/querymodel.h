@@ -130,7 +130,7 @@ public:
 
     // The page cache of the connections the workers read the whole
     // statement and its database searches on
-    // (FastQuery::FileConnection::ListCacheKiB unless set): a statement that
+    // (Connections::FileConnection::ListCacheKiB unless set): a statement that
     // reads its table once through in entry order comes back to few pages,
     // and a small cache spares it the fresh memory of a large one, which
     // the other threads' memory faults wait on. Kept until set again.
@@ -202,7 +202,7 @@ private:
     QVariantList m_wholeParams;
     bool m_searchOn = false;
     QStringList m_prefixFields;
-    int m_workerCacheKiB = FastQuery::FileConnection::ListCacheKiB;
+    int m_workerCacheKiB = Connections::FileConnection::ListCacheKiB;
     QString m_readerSql; // the statement m_reader reads
     QVariantList m_readerParams;
     WholeReader m_reader;

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-using namespace FastQuery::Sqlite;
+using namespace SqliteStatements;
+using namespace Connections;
 
 namespace {
 
@@ -164,9 +165,9 @@ SortedRows readSortedPart(sqlite3 *h, const QString &sql, const QVariantList &pa
 }
 
 // The stretches one after another on the connection, as one moment of it.
-SortedRows readSortedParts(sqlite3 *h, const std::vector<FastQuery::SortedPart> &parts)
+SortedRows readSortedParts(sqlite3 *h, const std::vector<SortedReads::SortedPart> &parts)
 {
-    const FastQuery::OneSnapshot one(h);
+    const Connections::OneSnapshot one(h);
     SortedRows all;
     for (size_t i = 0; i < parts.size(); ++i) {
         SortedRows part = readSortedPart(h, parts[i].sql, parts[i].params);
@@ -183,14 +184,14 @@ SortedRows readSortedParts(sqlite3 *h, const std::vector<FastQuery::SortedPart> 
 // The stretches at once, the first on the connection and each other on a
 // thread and a connection of its own; empty when another connection
 // committed meanwhile.
-std::optional<SortedRows> readSortedApart(sqlite3 *h, const std::vector<FastQuery::SortedPart> &parts,
+std::optional<SortedRows> readSortedApart(sqlite3 *h, const std::vector<SortedReads::SortedPart> &parts,
                                           const std::atomic<bool> *cancel)
 {
     std::vector<SortedRows> read(parts.size());
     const auto readPart = [&](size_t i, sqlite3 *connection) {
         read[i] = readSortedPart(connection, parts[i].sql, parts[i].params);
     };
-    if (FastQuery::readStretches(h, parts.size(), readPart, cancel, FastQuery::FileConnection::SmallCacheKiB))
+    if (Apart::readStretches(h, parts.size(), readPart, cancel, Connections::FileConnection::SmallCacheKiB))
         return std::nullopt;
     SortedRows all = std::move(read[0]);
     for (size_t i = 1; i < read.size(); ++i) {
@@ -202,14 +203,14 @@ std::optional<SortedRows> readSortedApart(sqlite3 *h, const std::vector<FastQuer
 }
 
 // The rows put in their keys' order.
-QueryResult sortedByKey(SortedRows read, FastQuery::KeyOrder order)
+QueryResult sortedByKey(SortedRows read, SortedReads::KeyOrder order)
 {
     QueryResult &r = read.rows;
     std::vector<quint32> rows(size_t(r.rowCount()));
     for (size_t i = 0; i < rows.size(); ++i)
         rows[i] = quint32(i);
     const SortKeys &keys = read.keys;
-    const bool descending = order == FastQuery::KeyOrder::Descending;
+    const bool descending = order == SortedReads::KeyOrder::Descending;
     const auto before = [&keys, descending](quint32 a, quint32 b) {
         const int c = keys.compare(a, b);
         return descending ? c > 0 : c < 0;
@@ -225,12 +226,12 @@ QueryResult sortedByKey(SortedRows read, FastQuery::KeyOrder order)
 
 } // namespace
 
-QueryResult FastQuery::readSortedOn(sqlite3 *h, const QString &sql, const QVariantList &params, KeyOrder order)
+QueryResult SortedReads::readSortedOn(sqlite3 *h, const QString &sql, const QVariantList &params, KeyOrder order)
 {
     return sortedByKey(readSortedPart(h, sql, params), order);
 }
 
-QueryResult FastQuery::readSortedOn(sqlite3 *h, const std::vector<SortedPart> &parts, KeyOrder order,
+QueryResult SortedReads::readSortedOn(sqlite3 *h, const std::vector<SortedPart> &parts, KeyOrder order,
                                     const std::atomic<bool> *cancel)
 {
     if (parts.empty())

@@ -11,7 +11,7 @@
 
 struct sqlite3;
 
-namespace FastQuery {
+namespace SortedReads {
 
 // The order of a list read by readSortedOn: by its key, smallest first or
 // largest first.
@@ -47,4 +47,8 @@ struct SortedPart {
 QueryResult readSortedOn(sqlite3 *connection, const std::vector<SortedPart> &parts, KeyOrder order,
                          const std::atomic<bool> *cancel = nullptr);
 
+}
+
+namespace FastQuery { // the old names, while the folders move to the new ones
+using SortedReads::KeyOrder; using SortedReads::readSortedOn; using SortedReads::SortedPart;
 }

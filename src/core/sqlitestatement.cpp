@@ -31,7 +31,7 @@ int bindText(sqlite3_stmt *st, int i, const QString &text)
 
 }
 
-namespace FastQuery::Sqlite {
+namespace SqliteStatements {
 
 [[noreturn]] void fail(sqlite3 *db)
 {

@@ -9,7 +9,7 @@
 #include <QVariantList>
 #include <sqlite3.h>
 
-namespace FastQuery::Sqlite {
+namespace SqliteStatements {
 
 // Finalizes the statement on every way out, a thrown error included.
 struct Statement {
@@ -67,4 +67,8 @@ inline bool nextRow(sqlite3 *h, sqlite3_stmt *st)
     return false;
 }
 
+}
+
+namespace FastQuery { // the old name, while the folders move to the new one
+namespace Sqlite = ::SqliteStatements;
 }
