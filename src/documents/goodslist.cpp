@@ -33,11 +33,11 @@ constexpr int MostStretches = 4;
 // stretches of the goods' ids to be read at once: one per core the program
 // may use, of StretchGoods ids at the least. The first and the last are
 // open at their ends, so a goods added meanwhile is in one of them.
-std::vector<FastQuery::SortedPart> stretches(sqlite3 *connection, const QString &head, const QVariantList &params)
+std::vector<SortedReads::SortedPart> stretches(sqlite3 *connection, const QString &head, const QVariantList &params)
 {
     qint64 first = 0, last = 0;
     {
-        FastQuery::Cursor ends(connection, QStringLiteral("select min(id),max(id) from jxc_goods"));
+        Cursors::Cursor ends(connection, QStringLiteral("select min(id),max(id) from jxc_goods"));
         if (ends.next() && !ends.isNull(0)) {
             first = ends.whole(0);
             last = ends.whole(1);
@@ -46,9 +46,9 @@ std::vector<FastQuery::SortedPart> stretches(sqlite3 *connection, const QString 
     const qint64 count = std::min<qint64>(std::clamp(QThread::idealThreadCount(), 1, MostStretches),
                                           std::max<qint64>((last - first + 1) / StretchGoods, 1));
     const QString order = QStringLiteral(" order by a.id");
-    std::vector<FastQuery::SortedPart> parts;
+    std::vector<SortedReads::SortedPart> parts;
     for (qint64 i = 0; i < count; ++i) {
-        FastQuery::SortedPart part{head, params};
+        SortedReads::SortedPart part{head, params};
         const qint64 from = first + (last - first + 1) * i / count;
         const qint64 to = first + (last - first + 1) * (i + 1) / count;
         if (i > 0) {
@@ -114,12 +114,12 @@ void open(QueryModel &into, const Query &q)
         // count beside each goods, and sorted in memory into the very rows
         // and order of the statement (the first screen still comes from the
         // index). One pass needs only a small page cache.
-        into.setWorkerCache(FastQuery::FileConnection::SmallCacheKiB);
+        into.setWorkerCache(Connections::FileConnection::SmallCacheKiB);
         into.setWholeReader(sql, params,
                             [head = columns + QLatin1Char(',') + key + from, params](
                                 sqlite3 *connection, const std::atomic<bool> *cancel) {
-                                return FastQuery::readSortedOn(connection, stretches(connection, head, params),
-                                                               FastQuery::KeyOrder::Descending, cancel);
+                                return SortedReads::readSortedOn(connection, stretches(connection, head, params),
+                                                               SortedReads::KeyOrder::Descending, cancel);
                             });
     }
     readFirstScreen(&into, sql, params);
