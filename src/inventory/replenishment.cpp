@@ -32,10 +32,10 @@ namespace {
 // reading; and the lines are stepped through, never kept.
 void addQuantities(QHash<QByteArray, Money> &sums, const QString &sql, const QString &first, const QString &after, int sign)
 {
-    sqlite3 *db = FastQuery::handleOf(dm().db());
+    sqlite3 *db = Connections::handleOf(dm().db());
     if (!db)
         throw DbError(QStringLiteral("数据库未打开！"));
-    FastQuery::Cursor lines(db, sql, {first, after});
+    Cursors::Cursor lines(db, sql, {first, after});
     while (lines.next()) {
         const std::string_view sn = lines.text(0);
         if (!sn.data())

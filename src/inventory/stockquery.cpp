@@ -234,18 +234,18 @@ struct NotPlainStock {};
 // A cell kept from the row it was read on, for a group of stock rows whose
 // goods is put out after its last row.
 struct KeptCell {
-    FastQuery::Cursor::Kind kind = FastQuery::Cursor::Null;
+    Cursors::Cursor::Kind kind = Cursors::Cursor::Null;
     double real = 0;
     qint64 whole = 0;
     std::string text;
 
-    void keep(const FastQuery::Cursor &c, int column)
+    void keep(const Cursors::Cursor &c, int column)
     {
         kind = c.kind(column);
         switch (kind) {
-        case FastQuery::Cursor::Integer: whole = c.whole(column); break;
-        case FastQuery::Cursor::Real: real = c.real(column); break;
-        case FastQuery::Cursor::Null: break;
+        case Cursors::Cursor::Integer: whole = c.whole(column); break;
+        case Cursors::Cursor::Real: real = c.real(column); break;
+        case Cursors::Cursor::Null: break;
         default: {
             const std::string_view t = c.text(column);
             text.assign(t.data(), t.size());
@@ -255,29 +255,29 @@ struct KeptCell {
     void putInto(QueryResult &r) const
     {
         switch (kind) {
-        case FastQuery::Cursor::Integer: r.appendInteger(whole); break;
-        case FastQuery::Cursor::Real: r.appendReal(real); break;
-        case FastQuery::Cursor::Null: r.appendNull(); break;
-        case FastQuery::Cursor::Blob: r.appendBlob(text.data(), int(text.size())); break;
+        case Cursors::Cursor::Integer: r.appendInteger(whole); break;
+        case Cursors::Cursor::Real: r.appendReal(real); break;
+        case Cursors::Cursor::Null: r.appendNull(); break;
+        case Cursors::Cursor::Blob: r.appendBlob(text.data(), int(text.size())); break;
         default: r.appendText(text.data(), int(text.size()));
         }
     }
 };
 
 // A number of the stock table or NULL; anything else is no plain stock.
-std::optional<double> numberOf(const FastQuery::Cursor &c, int column)
+std::optional<double> numberOf(const Cursors::Cursor &c, int column)
 {
     switch (c.kind(column)) {
-    case FastQuery::Cursor::Real: return c.real(column);
-    case FastQuery::Cursor::Null: return std::nullopt;
+    case Cursors::Cursor::Real: return c.real(column);
+    case Cursors::Cursor::Null: return std::nullopt;
     default: throw NotPlainStock{};
     }
 }
 std::optional<double> numberOf(const KeptCell &c)
 {
     switch (c.kind) {
-    case FastQuery::Cursor::Real: return c.real;
-    case FastQuery::Cursor::Null: return std::nullopt;
+    case Cursors::Cursor::Real: return c.real;
+    case Cursors::Cursor::Null: return std::nullopt;
     default: throw NotPlainStock{};
     }
 }
@@ -341,7 +341,7 @@ double roundedLikeSql(double x, int places, sqlite3 *db)
             return x < 0 ? -r : r;
         }
     }
-    FastQuery::Cursor sql(db, QStringLiteral("select round(?,?)"), {x, places});
+    Cursors::Cursor sql(db, QStringLiteral("select round(?,?)"), {x, places});
     sql.next();
     return sql.real(0);
 }
@@ -363,7 +363,7 @@ QueryResult readStretch(sqlite3 *db, const StockFilter &f, const QString &from, 
                 QStringLiteral("xszje"),  QStringLiteral("dw_name"), QStringLiteral("gg_name"), QStringLiteral("color_name"),
                 QStringLiteral("g_jy"),   QStringLiteral("g_bz"),    QStringLiteral("g_kc"),    QStringLiteral("g_zdkc")};
     try {
-        FastQuery::Cursor c(db, rows.sql, rows.params, cancel);
+        Cursors::Cursor c(db, rows.sql, rows.params, cancel);
         // The goods of the rows summed so far (the first row's, as SQLite's
         // aggregate keeps them) and their sums.
         KeptCell goods[RowColumns];
@@ -451,7 +451,7 @@ QStringList stretchCuts(sqlite3 *db, int parts, const std::atomic<bool> *cancel)
 {
     qint64 first = 0, last = 0;
     {
-        FastQuery::Cursor ends(db, QStringLiteral("select min(rowid),max(rowid) from jxc_kcsp"), {}, cancel);
+        Cursors::Cursor ends(db, QStringLiteral("select min(rowid),max(rowid) from jxc_kcsp"), {}, cancel);
         if (!ends.next() || ends.isNull(0))
             return {};
         first = ends.whole(0);
@@ -464,7 +464,7 @@ QStringList stretchCuts(sqlite3 *db, int parts, const std::atomic<bool> *cancel)
         return {};
     std::vector<std::string> samples;
     const int count = parts * 16;
-    FastQuery::Cursor at(db, QStringLiteral("select g_sn from jxc_kcsp where rowid>=? order by rowid limit 1"), {qint64(0)},
+    Cursors::Cursor at(db, QStringLiteral("select g_sn from jxc_kcsp where rowid>=? order by rowid limit 1"), {qint64(0)},
                          cancel);
     for (int i = 0; i < count; ++i) {
         at.again(first + (last - first) * i / count);
@@ -496,7 +496,7 @@ QStringList stretchCuts(sqlite3 *db, int parts, const std::atomic<bool> *cancel)
 bool figuresHere(sqlite3 *db)
 {
     static const bool same = [db] {
-        FastQuery::Cursor v(db, QStringLiteral("select sqlite_version()"));
+        Cursors::Cursor v(db, QStringLiteral("select sqlite_version()"));
         if (!v.next())
             return false;
         const QStringList parts = QString::fromUtf8(v.text(0).data(), qsizetype(v.text(0).size())).split(QLatin1Char('.'));
@@ -524,7 +524,7 @@ QueryResult readPart(sqlite3 *db, const StockFilter &f, const QString &from, con
 // while they were read, they are read again as one moment of the file.
 QueryResult readWhole(const QString &path, const StockFilter &f, int parts, const std::atomic<bool> *cancel)
 {
-    const FastQuery::FileConnection own(path, cancel);
+    const Connections::FileConnection own(path, cancel);
     const QStringList cuts = parts == 1 ? QStringList() : stretchCuts(own.handle(), parts, cancel);
     if (cuts.isEmpty())
         return readPart(own.handle(), f, {}, {}, cancel);
@@ -535,7 +535,7 @@ QueryResult readWhole(const QString &path, const StockFilter &f, int parts, cons
         const QString to = i < count - 1 ? cuts.at(qsizetype(i)) : QString();
         read[i] = readPart(db, f, from, to, cancel);
     };
-    FastQuery::readStretchesAsOne(own.handle(), count, readOne, cancel, FastQuery::FileConnection::ListCacheKiB);
+    Apart::readStretchesAsOne(own.handle(), count, readOne, cancel, Connections::FileConnection::ListCacheKiB);
     QueryResult whole = std::move(read[0]);
     for (size_t i = 1; i < read.size(); ++i)
         whole.append(read[i]);
@@ -568,7 +568,7 @@ QueryResult readStockList(const StockFilter &f, int parts)
 
 QStringList stockListCuts(int parts)
 {
-    const FastQuery::FileConnection own(dm().databasePath());
+    const Connections::FileConnection own(dm().databasePath());
     return stretchCuts(own.handle(), parts, nullptr);
 }
 
