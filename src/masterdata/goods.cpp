@@ -304,7 +304,7 @@ void ListWithClass::open(QueryModel &into) const
     // A code typed while the rest is read is found at once.
     into.setDatabaseSearch({QStringLiteral("g_sn")});
     // The goods are read once through in entry order.
-    into.setWorkerCache(FastQuery::FileConnection::SmallCacheKiB);
+    into.setWorkerCache(Connections::FileConnection::SmallCacheKiB);
     const QString statement = sql();
     into.setWholeReader(statement, {}, [list = *this](sqlite3 *connection, const std::atomic<bool> *) { return list.read(connection); });
     readFirstScreen(&into, statement);
