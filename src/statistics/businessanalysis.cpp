@@ -51,7 +51,7 @@ QVariantList firstRow(sqlite3 *db, const QString &sql, const QVariantList &p)
 
 sqlite3 *thisConnection()
 {
-    sqlite3 *db = FastQuery::handleOf(dm().db());
+    sqlite3 *db = Connections::handleOf(dm().db());
     if (!db)
         throw DbError(QStringLiteral("数据库未打开！"));
     return db;
@@ -121,7 +121,7 @@ void transfers(sqlite3 *db, const Period &period, const QString &warehouse, Summ
 // another warehouse. Inside a transaction nothing is kept or taken: a
 // rollback would leave figures of rows no longer there.
 struct StockFigures {
-    FastQuery::WriteMark mark; // connection 0: not to be kept
+    Connections::WriteMark mark; // connection 0: not to be kept
     QString warehouse;
     Money quantity, value;
 };
@@ -139,7 +139,7 @@ StockFigures &lastValuation()
 StockFigures currentState(const QString &warehouse)
 {
     StockFigures now;
-    const std::optional<FastQuery::WriteMark> mark = FastQuery::writeMark(dm().db());
+    const std::optional<Connections::WriteMark> mark = Connections::writeMark(dm().db());
     if (!mark || dm().inTransaction())
         return now;
     now.mark = *mark;
@@ -168,15 +168,15 @@ void valueStock(sqlite3 *db, const std::atomic<bool> *cancel, const QString &war
     QVariantList ck;
     if (oneWarehouse(warehouse))
         ck << warehouse;
-    FastQuery::Cursor held(db,
+    Cursors::Cursor held(db,
                            QStringLiteral("select g_sn,sum(kc_sl),case when sum(kc_sl)>0 then "
                                           "round(sum(kc_sl*kc_cbj)/sum(kc_sl)+0.0005,2)*sum(kc_sl) end from jxc_kcsp ")
                                + (ck.isEmpty() ? QString() : QStringLiteral("where ck_sn=? "))
                                + QStringLiteral("group by g_sn having sum(kc_sl)<>0 order by g_sn"),
                            ck, cancel);
-    FastQuery::Cursor goods(
+    Cursors::Cursor goods(
         db, QStringLiteral("select g_sn,g_jj from jxc_goods where g_jy=0 and g_sn<>'00000000' order by g_sn"), {}, cancel);
-    const auto key = [](const FastQuery::Cursor &c) {
+    const auto key = [](const Cursors::Cursor &c) {
         const std::string_view code = c.text(0);
         return QByteArrayView(code.data(), qsizetype(code.size()));
     };
@@ -324,7 +324,7 @@ Summary summary(const Period &period, const QString &warehouse, bool withStock)
     StockValuation valuation;
     if (withStock)
         valuation.start(warehouse);
-    FastQuery::ApartReads reads(FastQuery::FileConnection::SmallCacheKiB);
+    Apart::ApartReads reads(Connections::FileConnection::SmallCacheKiB);
     reads.start([&](sqlite3 *db, const std::atomic<bool> *) {
         s.purchases = documentBlock(db, kPurchases, period, warehouse);
     });
@@ -352,7 +352,7 @@ Summary summary(const Period &period, const QString &warehouse, bool withStock)
 
 struct StockValuation::Reading {
     // One pass through indexes in their order reuses few pages.
-    FastQuery::ApartReads read{FastQuery::FileConnection::SmallCacheKiB};
+    Apart::ApartReads read{Connections::FileConnection::SmallCacheKiB};
     Money quantity, value;
 };
 

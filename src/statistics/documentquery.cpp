@@ -129,7 +129,7 @@ class NameTable {
 public:
     NameTable(sqlite3 *connection, const char *sql, const std::atomic<bool> *cancel)
     {
-        FastQuery::Cursor c(connection, QString::fromLatin1(sql), {}, cancel);
+        Cursors::Cursor c(connection, QString::fromLatin1(sql), {}, cancel);
         std::string key;
         while (c.next()) {
             if (c.isNull(0))
@@ -162,7 +162,7 @@ class Lookup {
 public:
     explicit Lookup(const NameTable *table = nullptr) : m_table(table) {}
     // The names the code finds; nullptr for none, a NULL code or no table.
-    const std::vector<Name> *find(const FastQuery::Cursor &c, int column)
+    const std::vector<Name> *find(const Cursors::Cursor &c, int column)
     {
         if (!m_table || c.isNull(column))
             return nullptr;
@@ -201,21 +201,21 @@ struct NameTables {
 // The columns of the list and of each kind's select by codes.
 enum Column { Djh, Rq, Yfje, Sfje, Zflx, Dnote, AName, Ghskh, UName, CkName, Djh2, Dsort, Khkey };
 
-void appendCell(QueryResult &into, const FastQuery::Cursor &c, int column)
+void appendCell(QueryResult &into, const Cursors::Cursor &c, int column)
 {
     switch (c.kind(column)) {
-    case FastQuery::Cursor::Integer:
+    case Cursors::Cursor::Integer:
         into.appendInteger(c.whole(column));
         break;
-    case FastQuery::Cursor::Real:
+    case Cursors::Cursor::Real:
         into.appendReal(c.real(column));
         break;
-    case FastQuery::Cursor::Text: {
+    case Cursors::Cursor::Text: {
         const std::string_view t = c.text(column);
         into.appendText(t.data(), int(t.size()));
         break;
     }
-    case FastQuery::Cursor::Blob: {
+    case Cursors::Cursor::Blob: {
         const std::string_view t = c.text(column);
         into.appendBlob(t.data(), int(t.size()));
         break;
@@ -252,7 +252,7 @@ struct KindNames {
 void readKind(QueryResult &into, sqlite3 *db, const QString &sql, const QVariantList &params, const KindNames &kind,
               const NameTables &tables, const std::atomic<bool> *cancel)
 {
-    FastQuery::Cursor c(db, sql, params, cancel);
+    Cursors::Cursor c(db, sql, params, cancel);
     Lookup party(kind.party), member(kind.member), user(&tables.users),
         warehouse(kind.warehouse ? &tables.warehouses : nullptr);
     const int partyColumn = kind.member ? Khkey : Ghskh;
@@ -388,7 +388,7 @@ QString listSql()
 
 QueryResult readList(sqlite3 *connection, const std::atomic<bool> *cancel)
 {
-    const FastQuery::OneSnapshot one(connection);
+    const Connections::OneSnapshot one(connection);
     QueryResult list = emptyList();
     readPieces(list, connection, listPieces(0, kKinds, {}, false), cancel);
     return list;
@@ -396,7 +396,7 @@ QueryResult readList(sqlite3 *connection, const std::atomic<bool> *cancel)
 
 QueryResult readListApart(sqlite3 *connection, const std::atomic<bool> *cancel, const std::function<void()> &betweenParts)
 {
-    if (FastQuery::fileOf(connection).isEmpty() || FastQuery::inTransaction(connection))
+    if (Connections::fileOf(connection).isEmpty() || Connections::inTransaction(connection))
         return readList(connection, cancel);
     // The sales, the one long kind, are cut at their middle number: the
     // kinds before them with the first half are read here, the second half
@@ -404,7 +404,7 @@ QueryResult readListApart(sqlite3 *connection, const std::atomic<bool> *cancel, 
     // and the two parts put together in that order.
     QString cut;
     {
-        FastQuery::Cursor c(connection,
+        Cursors::Cursor c(connection,
                             QStringLiteral("select gl_djh from jxc_lsxsd where gl_djh is not null order by gl_djh "
                                            "limit 1 offset (select count(gl_djh)/2 from jxc_lsxsd)"),
                             {}, cancel);
@@ -418,7 +418,7 @@ QueryResult readListApart(sqlite3 *connection, const std::atomic<bool> *cancel, 
     QueryResult list = emptyList(), second = emptyList();
     const std::vector<Piece> pieces[2] = {listPieces(0, kSales + 1, cut, false), listPieces(kSales, kKinds, cut, true)};
     const auto readPart = [&](size_t i, sqlite3 *db) {
-        const FastQuery::OneSnapshot one(db);
+        const Connections::OneSnapshot one(db);
         readPieces(i == 0 ? list : second, db, pieces[i], cancel);
         if (i == 0 && betweenParts)
             betweenParts();
@@ -426,7 +426,7 @@ QueryResult readListApart(sqlite3 *connection, const std::atomic<bool> *cancel, 
     // Each part sees the file as it was when its own read began: where
     // another connection committed meanwhile they may show two moments, and
     // the list is read again on this connection alone.
-    if (FastQuery::readStretches(connection, 2, readPart, cancel, FastQuery::FileConnection::ListCacheKiB))
+    if (Apart::readStretches(connection, 2, readPart, cancel, Connections::FileConnection::ListCacheKiB))
         return readList(connection, cancel);
     list.append(second);
     return list;
@@ -434,7 +434,7 @@ QueryResult readListApart(sqlite3 *connection, const std::atomic<bool> *cancel, 
 
 QueryResult readListApart(const QString &path, const std::atomic<bool> *cancel, const std::function<void()> &betweenParts)
 {
-    const FastQuery::FileConnection connection(path, cancel);
+    const Connections::FileConnection connection(path, cancel);
     return readListApart(connection.handle(), cancel, betweenParts);
 }
 

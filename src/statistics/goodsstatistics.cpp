@@ -346,7 +346,7 @@ private:
 // Sums as SQL's sum() makes them, in doubles (a NULL figure adds 0).
 struct Sums {
     double sl = 0, je = 0, lr = 0;
-    void add(const FastQuery::Cursor &row, int first, bool profit)
+    void add(const Cursors::Cursor &row, int first, bool profit)
     {
         sl += row.real(first);
         je += row.real(first + 1);
@@ -423,15 +423,15 @@ Statement salesBySupplier(const SupplierCriteria &c)
     KeyNumbers purchasePairs;
     std::vector<quint64> pairOf;
     std::vector<Sums> boughtPerPair;
-    FastQuery::ApartReads reads(FastQuery::FileConnection::SmallCacheKiB);
+    Apart::ApartReads reads(Connections::FileConnection::SmallCacheKiB);
     reads.start([&](sqlite3 *db, const std::atomic<bool> *cancel) {
-        FastQuery::Cursor row(db, lines("a.g_sn,a.gl_sl,a.gl_zje,a.gl_lr", "xs", "xt"), period, cancel);
+        Cursors::Cursor row(db, lines("a.g_sn,a.gl_sl,a.gl_zje,a.gl_lr", "xs", "xt"), period, cancel);
         while (row.next())
             if (!row.isNull(0))
                 soldPerGoods.of(row.text(0)).add(row, 1, true);
     });
     reads.start([&](sqlite3 *db, const std::atomic<bool> *cancel) {
-        FastQuery::Cursor row(db, lines("a.ghs_sn,a.g_sn,a.gl_sl,a.gl_zje", "cj", "ct"), period, cancel);
+        Cursors::Cursor row(db, lines("a.ghs_sn,a.g_sn,a.gl_sl,a.gl_zje", "cj", "ct"), period, cancel);
         while (row.next()) {
             if (row.isNull(1))
                 continue;
@@ -446,14 +446,14 @@ Statement salesBySupplier(const SupplierCriteria &c)
         }
     });
 
-    sqlite3 *db = FastQuery::handleOf(dm().db());
+    sqlite3 *db = Connections::handleOf(dm().db());
     if (!db)
         throw DbError(QStringLiteral("数据库未打开！"));
     // The suppliers on file, each code once, with how often it is there.
     CodeIds suppliers;
     std::vector<int> onFile;
     {
-        FastQuery::Cursor row(db, QStringLiteral("select ghs_sn from jxc_ghsxx where ghs_sn is not null"));
+        Cursors::Cursor row(db, QStringLiteral("select ghs_sn from jxc_ghsxx where ghs_sn is not null"));
         while (row.next()) {
             const int id = suppliers.idOf(row.text(0));
             if (size_t(id) == onFile.size())
@@ -469,7 +469,7 @@ Statement salesBySupplier(const SupplierCriteria &c)
         QString sql = QStringLiteral("select g_sn,ghs_sn from jxc_goods where g_sn is not null");
         if (!c.classCode.isEmpty())
             sql += QStringLiteral(" and ") + classCondition(QStringLiteral("gc_sn"), c.classCode, params);
-        FastQuery::Cursor row(db, sql, params);
+        Cursors::Cursor row(db, sql, params);
         while (row.next()) {
             const int id = goodsIds.idOf(row.text(0));
             if (size_t(id) == goods.size())

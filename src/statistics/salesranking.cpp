@@ -58,7 +58,7 @@ QueryResult mergedBasic(sqlite3 *db, const SalesRanking::Criteria &c, const std:
                   + QStringLiteral(" where ") + SaleFlags
                   + QStringLiteral(" and ") + periodCondition(QStringLiteral("gl_kdrq"), c.from, c.to, params);
     sql += warehouseCondition(c.warehouse, params);
-    for (FastQuery::Cursor lines(db, sql, params); lines.next();) {
+    for (Cursors::Cursor lines(db, sql, params); lines.next();) {
         if (auto *s = goods.of(textOf(lines, 0)))
             for (int k = 0; k < 3; ++k)
                 (*s)[size_t(k)].add(numberOf(lines, k + 1));
@@ -68,12 +68,12 @@ QueryResult mergedBasic(sqlite3 *db, const SalesRanking::Criteria &c, const std:
 
 QueryResult keptBasic(sqlite3 *db, const SalesRanking::Criteria &c, const std::atomic<bool> *cancel)
 {
-    const FastQuery::OneSnapshot together(db);
+    const Connections::OneSnapshot together(db);
     const KeptSource source = keptSourceOrThrow(db, SaleKinds, c);
     RankableGoods<KeptSales> goods(db, c.key);
     Params params;
     const QString sql = keptRows(db, KeptSaleColumns, source, c, params);
-    for (FastQuery::Cursor totals(db, sql, params); totals.next();) {
+    for (Cursors::Cursor totals(db, sql, params); totals.next();) {
         if (totals.whole(1) == 0)
             continue; // purchases alone
         if (auto *f = goods.of(textOf(totals, 0))) {
@@ -95,7 +95,7 @@ struct BasicStretch {
     void read(sqlite3 *db, const KeptSource &source, const SalesRanking::Criteria &c, const CodeRange &range,
               size_t rows)
     {
-        const FastQuery::OneSnapshot together(db);
+        const Connections::OneSnapshot together(db);
         order.reserve(rows);
         codes.reserve(rows * 10);
         plain = keptInCodeOrder<KeptSold>(
@@ -114,7 +114,7 @@ struct BasicStretch {
 std::optional<std::pair<QueryResult, bool>> keptBasicFirst(sqlite3 *db, const std::atomic<bool> *cancel,
                                                            const SalesRanking::Criteria &c, int n, int parts)
 {
-    const FastQuery::OneSnapshot together(db);
+    const Connections::OneSnapshot together(db);
     const KeptSource source = keptSource(db, SaleKinds, c.from, c.to);
     if (source.kind == KeptSource::None)
         return std::nullopt;
@@ -124,13 +124,13 @@ std::optional<std::pair<QueryResult, bool>> keptBasicFirst(sqlite3 *db, const st
     std::vector<BasicStretch> stretches(ranges.size());
     // Room for a third more than a stretch's share of the totals.
     const size_t share = size_t(keptRows) / ranges.size() * 4 / 3 + 16;
-    FastQuery::readStretchesAsOne(
-        FastQuery::fileOf(db), ranges.size(),
+    Apart::readStretchesAsOne(
+        Connections::fileOf(db), ranges.size(),
         [&](size_t i, sqlite3 *on) {
             stretches[i] = BasicStretch();
             stretches[i].read(on, source, c, ranges[i], share);
         },
-        cancel, FastQuery::FileConnection::ListCacheKiB);
+        cancel, Connections::FileConnection::ListCacheKiB);
     // A goods' place: its stretch in the top bits, its code's first byte in
     // that stretch's codes below.
     constexpr int StretchShift = 40;
@@ -162,10 +162,10 @@ std::optional<std::pair<QueryResult, bool>> keptBasicFirst(sqlite3 *db, const st
     out.fields = basicFields();
     // The goods of each code in turn: most codes are of goods listed, so
     // twice the rows wanted are ordered at a time.
-    FastQuery::Cursor goods(db,
+    Cursors::Cursor goods(db,
                             QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where g_sn=? and g_jy=0 and g_sn<>'00000000'"),
                             {QString()});
-    FastQuery::Cursor totals = keptOfCodeRows(db, KeptSaleColumns, source, c);
+    Cursors::Cursor totals = keptOfCodeRows(db, KeptSaleColumns, source, c);
     CallOffCheck check(cancel);
     size_t next = 0, sorted = 0;
     for (; next < order.size() && out.rowCount() < n; ++next) {
@@ -198,22 +198,22 @@ namespace SalesRanking {
 
 Statement basic(const Criteria &c)
 {
-    return RankingParts::goodsRanking(FastQuery::handleOf(dm().db()), c, false);
+    return RankingParts::goodsRanking(Connections::handleOf(dm().db()), c, false);
 }
 
 Statement byClass(const Criteria &c)
 {
-    return RankingParts::goodsRanking(FastQuery::handleOf(dm().db()), c, true);
+    return RankingParts::goodsRanking(Connections::handleOf(dm().db()), c, true);
 }
 
 QueryResult readBasic(const Criteria &c, Path path, const std::atomic<bool> *cancel)
 {
-    return RankingParts::readList(FastQuery::handleOf(dm().db()), path, RankingParts::basicList(), c, cancel);
+    return RankingParts::readList(Connections::handleOf(dm().db()), path, RankingParts::basicList(), c, cancel);
 }
 
 Path pathOf(const Criteria &c)
 {
-    return RankingParts::choose(FastQuery::handleOf(dm().db()), RankingParts::basicList(), c, ListFile::ofDataModule());
+    return RankingParts::choose(Connections::handleOf(dm().db()), RankingParts::basicList(), c, ListFile::ofDataModule());
 }
 
 FirstRows firstOfBasic(const Criteria &c, int n)

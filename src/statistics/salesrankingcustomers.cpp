@@ -40,7 +40,7 @@ Statement pairs(const Criteria &c)
     s.sql = QStringLiteral("select g_sn as gsn,max(g_name) as gname,max(ghs_name) as khname,sum(gl_sl) as xssl,"
                            "sum(gl_zje) as xsje,sum(gl_lr) as xslr,%1 as lrl from %2 where ")
                 .arg(Rate.arg(QStringLiteral("sum(gl_zje)"), QStringLiteral("sum(gl_lr)")),
-                     movementSource(FastQuery::handleOf(dm().db()), SaleFlags, c.from, c.to, false))
+                     movementSource(Connections::handleOf(dm().db()), SaleFlags, c.from, c.to, false))
             + SaleFlags + QStringLiteral(" and ") + periodCondition(QStringLiteral("gl_kdrq"), c.from, c.to, s.params);
     if (!c.key.isEmpty())
         s.sql += QStringLiteral(" and ") + keyCondition(QString(), c.key, s.params);

@@ -216,12 +216,12 @@ std::array<qint64, 12> keptLineFigures(char side, const Value &quantity, const V
     return {0, 0, 0, 0, 0, 0, 0, 0, 1, unitsOf(quantity), given(quantity), qint64(oddValue(quantity))};
 }
 
-FastQuery::Cursor keptOfCodeRows(sqlite3 *db, const QString &columns, const KeptSource &source,
+Cursors::Cursor keptOfCodeRows(sqlite3 *db, const QString &columns, const KeptSource &source,
                                  const SalesRanking::Criteria &c)
 {
     Params params;
     const QString sql = keptRows(db, columns, source, c, params, {}, true);
-    return FastQuery::Cursor(db, sql, params);
+    return Cursors::Cursor(db, sql, params);
 }
 
 }

@@ -69,7 +69,7 @@ KeptSource keptSource(sqlite3 *db, const QStringList &kinds, const QDate &from, 
 // per year are being filled, a year's rows are read for the goods up to the
 // fill's mark and its lines, as the same columns, for the goods after it
 // (through the code index, in code order): the caller reads the statement
-// in the read transaction (FastQuery::OneSnapshot) that built it. With `upTo` (a fill's mark, not null),
+// in the read transaction (Connections::OneSnapshot) that built it. With `upTo` (a fill's mark, not null),
 // the rows of the goods up to it alone.
 QString keptRows(sqlite3 *db, const QString &columns, const KeptSource &source, const SalesRanking::Criteria &c, Params &params,
                  const CodeRange &range = {}, bool oneCode = false, const QVariant *upTo = nullptr);
@@ -92,7 +92,7 @@ inline Value keptSum(qint64 units, qint64 values, qint64 zeros = 0)
 template<int N>
 struct KeptFigures {
     std::array<qint64, N> t{};
-    void add(const FastQuery::Cursor &r)
+    void add(const Cursors::Cursor &r)
     {
         for (int k = 0; k < N; ++k)
             t[size_t(k)] += r.whole(k + 1);
@@ -125,13 +125,13 @@ struct KeptSold : KeptFigures<3> {
 inline const QString KeptSoldColumns = QStringLiteral("xs_n,xs_sl,xs_sln,xs_odd");
 inline const QString KeptSaleColumns = QStringLiteral("xs_n,xs_sl,xs_sln,xs_zje,xs_zjen,xs_lr,xs_lrn,xs_odd");
 inline const QString KeptSideColumns = QStringLiteral("cg_n,cg_sl,cg_sln,xs_n,xs_sl,xs_sln,cg_odd+xs_odd");
-inline bool saleCounted(const FastQuery::Cursor &r) { return r.whole(1) != 0; }
-inline bool sideCounted(const FastQuery::Cursor &r) { return r.whole(1) + r.whole(4) != 0; }
+inline bool saleCounted(const Cursors::Cursor &r) { return r.whole(1) != 0; }
+inline bool sideCounted(const Cursors::Cursor &r) { return r.whole(1) + r.whole(4) != 0; }
 
 // The kept rows of one code added up (the columns of keptBasic or
 // keptSlowMovers), for the rows shown.
 template<class Figures, class Counted>
-Figures keptOfCode(FastQuery::Cursor &totals, std::string_view code, Counted counted)
+Figures keptOfCode(Cursors::Cursor &totals, std::string_view code, Counted counted)
 {
     Figures f;
     for (totals.again(code); totals.next();)
@@ -149,7 +149,7 @@ bool keptRowsInCodeOrder(sqlite3 *db, const QString &sql, const Params &params, 
     std::string code;
     bool open = false;
     Figures f;
-    for (FastQuery::Cursor totals(db, sql, params); totals.next();) {
+    for (Cursors::Cursor totals(db, sql, params); totals.next();) {
         const std::string_view rowCode = textOf(totals, 0);
         if (!counted(totals) || !rowCode.data())
             continue;
@@ -219,7 +219,7 @@ void linesPastMark(sqlite3 *db, const QVariant &mark, const SalesRanking::Criter
     const QString sql = QStringLiteral("select g_sn,gl_flag,gl_sl,gl_zje,gl_lr from jxc_goodslist indexed by ")
                         + CoveringCodeIndex + QStringLiteral(" where ") + where.join(QStringLiteral(" and "))
                         + QStringLiteral(" order by g_sn");
-    for (FastQuery::Cursor lines(db, sql, params); lines.next();) {
+    for (Cursors::Cursor lines(db, sql, params); lines.next();) {
         const std::string_view lineCode = textOf(lines, 0);
         const char side = sideOf(textOf(lines, 1));
         if (!lineCode.data() || side == 0)
@@ -280,6 +280,6 @@ bool keptInCodeOrder(sqlite3 *db, const QString &columns, const KeptSource &sour
 }
 
 // The kept rows of one code, as keptRows reads them; again(code) reads them.
-FastQuery::Cursor keptOfCodeRows(sqlite3 *db, const QString &columns, const KeptSource &source, const SalesRanking::Criteria &c);
+Cursors::Cursor keptOfCodeRows(sqlite3 *db, const QString &columns, const KeptSource &source, const SalesRanking::Criteria &c);
 
 }

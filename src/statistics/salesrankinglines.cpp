@@ -21,7 +21,7 @@ QString warehouseCondition(const QString &warehouse, Params &params)
 
 qint64 listScalar(sqlite3 *db, const QString &sql, const Params &params)
 {
-    FastQuery::Cursor r(db, sql, params);
+    Cursors::Cursor r(db, sql, params);
     return r.next() ? r.whole(0) : 0;
 }
 
@@ -61,12 +61,12 @@ QString movementSource(sqlite3 *db, const QString &flags, const QDate &from, con
     return periodHoldsMost(db, flags, from, to) ? longPeriodSource(db, covered) : QStringLiteral("jxc_goodslist");
 }
 
-FastQuery::Cursor listedInCodeOrder(sqlite3 *db, const CodeRange &range)
+Cursors::Cursor listedInCodeOrder(sqlite3 *db, const CodeRange &range)
 {
     Params params;
     QStringList where{QStringLiteral("g_jy=0"), QStringLiteral("g_sn<>'00000000'")};
     where << range.conditions(params);
-    return FastQuery::Cursor(db, QStringLiteral("select g_sn,id,g_kc from jxc_goods where ") + where.join(QStringLiteral(" and "))
+    return Cursors::Cursor(db, QStringLiteral("select g_sn,id,g_kc from jxc_goods where ") + where.join(QStringLiteral(" and "))
                     + QStringLiteral(" order by g_sn"),
                 params);
 }
@@ -82,7 +82,7 @@ std::vector<CodeRange> codeRanges(sqlite3 *db, qint64 rows, int parts)
     const qint64 last = listScalar(db, QStringLiteral("select max(rowid) from jxc_goods"));
     std::vector<std::string> samples;
     const int count = parts * 16;
-    FastQuery::Cursor at(db, QStringLiteral("select g_sn from jxc_goods where rowid>=? order by rowid limit 1"), {qint64(0)});
+    Cursors::Cursor at(db, QStringLiteral("select g_sn from jxc_goods where rowid>=? order by rowid limit 1"), {qint64(0)});
     for (int i = 0; i < count; ++i) {
         at.again(first + (last - first) * i / count);
         // A NULL or empty code is no end: nothing comes before it.

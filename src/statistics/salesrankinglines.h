@@ -90,7 +90,7 @@ struct CodeRange {
 // The listed goods (enabled, not the discount goods) of a stretch of code
 // order, in that order: g_sn, id, g_kc, from the goods' code index alone
 // (it holds the stock).
-FastQuery::Cursor listedInCodeOrder(sqlite3 *db, const CodeRange &range);
+Cursors::Cursor listedInCodeOrder(sqlite3 *db, const CodeRange &range);
 
 // The stretches of code order a list of about `rows` goods is read in at
 // once: one per core the program may use, each of at least about 20,000
@@ -151,7 +151,7 @@ void forLines(sqlite3 *db, const SalesRanking::Criteria &c, const QString &flags
     const QString column = how == LineRead::ByCode ? QStringLiteral("g_sn") : QStringLiteral("+g_sn");
     for (const QString &end : range.conditions(params, column))
         sql += QStringLiteral(" and ") + end;
-    for (FastQuery::Cursor lines(db, sql, params); lines.next();) {
+    for (Cursors::Cursor lines(db, sql, params); lines.next();) {
         const char side = sideOf(textOf(lines, 1));
         if (side != 0)
             each(textOf(lines, 0), side, lines);
@@ -165,7 +165,7 @@ void forSlowMoverLines(sqlite3 *db, const SalesRanking::Criteria &c, LineRead ho
 {
     forLines(
         db, c, SlowMoverFlags, QStringLiteral("gl_sl"), how,
-        [&each](std::string_view code, char side, const FastQuery::Cursor &lines) { each(code, side == 'p', numberOf(lines, 2)); },
+        [&each](std::string_view code, char side, const Cursors::Cursor &lines) { each(code, side == 'p', numberOf(lines, 2)); },
         range);
 }
 

@@ -72,7 +72,7 @@ private:
     void rankGoods(sqlite3 *db, const CodeRange &range, Figure figure)
     {
         order.reserve(sums.size() + sums.size() / 8);
-        for (FastQuery::Cursor listed = listedInCodeOrder(db, range); listed.next(); ++read) {
+        for (Cursors::Cursor listed = listedInCodeOrder(db, range); listed.next(); ++read) {
             if (const Sums *s = of(textOf(listed, 0)))
                 order.emplace_back(figure(*s, numberOf(listed, 2)), read, listed.whole(1));
         }
@@ -101,13 +101,13 @@ std::vector<PeriodStretch<N>> readPeriodStretches(sqlite3 *db, const std::atomic
                              : LineRead::ByDay;
     std::vector<PeriodStretch<N>> stretches(ranges.size());
     const auto sum = [&](sqlite3 *on, const CodeRange &range, PeriodStretch<N> &s) { sumLines(on, range, how, s); };
-    FastQuery::readStretchesAsOne(
-        FastQuery::fileOf(db), ranges.size(),
+    Apart::readStretchesAsOne(
+        Connections::fileOf(db), ranges.size(),
         [&](size_t i, sqlite3 *on) {
             stretches[i] = PeriodStretch<N>();
             stretches[i].readOn(on, ranges[i], sum, figure);
         },
-        cancel, FastQuery::FileConnection::ListCacheKiB);
+        cancel, Connections::FileConnection::ListCacheKiB);
     quint32 rankOffset = 0;
     for (PeriodStretch<N> &s : stretches) {
         for (Ranked &r : s.order)
@@ -174,7 +174,7 @@ std::optional<std::pair<QueryResult, bool>> periodBasicFirst(sqlite3 *db, const 
         [&](sqlite3 *on, const CodeRange &range, LineRead how, PeriodStretch<3> &s) {
             forLines(
                 on, c, SaleFlags, QStringLiteral("gl_sl,gl_zje,gl_lr"), how,
-                [&s](std::string_view code, char side, const FastQuery::Cursor &lines) {
+                [&s](std::string_view code, char side, const Cursors::Cursor &lines) {
                     if (side != 's')
                         return;
                     if (auto *sums = s.at(code))
@@ -200,7 +200,7 @@ std::optional<std::pair<QueryResult, bool>> periodBasicFirst(sqlite3 *db, const 
     out.fields = basicFields();
     // The goods of each code in turn: most codes are of goods listed, so
     // twice the rows wanted are ordered at a time.
-    FastQuery::Cursor goods(db,
+    Cursors::Cursor goods(db,
                             QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where g_sn=? and g_jy=0 and g_sn<>'00000000'"),
                             {QString()});
     CallOffCheck check(cancel);

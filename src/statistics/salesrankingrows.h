@@ -81,7 +81,7 @@ public:
         } else {
             sql += QStringLiteral(" and ") + keyCondition(QStringLiteral("a."), key, params);
         }
-        for (FastQuery::Cursor goods(db, sql, params); goods.next();) {
+        for (Cursors::Cursor goods(db, sql, params); goods.next();) {
             const std::string_view code = textOf(goods, 0);
             const std::string_view name = textOf(goods, 1);
             const int place = m_places.place(code);
@@ -272,7 +272,7 @@ std::pair<QueryResult, bool> slowestRows(sqlite3 *db, std::vector<Ranked> &order
     orderSlowest(order, size_t(n), check);
     QueryResult out;
     out.fields = slowMoverFields();
-    FastQuery::Cursor named(db, QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where id=?"), {qint64(0)});
+    Cursors::Cursor named(db, QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where id=?"), {qint64(0)});
     const size_t shown = std::min(order.size(), size_t(n));
     for (size_t i = 0; i < shown; ++i) {
         check.step();

@@ -51,12 +51,12 @@ struct Value {
 
 // A text cell's bytes, valid until the next row; null data for NULL. A
 // number or a blob there is no plain code or name: NotPlain.
-inline std::string_view textOf(const FastQuery::Cursor &c, int column)
+inline std::string_view textOf(const Cursors::Cursor &c, int column)
 {
     switch (c.kind(column)) {
-    case FastQuery::Cursor::Null:
+    case Cursors::Cursor::Null:
         return {};
-    case FastQuery::Cursor::Text:
+    case Cursors::Cursor::Text:
         return c.text(column);
     default:
         throw NotPlain{};
@@ -65,14 +65,14 @@ inline std::string_view textOf(const FastQuery::Cursor &c, int column)
 
 // A number cell as SQLite keeps it; NULL as none. A text or a blob there
 // is no plain figure: NotPlain.
-inline Value numberOf(const FastQuery::Cursor &c, int column)
+inline Value numberOf(const Cursors::Cursor &c, int column)
 {
     switch (c.kind(column)) {
-    case FastQuery::Cursor::Null:
+    case Cursors::Cursor::Null:
         return {};
-    case FastQuery::Cursor::Integer:
+    case Cursors::Cursor::Integer:
         return Value::integer(c.whole(column));
-    case FastQuery::Cursor::Real:
+    case Cursors::Cursor::Real:
         return Value::real(c.real(column));
     default:
         throw NotPlain{};

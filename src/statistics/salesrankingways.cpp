@@ -83,16 +83,16 @@ SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const 
     const QString file = listFile.path;
     // The lists' statements sort: a small page cache keeps each of SQLite's
     // sorts within reach of a call-off (see SortCacheKiB).
-    std::optional<FastQuery::FileConnection> own;
+    std::optional<Connections::FileConnection> own;
     if (!file.isEmpty())
-        own.emplace(file, cancel, FastQuery::FileConnection::SortCacheKiB);
-    sqlite3 *const db = own ? own->handle() : FastQuery::handleOf(dm().db());
+        own.emplace(file, cancel, Connections::FileConnection::SortCacheKiB);
+    sqlite3 *const db = own ? own->handle() : Connections::handleOf(dm().db());
     const bool workers = c.key.isEmpty() && n > 0 && !file.isEmpty();
     const auto withRest = [&](QueryResult rows, bool whole, Path rest) {
         SalesRanking::FirstRows out{std::move(rows), {}};
         if (!whole)
             out.rest = [file, c, &list, rest](const std::atomic<bool> *cancel) {
-                const FastQuery::FileConnection own(file, cancel, FastQuery::FileConnection::SortCacheKiB);
+                const Connections::FileConnection own(file, cancel, Connections::FileConnection::SortCacheKiB);
                 // Auto: a period the totals do not serve, its way counted
                 // here, on the worker's own connection. A statement under
                 // way on it is interrupted within a few thousand steps.

@@ -27,12 +27,12 @@ QueryResult mergedSlowMovers(sqlite3 *db, const SalesRanking::Criteria &c, const
 
 QueryResult keptSlowMovers(sqlite3 *db, const SalesRanking::Criteria &c, const std::atomic<bool> *cancel)
 {
-    const FastQuery::OneSnapshot together(db);
+    const Connections::OneSnapshot together(db);
     const KeptSource source = keptSourceOrThrow(db, SlowMoverKinds, c);
     RankableGoods<KeptSides> goods(db, QString());
     Params params;
     const QString sql = keptRows(db, KeptSideColumns, source, c, params);
-    for (FastQuery::Cursor totals(db, sql, params); totals.next();) {
+    for (Cursors::Cursor totals(db, sql, params); totals.next();) {
         if (totals.whole(1) + totals.whole(4) == 0)
             continue;
         if (auto *f = goods.of(textOf(totals, 0))) {
@@ -57,7 +57,7 @@ struct SlowMoverStretch {
     void read(sqlite3 *db, const KeptSource &source, const SalesRanking::Criteria &c, const CodeRange &range,
               size_t goodsRows)
     {
-        const FastQuery::OneSnapshot together(db);
+        const Connections::OneSnapshot together(db);
         struct Stock {
             quint32 code, bytes;
             qint64 id;
@@ -67,7 +67,7 @@ struct SlowMoverStretch {
         std::vector<Stock> stocks;
         stocks.reserve(goodsRows);
         codes.reserve(goodsRows * 10);
-        for (FastQuery::Cursor goods = listedInCodeOrder(db, range); goods.next();) {
+        for (Cursors::Cursor goods = listedInCodeOrder(db, range); goods.next();) {
             const std::string_view code = textOf(goods, 0);
             stocks.push_back({quint32(codes.size()), quint32(code.size()), goods.whole(1), numberOf(goods, 2)});
             codes.append(code);
@@ -97,7 +97,7 @@ struct SlowMoverStretch {
 std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(sqlite3 *db, const std::atomic<bool> *cancel,
                                                                 const SalesRanking::Criteria &c, int n, int parts)
 {
-    const FastQuery::OneSnapshot together(db);
+    const Connections::OneSnapshot together(db);
     const KeptSource source = keptSource(db, SlowMoverKinds, c.from, c.to);
     if (source.kind == KeptSource::None)
         return std::nullopt;
@@ -106,13 +106,13 @@ std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(sqlite3 *db, con
     std::vector<SlowMoverStretch> stretches(ranges.size());
     // Room for a third more than a stretch's share of the goods.
     const size_t share = size_t(goodsRows) / ranges.size() * 4 / 3 + 16;
-    FastQuery::readStretchesAsOne(
-        FastQuery::fileOf(db), ranges.size(),
+    Apart::readStretchesAsOne(
+        Connections::fileOf(db), ranges.size(),
         [&](size_t i, sqlite3 *on) {
             stretches[i] = SlowMoverStretch();
             stretches[i].read(on, source, c, ranges[i], share);
         },
-        cancel, FastQuery::FileConnection::ListCacheKiB);
+        cancel, Connections::FileConnection::ListCacheKiB);
     std::vector<Ranked> order;
     quint32 rankOffset = 0;
     for (SlowMoverStretch &s : stretches) {
@@ -128,7 +128,7 @@ std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(sqlite3 *db, con
         }
         rankOffset += s.codes;
     }
-    FastQuery::Cursor totals = keptOfCodeRows(db, KeptSideColumns, source, c);
+    Cursors::Cursor totals = keptOfCodeRows(db, KeptSideColumns, source, c);
     CallOffCheck check(cancel);
     return slowestRows(db, order, n, check, [&totals](std::string_view code) {
         const KeptSides f = keptOfCode<KeptSides>(totals, code, sideCounted);
@@ -171,17 +171,17 @@ namespace SlowMovers {
 
 GoodsStatistics::Statement ranking(const SalesRanking::Criteria &c)
 {
-    return RankingParts::slowMoverStatement(FastQuery::handleOf(dm().db()), c);
+    return RankingParts::slowMoverStatement(Connections::handleOf(dm().db()), c);
 }
 
 QueryResult read(const SalesRanking::Criteria &c, SalesRanking::Path path, const std::atomic<bool> *cancel)
 {
-    return RankingParts::readList(FastQuery::handleOf(dm().db()), path, RankingParts::slowMoverList(), c, cancel);
+    return RankingParts::readList(Connections::handleOf(dm().db()), path, RankingParts::slowMoverList(), c, cancel);
 }
 
 SalesRanking::Path pathOf(const SalesRanking::Criteria &c)
 {
-    return RankingParts::choose(FastQuery::handleOf(dm().db()), RankingParts::slowMoverList(), c,
+    return RankingParts::choose(Connections::handleOf(dm().db()), RankingParts::slowMoverList(), c,
                                 SalesRanking::ListFile::ofDataModule());
 }
 
