@@ -39,7 +39,7 @@ struct Connection {
     // read, when one is held); 0 when they cannot be read.
     qint64 databaseBytes() const
     {
-        return FastQuery::integerOn(db, "PRAGMA page_count") * FastQuery::integerOn(db, "PRAGMA page_size");
+        return Connections::integerOn(db, "PRAGMA page_count") * Connections::integerOn(db, "PRAGMA page_size");
     }
 };
 
