@@ -209,7 +209,7 @@ QILAN_BENCH_MAIN(bench_allwindows)
     Clock::freezeAt(QDateTime(QDate(2024, 12, 15), QTime(14, 0)));
     editSession().operatorName = QStringLiteral("admin");
     editSession().operatorRole = QStringLiteral("100001");
-    sqlite3_trace_v2(FastQuery::handleOf(dm().db()), SQLITE_TRACE_PROFILE, traceReads, &g_allwindowsReads);
+    sqlite3_trace_v2(Connections::handleOf(dm().db()), SQLITE_TRACE_PROFILE, traceReads, &g_allwindowsReads);
     sqlite3 *bare = nullptr;
     sqlite3_open_v2(set.dbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
 

@@ -134,7 +134,7 @@ QILAN_BENCH_MAIN(bench_documentquery)
         read.push_back(documentquerySince(t));
         t.restart();
         {
-            const FastQuery::FileConnection connection(set.dbPath());
+            const Connections::FileConnection connection(set.dbPath());
             oneThreadRows = DocumentQuery::readList(connection.handle()).rowCount();
         }
         oneThread.push_back(documentquerySince(t));

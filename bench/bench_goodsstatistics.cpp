@@ -250,7 +250,7 @@ QILAN_BENCH_MAIN(bench_goodsstatistics)
     // connection: the sale and purchase lines of the period, the goods and
     // the suppliers.
     goodsstatisticsTime("  bare: its lines, goods and suppliers", [&](int) {
-        sqlite3 *db = FastQuery::handleOf(dm().db());
+        sqlite3 *db = Connections::handleOf(dm().db());
         const std::vector<QByteArray> period{"2010-01-01", lastDay().toString(QStringLiteral("yyyy-MM-dd 23:59:59")).toUtf8()};
         return qsizetype(bareRead(db,
                                   "select a.g_sn,a.gl_sl,a.gl_zje,a.gl_lr from jxc_goodslist a where (a.gl_flag='xs' or "

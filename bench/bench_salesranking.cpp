@@ -91,7 +91,7 @@ void salesrankingTime(const char *label, const GoodsStatistics::Statement &s)
 // window's worker reads.
 QueryResult salesrankingOnOwn(const std::function<QueryResult(sqlite3 *)> &read)
 {
-    const FastQuery::FileConnection own(dm().databasePath());
+    const Connections::FileConnection own(dm().databasePath());
     return read(own.handle());
 }
 
@@ -110,7 +110,7 @@ void salesrankingSortGaps(const char *label, const GoodsStatistics::Statement &s
     std::vector<double> ms, gaps;
     qsizetype rows = 0;
     for (int run = 0; run < salesrankingKRuns; ++run) {
-        const FastQuery::FileConnection own(dm().databasePath(), nullptr, cacheKiB);
+        const Connections::FileConnection own(dm().databasePath(), nullptr, cacheKiB);
         Gap gap;
         sqlite3_progress_handler(
             own.handle(), 1000,
@@ -448,7 +448,7 @@ int salesrankingWhileFilling()
     // call (which waits for the read it calls off) or a pass of its loop.
     std::vector<double> holds;
     while (GoodsTotals::fillPending(module)) {
-        if (yearWhole < 0 && !GoodsTotals::yearsFilledTo(FastQuery::handleOf(module.db()), {last.year()}))
+        if (yearWhole < 0 && !GoodsTotals::yearsFilledTo(Connections::handleOf(module.db()), {last.year()}))
             yearWhole = sinceOpening.nsecsElapsed() / 1e9;
         if (!searching) {
             QThread::msleep(20);
@@ -602,9 +602,9 @@ QILAN_BENCH_MAIN(bench_salesranking)
     // The year's statements as a worker reads the rest of a year while its
     // totals are filled, with the page cache of a long list's reader, the
     // rankings' own and SQLite's small one.
-    for (const auto &[label, cache] : {std::pair{"32 MiB", FastQuery::FileConnection::ListCacheKiB},
-                                       std::pair{" 4 MiB", FastQuery::FileConnection::SortCacheKiB},
-                                       std::pair{" 2 MiB", FastQuery::FileConnection::SmallCacheKiB}}) {
+    for (const auto &[label, cache] : {std::pair{"32 MiB", Connections::FileConnection::ListCacheKiB},
+                                       std::pair{" 4 MiB", Connections::FileConnection::SortCacheKiB},
+                                       std::pair{" 2 MiB", Connections::FileConnection::SmallCacheKiB}}) {
         salesrankingSortGaps(qPrintable(QStringLiteral("  basic ranking, one year, statement, %1 cache").arg(QLatin1String(label))),
                              SalesRanking::basic(year), cache);
         salesrankingSortGaps(qPrintable(QStringLiteral("  slow movers, one year, statement, %1 cache  ").arg(QLatin1String(label))),

@@ -308,7 +308,7 @@ QILAN_BENCH_MAIN(bench_saleswindows)
         std::fprintf(stderr, "big set: %s\n", qPrintable(set.error()));
         return 1;
     }
-    sqlite3_trace_v2(FastQuery::handleOf(dm().db()), SQLITE_TRACE_PROFILE, traceReads, &g_reads);
+    sqlite3_trace_v2(Connections::handleOf(dm().db()), SQLITE_TRACE_PROFILE, traceReads, &g_reads);
     sqlite3 *bare = nullptr;
     sqlite3_open_v2(set.dbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
     const BigSet::Scale s = BigSet::scale();

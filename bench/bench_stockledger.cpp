@@ -106,7 +106,7 @@ bool suggestions()
     printBenchStats("replenishment rule over the month:    ", ms);
     // The floor: the month's sales lines stepped through bare, nothing summed.
     std::vector<double> bare;
-    sqlite3 *db = FastQuery::handleOf(dm().db());
+    sqlite3 *db = Connections::handleOf(dm().db());
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer t;
         t.start();

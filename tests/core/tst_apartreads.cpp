@@ -35,7 +35,7 @@ QString apartFailure(const std::function<void()> &work)
 
 qint64 apartCount(sqlite3 *connection, const QString &sql, const QVariantList &params = {})
 {
-    FastQuery::Cursor c(connection, sql, params);
+    Cursors::Cursor c(connection, sql, params);
     return c.next() ? c.whole(0) : -1;
 }
 
@@ -59,10 +59,10 @@ private slots:
     // at the join, the first started first, after every read has ended.
     void readsApartAndJoins()
     {
-        FastQuery::ApartReads reads;
+        Apart::ApartReads reads;
         QVERIFY(reads.apart());
         qint64 counted = 0, summed = 0;
-        sqlite3 *mine = FastQuery::handleOf(dm().db());
+        sqlite3 *mine = Connections::handleOf(dm().db());
         std::vector<sqlite3 *> used(2);
         reads.start([&](sqlite3 *db, const std::atomic<bool> *) {
             used[0] = db;
@@ -94,11 +94,11 @@ private slots:
     {
         Transaction t;
         dm().execSql("delete from w where id>10");
-        FastQuery::ApartReads reads;
+        Apart::ApartReads reads;
         QVERIFY(!reads.apart());
         qint64 n = -1;
         reads.start([&](sqlite3 *db, const std::atomic<bool> *) {
-            QCOMPARE(db, FastQuery::handleOf(dm().db()));
+            QCOMPARE(db, Connections::handleOf(dm().db()));
             n = apartCount(db, "select count(*) from w");
         });
         QCOMPARE(n, qint64(10)); // read before start() returned
@@ -113,7 +113,7 @@ private slots:
         std::mutex m;
         QStringList ended;
         {
-            FastQuery::ApartReads reads;
+            Apart::ApartReads reads;
             for (int i = 0; i < 2; ++i)
                 reads.start([&](sqlite3 *db, const std::atomic<bool> *) {
                     const QString e = apartFailure([&] { FastQuery::readOn(db, kEndless); });
@@ -124,7 +124,7 @@ private slots:
         } // stopped as it goes
         QCOMPARE(ended, QStringList({"interrupted", "interrupted"}));
 
-        FastQuery::ApartReads reads;
+        Apart::ApartReads reads;
         reads.start([](sqlite3 *db, const std::atomic<bool> *) { FastQuery::readOn(db, kEndless); });
         reads.stop();
         QVERIFY(reads.done());
@@ -135,7 +135,7 @@ private slots:
     // of its own; the first stretch to fail is the one thrown.
     void eachReadsEveryStretch()
     {
-        FastQuery::ApartReads reads;
+        Apart::ApartReads reads;
         std::vector<qint64> sums(4, -1);
         std::vector<sqlite3 *> used(4);
         reads.each(4, [&](size_t i, sqlite3 *db) {
@@ -144,7 +144,7 @@ private slots:
         });
         QCOMPARE(sums[0] + sums[1] + sums[2] + sums[3], qint64(2001000));
         for (size_t i = 0; i < 4; ++i)
-            QVERIFY(used[i] && used[i] != FastQuery::handleOf(dm().db()));
+            QVERIFY(used[i] && used[i] != Connections::handleOf(dm().db()));
         QCOMPARE(apartFailure([&] {
                      reads.each(3, [](size_t i, sqlite3 *) {
                          if (i > 0)
@@ -164,7 +164,7 @@ private slots:
     // after the first stretch has read the row it changes.
     void eachReadsAgainAfterACommitMeanwhile()
     {
-        FastQuery::ApartReads reads;
+        Apart::ApartReads reads;
         std::vector<qint64> sums(3, -1);
         std::atomic<int> calls{0};
         std::atomic<bool> firstRead{false}, wrote{false};
@@ -182,7 +182,7 @@ private slots:
             if (i == 2 && !wrote.exchange(true)) {
                 while (!firstRead)
                     std::this_thread::yield();
-                const FastQuery::FileConnection other(m_set->dbPath());
+                const Connections::FileConnection other(m_set->dbPath());
                 QCOMPARE(sqlite3_exec(other.handle(), "update w set v=v+1000 where id=1", nullptr, nullptr, nullptr),
                          SQLITE_OK);
             }
@@ -196,7 +196,7 @@ private slots:
     // read; the ones on their own connections stop when called off.
     void stretchesTellACommitMeanwhile()
     {
-        sqlite3 *mine = FastQuery::handleOf(dm().db());
+        sqlite3 *mine = Connections::handleOf(dm().db());
         std::vector<qint64> sums(3, -1);
         std::vector<sqlite3 *> used(3);
         std::vector<std::thread::id> on(3);
@@ -205,7 +205,7 @@ private slots:
             on[i] = std::this_thread::get_id();
             sums[i] = apartCount(db, "select sum(id) from w where id>? and id<=?", {qint64(i) * 700, qint64(i + 1) * 700});
         };
-        QVERIFY(!FastQuery::readStretches(mine, 3, sum, nullptr, FastQuery::FileConnection::SmallCacheKiB));
+        QVERIFY(!Apart::readStretches(mine, 3, sum, nullptr, Connections::FileConnection::SmallCacheKiB));
         QCOMPARE(sums[0] + sums[1] + sums[2], qint64(2001000));
         QCOMPARE(used[0], mine);
         // A stretch's connection closes when it has read, so the next may get
@@ -215,16 +215,16 @@ private slots:
         QVERIFY(on[1] != on[0] && on[2] != on[0] && on[1] != on[2]);
 
         int wrote = -1;
-        const bool committed = FastQuery::readStretches(
+        const bool committed = Apart::readStretches(
             mine, 3,
             [&](size_t i, sqlite3 *db) {
                 sum(i, db);
                 if (i == 2) {
-                    const FastQuery::FileConnection other(m_set->dbPath());
+                    const Connections::FileConnection other(m_set->dbPath());
                     wrote = sqlite3_exec(other.handle(), "update w set v=-1 where id=1", nullptr, nullptr, nullptr);
                 }
             },
-            nullptr, FastQuery::FileConnection::SmallCacheKiB);
+            nullptr, Connections::FileConnection::SmallCacheKiB);
         QCOMPARE(wrote, SQLITE_OK);
         QVERIFY(committed);
         QCOMPARE(scalar("select v from w where id=1"), QString("-1"));
@@ -232,13 +232,13 @@ private slots:
 
         const std::atomic<bool> cancel{true};
         QCOMPARE(apartFailure([&] {
-                     (void)FastQuery::readStretches(
+                     (void)Apart::readStretches(
                          mine, 2,
                          [](size_t i, sqlite3 *db) {
                              if (i > 0)
                                  FastQuery::readOn(db, kEndless);
                          },
-                         &cancel, FastQuery::FileConnection::SmallCacheKiB);
+                         &cancel, Connections::FileConnection::SmallCacheKiB);
                  }),
                  QString("interrupted"));
     }
@@ -256,20 +256,20 @@ private slots:
         pthread_attr_init(&huge);
         QCOMPARE(pthread_attr_setstacksize(&huge, size_t(1) << 60), 0);
         QCOMPARE(pthread_setattr_default_np(&huge), 0);
-        sqlite3 *mine = FastQuery::handleOf(dm().db());
+        sqlite3 *mine = Connections::handleOf(dm().db());
         std::vector<size_t> order;
         std::vector<sqlite3 *> used;
         qint64 total = 0;
         QString failure;
         try {
-            (void)FastQuery::readStretches(
+            (void)Apart::readStretches(
                 mine, 3,
                 [&](size_t i, sqlite3 *db) {
                     order.push_back(i);
                     used.push_back(db);
                     total += apartCount(db, "select sum(id) from w where id>? and id<=?", {qint64(i) * 700, qint64(i + 1) * 700});
                 },
-                nullptr, FastQuery::FileConnection::SmallCacheKiB);
+                nullptr, Connections::FileConnection::SmallCacheKiB);
         } catch (const DbError &e) {
             failure = e.message();
         } catch (...) {
@@ -290,12 +290,12 @@ private slots:
     // statement it cannot prepare or bind leaves nothing open.
     void cursorStepsRows()
     {
-        sqlite3 *db = FastQuery::handleOf(dm().db());
-        FastQuery::Cursor c(db, "select id,t,v from w where id>=? order by id", {qint64(6)});
+        sqlite3 *db = Connections::handleOf(dm().db());
+        Cursors::Cursor c(db, "select id,t,v from w where id>=? order by id", {qint64(6)});
         QVERIFY(c.next());
-        QCOMPARE(c.kind(0), FastQuery::Cursor::Integer);
-        QCOMPARE(c.kind(1), FastQuery::Cursor::Text);
-        QCOMPARE(c.kind(2), FastQuery::Cursor::Real);
+        QCOMPARE(c.kind(0), Cursors::Cursor::Integer);
+        QCOMPARE(c.kind(1), Cursors::Cursor::Text);
+        QCOMPARE(c.kind(2), Cursors::Cursor::Real);
         QCOMPARE(QByteArray(c.text(1).data(), qsizetype(c.text(1).size())), QByteArray("w6"));
         QCOMPARE(c.real(2), 3.0);
         QVERIFY(c.next());
@@ -311,24 +311,24 @@ private slots:
         QCOMPARE(c.whole(0), qint64(1999));
 
         std::atomic<bool> cancel{true};
-        FastQuery::Cursor stopped(db, "select id from w", {}, &cancel);
+        Cursors::Cursor stopped(db, "select id from w", {}, &cancel);
         QCOMPARE(apartFailure([&] { stopped.next(); }), QString("interrupted"));
 
-        QCOMPARE(apartFailure([&] { FastQuery::Cursor(db, "select x from nowhere"); }), QString("no such table: nowhere"));
-        QCOMPARE(apartFailure([&] { FastQuery::Cursor(db, "select id from w where id=?", {}); }),
+        QCOMPARE(apartFailure([&] { Cursors::Cursor(db, "select x from nowhere"); }), QString("no such table: nowhere"));
+        QCOMPARE(apartFailure([&] { Cursors::Cursor(db, "select id from w where id=?", {}); }),
                  QString("Parameter count mismatch"));
-        QCOMPARE(apartFailure([&] { FastQuery::Cursor(nullptr, "select 1"); }), QString("数据库没有连接"));
+        QCOMPARE(apartFailure([&] { Cursors::Cursor(nullptr, "select 1"); }), QString("数据库没有连接"));
     }
 
     // The mark moves with a write on this connection and with a commit of
     // another; a transaction open here gives none.
     void writeMarkMovesWithWrites()
     {
-        const auto first = FastQuery::writeMark(dm().db());
+        const auto first = Connections::writeMark(dm().db());
         QVERIFY(first && first->connection != 0);
-        QVERIFY(*first == *FastQuery::writeMark(dm().db()));
+        QVERIFY(*first == *Connections::writeMark(dm().db()));
         dm().execSql("update w set v=1 where id=1");
-        const auto written = FastQuery::writeMark(dm().db());
+        const auto written = Connections::writeMark(dm().db());
         QVERIFY(!(*written == *first));
         {
             QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "apartreads-other");
@@ -338,9 +338,9 @@ private slots:
             other.close();
         }
         QSqlDatabase::removeDatabase("apartreads-other");
-        QVERIFY(!(*FastQuery::writeMark(dm().db()) == *written));
+        QVERIFY(!(*Connections::writeMark(dm().db()) == *written));
         Transaction t;
-        QVERIFY(!FastQuery::writeMark(dm().db()));
+        QVERIFY(!Connections::writeMark(dm().db()));
     }
 
     // round(x,2) as SQLite rounds, halves and binary near-halves included.

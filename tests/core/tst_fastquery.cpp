@@ -30,7 +30,7 @@ QueryResult read(const QString &sql, const Params &params = {})
 // Statements prepared on the account set's connection and not finalized.
 int openStatements()
 {
-    sqlite3 *h = FastQuery::handleOf(dm().db());
+    sqlite3 *h = Connections::handleOf(dm().db());
     int n = 0;
     for (sqlite3_stmt *s = sqlite3_next_stmt(h, nullptr); s; s = sqlite3_next_stmt(h, s))
         ++n;
@@ -119,7 +119,7 @@ private slots:
             {QByteArray("01234567\0x", 10), QByteArray("01234567\0y", 10)},
             {QByteArray("012345678\0x", 11), QByteArray("012345678\0", 10)},
         };
-        sqlite3 *db = FastQuery::handleOf(dm().db());
+        sqlite3 *db = Connections::handleOf(dm().db());
         sqlite3_stmt *st = nullptr;
         QCOMPARE(sqlite3_prepare_v2(db, "select (?1 > ?2 collate nocase) - (?1 < ?2 collate nocase)", -1, &st, nullptr),
                  SQLITE_OK);
@@ -808,7 +808,7 @@ private slots:
         const QString join = "select " + columns.join(',') + " from jl join jk on jl.k=jk.k order by jl.id,jk.id";
         const FastQuery::JoinedColumn joined{"select k,v from jk order by id", 2, at, "v"};
         const QueryResult got =
-            FastQuery::readJoinedOn(FastQuery::handleOf(dm().db()), "select id,n,k from jl order by id", {}, joined);
+            FastQuery::readJoinedOn(Connections::handleOf(dm().db()), "select id,n,k from jl order by id", {}, joined);
         const QueryResult want = read(join);
         QCOMPARE(want.rowCount(), 7); // 1, 2 twice, 5, 7, 8, 9
         QCOMPARE(got.fields, want.fields);
@@ -824,7 +824,7 @@ private slots:
         // Inside an open transaction: its own rows, and the transaction stays open.
         Transaction t;
         dm().execSql("insert into jl values (10,100,'b2')");
-        sqlite3 *h = FastQuery::handleOf(dm().db());
+        sqlite3 *h = Connections::handleOf(dm().db());
         QCOMPARE(FastQuery::readJoinedOn(h, "select id,n,k from jl order by id", {}, joined).rowCount(), 9);
         QCOMPARE(sqlite3_get_autocommit(h), 0);
         QVERIFY_THROWS_EXCEPTION(DbError, FastQuery::readJoinedOn(h, "select id,n from jl", {}, joined));
@@ -858,10 +858,10 @@ private slots:
         dm().execSql("create table sk (id integer primary key, v text, key)");
         for (int i = 0; i < keys.size(); ++i)
             dm().execSql("insert into sk values (?,?,?)", {i + 1, QStringLiteral("行%1").arg(i + 1), keys.at(i)});
-        const QueryResult got = FastQuery::readSortedOn(FastQuery::handleOf(dm().db()),
+        const QueryResult got = SortedReads::readSortedOn(Connections::handleOf(dm().db()),
                                                         "select id,v,key from sk where id>? order by id", {0},
-                                                        descending ? FastQuery::KeyOrder::Descending
-                                                                   : FastQuery::KeyOrder::Ascending);
+                                                        descending ? SortedReads::KeyOrder::Descending
+                                                                   : SortedReads::KeyOrder::Ascending);
         const QueryResult want =
             read(QStringLiteral("select id,v from sk order by key %1,id").arg(descending ? "desc" : "asc"));
         QCOMPARE(got.fields, want.fields);
@@ -873,8 +873,8 @@ private slots:
         QCOMPARE(got.rowCount(), want.rowCount());
         QCOMPARE(gotRows, wantRows);
         // The key is read for the order alone; a statement of nothing else has no list.
-        QVERIFY_THROWS_EXCEPTION(DbError, FastQuery::readSortedOn(FastQuery::handleOf(dm().db()), "select key from sk",
-                                                                  {}, FastQuery::KeyOrder::Ascending));
+        QVERIFY_THROWS_EXCEPTION(DbError, SortedReads::readSortedOn(Connections::handleOf(dm().db()), "select key from sk",
+                                                                  {}, SortedReads::KeyOrder::Ascending));
     }
 
     // Reordered rows read as moved, every kind of cell and a text's bytes
@@ -968,7 +968,7 @@ private slots:
                      "insert into ss select i,'行'||i,case when i%11=0 then null when i%13=0 then 'x' else i%7 end "
                      "from n");
         const QString head = "select id,v,key from ss where id>?";
-        const std::vector<FastQuery::SortedPart> parts{{head + " and id<? order by id", {0, 300}},
+        const std::vector<SortedReads::SortedPart> parts{{head + " and id<? order by id", {0, 300}},
                                                        {head + " and id>=? and id<? order by id", {0, 300, 700}},
                                                        {head + " and id>=? order by id", {0, 700}}};
         const auto rows = [](const QueryResult &r) {
@@ -977,12 +977,12 @@ private slots:
                 out << r.value(i, 0).toString() + '/' + r.value(i, 1).toString();
             return out;
         };
-        sqlite3 *h = FastQuery::handleOf(dm().db());
+        sqlite3 *h = Connections::handleOf(dm().db());
         const QString sorted = "select id,v from ss order by key desc,id";
-        QCOMPARE(rows(FastQuery::readSortedOn(h, parts, FastQuery::KeyOrder::Descending)), rows(read(sorted)));
+        QCOMPARE(rows(SortedReads::readSortedOn(h, parts, SortedReads::KeyOrder::Descending)), rows(read(sorted)));
         Transaction t;
         dm().execSql("insert into ss values (1001,'新',99)");
-        const QueryResult inside = FastQuery::readSortedOn(h, parts, FastQuery::KeyOrder::Descending);
+        const QueryResult inside = SortedReads::readSortedOn(h, parts, SortedReads::KeyOrder::Descending);
         QCOMPARE(inside.rowCount(), 1001);
         QCOMPARE(rows(inside), rows(read(sorted)));
         QCOMPARE(sqlite3_get_autocommit(h), 0);

@@ -453,7 +453,7 @@ private slots:
         else
             sql = "update jxc_goodslist set gl_sl=gl_sl+2,gl_zje=gl_zje+20,gl_lr=null where id=?";
         if (other) {
-            FastQuery::FileConnection another(dm().databasePath());
+            Connections::FileConnection another(dm().databasePath());
             FastQuery::readOn(another.handle(), sql, {id});
             QCOMPARE(sqlite3_changes(another.handle()), 1);
         } else {

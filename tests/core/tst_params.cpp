@@ -45,7 +45,7 @@ private slots:
     void readingLeavesNoReadOpen()
     {
         QVERIFY(loadSettings());
-        sqlite3 *h = FastQuery::handleOf(dm().db());
+        sqlite3 *h = Connections::handleOf(dm().db());
         for (sqlite3_stmt *s = sqlite3_next_stmt(h, nullptr); s; s = sqlite3_next_stmt(h, s))
             QVERIFY2(!sqlite3_stmt_busy(s), sqlite3_sql(s));
     }

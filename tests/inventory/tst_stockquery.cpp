@@ -251,7 +251,7 @@ private slots:
     // smallest and large values.
     void roundingAsSql()
     {
-        sqlite3 *db = FastQuery::handleOf(dm().db());
+        sqlite3 *db = Connections::handleOf(dm().db());
         QVERIFY(db);
         QList<double> values = {0.0, 2.675, 1.005, 0.125, 1.115, 8.345, 0.285, 1.0049999, 2.5, -2.675, -1.005, -0.125,
                                 -0.001, -0.00005, 0.00005, 0.000049999, 0.00015, 1.00005, 12.34545, -12.34545, 0.3333,

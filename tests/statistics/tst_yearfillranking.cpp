@@ -184,8 +184,8 @@ private slots:
                 QCOMPARE(dm().execSql(QString::fromLatin1(undo)), 1);
             }
             // The latest years are filled first: 2026 is whole before 2025 is begun.
-            const std::optional<QVariant> at2026 = GoodsTotals::yearsFilledTo(FastQuery::handleOf(dm().db()), {2026});
-            const std::optional<QVariant> at2025 = GoodsTotals::yearsFilledTo(FastQuery::handleOf(dm().db()), {2025});
+            const std::optional<QVariant> at2026 = GoodsTotals::yearsFilledTo(Connections::handleOf(dm().db()), {2026});
+            const std::optional<QVariant> at2025 = GoodsTotals::yearsFilledTo(Connections::handleOf(dm().db()), {2025});
             QVERIFY(at2025.has_value());
             if (!at2026)
                 wholeBefore2025 = wholeBefore2025 || at2025->isNull();

@@ -260,7 +260,7 @@ private slots:
         };
         const QueryResult joined = FastQuery::read(dm().db(), DocumentQuery::listSql());
         QCOMPARE(joined.rowCount(), 21);
-        same(DocumentQuery::readList(FastQuery::handleOf(dm().db())), joined);
+        same(DocumentQuery::readList(Connections::handleOf(dm().db())), joined);
         // Read in two parts at once, the sales cut at their middle number.
         same(DocumentQuery::readListApart(m_set->dbPath()), joined);
         const auto party = [&](const QString &number) {
