@@ -100,7 +100,3 @@ private:
 };
 
 }
-
-namespace FastQuery { // the old names, while the folders move to the new ones
-using Apart::ApartReads; using Apart::readStretches; using Apart::readStretchesAsOne; using Apart::StretchRead;
-}

@@ -87,9 +87,3 @@ struct WriteMark {
 std::optional<WriteMark> writeMark(const QSqlDatabase &db);
 
 }
-
-namespace FastQuery { // the old names, while the folders move to the new ones
-using Connections::handleOf; using Connections::FileConnection; using Connections::OneSnapshot;
-using Connections::writeMark; using Connections::WriteMark; using Connections::fileOf; using Connections::integerOn;
-using Connections::dataVersion; using Connections::inTransaction;
-}

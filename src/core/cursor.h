@@ -50,7 +50,3 @@ private:
 };
 
 }
-
-namespace FastQuery { // the old name, while the folders move to the new one
-using Cursors::Cursor;
-}

@@ -48,7 +48,3 @@ QueryResult readSortedOn(sqlite3 *connection, const std::vector<SortedPart> &par
                          const std::atomic<bool> *cancel = nullptr);
 
 }
-
-namespace FastQuery { // the old names, while the folders move to the new ones
-using SortedReads::KeyOrder; using SortedReads::readSortedOn; using SortedReads::SortedPart;
-}

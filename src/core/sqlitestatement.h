@@ -68,7 +68,3 @@ inline bool nextRow(sqlite3 *h, sqlite3_stmt *st)
 }
 
 }
-
-namespace FastQuery { // the old name, while the folders move to the new one
-namespace Sqlite = ::SqliteStatements;
-}
