@@ -707,199 +707,272 @@ bool validateFile(const QString &path, QString *error, Check check, const std::f
     return Checker(path, check).run(error, progress);
 }
 
-bool Checker::run(QString *error, const std::function<bool(int)> &progress)
-{
-    const QString path = d->path;
-    const Check check = d->check;
-    d->damaged = false;
-    d->finding.clear();
-    QString why;
-    const auto refuse = [&](const QString &text) {
-        if (error)
-            *error = d->stop.load() ? QStringLiteral("检查已停止") : text;
-        return false;
-    };
-    // Damage is said in the program's log with what was found where.
-    const auto damaged = [&](const Look &look) {
-        if (d->stop.load())
-            return refuse(QString());
-        d->damaged = true;
-        d->finding = look.finding;
-        qCWarning(lcFileCheck, "%s", qPrintable(QStringLiteral("帐套数据库检查发现错误：%1（文件：%2）")
-                                                   .arg(look.finding, QDir::toNativeSeparators(path))));
-        return refuse(look.shown);
-    };
-    // A look that failed for a reason that says nothing of the file.
-    const auto unchecked = [&](const Look &look) {
-        if (!d->stop.load())
-            qCInfo(lcFileCheck, "%s", qPrintable(QStringLiteral("帐套数据库检查未能完成：%1（文件：%2）")
-                                                    .arg(look.finding, QDir::toNativeSeparators(path))));
-        return refuse(QStringLiteral("检查未能完成（%1）").arg(look.finding));
-    };
-    const auto concluded = [&](const Look &look) {
-        return look.kind == Look::Damage ? damaged(look) : unchecked(look);
-    };
-    if (!hasDatabaseHeader(path))
-        return refuse(QStringLiteral("文件不是数据库"));
-    // Reading a file in write-ahead-log mode makes its log and index files;
-    // the check leaves the folder as it found it.
-    const QStringList sideFiles{path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
-    QStringList made;
-    for (const QString &f : sideFiles)
-        if (!QFile::exists(f))
-            made << f;
-    // Closing the file stops the check through the list of its readers.
-    FileReaders::add(&stopChecksOf);
+namespace {
+// One run of a check, in its named steps. Each step answers whether the
+// check goes on; one that ends it has given the run's answer (and *error).
+// Ending, the run lets go of what it holds: its helpers, its connection,
+// the log and index files its reading made, its place among the checks.
+class CheckSteps {
+public:
+    CheckSteps(Checker *checker, Checker::State &d, const std::function<bool(int)> &progress, QString *error)
+        : m_checker(checker)
+        , d(d)
+        , m_progress(progress)
+        , m_error(error)
+        , m_indexes(d)
     {
-        QMutexLocker lock(&g_checksLock);
-        g_checks << this;
+        d.damaged = false;
+        d.finding.clear();
     }
-    // Behind the windows, every page read from the file waits while they
-    // are busy, SQLite's own pass included.
-    const BehindWait behind{&d->busy, &d->stop};
-    if (d->busy)
-        t_behind = &behind;
-    const auto unwait = qScopeGuard([] { t_behind = nullptr; });
-    sqlite3 *db = d->open(&why);
-    const auto closer = qScopeGuard([&] {
-        if (db)
-            d->close(db);
-        for (const QString &f : made)
-            if (QFileInfo(f).size() == 0 || f.endsWith(QLatin1String("-shm")))
-                QFile::remove(f);
-        QMutexLocker lock(&g_checksLock);
-        g_checks.removeOne(this);
-        g_checkEnded.wakeAll();
-    });
-    if (!db)
-        return refuse(QStringLiteral("文件不能打开：%1").arg(why));
-    // The schema first: reading it is the header and the first page, and a
-    // file of another program is told apart before its pages are read.
-    QString missing;
-    const auto readSchema = [&] {
-        Failure f;
-        missing = missingSchema(db, &f);
-        return f.failed() ? Look::failed(f, QStringLiteral("数据表结构读取")) : Look();
-    };
-    if (const Look schema = lookedAgain(readSchema(), readSchema, d->stop); schema.kind != Look::Sound || d->stop.load())
-        return concluded(schema);
-    if (!missing.isEmpty())
-        return refuse(QStringLiteral("文件不是帐套数据库（%1）").arg(missing));
-    if (check == Check::Open) {
+    ~CheckSteps()
+    {
+        if (m_db)
+            sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        m_indexes.abandon = true;
+        m_helpers.join();
+        if (m_registered) {
+            if (m_db)
+                d.close(m_db);
+            for (const QString &f : std::as_const(m_made))
+                if (QFileInfo(f).size() == 0 || f.endsWith(QLatin1String("-shm")))
+                    QFile::remove(f);
+            QMutexLocker lock(&g_checksLock);
+            g_checks.removeOne(m_checker);
+            g_checkEnded.wakeAll();
+        }
+        t_behind = nullptr;
+    }
+    CheckSteps(const CheckSteps &) = delete;
+    CheckSteps &operator=(const CheckSteps &) = delete;
+
+    // The file is a database, opened read-only where stop() reaches it.
+    bool opened()
+    {
+        if (!hasDatabaseHeader(d.path))
+            return refuse(QStringLiteral("文件不是数据库"));
+        // Reading a file in write-ahead-log mode makes its log and index
+        // files; the check leaves the folder as it found it.
+        for (const QString &f : {d.path + QStringLiteral("-wal"), d.path + QStringLiteral("-shm")})
+            if (!QFile::exists(f))
+                m_made << f;
+        // Closing the file stops the check through the list of its readers.
+        FileReaders::add(&stopChecksOf);
+        {
+            QMutexLocker lock(&g_checksLock);
+            g_checks << m_checker;
+        }
+        m_registered = true;
+        // Behind the windows, every page read from the file waits while
+        // they are busy, SQLite's own pass included.
+        if (d.busy)
+            t_behind = &m_behind;
+        QString why;
+        m_db = d.open(&why);
+        if (!m_db)
+            return refuse(QStringLiteral("文件不能打开：%1").arg(why));
+        m_watch.db = m_db;
+        return true;
+    }
+
+    // The schema: reading it is the header and the first page, and a file
+    // of another program is told apart before its pages are read.
+    bool schemaWhole()
+    {
+        QString missing;
+        const auto readSchema = [&] {
+            Failure f;
+            missing = missingSchema(m_db, &f);
+            return f.failed() ? Look::failed(f, QStringLiteral("数据表结构读取")) : Look();
+        };
+        if (const Look schema = lookedAgain(readSchema(), readSchema, d.stop); schema.kind != Look::Sound || d.stop.load())
+            return concluded(schema);
+        if (!missing.isEmpty())
+            return refuse(QStringLiteral("文件不是帐套数据库（%1）").arg(missing));
+        return true;
+    }
+
+    // What opening and the log-in read: the company and rights, and the
+    // root page and first row of every table (a zeroed or foreign root page
+    // fails here at the cost of a page or two a table).
+    bool openingReadable()
+    {
         const auto readOpening = [&] {
             Failure f;
             for (const char *sql : kOpeningReads)
-                if (!eachRow(db, sql, QString(), [](const QString &) {}, &f))
+                if (!eachRow(m_db, sql, QString(), [](const QString &) {}, &f))
                     return Look::failed(f, QString::fromLatin1(sql));
-            // The root page and first row of every table: a zeroed or
-            // foreign root page fails here at the cost of a page or two a
-            // table. Names come from the schema registry, never from the file.
+            // Names come from the schema registry, never from the file.
             for (const Schema::Table &t : Schema::tables()) {
                 if (t.name == QLatin1String(SalesDays::Table) || t.name == QLatin1String(GoodsTotals::Table)
                     || Schema::addedLater(t.name))
                     continue;
                 const QByteArray sql = QStringLiteral("select * from %1 limit 1").arg(t.name).toUtf8();
-                if (!eachRow(db, sql.constData(), QString(), [](const QString &) {}, &f))
+                if (!eachRow(m_db, sql.constData(), QString(), [](const QString &) {}, &f))
                     return Look::failed(f, QStringLiteral("数据表%1的首行读取").arg(t.name));
             }
             return Look();
         };
-        if (const Look opening = lookedAgain(readOpening(), readOpening, d->stop); opening.kind != Look::Sound)
+        if (const Look opening = lookedAgain(readOpening(), readOpening, d.stop); opening.kind != Look::Sound)
             return concluded(opening);
-        return !d->stop.load() || refuse(QString());
+        return true;
     }
-    // Damage anywhere in the file (a garbage page, a zeroed root page, a bad
-    // page header) is found by the check; a failing statement is damage too
-    // when a second look fails so again. SQLite calls no progress handler
-    // inside the check's own pass; stop() interrupts it there, and behind
-    // the windows its page reads wait.
-    CheckWatch watch{db, 0, &progress, &d->stop, nullptr, 0, d->busy ? &d->busy : nullptr};
-    // Behind the windows: this thread alone, at the lowest priority (nice 19).
-    if (d->busy)
-        ::setpriority(PRIO_PROCESS, id_t(::gettid()), 19);
-    sqlite3_exec(db, "PRAGMA cache_size=2000", nullptr, nullptr, nullptr);
-    Failure pages;
-    eachRow(db, "PRAGMA page_count", QString(), [&](const QString &n) { watch.pages = n.toLongLong(); }, &pages);
-    // The indexes against their tables: planned from the schema, read by
-    // helpers on connections of their own while this one runs SQLite's
-    // check, then by this one too.
-    IndexCheckRun indexes(*d);
-    Crew helpers;
-    const auto joined = qScopeGuard([&] {
-        indexes.abandon = true;
-        helpers.join();
-    });
-    if (check == Check::Quick) {
+
+    // Every page: damage anywhere in the file (a garbage page, a zeroed
+    // root page, a bad page header) is found by SQLite's check; a failing
+    // statement is damage too when a second look fails so again. SQLite
+    // calls no progress handler inside its own pass; stop() interrupts it
+    // there, and behind the windows its page reads wait. For the quick
+    // check, the indexes' comparison is planned first and read meanwhile by
+    // helpers on connections of their own.
+    bool pagesSound()
+    {
+        // Behind the windows: this thread alone, at the lowest priority (nice 19).
+        if (d.busy)
+            ::setpriority(PRIO_PROCESS, id_t(::gettid()), 19);
+        sqlite3_exec(m_db, "PRAGMA cache_size=2000", nullptr, nullptr, nullptr);
+        Failure pages;
+        eachRow(m_db, "PRAGMA page_count", QString(), [&](const QString &n) { m_watch.pages = n.toLongLong(); }, &pages);
+        if (d.check == Check::Quick && !indexesPlanned())
+            return false;
+        sqlite3_progress_handler(m_db, 20000, watchCheck, &m_watch);
+        const char *sql = d.check == Check::Full ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)";
+        const QString pass = QString::fromLatin1(d.check == Check::Full ? "integrity_check" : "quick_check");
+        const auto wholePass = [&] {
+            QString verdict;
+            Failure f;
+            if (!eachRow(m_db, sql, QString(), [&](const QString &line) { if (verdict.isEmpty()) verdict = line; }, &f))
+                return Look::failed(f, pass);
+            if (verdict != QLatin1String("ok"))
+                return Look::damage(QStringLiteral("文件已损坏"), pass + QStringLiteral("：") + verdict);
+            return Look();
+        };
+        const Look first = wholePass();
+        if (first.kind != Look::Sound)
+            m_indexes.abandon = true; // the comparison waits for the second look
+        if (const Look whole = lookedAgain(first, wholePass, d.stop); whole.kind != Look::Sound || d.stop.load())
+            return concluded(whole);
+        return true;
+    }
+
+    // Every index against its table, read by this connection beside the
+    // helpers (alone where the first pass was set aside).
+    bool indexesAgree()
+    {
+        Failure f;
+        if (!addDigest(m_db, &f))
+            return unchecked(Look::failed(f, QStringLiteral("比对函数")));
+        if (m_indexes.abandon.load()) {
+            // The first pass was set aside: the comparison is read here alone.
+            m_helpers.join();
+            m_indexes.abandon = false;
+        }
+        m_watch.statementsDone = &m_indexes.done;
+        if (!m_watch.tell())
+            return refuse(QString());
+        m_indexes.work(m_db);
+        // The caller hears on while the helpers finish.
+        while (m_indexes.running.load() > 0) {
+            QThread::msleep(20);
+            if (!m_watch.tell())
+                m_indexes.abandon = true;
+        }
+        m_helpers.join();
+        if (d.stop.load())
+            return refuse(QString());
+        if (const Look disagree = m_indexes.disagreement(m_db); disagree.kind != Look::Sound)
+            return concluded(disagree);
+        return true;
+    }
+
+    // Unstopped to the end: the whole way told.
+    bool ended()
+    {
+        if (d.stop.load())
+            return refuse(QString());
+        if (m_progress && d.check != Check::Open)
+            m_progress(1000);
+        return true;
+    }
+
+private:
+    // The indexes' comparison planned from the schema, its statements
+    // shared out, and up to two helpers started on them (none behind the
+    // windows: that check reads on its thread alone).
+    bool indexesPlanned()
+    {
         const auto plan = [&] {
             Failure f;
-            indexes.plans = planIndexChecks(db, &f);
+            m_indexes.plans = planIndexChecks(m_db, &f);
             return f.failed() ? Look::failed(f, QStringLiteral("索引结构读取")) : Look();
         };
-        if (const Look planned = lookedAgain(plan(), plan, d->stop); planned.kind != Look::Sound || d->stop.load())
+        if (const Look planned = lookedAgain(plan(), plan, d.stop); planned.kind != Look::Sound || d.stop.load())
             return concluded(planned);
-        for (int p = 0; p < indexes.plans.size(); ++p)
-            indexes.items.push_back({p, -1, {}, {}, {}});
-        for (int p = 0; p < indexes.plans.size(); ++p)
-            for (int i = 0; i < indexes.plans[p].indexes.size(); ++i)
-                indexes.items.push_back({p, i, {}, {}, {}});
-        const int helperCount = d->busy ? 0 : qBound(0, QThread::idealThreadCount() - 1, 2);
+        for (int p = 0; p < m_indexes.plans.size(); ++p)
+            m_indexes.items.push_back({p, -1, {}, {}, {}});
+        for (int p = 0; p < m_indexes.plans.size(); ++p)
+            for (int i = 0; i < m_indexes.plans[p].indexes.size(); ++i)
+                m_indexes.items.push_back({p, i, {}, {}, {}});
+        const int helperCount = d.busy ? 0 : qBound(0, QThread::idealThreadCount() - 1, 2);
         for (int h = 0; h < helperCount; ++h) {
-            ++indexes.running;
-            if (!helpers.add([&indexes] { indexes.helper(); })) {
-                --indexes.running;
+            ++m_indexes.running;
+            if (!m_helpers.add([this] { m_indexes.helper(); })) {
+                --m_indexes.running;
                 break;
             }
         }
-        watch.statements = int(indexes.items.size());
+        m_watch.statements = int(m_indexes.items.size());
+        return true;
     }
-    sqlite3_progress_handler(db, 20000, watchCheck, &watch);
-    const auto quiet = qScopeGuard([&] { sqlite3_progress_handler(db, 0, nullptr, nullptr); });
-    const char *sql = check == Check::Full ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)";
-    const QString pass = QString::fromLatin1(check == Check::Full ? "integrity_check" : "quick_check");
-    const auto wholePass = [&] {
-        QString verdict;
-        Failure f;
-        if (!eachRow(db, sql, QString(), [&](const QString &line) { if (verdict.isEmpty()) verdict = line; }, &f))
-            return Look::failed(f, pass);
-        if (verdict != QLatin1String("ok"))
-            return Look::damage(QStringLiteral("文件已损坏"), pass + QStringLiteral("：") + verdict);
-        return Look();
-    };
-    const Look first = wholePass();
-    if (first.kind != Look::Sound)
-        indexes.abandon = true; // the comparison waits for the second look
-    if (const Look whole = lookedAgain(first, wholePass, d->stop); whole.kind != Look::Sound || d->stop.load())
-        return concluded(whole);
-    if (check == Check::Quick) {
-        Failure f;
-        if (!addDigest(db, &f))
-            return unchecked(Look::failed(f, QStringLiteral("比对函数")));
-        if (indexes.abandon.load()) {
-            // The first pass was set aside: the comparison is read here alone.
-            helpers.join();
-            indexes.abandon = false;
-        }
-        watch.statementsDone = &indexes.done;
-        if (!watch.tell())
-            return refuse(QString());
-        indexes.work(db);
-        // The caller hears on while the helpers finish.
-        while (indexes.running.load() > 0) {
-            QThread::msleep(20);
-            if (!watch.tell())
-                indexes.abandon = true;
-        }
-        helpers.join();
-        if (d->stop.load())
-            return refuse(QString());
-        if (const Look disagree = indexes.disagreement(db); disagree.kind != Look::Sound)
-            return concluded(disagree);
+
+    bool refuse(const QString &text)
+    {
+        if (m_error)
+            *m_error = d.stop.load() ? QStringLiteral("检查已停止") : text;
+        return false;
     }
-    if (d->stop.load())
-        return refuse(QString());
-    if (progress)
-        progress(1000);
-    return true;
+    // Damage is said in the program's log with what was found where.
+    bool damaged(const Look &look)
+    {
+        if (d.stop.load())
+            return refuse(QString());
+        d.damaged = true;
+        d.finding = look.finding;
+        qCWarning(lcFileCheck, "%s", qPrintable(QStringLiteral("帐套数据库检查发现错误：%1（文件：%2）")
+                                                   .arg(look.finding, QDir::toNativeSeparators(d.path))));
+        return refuse(look.shown);
+    }
+    // A look that failed for a reason that says nothing of the file.
+    bool unchecked(const Look &look)
+    {
+        if (!d.stop.load())
+            qCInfo(lcFileCheck, "%s", qPrintable(QStringLiteral("帐套数据库检查未能完成：%1（文件：%2）")
+                                                    .arg(look.finding, QDir::toNativeSeparators(d.path))));
+        return refuse(QStringLiteral("检查未能完成（%1）").arg(look.finding));
+    }
+    bool concluded(const Look &look) { return look.kind == Look::Damage ? damaged(look) : unchecked(look); }
+
+    Checker *m_checker;
+    Checker::State &d;
+    const std::function<bool(int)> &m_progress;
+    QString *m_error;
+    QStringList m_made; // the side files the check's reading made
+    bool m_registered = false;
+    const BehindWait m_behind{&d.busy, &d.stop};
+    sqlite3 *m_db = nullptr;
+    CheckWatch m_watch{nullptr, 0, &m_progress, &d.stop, nullptr, 0, d.busy ? &d.busy : nullptr};
+    IndexCheckRun m_indexes;
+    Crew m_helpers;
+};
+}
+
+bool Checker::run(QString *error, const std::function<bool(int)> &progress)
+{
+    CheckSteps steps(this, *d, progress, error);
+    if (!steps.opened() || !steps.schemaWhole())
+        return false;
+    if (d->check == Check::Open)
+        return steps.openingReadable() && steps.ended();
+    return steps.pagesSound() && (d->check != Check::Quick || steps.indexesAgree()) && steps.ended();
 }
 
 struct CheckBehindWindows::Run {
