@@ -3,14 +3,15 @@
 // log-in (F5 as soon as it shows), the main window with what it runs behind
 // the windows (the whole-file check), the window opened through the menu's
 // entry, the slow movers' tab clicked (it searches the month), and a pause
-// as an operator picks the year's first day, then the year searched from
-// the button, three times a round. A round right after the log-in and one
+// as an operator picks the year's first day (short: the window's opening
+// lists are still being read), then the year searched from the button,
+// three times a round. A round right after the log-in and one
 // 30 s later (the window opened afresh each round). Times from the click to
 // the first screen (rows in the grid) and to the whole list.
 // The clock stands on the set's last day at noon.
 // Run: build/bench/bench_rankingprogram   (QT_QPA_PLATFORM=offscreen;
 // QILAN_BIGSET_SCALE=0.1 for a tenth; QILAN_BENCH_PAUSE=<ms> the operator's
-// pause before a search, 1500 unless set)
+// pause before a click, 100 unless set: 1500 lets the opening's lists end)
 #include "benchanswer.h"
 #include "benchmain.h"
 #include "benchstats.h"
@@ -58,7 +59,7 @@ QILAN_BENCH_MAIN(bench_rankingprogram)
     QApplication app(argc, argv);
     registerAllForms();
     const int pauseMs = qEnvironmentVariableIsSet("QILAN_BENCH_PAUSE") ? qEnvironmentVariableIntValue("QILAN_BENCH_PAUSE")
-                                                                        : 1500;
+                                                                        : 100;
     constexpr int SearchesPerRound = 3;
     std::vector<Round> rounds{{0, {}, {}}, {30000, {}, {}}};
     QString home;

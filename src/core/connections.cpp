@@ -2,6 +2,7 @@
 
 #include "core/dberror.h"
 #include "core/sqlitestatement.h"
+#include "core/worker.h"
 
 #include <QSqlDriver>
 #include <sqlite3.h>
@@ -18,10 +19,13 @@ sqlite3 *Connections::handleOf(const QSqlDatabase &db)
 
 namespace {
 
-// Stops a worker's statement mid-step when its reader is called off.
+// Stops a worker's statement mid-step when its reader is called off; a
+// read for later gives way meanwhile to one the operator waits for.
 int stopWhenCancelled(void *flag)
 {
-    return static_cast<const std::atomic<bool> *>(flag)->load(std::memory_order_relaxed) ? 1 : 0;
+    const auto *cancel = static_cast<const std::atomic<bool> *>(flag);
+    Worker::giveWay(cancel);
+    return cancel->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
 } // namespace

@@ -55,6 +55,11 @@ bool windowsBusy()
     return QCoreApplication::instance() && (g_operatorWaits.load() > 0 || late(g_lastBeat.load()));
 }
 
+bool operatorWaits()
+{
+    return g_operatorWaits.load() > 0;
+}
+
 OperatorWaits::OperatorWaits() { ++g_operatorWaits; }
 
 OperatorWaits::~OperatorWaits() { --g_operatorWaits; }

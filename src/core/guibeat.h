@@ -31,6 +31,9 @@ void stop();
 // the operator waits for. Never with no application (nothing to come first).
 bool windowsBusy();
 
+// Whether a worker reads what the operator waits for.
+bool operatorWaits();
+
 // While one lives, on any thread, the operator waits for that thread's work
 // (worker.h counts the work so).
 class OperatorWaits {

@@ -91,11 +91,11 @@ struct QueryModel::RestRead {
     std::function<void()> read;
     Worker worker;
 
-    // A first screen is waited for; the rest behind it is not.
+    // A first screen is waited for; the rest behind it is for later.
     void start()
     {
         if (!worker.started())
-            worker = Worker(read, next ? Worker::For::Operator : Worker::For::Behind);
+            worker = Worker(read, next ? Worker::For::Operator : Worker::For::Later);
     }
 
     // The next column to fold on the worker; -1 when none is left.

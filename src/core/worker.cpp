@@ -4,22 +4,43 @@
 
 #include <QMetaObject>
 
+#include <chrono>
 #include <system_error>
 #include <utility>
 
 namespace {
 
-// The work as its thread runs it: counted as the operator's while it runs.
+thread_local bool t_later = false; // this thread's work is for later
+
+// The work as its thread runs it: counted as the operator's while it runs,
+// or marked as for later.
 std::function<void()> counted(std::function<void()> work, Worker::For forWhom)
 {
-    if (forWhom == Worker::For::Behind)
-        return work;
-    return [work = std::move(work)] {
-        const GuiBeat::OperatorWaits waits;
-        work();
-    };
+    switch (forWhom) {
+    case Worker::For::Operator:
+        return [work = std::move(work)] {
+            const GuiBeat::OperatorWaits waits;
+            work();
+        };
+    case Worker::For::Later:
+        return [work = std::move(work)] {
+            t_later = true;
+            work();
+        };
+    case Worker::For::Behind:
+        break;
+    }
+    return work;
 }
 
+}
+
+void Worker::giveWay(const std::atomic<bool> *cancel)
+{
+    if (!t_later)
+        return;
+    while (GuiBeat::operatorWaits() && !(cancel && cancel->load(std::memory_order_relaxed)))
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 Worker::Worker(std::function<void()> work, For forWhom) : m_thread(counted(std::move(work), forWhom)) {}

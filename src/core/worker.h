@@ -7,15 +7,18 @@
 // (guibeat.h: the whole-file check, the goods totals' fill) waits for it.
 #include <QObject>
 
+#include <atomic>
 #include <functional>
 #include <thread>
 #include <vector>
 
 class Worker {
 public:
-    // Whom the work is for: the operator waits for it, or it runs behind
-    // the windows (a job the operator started, a check, a fill, a copy).
-    enum class For { Operator, Behind };
+    // Whom the work is for: the operator waits for it; he will look at it
+    // later (a list's rest behind its first screen), so it gives way while
+    // he waits for other work (giveWay); or it runs behind the windows (a
+    // job the operator started, a check, a fill, a copy).
+    enum class For { Operator, Later, Behind };
 
     Worker() = default;
     // Starts `work` on a thread of its own. Throws std::system_error where
@@ -32,6 +35,12 @@ public:
     Worker &operator=(Worker &&other) noexcept;
     Worker(const Worker &) = delete;
     Worker &operator=(const Worker &) = delete;
+
+    // On a thread whose work is for later, waits while the operator waits
+    // for other work, until *cancel is set; at once on any other thread.
+    // Readers call it between their steps (a connection given a cancel
+    // flag calls it from its statements).
+    static void giveWay(const std::atomic<bool> *cancel);
 
     // Whether work was started and not yet waited for.
     bool started() const { return m_thread.joinable(); }

@@ -6,6 +6,7 @@
 #include "statistics/salesrankinglines.h"
 
 #include "core/dberror.h"
+#include "core/worker.h"
 
 #include <algorithm>
 #include <atomic>
@@ -30,9 +31,11 @@ public:
         if (m_cancel && (++m_steps & (Every - 1)) == 0)
             now();
     }
-    // Throws when the read is called off.
+    // Throws when the read is called off; a read for later gives way
+    // meanwhile to one the operator waits for.
     void now() const
     {
+        Worker::giveWay(m_cancel);
         if (m_cancel && m_cancel->load(std::memory_order_relaxed))
             throw DbError(QStringLiteral("interrupted")); // as SQLite says it
     }

@@ -35,7 +35,8 @@ struct WorkerGate {
 };
 
 // Work the operator waits for counts the windows at work while it runs, so
-// that what runs behind them waits; work behind them does not. A worker's
+// that what runs behind them waits, and work for later gives way to it;
+// work behind them does neither. A worker's
 // end is heard on its context's thread, and not once the context is gone.
 class TestWorker : public QObject {
     Q_OBJECT
@@ -59,6 +60,32 @@ private slots:
             w.join();
             QVERIFY(!w.started());
             QTRY_VERIFY(!GuiBeat::windowsBusy());
+        }
+    }
+
+    // Work for later gives way while the operator waits for other work,
+    // until that ends or the later work is called off; other work never
+    // waits there.
+    void laterWorkGivesWayToTheOperators()
+    {
+        for (const bool calledOff : {false, true}) {
+            WorkerGate operatorsWork;
+            Worker first([&operatorsWork] { operatorsWork.work(); }, Worker::For::Operator);
+            operatorsWork.waitBegun();
+            std::atomic<bool> cancel{false}, laterPassed{false}, behindPassed{false};
+            Worker later([&] { Worker::giveWay(&cancel); laterPassed = true; }, Worker::For::Later);
+            Worker behind([&] { Worker::giveWay(&cancel); behindPassed = true; }, Worker::For::Behind);
+            behind.join();
+            QVERIFY(behindPassed.load());
+            QThread::msleep(30);
+            QVERIFY(!laterPassed.load()); // still waiting
+            if (calledOff)
+                cancel = true;
+            else
+                operatorsWork.release();
+            later.join();
+            QVERIFY(laterPassed.load());
+            operatorsWork.release();
         }
     }
 
