@@ -11,6 +11,8 @@
 #include <QThread>
 #include <sqlite3.h>
 
+#include <system_error>
+
 namespace {
 std::atomic<bool> g_jobRunning{false};
 
@@ -221,28 +223,36 @@ bool LongJob::start()
     if (m_thread || g_jobRunning.exchange(true))
         return false;
     m_running = true;
-    m_thread = std::make_unique<Worker>([this] {
-        QString message;
-        {
-            Context context(*this);
-            try {
-                message = m_work(context);
-            } catch (const DbError &e) {
-                message = e.message().isEmpty() ? QStringLiteral("操作失败！") : e.message();
-            } catch (const std::exception &e) {
-                message = QString::fromLocal8Bit(e.what());
+    try {
+        m_thread = std::make_unique<Worker>([this] {
+            QString message;
+            {
+                Context context(*this);
+                try {
+                    message = m_work(context);
+                } catch (const DbError &e) {
+                    message = e.message().isEmpty() ? QStringLiteral("操作失败！") : e.message();
+                } catch (const std::exception &e) {
+                    message = QString::fromLocal8Bit(e.what());
+                }
+                // The worker's connection closes here, on its own thread.
             }
-            // The worker's connection closes here, on its own thread.
-        }
-        // A cancel that came after the work had committed changes nothing:
-        // what was done stays and is reported as done.
-        m_outcome.cancelled = m_cancel.load() && !message.isEmpty() && m_cancellable.load();
-        m_outcome.message = m_outcome.cancelled ? QString() : message;
-    }, this, [this] {
+            // A cancel that came after the work had committed changes nothing:
+            // what was done stays and is reported as done.
+            m_outcome.cancelled = m_cancel.load() && !message.isEmpty() && m_cancellable.load();
+            m_outcome.message = m_outcome.cancelled ? QString() : message;
+        }, this, [this] {
+            m_running = false;
+            g_jobRunning = false;
+            emit finished();
+        });
+    } catch (const std::system_error &e) {
+        // Nothing started: the outcome says so, as a job's failure.
+        qWarning("a long job could not be given a thread: %s", e.what());
         m_running = false;
         g_jobRunning = false;
-        emit finished();
-    });
+        m_outcome.message = QStringLiteral("系统资源不足，操作未能开始，数据未作改动。请关闭其他程序后重试！");
+    }
     return true;
 }
 

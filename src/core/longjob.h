@@ -75,6 +75,8 @@ public:
     ~LongJob() override;
 
     // Starts the worker; false (nothing started) while another job runs.
+    // Where no thread can be had, nothing starts either: true, the job not
+    // running, its outcome saying so.
     bool start();
     // Asks the work to stop; it ends soon after, as cancelled unless it had
     // already committed.

@@ -2,11 +2,14 @@
 
 #include "core/guibeat.h"
 
+#include <QLoggingCategory>
 #include <QMetaObject>
 
 #include <chrono>
 #include <system_error>
 #include <utility>
+
+Q_LOGGING_CATEGORY(lcWorker, "qilan.worker")
 
 namespace {
 
@@ -79,7 +82,8 @@ bool Crew::add(std::function<void()> work)
     try {
         m_helpers.emplace_back(std::move(work));
         return true;
-    } catch (const std::system_error &) { // no thread to be had
+    } catch (const std::system_error &e) { // no thread to be had
+        qCWarning(lcWorker, "a helper could not be given a thread (%s); its share is done by the others", e.what());
         return false;
     }
 }

@@ -1,4 +1,5 @@
 #include "core/guibeat.h"
+#include "core/longjob.h"
 #include "core/worker.h"
 #include "testmain.h"
 
@@ -7,6 +8,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+
+#include <sys/resource.h>
 
 // Work that waits until released, telling when it has begun.
 struct WorkerGate {
@@ -41,6 +44,44 @@ struct WorkerGate {
 class TestWorker : public QObject {
     Q_OBJECT
 private slots:
+    // First: no thread of this process has ended yet, so none has left a
+    // stack to be taken again.
+    // Where no thread can be had (the address space left too small for a
+    // thread's stack), a long job does not start and says so, and the
+    // next job runs; a crew's helper is refused and the caller does its share.
+    void noThreadToBeHad()
+    {
+        rlimit before{};
+        QVERIFY(::getrlimit(RLIMIT_AS, &before) == 0);
+        QFile status(QStringLiteral("/proc/self/status"));
+        QVERIFY(status.open(QIODevice::ReadOnly));
+        rlim_t inUse = 0;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:"))
+                inUse = rlim_t(line.mid(7).trimmed().split(' ').first().toULongLong()) * 1024;
+        QVERIFY(inUse > 0);
+        bool ran = false;
+        LongJob::Outcome refused;
+        bool helperAdded = true;
+        {
+            rlimit tight = before;
+            tight.rlim_cur = inUse + 1024 * 1024; // room for no 8 MiB stack
+            QVERIFY(::setrlimit(RLIMIT_AS, &tight) == 0);
+            const auto loosen = qScopeGuard([&before] { ::setrlimit(RLIMIT_AS, &before); });
+            Crew crew;
+            helperAdded = crew.add([] {});
+            if (!helperAdded)
+                refused = LongJob::runAndWait([&ran](LongJob::Context &) { ran = true; return QString(); });
+        }
+        if (helperAdded)
+            QSKIP("a thread's stack could still be had under the limit (one taken again)");
+        QVERIFY(!ran);
+        QCOMPARE(refused.message, QStringLiteral("系统资源不足，操作未能开始，数据未作改动。请关闭其他程序后重试！"));
+        const LongJob::Outcome next = LongJob::runAndWait([&ran](LongJob::Context &) { ran = true; return QString(); });
+        QVERIFY(ran);
+        QVERIFY(next.message.isEmpty());
+    }
+
     void theOperatorsWorkHoldsWhatRunsBehind()
     {
         GuiBeat::start(); // as a worker behind the windows does
