@@ -55,25 +55,6 @@ GridPrint rankingList(int rows)
     return g;
 }
 
-// The same rows as the goods list's template prints them (a table of the
-// page's top lines, a numbered row of values, a total row).
-Report templateList(const GridPrint &g)
-{
-    Report r;
-    r.setTemplate(listTemplateHtml(), QStringLiteral("商品基本信息"));
-    ReportDataset d;
-    d.fields = {"c0", "c1", "c2", "c3", "c4", "c5"};
-    for (const QStringList &row : g.rows)
-        d.rows << QStringList{row.at(0), row.at(1), row.at(2), row.at(3), row.at(4),
-                              QString(row.at(5)).remove(QChar(0xFFE5)).remove(QLatin1Char(','))};
-    r.setDataset(d);
-    r.setVariable("goodsclass", QStringLiteral("'所有类别'"));
-    r.setVariable("printtime", QStringLiteral("2026-03-31 12:00:00"));
-    r.setVariable("count", QString::number(g.rows.size()));
-    r.setVariable("total", QStringLiteral("-"));
-    return r;
-}
-
 // The plain paint of the list's cell texts: captions on every page, a rule
 // under each row, as many rows a page as fit at the list's line height.
 int plainPaint(QPrinter &printer, const GridPrint &g)
@@ -205,7 +186,7 @@ QILAN_BENCH_MAIN(bench_print)
             std::printf("  preview: laid out %.1f ms, first page shown after %.1f ms, %d pages\n", laidOut,
                         t.nsecsElapsed() / 1e6, laid.count());
         }
-        const Report goods = templateList(list);
+        const Report goods = listTemplateReport(list, QStringLiteral("-"));
         timed("the same rows as the goods list's template", [&](QPrinter &printer) { return goods.paint(&printer); });
     }
     return 0;

@@ -50,14 +50,14 @@ void stop()
     follow();
 }
 
-bool windowsBusy()
-{
-    return QCoreApplication::instance() && (g_operatorWaits.load() > 0 || late(g_lastBeat.load()));
-}
-
 bool operatorWaits()
 {
     return g_operatorWaits.load() > 0;
+}
+
+bool windowsBusy()
+{
+    return QCoreApplication::instance() && (operatorWaits() || late(g_lastBeat.load()));
 }
 
 OperatorWaits::OperatorWaits() { ++g_operatorWaits; }

@@ -4,7 +4,11 @@
 // ({{c0}} … {{c5}}, the last two figures aligned right, {{c5:2}} with two
 // places) under the heading, a total row of spanned cells ({{count}},
 // {{total}}), the page numbers in the footer.
+#include "ui/listprint.h"
+#include "ui/report.h"
+
 #include <QString>
+#include <QStringList>
 
 inline QString listTemplateHtml()
 {
@@ -18,4 +22,23 @@ inline QString listTemplateHtml()
         "<td>{{c3}}</td><td align=\"right\">{{c4}}</td><td align=\"right\">{{c5:2}}</td></tr>{{/lines}}"
         "<tr><td colspan=\"2\">合计</td><td colspan=\"3\">商品数：{{count}}</td><td colspan=\"2\" align=\"right\">{{total}}</td></tr>"
         "</table><div class=\"page-footer\"><p align=\"center\">第 {{page}} 页  共  {{pages}}  页</p></div></body></html>");
+}
+
+// The rows of `g` (six columns, the last an amount as the grid shows it)
+// printed through that template, the total row showing `total`.
+inline Report listTemplateReport(const GridPrint &g, const QString &total)
+{
+    Report r;
+    r.setTemplate(listTemplateHtml(), QStringLiteral("商品基本信息"));
+    ReportDataset d;
+    d.fields = {"c0", "c1", "c2", "c3", "c4", "c5"};
+    for (const QStringList &row : g.rows)
+        d.rows << QStringList{row.at(0), row.at(1), row.at(2), row.at(3), row.at(4),
+                              QString(row.at(5)).remove(QChar(0xFFE5)).remove(QLatin1Char(','))};
+    r.setDataset(d);
+    r.setVariable("goodsclass", QStringLiteral("'所有类别'"));
+    r.setVariable("printtime", QStringLiteral("2026-03-31 12:00:00"));
+    r.setVariable("count", QString::number(g.rows.size()));
+    r.setVariable("total", total);
+    return r;
 }

@@ -86,24 +86,6 @@ QTextTable *listpagesTable(const QTextDocument &doc)
     return nullptr;
 }
 
-// A list written as a template, as the goods list prints: a table of the
-// page's top lines, a numbered row of values (figures right, two places)
-// under the heading, a total row of spanned cells.
-Report listpagesTemplateList(const GridPrint &g)
-{
-    Report r;
-    r.setTemplate(listTemplateHtml(), QStringLiteral("商品基本信息"));
-    ReportDataset d;
-    d.fields = {"c0", "c1", "c2", "c3", "c4", "c5"};
-    for (const QStringList &row : g.rows)
-        d.rows << QStringList{row.at(0), row.at(1), row.at(2), row.at(3), row.at(4), QString(row.at(5)).remove(QChar(0xFFE5)).remove(',')};
-    r.setDataset(d);
-    r.setVariable("goodsclass", QStringLiteral("'所有类别'"));
-    r.setVariable("printtime", QStringLiteral("2026-03-31 12:00:00"));
-    r.setVariable("count", QString::number(g.rows.size()));
-    r.setVariable("total", QStringLiteral("1,234,567.00"));
-    return r;
-}
 
 }
 
@@ -135,7 +117,7 @@ private slots:
         QFETCH(bool, templated);
         const GridPrint g = listpagesList(rows, wrapEvery);
         const QStringList notes{QStringLiteral("应收合计金额：￥1,234.00"), QStringLiteral("共%1条记录").arg(rows)};
-        Report report = templated ? listpagesTemplateList(g) : ListPrint::layout(g, {}, notes);
+        Report report = templated ? listTemplateReport(g, QStringLiteral("1,234,567.00")) : ListPrint::layout(g, {}, notes);
         if (QByteArray(QTest::currentDataTag()).contains("table under it"))
             listpagesTableUnder(report);
         const QString body = report.html();
@@ -202,7 +184,7 @@ private slots:
         QFETCH(bool, templated);
         QTemporaryDir dir;
         const GridPrint g = listpagesList(400, 37);
-        Report report = templated ? listpagesTemplateList(g) : ListPrint::layout(g, {}, {QStringLiteral("共400条记录")});
+        Report report = templated ? listTemplateReport(g, QStringLiteral("1,234,567.00")) : ListPrint::layout(g, {}, {QStringLiteral("共400条记录")});
         const bool under = QByteArray(QTest::currentDataTag()).contains("table under it");
         if (under)
             listpagesTableUnder(report);

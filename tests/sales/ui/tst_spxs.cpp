@@ -306,20 +306,13 @@ private slots:
                 return QStringList({r.variable("yfje"), r.variable("sfje"), r.variable("czkje"), r.variable("qkje")})
                     .join('/');
             };
-            chooseMember("200001");
-            scan("6902");
-            form->tsfje->setValue(50);
-            form->previewDocument();
+            previewMemberSale(50);
             QCOMPARE(fake.jobs.size(), 1);
             const Report preview = fake.jobs.at(0).report;
             QCOMPARE(figures(preview), QString("￥60.00/￥50.00/￥10.00/￥0.00"));
             QVERIFY(!preview.html().contains(QStringLiteral("未结算")));
             const QString number = form->number();
-            ModalSteps save;
-            save.then("TF_Spxs_Save_Cecl", [](QWidget *w) { w->findChild<QPushButton *>("btnOK")->click(); })
-                .answer(QMessageBox::Yes);
-            save.start();
-            form->btnOK->click();
+            saveSettled();
             const Report copy = SalesDocPrint::copy(number);
             QCOMPARE(figures(copy), figures(preview));
             // The preview and the print at the save state where the card's
@@ -346,10 +339,7 @@ private slots:
         QVERIFY(whileOpenIn(form, [&] {
             RecordingPrintService fake;
             PrintServiceGuard guard(&fake);
-            chooseMember("200001");
-            scan("6902");
-            form->tsfje->setValue(50);
-            form->previewDocument();
+            previewMemberSale(50);
             QCOMPARE(fake.jobs.size(), 1);
             const Report preview = fake.jobs.at(0).report;
             QCOMPARE(preview.variable("czkje"), QString("￥10.00"));
@@ -363,11 +353,7 @@ private slots:
 
             editSettings().params.autoPrintDoc = true;
             editSettings().params.autoPrintCopies = 1;
-            ModalSteps save;
-            save.then("TF_Spxs_Save_Cecl", [](QWidget *w) { w->findChild<QPushButton *>("btnOK")->click(); })
-                .answer(QMessageBox::Yes);
-            save.start();
-            form->btnOK->click();
+            saveSettled();
             QCOMPARE(fake.jobs.size(), 2);
             const QString after = QStringLiteral("＝本单后卡内金额") + fake.jobs.at(1).report.variable("cardFlowLine").section(
                                                                           QStringLiteral("＝本单后卡内金额"), 1);
@@ -755,6 +741,23 @@ private slots:
     }
 
 private:
+    // Member 200001's sale of one 6902, `paid` paid, previewed.
+    void previewMemberSale(double paid)
+    {
+        chooseMember("200001");
+        scan("6902");
+        form->tsfje->setValue(paid);
+        form->previewDocument();
+    }
+    // Saved through the settling dialog's OK, the question answered Yes.
+    void saveSettled()
+    {
+        ModalSteps save;
+        save.then("TF_Spxs_Save_Cecl", [](QWidget *w) { w->findChild<QPushButton *>("btnOK")->click(); })
+            .answer(QMessageBox::Yes);
+        save.start();
+        form->btnOK->click();
+    }
     void scan(const char *barcode)
     {
         form->tSptm->setText(QString::fromLatin1(barcode));
