@@ -1,8 +1,11 @@
 #include "app/forms.h"
 #include "core/datamodule.h"
+#include "platform/applog.h"
+#include "platform/apppaths.h"
 #include "shell/ui/startup.h"
 
 #include <QApplication>
+#include <QDir>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -15,6 +18,15 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n用法：qilan [--home 目录] [--no-splash]\n", error.toLocal8Bit().constData());
         return 2;
     }
+    // The log starts as soon as the home is known, so that whatever goes
+    // wrong from here on lands in its file.
+    if (options.home.isEmpty())
+        options.home = QCoreApplication::applicationDirPath();
+    AppPaths::setHome(options.home);
+    const QString logFolder = AppPaths::path(QStringLiteral("log"));
+    if (!AppLog::start(logFolder))
+        qWarning("the program's log cannot be written in %s: messages go to standard error alone",
+                 qPrintable(QDir::toNativeSeparators(logFolder)));
     registerAllForms();
     Startup::setupApplication(app);
     return Startup::run(app, options);

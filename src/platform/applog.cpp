@@ -1,0 +1,150 @@
+#include "platform/applog.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+
+#include <atomic>
+
+namespace {
+
+// What the handler shares between the threads that log. Never destroyed:
+// a message may come while the program's statics are being torn down.
+struct Log {
+    QMutex lock;
+    QString folder;
+    QDate day;
+    QFile file;
+    int least = 2; // the least level written, as rank() counts
+    std::atomic<QtMessageHandler> before{nullptr}; // standard error's, as Qt had it
+    bool on = false;
+};
+Log &theLog()
+{
+    static Log *log = new Log;
+    return *log;
+}
+
+// Qt's levels in the order of their weight (QtInfoMsg comes last in the enum).
+int rank(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg:
+        return 0;
+    case QtInfoMsg:
+        return 1;
+    case QtWarningMsg:
+        return 2;
+    case QtCriticalMsg:
+        return 3;
+    case QtFatalMsg:
+        return 4;
+    }
+    return 2;
+}
+
+const char *levelName(QtMsgType type)
+{
+    static const char *const names[] = {"debug", "info", "warning", "critical", "fatal"};
+    return names[rank(type)];
+}
+
+int leastFromEnvironment()
+{
+    const QByteArray asked = qgetenv("QILAN_LOG").trimmed().toLower();
+    if (asked == "debug")
+        return 0;
+    if (asked == "info")
+        return 1;
+    return 2;
+}
+
+// The day's file open for appending, a new one (and the old days pruned)
+// when the date has turned. Under the lock.
+bool openDay(Log &log)
+{
+    const QDate today = QDate::currentDate();
+    if (log.file.isOpen() && log.day == today)
+        return true;
+    log.file.close();
+    log.day = today;
+    AppLog::prune(log.folder, today);
+    log.file.setFileName(AppLog::fileOf(log.folder, today));
+    return log.file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+}
+
+void write(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    Log &log = theLog();
+    QMutexLocker locked(&log.lock);
+    if (!log.on || rank(type) < log.least || !openDay(log))
+        return;
+    // The machine's time, not the program's clock: the log says when it
+    // happened, whatever day the documents are dated.
+    const QByteArray line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1()
+        + ' ' + levelName(type) + ' ' + (context.category ? context.category : "default") + ": " + text.toUtf8() + '\n';
+    log.file.write(line);
+    // Each line reaches the file at once: the next moment may be a crash.
+    log.file.flush();
+}
+
+void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    write(type, context, text);
+    if (const QtMessageHandler before = theLog().before)
+        before(type, context, text);
+}
+
+}
+
+namespace AppLog {
+
+QString fileOf(const QString &folder, const QDate &day)
+{
+    return QDir(folder).filePath(QStringLiteral("qilan-%1.log").arg(day.toString(QStringLiteral("yyyy-MM-dd"))));
+}
+
+int prune(const QString &folder, const QDate &today, int keptDays)
+{
+    const QDate oldestKept = today.addDays(-keptDays);
+    QDir dir(folder);
+    int removed = 0;
+    for (const QString &name : dir.entryList({QStringLiteral("qilan-*.log")}, QDir::Files)) {
+        // Only the names fileOf() gives: "qilan-" and a day.
+        const QDate day = name.size() == 20 ? QDate::fromString(name.mid(6, 10), QStringLiteral("yyyy-MM-dd")) : QDate();
+        if (day.isValid() && day < oldestKept && dir.remove(name))
+            ++removed;
+    }
+    return removed;
+}
+
+bool start(const QString &folder)
+{
+    Log &log = theLog();
+    {
+        QMutexLocker locked(&log.lock);
+        log.file.close();
+        log.folder = folder;
+        log.least = leastFromEnvironment();
+        log.on = QDir().mkpath(folder) && openDay(log);
+        if (!log.on)
+            return false;
+    }
+    if (QtMessageHandler before = qInstallMessageHandler(handle); before != handle)
+        log.before = before;
+    return true;
+}
+
+void stop()
+{
+    Log &log = theLog();
+    QMutexLocker locked(&log.lock);
+    if (!log.on)
+        return;
+    log.on = false;
+    log.file.close();
+    qInstallMessageHandler(log.before.exchange(nullptr));
+}
+
+}

@@ -1,0 +1,118 @@
+#include "core/worker.h"
+#include "platform/applog.h"
+#include "testmain.h"
+
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+Q_LOGGING_CATEGORY(lcAppLogTest, "qilan.applogtest")
+
+QStringList applogLines(const QString &folder)
+{
+    QFile f(AppLog::fileOf(folder, QDate::currentDate()));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// "2026-12-16 18:20:01.123 warning qilan.applogtest: text"
+const QRegularExpression applogLine(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} (\\w+) ([\\w.]+): (.*)$"));
+}
+
+class TestAppLog : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        AppLog::stop();
+        qunsetenv("QILAN_LOG");
+    }
+
+    // Warnings of the window's thread, of workers writing at once, and of
+    // no category each land whole as a line of the day's file.
+    void everyThreadLandsInTheDaysFile()
+    {
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("log"));
+        QVERIFY(AppLog::start(folder));
+        qCWarning(lcAppLogTest, "from the window's thread: 帐套");
+        {
+            const auto many = [](int who) {
+                for (int i = 0; i < 50; ++i)
+                    qCCritical(lcAppLogTest, "worker %d line %d", who, i);
+            };
+            Worker first([&] { many(1); });
+            Worker second([&] { many(2); });
+        }
+        qWarning("no category");
+        AppLog::stop();
+        qWarning("after the log stopped");
+
+        const QStringList lines = applogLines(folder);
+        QCOMPARE(lines.size(), 102);
+        QSet<QString> seen;
+        for (const QString &line : lines) {
+            const auto m = applogLine.match(line);
+            QVERIFY2(m.hasMatch(), qPrintable(line));
+            seen.insert(m.captured(1) + QLatin1Char(' ') + m.captured(2) + QLatin1Char(' ') + m.captured(3));
+        }
+        QVERIFY(seen.contains(QStringLiteral("warning qilan.applogtest from the window's thread: 帐套")));
+        QVERIFY(seen.contains(QStringLiteral("critical qilan.applogtest worker 1 line 49")));
+        QVERIFY(seen.contains(QStringLiteral("critical qilan.applogtest worker 2 line 0")));
+        QVERIFY(seen.contains(QStringLiteral("warning default no category")));
+        QCOMPARE(seen.size(), 102);
+    }
+
+    void finerLinesOnlyWhenAsked_data()
+    {
+        QTest::addColumn<QByteArray>("asked");
+        QTest::addColumn<QStringList>("levels");
+        QTest::newRow("nothing asked") << QByteArray() << QStringList{"warning"};
+        QTest::newRow("something else") << QByteArray("verbose") << QStringList{"warning"};
+        QTest::newRow("info") << QByteArray("info") << QStringList{"info", "warning"};
+        QTest::newRow("debug") << QByteArray("DEBUG") << QStringList{"debug", "info", "warning"};
+    }
+    void finerLinesOnlyWhenAsked()
+    {
+        QFETCH(QByteArray, asked);
+        QFETCH(QStringList, levels);
+        if (!asked.isEmpty())
+            qputenv("QILAN_LOG", asked);
+        QTemporaryDir home;
+        QVERIFY(AppLog::start(home.path()));
+        qCDebug(lcAppLogTest, "a debug line");
+        qCInfo(lcAppLogTest, "an info line");
+        qCWarning(lcAppLogTest, "a warning");
+        QStringList written;
+        for (const QString &line : applogLines(home.path()))
+            written << applogLine.match(line).captured(1);
+        QCOMPARE(written, levels);
+    }
+
+    // Days older than the ones kept go when the log starts; other files of
+    // the folder stay.
+    void oldDaysArePruned()
+    {
+        QTemporaryDir home;
+        const QDate today = QDate::currentDate();
+        const auto make = [&](const QString &name) {
+            QFile f(home.filePath(name));
+            return f.open(QIODevice::WriteOnly) && f.write("x\n") == 2;
+        };
+        const auto dayFile = [&](int daysAgo) { return QFileInfo(AppLog::fileOf(home.path(), today.addDays(-daysAgo))).fileName(); };
+        for (int daysAgo : {400, AppLog::KeptDays + 1, AppLog::KeptDays, 1})
+            QVERIFY(make(dayFile(daysAgo)));
+        QVERIFY(make(QStringLiteral("notes.txt")));
+        QVERIFY(make(QStringLiteral("qilan-backup.log")));
+        QVERIFY(make(QStringLiteral("qilan-2001-01-01-mine.log")));
+        QVERIFY(AppLog::start(home.path()));
+        const QStringList left = QDir(home.path()).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(left, (QStringList{"notes.txt", "qilan-2001-01-01-mine.log", dayFile(AppLog::KeptDays), dayFile(1), dayFile(0),
+                                    "qilan-backup.log"}));
+    }
+};
+
+QILAN_TEST_GUILESS_MAIN(TestAppLog)
+#include "tst_applog.moc"
