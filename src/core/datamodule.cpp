@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QThread>
 #include <mutex>
 #include <sqlite3.h>
 #ifdef __GLIBC__
@@ -114,26 +115,35 @@ TF_DataModule::TF_DataModule(QObject *parent)
     , m_connectionZT(connectionNameZT())
 {
     g_instance = this;
-    m_checkpointTimer.setSingleShot(true);
-    m_checkpointTimer.setInterval(CheckpointDelayMs);
-    connect(&m_checkpointTimer, &QTimer::timeout, this, [this] {
+    m_checkpointTimer = std::make_unique<QTimer>();
+    m_checkpointTimer->setSingleShot(true);
+    m_checkpointTimer->setInterval(CheckpointDelayMs);
+    connect(m_checkpointTimer.get(), &QTimer::timeout, this, [this] {
         if (inTransaction())
-            m_checkpointTimer.start();
+            m_checkpointTimer->start();
         else
             checkpoint();
     });
 }
 
-TF_DataModule::TF_DataModule(Worker)
+TF_DataModule::TF_DataModule(ForThisThread)
     : QObject(nullptr)
 {
     static QAtomicInt serial;
     const QString tag = QString::number(serial.fetchAndAddRelaxed(1));
     m_connection = connectionName() + QStringLiteral("-worker-") + tag;
     m_connectionZT = connectionNameZT() + QStringLiteral("-worker-") + tag;
-    // Its checkpoint timer is never connected: the worker's commits are
-    // folded into the file when it disconnects.
+    // No checkpoint timer: the thread (a std::thread) runs no event loop
+    // and starts no timers; its commits are folded into the file when it
+    // disconnects.
     t_workerInstance = this;
+}
+
+void TF_DataModule::checkpointSoon()
+{
+    // Started on the timer's own thread: at once there, posted from any other.
+    if (m_checkpointTimer)
+        QMetaObject::invokeMethod(m_checkpointTimer.get(), [timer = m_checkpointTimer.get()] { timer->start(); });
 }
 
 TF_DataModule::~TF_DataModule()
@@ -216,7 +226,8 @@ void TF_DataModule::disconnectDatabase()
     if (g_instance == this && !m_dbPath.isEmpty())
         FileReaders::stopAll(m_dbPath);
     closeAllQueries();
-    m_checkpointTimer.stop();
+    if (m_checkpointTimer && m_checkpointTimer->thread() == QThread::currentThread())
+        m_checkpointTimer->stop();
     // Only the window thread's module, which has stopped the readers, folds
     // the whole log in and empties it. A worker's module closes with a
     // passive checkpoint, which never waits: a full one would stand until
@@ -489,7 +500,7 @@ void TF_DataModule::commitTransaction()
     }
     --m_txDepth;
     if (m_txDepth == 0) {
-        m_checkpointTimer.start();
+        checkpointSoon();
         auto pending = std::move(m_afterCommit);
         m_afterCommit.clear();
         for (auto &fn : pending)

@@ -26,12 +26,13 @@ class TF_DataModule : public QObject {
     Q_OBJECT
 public:
     explicit TF_DataModule(QObject *parent = nullptr);
-    // A module of a worker thread: its own connection (named apart from the
-    // run's), created, used and destroyed on that thread, and what dm()
-    // answers on that thread while it lives, so a service runs unchanged on
-    // a worker. The run's module stays the one every other thread sees.
-    struct Worker {};
-    explicit TF_DataModule(Worker);
+    // A module for the thread that creates it (a long job's): its own
+    // connection (named apart from the run's), created, used and destroyed
+    // on that thread, and what dm() answers on that thread while it lives,
+    // so a service runs unchanged there. The run's module stays the one
+    // every other thread sees.
+    struct ForThisThread {};
+    explicit TF_DataModule(ForThisThread);
     ~TF_DataModule() override;
 
     // The data module of the run (the most recently created one), or on a
@@ -101,8 +102,9 @@ public:
 
     // --- the write-ahead log ------------------------------------------------
     // Commits land in the WAL and are copied into the account set here, never
-    // inside a commit: on a timer after the last commit, and when the set is
-    // closed. A file copy of the set must call this (truncate) first.
+    // inside a commit: on a timer after the last commit (the run's module
+    // alone, on its own thread), and when the set is closed. A file copy of
+    // the set must call this (truncate) first.
     bool checkpoint(bool truncate = false);
     // Milliseconds of quiet after a commit before the checkpoint runs.
     static constexpr int CheckpointDelayMs = 1500;
@@ -155,7 +157,10 @@ private:
     StatementCache m_statementsZT;
     std::vector<QString> m_lent; // selects handed out still stepping through rows
     quint64 m_useCounter = 0;
-    QTimer m_checkpointTimer;
+    // The run's module alone has one, living on the thread that made it: a
+    // module of another thread folds its commits in when it closes.
+    std::unique_ptr<QTimer> m_checkpointTimer;
+    void checkpointSoon();
 };
 
 // Settles how SQLite and the heap serve the process; main() calls it first,

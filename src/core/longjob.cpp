@@ -63,7 +63,7 @@ void LongJob::Context::setCancellable(bool on)
 TF_DataModule &LongJob::Context::openAccountSet(const QString &path)
 {
     if (!m_module) {
-        m_module = std::make_unique<TF_DataModule>(TF_DataModule::Worker{});
+        m_module = std::make_unique<TF_DataModule>(TF_DataModule::ForThisThread{});
         QString why;
         if (!m_module->openDatabaseFile(path, &why)) {
             m_module.reset();

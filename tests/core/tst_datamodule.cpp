@@ -1,10 +1,12 @@
 #include "core/fieldtext.h"
+#include "core/longjob.h"
 #include "testmain.h"
 #include "core/money.h"
 #include "failingsync.h"
 #include "testsupport.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlQueryModel>
 #include <QtTest>
 
@@ -251,6 +253,24 @@ private slots:
         dm().execSql("insert into t (s) values ('closing')");
         dm().disconnectDatabase();
         QCOMPARE(mainFileCount(), 5);
+    }
+
+    // A long job commits through a module of its own thread, which runs no
+    // event loop: nothing starts a timer there, and the commit is in the
+    // file for the window's module.
+    void jobCommitStartsNoTimerOnItsThread()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Timers")));
+        const QString path = m_set->dbPath();
+        const LongJob::Outcome done = LongJob::runAndWait([&path](LongJob::Context &c) {
+            TF_DataModule &own = c.openAccountSet(path);
+            Transaction tx(own);
+            own.execSql("insert into t (s) values ('job')");
+            tx.commit();
+            return QString();
+        });
+        QVERIFY(done.ok());
+        QCOMPARE(dm().queryScalar("select s from t"), QStringLiteral("job"));
     }
 
     void moneyArithmetic_data()
