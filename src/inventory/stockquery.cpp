@@ -549,21 +549,14 @@ Statement stockList(const StockFilter &f)
     return stockStatement(f);
 }
 
-// Inside a transaction a worker would not see what it wrote; a set held in
-// memory has no file to open again.
-static bool readsApart()
-{
-    const QString path = dm().databasePath();
-    return !dm().inTransaction() && !path.isEmpty() && path != QLatin1String(":memory:");
-}
-
 QueryResult readStockList(const StockFilter &f, int parts)
 {
-    if (!readsApart()) {
+    const QString path = dm().fileForOwnConnections();
+    if (path.isEmpty()) {
         const Statement s = stockList(f);
         return dm().read(s.sql, s.params);
     }
-    return readWhole(dm().databasePath(), f, parts, nullptr);
+    return readWhole(path, f, parts, nullptr);
 }
 
 QStringList stockListCuts(int parts)
@@ -575,14 +568,14 @@ QStringList stockListCuts(int parts)
 void openStockList(QueryModel &into, const StockFilter &f)
 {
     const Statement s = stockList(f);
-    if (!readsApart()) {
+    const QString path = dm().fileForOwnConnections();
+    if (path.isEmpty()) {
         readFirstScreen(&into, s.sql, s.params);
         return;
     }
     // The old rows go first: holding them while the new ones are read would
     // double what a long list costs.
     into.setResult(QueryResult());
-    const QString path = dm().databasePath();
     QueryResult first = dm().read(s.sql + QStringLiteral(" limit ") + QString::number(FirstScreenRows), s.params);
     if (first.rowCount() >= FirstScreenRows)
         into.setFirstRows(std::move(first),
@@ -672,9 +665,8 @@ void openPeriodList(QueryModel &into, const QDate &from, const QDate &to, const 
 {
     const Statement first = periodFirstScreen(from, to, text);
     const Statement s = periodList(from, to, text);
-    const QString path = dm().databasePath();
-    // Inside a transaction a worker would not see what it wrote.
-    if (dm().inTransaction() || path.isEmpty() || path == QLatin1String(":memory:")) {
+    const QString path = dm().fileForOwnConnections();
+    if (path.isEmpty()) {
         into.open(s.sql, s.params);
         return;
     }
