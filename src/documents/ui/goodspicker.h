@@ -11,7 +11,6 @@
 class ClassTree;
 class QAction;
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;

@@ -11,7 +11,6 @@
 class QComboBox;
 class QueryModel;
 class QTabWidget;
-class QToolButton;
 class Report;
 
 // The saved transfers of a period in the three views: documents (with the

@@ -8,7 +8,6 @@
 
 class QCheckBox;
 class QLineEdit;
-class QilanGrid;
 class QueryModel;
 
 // "仓库管理": the warehouse list.

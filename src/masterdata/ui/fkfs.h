@@ -4,7 +4,6 @@
 #include <optional>
 
 class QLineEdit;
-class QilanGrid;
 class QueryModel;
 
 // "付款方式": payment methods; doubles as the picker of the voucher dialogs.

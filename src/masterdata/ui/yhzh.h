@@ -7,7 +7,6 @@
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
-class QilanGrid;
 class QueryModel;
 
 // "现金银行期初建账": cash and bank accounts. Callers re-read the accounts after it.

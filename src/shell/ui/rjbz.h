@@ -2,7 +2,6 @@
 #include "ui/qilanform.h"
 #include "ui/windowentry.h"
 
-class QPushButton;
 class QTabWidget;
 class QTextBrowser;
 

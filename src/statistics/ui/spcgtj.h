@@ -10,7 +10,6 @@ class QDateEdit;
 class QLineEdit;
 class QTabWidget;
 class QilanGrid;
-class QueryModel;
 
 // "查找" of the goods purchase statistics: warehouse, document kind, handler
 // and supplier for the next search. A supplier picked from the list counts

@@ -10,7 +10,6 @@ class QDateEdit;
 class QLineEdit;
 class QTabWidget;
 class QilanGrid;
-class QueryModel;
 class SpxstjMemberPage;
 class SpxstjSupplierPage;
 class TF_Spxstj_Fx;
