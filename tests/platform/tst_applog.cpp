@@ -9,12 +9,18 @@
 namespace {
 Q_LOGGING_CATEGORY(lcAppLogTest, "qilan.applogtest")
 
+// Every line the days' files of the folder hold, oldest day first (a test
+// may run over midnight).
 QStringList applogLines(const QString &folder)
 {
-    QFile f(AppLog::fileOf(folder, QDate::currentDate()));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList lines;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({QStringLiteral("qilan-*.log")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        if (f.open(QIODevice::ReadOnly | QIODevice::Text))
+            lines << QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    return lines;
 }
 
 // "2026-12-16 18:20:01.123 warning qilan.applogtest: text"
