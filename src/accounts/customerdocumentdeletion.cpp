@@ -260,7 +260,7 @@ PostingOutcome deleteSale(const QString &number, const QString &reason, const Po
         dm().execSql(QStringLiteral("delete from jxc_lsxsd where gl_djh=?"), {number});
         dm().execSql(QStringLiteral("delete from jxc_lsxssp where gl_djh=?"), {number});
         p.movement.forget(number);
-        Ledger::respreadMemberDebt(h.memberSn);
+        Ledger::takeBackMemberSettlements(h.memberSn, number, Ledger::UncarriedDebt::Stays);
     });
 }
 
@@ -317,7 +317,7 @@ PostingOutcome deleteReturn(const QString &number, const QString &reason, const 
         dm().execSql(QStringLiteral("delete from jxc_xsthsp where gl_djh=?"), {number});
         p.voucher.forgetDocument(Ledger::VoucherSeries::Customer, number);
         p.movement.forget(number);
-        Ledger::respreadMemberDebt(memberSn, true);
+        Ledger::takeBackMemberSettlements(memberSn, number, Ledger::UncarriedDebt::Refused);
     });
 }
 

@@ -297,31 +297,39 @@ void creditMember(Documents::Posting &posting, const Request &r, const QString &
     }
 
     const Members::PaymentSplit split = r.split.value_or(Members::PaymentSplit{r.amount, Money(), Money()});
+    // The money received is what the voucher holds; the card type's bonus
+    // on it is card value.
+    const Money bonus = credited - r.amount;
     Ledger::MemberJournal journal;
-    journal.journal({r.partySn, Members::StoredValue::nowText(context), r.amount, credited - r.amount, split.cash, split.card,
+    journal.journal({r.partySn, Members::StoredValue::nowText(context), r.amount, bonus, split.cash, split.card,
                      split.voucher, context.operatorName, r.note.trimmed(), kTopUpKind, number});
     journal.credit(r.partySn, credited + writtenOff, pointsFor(context, credited));
 
+    // The sales this payment's money settled get its allocation rows (kept
+    // by the re-spread) and its note.
     Money settled;
-    for (const auto &c : Ledger::respreadMemberDebt(r.partySn, false, Ledger::SpreadSource::Money)) {
-        if (!(c.rise > Money()))
+    const Ledger::MemberCredit credit{number, day, r.amount, bonus, r.documentNo};
+    for (const auto &c : Ledger::respreadMemberDebt(r.partySn, credit, Ledger::UncarriedDebt::Stays)) {
+        if (c.document != number || !(c.change > Money()))
             continue;
         const QString note =
             dm().queryScalar(QStringLiteral("select coalesce(ls_note,'') from jxc_lsxsd where gl_djh=?"), {c.saleNo});
         dm().execSql(QStringLiteral("update jxc_lsxsd set ls_note=? where gl_djh=?"),
-                     {VoucherAllocation::appendNote(note, VoucherAllocation::paymentNote(side, day, number, c.rise),
+                     {VoucherAllocation::appendNote(note, VoucherAllocation::paymentNote(side, day, number, c.change),
                                                     side.noteLength),
                       c.saleNo});
-        posting.voucher.allocate(number, c.saleNo, c.rise);
-        settled += c.rise;
+        settled += c.change;
     }
     QString voucherNote;
     if (!r.documentNo.isEmpty())
-        voucherNote = QStringLiteral("为销售单") + r.documentNo + QStringLiteral("收款") + yuan(credited);
+        voucherNote = QStringLiteral("为销售单") + r.documentNo + QStringLiteral("收款") + yuan(r.amount);
     else if (!settled.isZero())
-        voucherNote = QStringLiteral("销售单合计收款") + yuan(credited);
+        voucherNote = QStringLiteral("销售单合计收款") + yuan(r.amount);
+    if (bonus > Money())
+        voucherNote += (voucherNote.isEmpty() ? QString() : QStringLiteral("，")) + QStringLiteral("储值卡赠送")
+                       + yuan(bonus);
     // A member's advance is its stored value: the voucher keeps nothing unallocated.
-    insertVoucher(Party::Member, posting, r, number, Money(), voucherNote, credited, r.documentNo);
+    insertVoucher(Party::Member, posting, r, number, Money(), voucherNote, r.amount, r.documentNo);
 }
 
 Preview previewMember(const Request &r)
@@ -493,7 +501,15 @@ void takeBackMember(Documents::Posting &p, const QString &number)
     if (rows.isEmpty())
         throw Refusal(QStringLiteral("该单据已不存在，请刷新列表！"));
     const QString memberSn = rows.first().memberSn;
-    const Money credited = rows.first().whole;
+    // What the payment put on the card: its money and the card type's bonus
+    // as its journal row keeps them (a voucher of an older set holds both).
+    Money credited = rows.first().whole;
+    {
+        QSqlQuery q = dm().openSelect(
+            QStringLiteral("select coalesce(xf_je,0)+coalesce(xf_yhje,0) from jxc_hyxf where xf_id=? limit 1"), {number});
+        if (q.next())
+            credited = Money::fromVariant(q.value(0));
+    }
     const bool spread = rows.first().documentNo.isEmpty();
     const QString day =
         dm().queryScalar(QStringLiteral("select xj_rq from jxc_xjyh where gl_djh=? order by id limit 1"), {number}).left(10);
@@ -509,10 +525,11 @@ void takeBackMember(Documents::Posting &p, const QString &number)
     p.voucher.forgetAllocations(number);
 
     const QString today = p.context.today.toString(kDay);
-    // A debt none of its sales can carry means the money was spent since.
-    for (const auto &c : Ledger::respreadMemberDebt(memberSn, true, Ledger::SpreadSource::Money))
-        if (c.rise.isNegative())
-            VoucherAllocation::appendDeletionNote(side, c.saleNo, -c.rise, today);
+    // The sales its money settled say so; what it freed is settled again
+    // by the documents that stand. A debt none of its sales can carry means
+    // the money was spent since.
+    for (const auto &part : Ledger::takeBackMemberSettlements(memberSn, number, Ledger::UncarriedDebt::Refused))
+        VoucherAllocation::appendDeletionNote(side, part.saleNo, part.amount, today);
 }
 
 } // namespace

@@ -41,12 +41,12 @@ constexpr const char *kCreationOrder[] = {
     "jxc_rjsp", "jxc_sptjtmp", "jxc_sptjb", "jxc_tkc", "jxc_zpxx", "jxc_zpjh", "jxc_zsd",
     "jxc_zszp", "jxc_hyyh", "jxc_hyzdy", "jxc_hycs", "jxc_hyxf", "jxc_hycstmp", "jxc_hycsjl",
     "jxc_hyzp", "jxc_jbgl2", "jxc_zdth", "jxc_djjf", "jxc_spljhz", "jxc_spnhz",
-    "jxc_xsrhz",
+    "jxc_xsrhz", "jxc_hyjs",
 };
 
 // Tables that joined the registry after account sets were in use: a set
 // without them still passes validation and gets them when it is opened.
-constexpr const char *kAddedLater[] = {"jxc_zdth", "jxc_djjf", "jxc_spnhz"};
+constexpr const char *kAddedLater[] = {"jxc_zdth", "jxc_djjf", "jxc_spnhz", "jxc_hyjs"};
 
 // Indexes an index of more columns took over: an older set drops them once
 // it has the new one, so a write keeps one index up to date, not both.
@@ -434,12 +434,60 @@ bool addedLater(const QString &name)
     return false;
 }
 
+namespace {
+
+// A set that kept no settlement rows gets them from what its members'
+// wholesale sales read now, so that none of its figures moves: each open
+// sale takes its place in the order of the documents (date, then number), and
+// what it had received beyond the money taken with it stays fixed on it, as
+// card value up to its card part and the rest as money, put on the member
+// vouchers that were allocated to it as far as they reach (so taking one back
+// reopens the sale by that much), else on the sale itself.
+void deriveSettlements(TF_DataModule &dm)
+{
+    const QString sales = QStringLiteral(
+        "select hy_sn,gl_djh,substr(ls_xsrq,1,10) as rq,coalesce(pos_xj,0) as xj,"
+        "max(0,min(coalesce(pos_czk,0),round(coalesce(ls_sfje,0)-coalesce(pos_xj,0),4))) as czk,"
+        "round(coalesce(ls_sfje,0)-coalesce(pos_xj,0),4) as beyond from jxc_lsxsd "
+        "where ls_zt='pf' and coalesce(hy_sn,'') not in ('','100001') "
+        "and round(coalesce(ls_yfje,0)-coalesce(pos_xj,0),4)>0");
+    dm.execSql(QStringLiteral("insert into jxc_hyjs (hy_sn,js_djh,gl_djh,js_lx,js_je,js_rq,js_xh,js_dy,js_gd) "
+                              "select hy_sn,gl_djh,gl_djh,0,0,rq,row_number() over (partition by hy_sn order by rq,gl_djh),"
+                              "'',0 from (%1)")
+                   .arg(sales));
+    dm.execSql(QStringLiteral("insert into jxc_hyjs (hy_sn,js_djh,gl_djh,js_lx,js_je,js_rq,js_xh,js_dy,js_gd) "
+                              "select hy_sn,gl_djh,gl_djh,2,czk,rq,0,'',1 from (%1) where czk>0")
+                   .arg(sales));
+    const QString paidBy = QStringLiteral(
+        "select s.hy_sn,s.gl_djh,s.rq,m.fk_sn,coalesce(m.fk_je,0) as je,round(s.beyond-s.czk,4) as money,"
+        "coalesce(sum(coalesce(m.fk_je,0)) over (partition by s.gl_djh order by m.id rows between unbounded preceding "
+        "and 1 preceding),0) as before from (%1) s join jxc_fkmx m on m.gl_djh=s.gl_djh and m.fk_lx<>0 "
+        "where round(s.beyond-s.czk,4)>0 and exists (select 1 from jxc_khfk k where k.kf_sn=m.fk_sn "
+        "and coalesce(k.hy_sn,'')<>'')")
+                               .arg(sales);
+    dm.execSql(QStringLiteral("insert into jxc_hyjs (hy_sn,js_djh,gl_djh,js_lx,js_je,js_rq,js_xh,js_dy,js_gd) "
+                              "select hy_sn,fk_sn,gl_djh,1,round(min(je,money-before),4),rq,0,'',1 from (%1) "
+                              "where round(min(je,money-before),4)>0")
+                   .arg(paidBy));
+    dm.execSql(QStringLiteral("insert into jxc_hyjs (hy_sn,js_djh,gl_djh,js_lx,js_je,js_rq,js_xh,js_dy,js_gd) "
+                              "select s.hy_sn,s.gl_djh,s.gl_djh,1,round(s.beyond-s.czk-coalesce((select sum(j.js_je) "
+                              "from jxc_hyjs j where j.gl_djh=s.gl_djh and j.js_lx=1),0),4),s.rq,0,'',1 from (%1) s "
+                              "where round(s.beyond-s.czk-coalesce((select sum(j.js_je) from jxc_hyjs j "
+                              "where j.gl_djh=s.gl_djh and j.js_lx=1),0),4)>0")
+                   .arg(sales));
+}
+
+}
+
 void createMissingTables(TF_DataModule &dm)
 {
     Transaction tx(dm);
     for (const char *name : kAddedLater)
-        if (!dm.tableExists(QString::fromLatin1(name)))
+        if (!dm.tableExists(QString::fromLatin1(name))) {
             create(tableOrThrow(QString::fromLatin1(name)), accountSetTarget(dm));
+            if (qstrcmp(name, "jxc_hyjs") == 0)
+                deriveSettlements(dm);
+        }
     tx.commit();
 }
 

@@ -54,6 +54,15 @@ const std::vector<TableDef> &documentTables()
         // and the change of the carried remainder (jf_ye), each signed as
         // written; deleting the document takes back exactly these.
         {"jxc_djjf", Business, "gl_djh:v16 hy_sn:v8 jf_jf:m jf_fx:m jf_ye:m jf_fxje:m", "gl_djh"},
+        // What settled a member's wholesale sale: one row per settling
+        // document (js_djh), sale (gl_djh; empty: kept on the card) and kind
+        // (js_lx 0 the sale's own take from the balance, 1 money, 2 card
+        // value), in the order of the settling documents (js_rq, js_xh); js_dy
+        // the sale a payment was taken for; js_gd 1 a part a sale had received
+        // before the rows were kept, fixed on it (ledger/memberbook_debt.h).
+        {"jxc_hyjs", Business,
+             "hy_sn:v8 js_djh:v16 gl_djh:v16 js_lx:i js_je:m js_rq:v16 js_xh:i js_dy:v16 js_gd:i",
+             "hy_sn,js_rq,js_xh; gl_djh; js_djh"},
         {"jxc_kcdbd", Business,
              "gl_djh:v16 ck_out:v8 ck_in:v8 db_dbrq:v20 u_sn:v8 db_note:v200 a_name:v32",
              "!gl_djh; db_dbrq"},

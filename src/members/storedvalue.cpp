@@ -19,6 +19,11 @@ namespace {
 const QString TopUpKind = QStringLiteral("储值卡续费");
 const QString CashAccount = QStringLiteral("现金");
 
+QString dayOf(const Documents::Posting &p)
+{
+    return p.context.today.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
 // One card's top-up: member journal, till, cash journal, card balance.
 // The books of a run of top-ups, each statement prepared once for all cards.
 struct TopUpBooks {
@@ -38,7 +43,7 @@ void writeTopUp(Documents::Posting &p, TopUpBooks &books, const QString &memberS
                     name, memberSn, QString(), CashAccount, note, p.context.operatorName});
     journal.credit(memberSn, credited, points.pointsFor(credited));
     // Money put on the card pays what the member owes on its sales first.
-    Ledger::respreadMemberDebt(memberSn);
+    Ledger::respreadMemberDebt(memberSn, Ledger::journalCredit(memberSn, dayOf(p), credited), Ledger::UncarriedDebt::Stays);
 }
 
 // Codes compare without case in the account set, and so do these keys.
@@ -126,8 +131,8 @@ void writeBatchTopUp(Documents::Posting &p, const QStringList &memberSns, Money 
     for (const QStringList &round : std::as_const(rounds))
         members.creditMembers(topUpCardList(round), credited, points.pointsFor(credited));
     // Money put on a card pays what the member owes on its sales first; only
-    // a member with wholesale sales has any to re-spread, and the re-spread
-    // depends on the balance alone, so once after the last credit does.
+    // a member with wholesale sales has any to re-spread, once for all the
+    // credits of its card in the list.
     QStringList owing;
     QSqlQuery q = dm().openSelect(QStringLiteral("select j.value from json_each(?) j where exists (select 1 from "
                                                  "jxc_lsxsd s where s.hy_sn=j.value and s.ls_zt='pf') order by j.key"),
@@ -139,7 +144,10 @@ void writeBatchTopUp(Documents::Posting &p, const QStringList &memberSns, Money 
     for (const QString &sn : std::as_const(owing))
         if (!spread.contains(topUpCardKey(sn))) {
             spread.insert(topUpCardKey(sn));
-            Ledger::respreadMemberDebt(sn);
+            Money put;
+            for (int n = times.value(topUpCardKey(sn)); n > 0; --n)
+                put += credited;
+            Ledger::respreadMemberDebt(sn, Ledger::journalCredit(sn, dayOf(p), put), Ledger::UncarriedDebt::Stays);
         }
 }
 

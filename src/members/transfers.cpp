@@ -76,7 +76,8 @@ Documents::PostingOutcome transfer(const TransferRequest &r, const Documents::Po
         journal.credit(r.receiverSn, r.amount, Money());
         // Money received pays what the member owes on its sales first (the
         // giver gives no more than it holds, so owes nothing new).
-        Ledger::respreadMemberDebt(r.receiverSn);
+        Ledger::respreadMemberDebt(r.receiverSn, Ledger::journalCredit(r.receiverSn, day, r.amount),
+                                   Ledger::UncarriedDebt::Stays);
         return QString();
     });
 }

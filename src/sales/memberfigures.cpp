@@ -30,6 +30,28 @@ Ledger::EarnedPoints pointsOf(const MemberChange &c, const Ledger::MemberRow &m,
     return Ledger::PointsRules::forSale(book.settings(), amount, m.remainder, book.today());
 }
 
+namespace {
+
+Ledger::MemberCredit creditOf(const MemberChange &c, Money bonus, const QDate &today)
+{
+    Ledger::MemberCredit credit{c.number, today.toString(QStringLiteral("yyyy-MM-dd")), Money(), Money(), QString()};
+    Money put = c.storedChange + bonus;
+    QSqlQuery q = dm().openSelect(
+        QStringLiteral("select substr(ls_xsrq,1,10),case when ls_zt='pf' then max(0,round(coalesce(ls_yfje,0)-"
+                       "coalesce(pos_xj,0),4)) else 0 end from jxc_lsxsd where gl_djh=? "
+                       "union all select substr(th_xsrq,1,10),0 from jxc_xsthd where gl_djh=?"),
+        {c.number, c.number});
+    if (q.next()) {
+        credit.day = q.value(0).toString();
+        put += Money::fromVariant(q.value(1));
+    }
+    if (put > Money())
+        credit.card = put;
+    return credit;
+}
+
+}
+
 MemberResult MemberFigures::post(const MemberChange &c)
 {
     Ledger::MemberBook &book = m_posting.member;
@@ -66,10 +88,13 @@ MemberResult MemberFigures::post(const MemberChange &c)
         book.recordPoints(c.number, c.memberSn,
                           {true, pointsSign < 0 ? -award.points : award.points, award.shared, award.remainder - m.remainder,
                            r.bonus});
-    // While the member owes (before or after), its open wholesale sales read
-    // their open amounts from the balance again; otherwise none is open.
-    if (m.stored.isNegative() || (m.stored + c.storedChange + r.bonus).isNegative())
-        Ledger::respreadMemberDebt(c.memberSn);
+    // What the document put on the balance settles the member's wholesale
+    // sales; a wholesale sale of its own takes its place first and takes off
+    // the balance what it left unpaid, so that is no credit. A deletion
+    // re-spreads once its document is gone.
+    if (!c.deleting)
+        Ledger::respreadMemberDebt(c.memberSn, creditOf(c, r.bonus, m_posting.context.today),
+                                   Ledger::UncarriedDebt::Stays);
     r.points = award.points;
     r.remainder = award.remainder;
     r.level = award.level;

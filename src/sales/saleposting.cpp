@@ -147,11 +147,9 @@ SaleResult postSale(const Sale &s, const PostingContext &context)
         sales.postLines(of, posted);
 
         p.log(number, s.lines.size(), s.operatorName);
+        // What the sale left unpaid is owed on the member's balance, which
+        // settles it as far as it holds (memberfigures.h).
         figures.post({s.memberSn, +1, consumption, pointsBase, posted, pointsBase, -difference, true, number});
-        // What the sale left unpaid is owed on the member's balance; the
-        // member's sales read their open amounts from it, and what the
-        // balance covered of this one is its stored-value part.
-        Ledger::respreadMemberDebt(s.memberSn);
         return number;
     });
     SaleResult result;

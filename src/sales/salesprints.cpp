@@ -5,7 +5,7 @@
 #include "core/textutil.h"
 #include "sales/memberfigures.h"
 #include "platform/displayformat.h"
-#include "sales/salepaidparts.h"
+#include "ledger/memberbook_debt.h"
 
 #include <QSqlQuery>
 
@@ -21,7 +21,7 @@ Header readHeader(const QString &table, const QString &prefix, bool negated, con
         QStringLiteral("select a.%2_xsrq,a.%2_note,a.%2_yfje,a.%2_sfje,b.ck_name,c.u_name,a.kh_sn,%3 from %1 a "
                        "left join jxc_ckxx b on a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn "
                        "where a.gl_djh=?")
-            .arg(table, prefix, negated ? QStringLiteral("0") : storedValuePartSql(QStringLiteral("a"))),
+            .arg(table, prefix, negated ? QStringLiteral("0") : Ledger::storedValuePartSql(QStringLiteral("a"))),
         {number});
     if (!q.next())
         return h;

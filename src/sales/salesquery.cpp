@@ -4,7 +4,7 @@
 #include "core/pagedquerymodel.h"
 #include "core/querymodel.h"
 #include "core/salesdays.h"
-#include "sales/salepaidparts.h"
+#include "ledger/memberbook_debt.h"
 
 #include <QStringList>
 
@@ -137,7 +137,7 @@ Statement perDay(const Where &w, const QString &from)
 // the header `a`, its party among the members `b`, its warehouse `c` and
 // employee `d`). A sale's received amount is the money; the part the
 // member's stored value paid at the sale stands beside it as czkje
-// (salepaidparts.h), so received + stored value + owed = due.
+// (ledger/memberbook_debt.h), so received + stored value + owed = due.
 struct Kind {
     QString header, lines, p, date, party;
     bool withCard;
@@ -148,7 +148,7 @@ const Kind Sale{QStringLiteral("jxc_lsxsd"), QStringLiteral("jxc_lsxssp"), QStri
                 QStringLiteral("a.gl_djh,a.ls_xsrq,a.kh_sn,a.hy_sn,a.ck_sn,a.ls_yfje,round(a.ls_sfje-%1,4) as ls_sfje,"
                                "%1 as czkje,a.ls_yhje,a.ls_yfje-a.ls_sfje as wfje,a.gl_djh2,a.a_name,a.ls_note,coalesce(a.ls_th,0) as ls_th,"
                                "a.ls_zt,b.hy_name,b.hy_bh,b.hy_jm,c.ck_name,d.u_name,'商品销售' as gtype")
-                    .arg(storedValuePartSql(QStringLiteral("a")))};
+                    .arg(Ledger::storedValuePartSql(QStringLiteral("a")))};
 const Kind Return{QStringLiteral("jxc_xsthd"), QStringLiteral("jxc_xsthsp"), QStringLiteral("th"),
                   QStringLiteral("th_xsrq"), QStringLiteral("kh_sn"), false,
                   QStringLiteral("a.gl_djh,a.th_xsrq,a.hy_sn,a.th_note,a.a_name,b.hy_bh,b.hy_name,c.ck_name,d.u_name,"

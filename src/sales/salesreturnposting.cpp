@@ -108,8 +108,6 @@ SalesReturnResult postSalesReturn(const SalesReturn &r, const PostingContext &co
         p.log(number, r.lines.size(), r.operatorName);
         if (parties.member.exists)
             MemberFigures(p).post({r.memberSn, -1, -r.refunded, due, r.lines, due, toCard, true, number});
-        if (onAccount)
-            Ledger::respreadMemberDebt(r.memberSn);
         if (!r.wholeSaleNo.isEmpty()) {
             dm().execSql(QStringLiteral("update jxc_lsxsd set ls_th='1' where gl_djh=?"), {r.wholeSaleNo});
             WholeReturn::tie(number, r.wholeSaleNo);

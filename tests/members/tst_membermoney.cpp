@@ -196,7 +196,8 @@ private slots:
                 dm().execSql("update jxc_hyxx set hy_zhje=round(coalesce(hy_zhje,0)+?,4),hy_jf=round(coalesce(hy_jf,0)+?,4) "
                              "where hy_sn=?",
                              {credited.toVariant(), Money::fromInt(1).toVariant(), sn});
-                Ledger::respreadMemberDebt(sn);
+                Ledger::respreadMemberDebt(sn, Ledger::journalCredit(sn, context().today.toString("yyyy-MM-dd"), credited),
+                                           Ledger::UncarriedDebt::Stays);
             }
             oneByOne = exact();
         }

@@ -1,0 +1,468 @@
+// What settled each of a wholesale member's sales, kept by record: the
+// cases met in use (a payment taken back after a return put on the card, a
+// payment and a top-up over a sale the card paid in part, a payment for one
+// sale, a payment at a card type's factor), and walks of random postings and
+// deletions over a member with six open sales, checked after every step and
+// taken back to the start in a random order.
+#include "probe.h"
+#include "testmain.h"
+#include "setdifferences.h"
+#include "purchaseworld.h"
+
+#include "accounts/customerdocumentdeletion.h"
+#include "accounts/documentprint.h"
+#include "accounts/partypayment.h"
+#include "core/querymodel.h"
+#include "core/schema.h"
+#include "ledger/memberbook_debt.h"
+#include "members/storedvalue.h"
+#include "members/transfers.h"
+#include "platform/clock.h"
+#include "sales/saleposting.h"
+#include "sales/salesquery.h"
+#include "sales/salesreturnposting.h"
+
+#include <QRandomGenerator>
+#include <QSqlQuery>
+
+using namespace purchasefixture;
+
+namespace {
+
+const QString Member = QStringLiteral("100002");
+const QString Donor = QStringLiteral("100003");
+const QString Staff = QStringLiteral("100002");
+const QDate SettleDay(2024, 3, 15);
+
+Money yuan(qint64 v) { return Money::fromInt(v); }
+QString settleText(const QString &sql, const Params &p = {}) { return Money::fromString(scalar(sql, p)).toString(); }
+
+Documents::PostingContext settleContext()
+{
+    return Documents::PostingContext::forOperator(QStringLiteral("admin"));
+}
+
+// A round trip leaves the log, the day's goods changes, the counts of
+// documents, and the notes that keep the trail of deleted payments.
+const QStringList SettleKept{"jxc_log", "jxc_tempspbd", "jxc_user.u_xspl", "jxc_goods.g_xspl", "jxc_lsxsd.ls_note"};
+
+} // namespace
+
+class TestMemberSettlement : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempAccountSet> m_set;
+    std::unique_ptr<Probe> m_probe;
+    QString m_kf1;
+
+    QString sale(qint64 price, qint64 paid, const QDate &day = SettleDay)
+    {
+        Sales::Sale s;
+        s.memberSn = Member;
+        s.warehouseSn = QStringLiteral("100001");
+        s.handlerSn = Staff;
+        s.date = day;
+        Sales::SaleLine l;
+        l.goodsSn = QStringLiteral("10000002");
+        l.price = l.amount = l.fullAmount = yuan(price);
+        l.quantity = Money::fromInt(1);
+        s.lines = {l};
+        s.paid = yuan(paid);
+        s.accountName = QStringLiteral("现金");
+        s.operatorName = QStringLiteral("admin");
+        const auto res = Sales::postSale(s, settleContext());
+        if (!res.ok)
+            qWarning() << "sale" << res.error;
+        return res.ok ? res.number : QString();
+    }
+    QString pay(qint64 amount, const QString &forSale = QString(), bool atFactor = false)
+    {
+        PartyPayment::Request r;
+        r.partySn = Member;
+        r.documentNo = forSale;
+        r.amount = yuan(amount);
+        r.method = r.accountName = QStringLiteral("现金");
+        r.handlerSn = Staff;
+        r.date = SettleDay;
+        r.cardFactor = atFactor;
+        r.settleMode = QStringLiteral("qk");
+        const auto res = PartyPayment::post(PartyPayment::Party::Member, r, settleContext());
+        if (!res.ok)
+            qWarning() << "payment" << res.error;
+        return res.ok ? res.number : QString();
+    }
+    bool topUp(qint64 amount)
+    {
+        const auto res = Members::StoredValue::topUp({Member, yuan(amount), yuan(amount), QString(),
+                                                      Members::MemberPayment::exact(yuan(amount))},
+                                                     settleContext(), Members::TopUpPoints());
+        if (!res.ok)
+            qWarning() << "top-up" << res.error;
+        return res.ok;
+    }
+    bool transferIn(qint64 amount)
+    {
+        const auto res = Members::Transfers::transfer({Donor, Member, QStringLiteral("8002"), yuan(amount)}, settleContext());
+        if (!res.ok)
+            qWarning() << "transfer" << res.error;
+        return res.ok;
+    }
+    // A return of one line put wholly on the card.
+    QString returnOntoCard(qint64 amount)
+    {
+        Sales::SalesReturn r;
+        r.memberSn = Member;
+        r.warehouseSn = QStringLiteral("100001");
+        r.handlerSn = Staff;
+        r.date = SettleDay;
+        Sales::ReturnLine l;
+        l.goodsSn = QStringLiteral("10000002");
+        l.price = l.amount = l.fullAmount = yuan(amount);
+        l.quantity = Money::fromInt(1);
+        r.lines = {l};
+        r.accountName = QStringLiteral("现金");
+        r.operatorName = QStringLiteral("admin");
+        const auto res = Sales::postSalesReturn(r, settleContext());
+        if (!res.ok)
+            qWarning() << "return" << res.error;
+        return res.ok ? res.number : QString();
+    }
+    bool remove(const QString &number)
+    {
+        const auto res = CustomerDocumentDeletion::deleteDocument(number, QStringLiteral("录错了"), settleContext());
+        if (!res.ok)
+            qWarning() << "deletion" << number << res.error;
+        return res.ok;
+    }
+
+    // 实收/储值卡/欠款 of a sale as 销售单据查询 lists it.
+    QString parts(const QString &number)
+    {
+        Sales::SalesQuery::Filter f;
+        f.from = QDate(2024, 1, 1);
+        f.to = QDate(2024, 12, 31);
+        f.key = number;
+        const auto st = Sales::SalesQuery::documents(f);
+        const QueryResult listed = dm().read(st.sql, st.params);
+        if (listed.rowCount() != 1)
+            return QStringLiteral("not listed");
+        auto at = [&](const char *c) { return Money::fromVariant(listed.value(0, listed.indexOf(c))).toString(); };
+        return QStringList{at("ls_sfje"), at("czkje"), at("wfje")}.join('/');
+    }
+    QString balance() { return settleText("select hy_zhje from jxc_hyxx where hy_sn=?", {Member}); }
+
+    // What must hold after every step, "" when it does: on every sale of the
+    // member, 实收 is the money taken with it and the allocation rows of the
+    // payments that stand, and money + card + open = 应收; the open amounts
+    // sum to what the balance is below zero; each payment's allocation rows
+    // hold no more than its money.
+    QString brokenRule()
+    {
+        QStringList broken;
+        const QString open = settleText("select coalesce(sum(ls_yfje-ls_sfje),0) from jxc_lsxsd where hy_sn=?", {Member});
+        const Money owed = Money::fromString(balance()).isNegative() ? -Money::fromString(balance()) : Money();
+        if (open != owed.toString())
+            broken << QStringLiteral("open %1, balance %2").arg(open, balance());
+        Sales::SalesQuery::Filter f;
+        f.from = QDate(2024, 1, 1);
+        f.to = QDate(2024, 12, 31);
+        const auto st = Sales::SalesQuery::documents(f);
+        const QueryResult listed = dm().read(st.sql, st.params);
+        for (int r = 0; r < listed.rowCount(); ++r) {
+            auto at = [&](const char *c) { return Money::fromVariant(listed.value(r, listed.indexOf(c))); };
+            const QString number = listed.value(r, listed.indexOf("gl_djh")).toString();
+            if (listed.value(r, listed.indexOf("hy_sn")).toString() != Member)
+                continue;
+            const Money money = Money::fromString(
+                scalar("select coalesce(pos_xj,0)+coalesce((select sum(f.fk_je) from jxc_fkmx f join jxc_khfk k on "
+                       "k.kf_sn=f.fk_sn where f.gl_djh=a.gl_djh and f.fk_lx<>0),0) from jxc_lsxsd a where gl_djh=?",
+                       {number}));
+            if (at("ls_sfje") != money)
+                broken << QStringLiteral("%1 实收 %2, money %3").arg(number, at("ls_sfje").toString(), money.toString());
+            if (at("ls_sfje") + at("czkje") + at("wfje") != at("ls_yfje"))
+                broken << QStringLiteral("%1 parts %2").arg(number, parts(number));
+        }
+        // The figures the postings left are those a replay of the member's
+        // documents from the first gives.
+        const auto settled = [] {
+            return row("select group_concat(x,' ') from (select gl_djh||':'||ls_sfje||'/'||pos_czk as x from jxc_lsxsd "
+                       "order by gl_djh)")
+                   + "|"
+                   + row("select group_concat(x,' ') from (select js_djh||'>'||coalesce(gl_djh,'')||':'||js_lx||'='||"
+                         "js_je as x from jxc_hyjs where js_je<>0 order by 1)")
+                   + "|"
+                   + row("select group_concat(x,' ') from (select fk_sn||'>'||gl_djh||':'||fk_je as x from jxc_fkmx "
+                         "order by 1)");
+        };
+        const QString posted = settled();
+        {
+            Transaction tx; // rolled back: the check writes nothing
+            Ledger::respreadMemberDebt(Member, Ledger::NoCredit, Ledger::UncarriedDebt::Stays);
+            if (settled() != posted)
+                broken << QStringLiteral("replayed %1, posted %2").arg(settled(), posted);
+        }
+        QSqlQuery q = dm().openSelect("select k.kf_sn,k.kf_je,(select coalesce(sum(f.fk_je),0) from jxc_fkmx f where "
+                                      "f.fk_sn=k.kf_sn and f.fk_lx<>0) from jxc_khfk k where k.hy_sn=?",
+                                      {Member});
+        while (q.next())
+            if (Money::fromVariant(q.value(2)) > Money::fromVariant(q.value(1)))
+                broken << QStringLiteral("%1 allocated %2 of %3")
+                              .arg(q.value(0).toString(), Money::fromVariant(q.value(2)).toString(),
+                                   Money::fromVariant(q.value(1)).toString());
+        return broken.join("; ");
+    }
+
+private slots:
+    void init()
+    {
+        m_set = std::make_unique<TempAccountSet>();
+        QVERIFY(m_set->ok());
+        purchasefixture::seed();
+        Clock::freezeAt(QDateTime(SettleDay, QTime(10, 0)));
+        dm().execSql("update jxc_user set u_xs=1 where u_sn=?", {Staff});
+        // Kind 1: every ￥100 spent puts ￥2 on the card.
+        dm().execSql("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3) values ('100009','返现',1,1,100,2)");
+        dm().execSql("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3) values ('100010','存款优惠',0,1.1,0,0)");
+        for (const auto &[sn, bh, name, stored] :
+             {std::tuple{Member, "8002", "李推荐", 0}, std::tuple{Donor, "8003", "转出丙", 1000000}})
+            dm().execSql("insert into jxc_hyxx (hy_sn,hy_fsn,hy_bh,hy_name,hl_sn,hh_sn,hy_jf,hy_zhje,hy_ye,hy_zje,hy_sj,"
+                         "hy_qx,hy_cs,hy_status) values (?,'',?,?,'100001','100009',0,?,0,0,0,0,0,1)",
+                         {sn, bh, name, stored});
+        dm().execSql("update jxc_yhzh set yh_zje=0 where yh_name='现金'");
+        m_probe = std::make_unique<Probe>(m_set->dbPath());
+    }
+    void cleanup()
+    {
+        m_probe.reset();
+        Clock::setSource({});
+        m_set.reset();
+    }
+
+    // A payment taken back after a return put on the card: the older sale
+    // it paid reopens by its money and the return's card value settles it;
+    // the deletion's note goes on the sale the payment paid.
+    void paymentTakenBackAfterAReturn()
+    {
+        dm().execSql("update jxc_hyxx set hh_sn='100001' where hy_sn=?", {Member});
+        const QString xs1 = sale(176, 0);
+        QVERIFY(!pay(100, xs1).isEmpty());
+        const QString xs7 = sale(88, 0);
+        const QString kf2 = pay(76);
+        QCOMPARE(parts(xs1), QStringLiteral("176/0/0"));
+        QVERIFY(!returnOntoCard(84).isEmpty());
+        QCOMPARE(parts(xs7), QStringLiteral("0/84/4"));
+        QVERIFY(remove(kf2));
+        QCOMPARE(parts(xs1), QStringLiteral("100/76/0"));
+        QCOMPARE(parts(xs7), QStringLiteral("0/8/80"));
+        QVERIFY(scalar("select ls_note from jxc_lsxsd where gl_djh=?", {xs1}).endsWith(QStringLiteral("删除付款单共计76元")));
+        QVERIFY(!scalar("select ls_note from jxc_lsxsd where gl_djh=?", {xs7}).contains(QStringLiteral("删除")));
+        QCOMPARE(brokenRule(), QString());
+    }
+
+    // A payment then a top-up over a sale the card paid in part: taking the
+    // payment back leaves the sale paid by the card alone, the card holding
+    // what it held.
+    void paymentTakenBackAfterATopUp()
+    {
+        dm().execSql("update jxc_hyxx set hy_zhje=20,hh_sn='100001' where hy_sn=?", {Member});
+        const QString xs = sale(200, 0);
+        QCOMPARE(parts(xs), QStringLiteral("0/20/180"));
+        const QString kf = pay(100);
+        QCOMPARE(parts(xs), QStringLiteral("100/20/80"));
+        QVERIFY(topUp(200));
+        QCOMPARE(parts(xs), QStringLiteral("100/100/0"));
+        QCOMPARE(balance(), QStringLiteral("120"));
+        QVERIFY(remove(kf));
+        QCOMPARE(parts(xs), QStringLiteral("0/200/0"));
+        QCOMPARE(balance(), QStringLiteral("20"));
+        QCOMPARE(brokenRule(), QString());
+    }
+
+    // A payment and a return onto the card taken back in turn leave the
+    // sales as the top-up before them left them.
+    void backWhereItStarted()
+    {
+        dm().execSql("update jxc_hyxx set hh_sn='100001' where hy_sn=?", {Member});
+        const QString xs1 = sale(176, 0);
+        QVERIFY(!pay(100, xs1).isEmpty());
+        const QString xs7 = sale(88, 0);
+        QVERIFY(topUp(10));
+        QCOMPARE(parts(xs1), QStringLiteral("100/10/66"));
+        const auto before = m_probe->dumpAll(SettleKept);
+        const QString kf = pay(66);
+        const QString xt = returnOntoCard(84);
+        QVERIFY(!xt.isEmpty());
+        QVERIFY(remove(kf));
+        QVERIFY(remove(xt));
+        QCOMPARE(parts(xs1), QStringLiteral("100/10/66"));
+        QCOMPARE(parts(xs7), QStringLiteral("0/0/88"));
+        const QString diff = differences(before, m_probe->dumpAll(SettleKept));
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
+
+    // A payment taken for one sale settles that sale first, though an older
+    // one is open; only its rest goes on to the oldest.
+    void paymentForOneSale()
+    {
+        dm().execSql("update jxc_hyxx set hh_sn='100001' where hy_sn=?", {Member});
+        const QString xs1 = sale(176, 100);
+        const QString xs7 = sale(88, 0);
+        const QString kf = pay(30, xs7);
+        QCOMPARE(row("select gl_djh,fk_je from jxc_fkmx where fk_sn=?", {kf}), xs7 + "/30");
+        QVERIFY(scalar("select ls_note from jxc_lsxsd where gl_djh=?", {xs7}).endsWith(kf + QStringLiteral("收款30元")));
+        QCOMPARE(scalar("select coalesce(ls_note,'') from jxc_lsxsd where gl_djh=?", {xs1}), QString());
+        QCOMPARE(parts(xs7), QStringLiteral("30/0/58"));
+        QCOMPARE(parts(xs1), QStringLiteral("100/0/76"));
+        // Above what that sale owes, the rest pays the oldest.
+        const QString more = pay(70, xs7);
+        QCOMPARE(row("select group_concat(x,',') from (select gl_djh||':'||cast(fk_je as int) as x from jxc_fkmx where fk_sn=? "
+                     "order by gl_djh)",
+                     {more}),
+                 xs1 + ":12," + xs7 + ":58");
+        QCOMPARE(brokenRule(), QString());
+    }
+
+    // At a card type's factor the money received is the voucher's amount on
+    // every copy and 实收; the bonus is card value and the voucher says so.
+    void paymentAtFactor()
+    {
+        dm().execSql("update jxc_hyxx set hh_sn='100010' where hy_sn=?", {Member});
+        const QString xs1 = sale(176, 0);
+        const QString kf = pay(50, QString(), true);
+        QCOMPARE(row("select kf_je,kf_note from jxc_khfk where kf_sn=?", {kf}),
+                 QStringLiteral("50/销售单合计收款50元，储值卡赠送5元"));
+        QCOMPARE(parts(xs1), QStringLiteral("50/5/121"));
+        QCOMPARE(settleText("select yh_zje from jxc_yhzh where yh_name='现金'"), QStringLiteral("50"));
+        QCOMPARE(row("select gl_djh,fk_je from jxc_fkmx where fk_sn=?", {kf}), xs1 + "/50");
+        QCOMPARE(DocumentPrint::reprint(kf).variables.value("sf"), QStringLiteral("伍拾元整"));
+        QCOMPARE(balance(), QStringLiteral("-121"));
+        QVERIFY(remove(kf));
+        QCOMPARE(parts(xs1), QStringLiteral("0/0/176"));
+        QCOMPARE(balance(), QStringLiteral("-176"));
+    }
+
+    // A set made before the rows were kept gets them at its bring-up from
+    // what its sales read: no figure moves, and a payment taken back
+    // afterwards reopens the sale its allocation row names.
+    void olderSetBroughtUp()
+    {
+        dm().execSql("update jxc_hyxx set hh_sn='100001' where hy_sn=?", {Member});
+        const QString xs1 = sale(176, 0);
+        m_kf1 = pay(100, xs1);
+        const QString xs7 = sale(88, 0);
+        const QString kf2 = pay(76);
+        QVERIFY(!returnOntoCard(84).isEmpty());
+        const QString figures = parts(xs1) + " " + parts(xs7) + " " + balance();
+        QCOMPARE(figures, QStringLiteral("176/0/0 0/84/4 -4"));
+        dm().execSql("drop table jxc_hyjs");
+        Schema::createMissingTables(dm());
+        QCOMPARE(parts(xs1) + " " + parts(xs7) + " " + balance(), figures);
+        QCOMPARE(row("select group_concat(x,' ') from (select js_djh||'>'||gl_djh||':'||js_lx||'='||cast(js_je as int) "
+                     "as x from jxc_hyjs where js_gd=1 order by 1)"),
+                 QStringList({m_kf1 + '>' + xs1 + ":1=100", kf2 + '>' + xs1 + ":1=76", xs7 + '>' + xs7 + ":2=84"})
+                     .join(' '));
+        QCOMPARE(brokenRule(), QString());
+        QVERIFY(remove(kf2));
+        QCOMPARE(parts(xs1) + " " + parts(xs7) + " " + balance(), QStringLiteral("100/0/76 0/84/4 -80"));
+        QVERIFY(scalar("select ls_note from jxc_lsxsd where gl_djh=?", {xs1}).endsWith(QStringLiteral("删除付款单共计76元")));
+        QCOMPARE(brokenRule(), QString());
+    }
+
+    // Random walks: payments (some for one sale), top-ups, transfers in,
+    // cash-back sales, returns onto the card and deletions of any of them,
+    // over a member with six open sales; every step keeps the rules. Without
+    // top-ups and transfers (which are never deleted), deleting the walk's
+    // documents in a random order comes back to the six sales as they were.
+    void randomWalks_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<bool>("cardCredits");
+        for (quint32 seed : {1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u, 55u, 89u, 144u, 233u}) {
+            QTest::addRow("seed %u", seed) << seed << true;
+            QTest::addRow("seed %u, round trip", seed) << seed << false;
+        }
+    }
+    void randomWalks()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(bool, cardCredits);
+        QRandomGenerator rng(seed);
+        QStringList sales, documents;
+        for (qint64 price : {176, 88, 120, 64, 200, 150}) {
+            const QString s = sale(price, rng.bounded(3) == 0 ? price / 4 : 0);
+            QVERIFY(!s.isEmpty());
+            sales << s;
+        }
+        QCOMPARE(brokenRule(), QString());
+        const auto start = m_probe->dumpAll(SettleKept);
+        const QList<int> kinds = cardCredits ? QList<int>{0, 1, 2, 3, 4} : QList<int>{0, 0, 3, 4};
+        for (int step = 0; step < 30; ++step) {
+            QString what;
+            const int pick = rng.bounded(int(kinds.size()) + (documents.isEmpty() ? 0 : 2));
+            switch (pick < kinds.size() ? kinds.at(pick) : -1) {
+            case 0: {
+                const bool forOne = rng.bounded(2) == 0;
+                const QString forSale = forOne ? sales.at(rng.bounded(int(sales.size()))) : QString();
+                const qint64 amount = 10 + rng.bounded(120);
+                what = QStringLiteral("pay %1 %2").arg(amount).arg(forSale);
+                const QString kf = pay(amount, forSale);
+                // A payment for a sale already settled is refused.
+                if (!kf.isEmpty())
+                    documents << kf;
+                else if (forSale.isEmpty())
+                    QFAIL(qPrintable(what));
+                break;
+            }
+            case 1:
+                what = QStringLiteral("top-up");
+                QVERIFY(topUp(5 + rng.bounded(60)));
+                break;
+            case 2:
+                what = QStringLiteral("transfer");
+                QVERIFY(transferIn(5 + rng.bounded(60)));
+                break;
+            case 3: {
+                what = QStringLiteral("cash-back sale");
+                const qint64 price = 100 + rng.bounded(3) * 50;
+                const QString s = sale(price, price);
+                QVERIFY(!s.isEmpty());
+                documents << s;
+                break;
+            }
+            case 4: {
+                what = QStringLiteral("return");
+                const QString t = returnOntoCard(10 + rng.bounded(80));
+                QVERIFY(!t.isEmpty());
+                documents << t;
+                break;
+            }
+            default: {
+                const QString d = documents.takeAt(rng.bounded(int(documents.size())));
+                what = QStringLiteral("delete ") + d;
+                // A payment whose money was spent since is refused and stays.
+                if (!remove(d))
+                    documents << d;
+                break;
+            }
+            }
+            const QString broken = brokenRule();
+            QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("step %1 (%2): %3").arg(step).arg(what, broken)));
+        }
+        for (int tries = 0; !documents.isEmpty() && tries < 500; ++tries) {
+            const int at = rng.bounded(int(documents.size()));
+            const QString d = documents.at(at);
+            if (remove(d))
+                documents.removeAt(at);
+            const QString broken = brokenRule();
+            QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("deleting %1: %2").arg(d, broken)));
+        }
+        QVERIFY2(documents.isEmpty(), qPrintable(documents.join(',')));
+        if (!cardCredits) {
+            const QString diff = differences(start, m_probe->dumpAll(SettleKept));
+            QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        }
+    }
+};
+
+QILAN_TEST_GUILESS_MAIN(TestMemberSettlement)
+#include "tst_membersettlement.moc"
