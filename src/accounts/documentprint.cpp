@@ -1,6 +1,7 @@
 #include "accounts/documentprint.h"
 
 #include "accounts/partyledger.h"
+#include "accounts/partypayment.h"
 #include "core/datamodule.h"
 #include "core/settings.h"
 #include "core/params.h"
@@ -76,18 +77,6 @@ void setCompany(Content &c)
         c.variables[QString::fromLatin1(k)] = company.value(QString::fromLatin1(k));
 }
 
-// The values every voucher prints, read from columns 1 to 4 (operator,
-// handler, method, note).
-void voucherRowVariables(QMap<QString, QString> &v, const QStringList &row, const QString &number)
-{
-    v[QStringLiteral("aname")] = row.value(1);
-    v[QStringLiteral("uname")] = row.value(2);
-    v[QStringLiteral("djh")] = number;
-    v[QStringLiteral("kpDate")] = printDay();
-    v[QStringLiteral("fkfs")] = row.value(3);
-    v[QStringLiteral("pnote")] = row.value(4);
-}
-
 // Receipt or return: the one print of its window's query page
 // (PurchaseQuery::documentVariables) and its lines.
 bool goodsDocument(Content &c, const QString &number, bool receipt)
@@ -108,23 +97,33 @@ bool goodsDocument(Content &c, const QString &number, bool receipt)
     return true;
 }
 
-bool voucher(Content &c, const QString &number)
+// A saved voucher, supplier's (GF) or customer's or member's (KF), through
+// the filler the voucher window prints with before saving. A customer
+// voucher naming a member (hy_sn) is that member's. A vanished voucher gives
+// the template with blank fields.
+bool savedVoucher(Content &c, const QString &number, bool supplier)
 {
-    bool found = false;
-    const QStringList r = readRow(c,
-                                  QStringLiteral("select a.ghs_sn,a.a_name,c.u_name,a.gf_fkfs,a.gf_note,a.gf_je from jxc_ghsfk a "
-                                                 "left join jxc_user c on a.u_sn=c.u_sn where a.gf_sn=? order by a.id limit 1"),
-                                  {number}, {}, &found);
-    if (!found)
+    const QString sql = supplier
+        ? QStringLiteral("select a.ghs_sn,'',a.a_name,c.u_name,a.gf_fkfs,a.gf_note,a.gf_je from jxc_ghsfk a "
+                         "left join jxc_user c on a.u_sn=c.u_sn where a.gf_sn=? order by a.id limit 1")
+        : QStringLiteral("select a.kh_sn,coalesce(a.hy_sn,''),a.a_name,c.u_name,a.kf_fkfs,a.kf_note,a.kf_je "
+                         "from jxc_khfk a left join jxc_user c on a.u_sn=c.u_sn where a.kf_sn=? order by a.id limit 1");
+    QSqlQuery q = dm().openSelect(sql, {number});
+    if (!q.next())
         return false;
-    auto &v = c.variables;
-    const QMap<QString, QString> supplier = PurchaseQuery::supplierVariables(r.value(0));
-    for (const char *k : {"ghsName", "ghsTele", "ghsAddress"})
-        v[QString::fromLatin1(k)] = supplier.value(QString::fromLatin1(k));
-    v[QStringLiteral("bTitle")] = currentSettings().company.shortName + QStringLiteral("付款单");
-    voucherRowVariables(v, r, number);
-    setVariables(c, voucherAmountVariables(Money::fromString(r.value(5))));
-    c.templateName = QStringLiteral("ghsfukuan");
+    VoucherFill f;
+    const QString memberSn = q.value(1).toString();
+    f.party = supplier ? PartyPayment::Party::Supplier
+                       : memberSn.isEmpty() ? PartyPayment::Party::Customer : PartyPayment::Party::Member;
+    f.partySn = memberSn.isEmpty() ? q.value(0).toString() : memberSn;
+    f.operatorName = q.value(2).toString();
+    f.handlerName = q.value(3).toString();
+    f.number = number;
+    f.method = q.value(4).toString();
+    f.note = q.value(5).toString();
+    f.amount = Money::fromVariant(q.value(6));
+    q.finish();
+    c = voucherPrint(f);
     return true;
 }
 
@@ -139,30 +138,6 @@ bool saleDocument(Content &c, const QString &number)
     c.sections = copy.fill.sections;
     takeLines(c, copy.lines);
     return copy.found;
-}
-
-// A receipt voucher with the amount as entered. A voucher naming a member
-// (hy_sn) is that member's, never the customer's that shares its code. A
-// vanished voucher gives the template with blank fields.
-bool receiptVoucher(Content &c, const QString &number)
-{
-    bool found = false;
-    const QStringList r = readRow(c,
-                                  QStringLiteral("select a.kh_sn,a.a_name,c.u_name,a.kf_fkfs,a.kf_note,a.kf_fkje,a.kf_je,"
-                                                 "coalesce(a.hy_sn,'') from jxc_khfk a left join jxc_user c on a.u_sn=c.u_sn "
-                                                 "where a.kf_sn=? order by a.id limit 1"),
-                                  {number}, {}, &found);
-    auto &v = c.variables;
-    const QStringList partyNames = {QStringLiteral("khName"), QStringLiteral("khTele"), QStringLiteral("khAddress")};
-    if (!r.value(7).isEmpty())
-        readRow(c, QStringLiteral("select hy_name,hy_tele,'' from jxc_hyxx where hy_sn=?"), {r.value(7)}, partyNames);
-    else
-        readRow(c, QStringLiteral("select kh_name,kh_tele,kh_address from jxc_khxx where kh_sn=?"), {r.value(0)}, partyNames);
-    v[QStringLiteral("bTitle")] = currentSettings().company.shortName + QStringLiteral("收款单");
-    voucherRowVariables(v, r, number);
-    setVariables(c, voucherAmountVariables(Money::fromString(r.value(6))));
-    c.templateName = QStringLiteral("khsk");
-    return found;
 }
 
 void transfer(Content &c, const QString &number)
@@ -254,6 +229,33 @@ QString printDay()
     return Clock::today().toString(DisplayFormat::DayFormat);
 }
 
+Content voucherPrint(const VoucherFill &f)
+{
+    using PartyPayment::Party;
+    const bool supplier = f.party == Party::Supplier;
+    Content c;
+    c.templateName = supplier ? QStringLiteral("ghsfukuan") : QStringLiteral("khsk");
+    setCompany(c);
+    const QString p = supplier ? QStringLiteral("ghs") : QStringLiteral("kh");
+    const QString sql =
+        f.party == Party::Member
+            ? QStringLiteral("select hy_name,coalesce(nullif(hy_tele,''),hy_mobile),'' from jxc_hyxx where hy_sn=?")
+        : supplier ? QStringLiteral("select ghs_name,ghs_tele,ghs_address from jxc_ghsxx where ghs_sn=?")
+                   : QStringLiteral("select kh_name,kh_tele,kh_address from jxc_khxx where kh_sn=?");
+    readRow(c, sql, {f.partySn}, {p + QStringLiteral("Name"), p + QStringLiteral("Tele"), p + QStringLiteral("Address")});
+    auto &v = c.variables;
+    v[QStringLiteral("bTitle")] =
+        currentSettings().company.shortName + (supplier ? QStringLiteral("付款单") : QStringLiteral("收款单"));
+    v[QStringLiteral("aname")] = f.operatorName;
+    v[QStringLiteral("uname")] = f.handlerName;
+    v[QStringLiteral("djh")] = f.number;
+    v[QStringLiteral("kpDate")] = printDay();
+    v[QStringLiteral("fkfs")] = f.method;
+    v[QStringLiteral("pnote")] = f.note;
+    setVariables(c, voucherAmountVariables(f.amount));
+    return c;
+}
+
 QMap<QString, QString> voucherAmountVariables(const Money &amount)
 {
     QMap<QString, QString> v = voucherDigits(amount);
@@ -290,15 +292,12 @@ Content readCopy(const QString &number, bool *found)
     if (prefix == QLatin1String("CJ") || prefix == QLatin1String("CT")) {
         *found = goodsDocument(c, number, prefix == QLatin1String("CJ"));
         setCompany(c);
-    } else if (prefix == QLatin1String("GF")) {
-        *found = voucher(c, number);
+    } else if (prefix == QLatin1String("GF") || prefix == QLatin1String("KF")) {
         setCompany(c);
+        *found = savedVoucher(c, number, prefix == QLatin1String("GF"));
     } else if (prefix == QLatin1String("XS") || prefix == QLatin1String("XT")) {
         setCompany(c);
         *found = saleDocument(c, number);
-    } else if (prefix == QLatin1String("KF")) {
-        setCompany(c);
-        *found = receiptVoucher(c, number);
     } else if (prefix == QLatin1String("DB")) {
         transfer(c, number);
         *found = true;

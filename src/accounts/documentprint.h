@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace PartyPayment {
+enum class Party;
+}
+
 // What a saved document prints: the template it uses, its variables and,
 // for goods documents, its lines. One print per document, the same from
 // every window that prints it by its number (the supplier and customer
@@ -37,6 +41,23 @@ Content reprint(const QString &number);
 // vouchers, sales, customer returns); empty for another kind or a document
 // that no longer stands. Throws DbError.
 Content content(const QString &number);
+
+// What a voucher prints besides the shop, saved or still on screen: the
+// party it is with, who made and handled it, its number, method, note and
+// amount. A member's voucher names the member, never the customer sharing
+// its code.
+struct VoucherFill {
+    PartyPayment::Party party{};
+    QString partySn;
+    QString operatorName, handlerName, number, method, note;
+    Money amount;
+};
+// The one print of a voucher, whichever way it is reached: the template
+// ("khsk" to a customer or member, "ghsfukuan" to a supplier), the shop,
+// the party's name, telephone (a member's fixed line, else the mobile) and
+// address as on file, the title, the day it is printed, the amount in
+// capitals and digit cells. Throws DbError.
+Content voucherPrint(const VoucherFill &f);
 
 // "sf" in capitals and the twelve digit cells of a voucher amount.
 QMap<QString, QString> voucherAmountVariables(const Money &amount);

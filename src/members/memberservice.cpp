@@ -298,8 +298,8 @@ PostingOutcome update(const QString &memberSn, const MemberData &m, const Docume
         refusal = QStringLiteral("两次密码输入不一致！");
     else if (m.name.trimmed().isEmpty())
         refusal = QStringLiteral("会员名称必须填写！");
-    else if (m.stored.isNegative())
-        refusal = QStringLiteral("储值金额不能为负数！");
+    // The stored value is not checked: the edit never writes it, and a member in debt (a negative
+    // balance) must still have his name, telephone and card type changeable.
     else if (cardTaken(stored(m.card), memberSn))
         refusal = QStringLiteral("会员编号不能重复！");
     return Documents::runPosting(Documents::Kind::TopUp, context, refusal, [&](Documents::Posting &) {

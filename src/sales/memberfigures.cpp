@@ -105,7 +105,9 @@ MemberSnapshot memberSnapshot(const QString &memberSn)
 {
     MemberSnapshot s;
     QSqlQuery q = dm().openSelect(
-        QStringLiteral("select hy_bh,hy_name,hy_tele,hy_zje,hy_zhje,hy_jf from jxc_hyxx where hy_sn=?"), {memberSn});
+        QStringLiteral("select hy_bh,hy_name,coalesce(nullif(hy_tele,''),hy_mobile),hy_zje,hy_zhje,hy_jf from jxc_hyxx "
+                       "where hy_sn=?"),
+        {memberSn});
     if (q.next()) {
         s.exists = true;
         readRow(q, s.cardNumber, s.name, s.phone, s.spend, s.stored, s.points);

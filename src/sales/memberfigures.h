@@ -17,7 +17,7 @@ struct MemberSnapshot {
     bool exists = false;
     QString cardNumber; // hy_bh
     QString name;
-    QString phone;      // hy_tele
+    QString phone;      // hy_tele, else hy_mobile: many members give only a mobile
     Money spend;        // hy_zje
     Money stored;       // hy_zhje
     Money points;       // hy_jf

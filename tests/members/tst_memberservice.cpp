@@ -391,6 +391,20 @@ private slots:
         QCOMPARE(scalar("select log_note from jxc_log order by id desc"), QString("更新会员信息：8002"));
     }
 
+    // A debtor's edit carries his negative balance as shown; it saves and leaves the balance alone.
+    void modifyDebtorKeepsBalance()
+    {
+        dm().execSql("update jxc_hyxx set hy_zhje=-76 where hy_sn='200002'");
+        MemberData m = memberserviceMember("8002", "李欠款");
+        m.stored = money("-76");
+        m.mobile = "13900000077";
+        m.cardTypeSn = "100001";
+        const auto res = MemberService::update("200002", m, context());
+        QVERIFY2(res.ok, qPrintable(res.error));
+        QCOMPARE(row("select hy_name,hy_mobile,hh_sn,hy_zhje from jxc_hyxx where hy_sn='200002'"),
+                 QString("李欠款/13900000077/100001/-76"));
+    }
+
     void replaceCard_data()
     {
         QTest::addColumn<QString>("card");

@@ -4,7 +4,6 @@
 
 #include "accounts/documentprint.h"
 #include "accounts/ui/documentview.h"
-#include "accounts/partyledger.h"
 #include "core/querymodel.h"
 #include "core/session.h"
 #include "core/settings.h"
@@ -287,35 +286,20 @@ bool VoucherDialog::confirmSave()
 
 void VoucherDialog::print()
 {
-    // What the screen shows, before anything is saved.
+    // What the screen shows, before anything is saved, filled as the saved
+    // copy is (the voucher is dated the day it is printed, as its reprint is).
+    DocumentPrint::VoucherFill f;
+    f.party = party();
+    f.partySn = m_partySn;
+    f.operatorName = session().operatorName;
+    f.handlerName = comUser->currentText();
+    f.number = ldjh->text();
+    f.method = comFkfs->currentText();
+    f.note = tnote->text();
+    f.amount = request().amount;
     DocumentPrint::Content c;
-    c.templateName = m_side.templateName;
-    const QString &p = m_side.party;
-    runReported(this, [&] {
-        const PartyLedger::Contact party = p == QLatin1String("kh") ? PartyLedger::customerContact(m_partySn)
-                                                                     : PartyLedger::supplierContact(m_partySn);
-        if (party.found) {
-            c.variables[p + QStringLiteral("Tele")] = party.tele;
-            c.variables[p + QStringLiteral("Address")] = party.address;
-        }
-    });
-    auto &v = c.variables;
-    v[QStringLiteral("bTitle")] = currentSettings().company.shortName + m_side.verb + QStringLiteral("单");
-    v[QStringLiteral("comName")] = currentSettings().company.name;
-    v[QStringLiteral("comTele")] = currentSettings().company.tel;
-    v[QStringLiteral("comAddress")] = currentSettings().company.address;
-    v[p + QStringLiteral("Name")] = partyName->text();
-    v[QStringLiteral("aname")] = session().operatorName;
-    v[QStringLiteral("uname")] = comUser->currentText();
-    v[QStringLiteral("djh")] = ldjh->text();
-    // The voucher is dated the day it is saved, as its reprint is.
-    v[QStringLiteral("kpDate")] = DocumentPrint::printDay();
-    v[QStringLiteral("fkfs")] = comFkfs->currentText();
-    v[QStringLiteral("pnote")] = tnote->text();
-    const QMap<QString, QString> amount = DocumentPrint::voucherAmountVariables(request().amount);
-    for (auto it = amount.begin(); it != amount.end(); ++it)
-        v[it.key()] = it.value();
-    printService().preview(DocumentPrint::report(c), this);
+    if (runReported(this, [&] { c = DocumentPrint::voucherPrint(f); }))
+        printService().preview(DocumentPrint::report(c), this);
 }
 
 void VoucherDialog::keyPressEvent(QKeyEvent *event)

@@ -100,7 +100,6 @@ protected:
         QString boxTitle;     // above the open documents
         VoucherChoices::Handlers handlers; // who may handle the voucher
         PartyPayment::Party kind;          // whose money, and the voucher's series
-        QString templateName;
     };
     VoucherDialog(const Side &side, QWidget *parent);
     void setRequest(const Request &request);

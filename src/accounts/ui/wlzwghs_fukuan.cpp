@@ -93,8 +93,7 @@ TF_WlzwGhs_FuKuan::TF_WlzwGhs_FuKuan(QWidget *parent)
     : VoucherDialog({QStringLiteral("付款单(供货商)"), QStringLiteral("付款"), QStringLiteral("ghs"),
                      QStringLiteral("供货商名称："),
                      QStringLiteral("将会自动补齐差额的单据(说明：此处只对采购单进行差额处理)"),
-                     VoucherChoices::Handlers::Purchasing, PartyPayment::Party::Supplier,
-                     QStringLiteral("ghsfukuan")},
+                     VoucherChoices::Handlers::Purchasing, PartyPayment::Party::Supplier},
                     parent)
 {
     // Only receipts take a difference: the other rows are shown plain black.

@@ -110,7 +110,7 @@ TF_WlzwKh_Sk_Chae::TF_WlzwKh_Sk_Chae(QWidget *parent)
 TF_WlzwKh_SK::TF_WlzwKh_SK(QWidget *parent)
     : VoucherDialog({QStringLiteral("收款单(客户)"), QStringLiteral("收款"), QStringLiteral("kh"),
                      QStringLiteral("客户名称："), QStringLiteral("将会自动补齐差额的单据"),
-                     VoucherChoices::Handlers::Sales, PartyPayment::Party::Customer, QStringLiteral("khsk")},
+                     VoucherChoices::Handlers::Sales, PartyPayment::Party::Customer},
                     parent)
 {
 }

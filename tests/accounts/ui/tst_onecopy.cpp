@@ -127,6 +127,10 @@ private slots:
             QVERIFY2(page.contains(QStringLiteral("13800000001")), qPrintable(page));
             QVERIFY2(!page.contains(QStringLiteral(":00:")), qPrintable(page));
         }
+        // A member with a mobile only: the copy gives the mobile.
+        dm().execSql("update jxc_hyxx set hy_tele='',hy_mobile='13900000001' where hy_sn='200001'");
+        const QString mobile = onecopyPageText(DocumentPrint::report(DocumentPrint::content(Sale)));
+        QVERIFY2(mobile.contains(QStringLiteral("联系电话：13900000001")), qPrintable(mobile));
     }
 };
 

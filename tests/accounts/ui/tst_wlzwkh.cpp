@@ -1,5 +1,6 @@
 #include "../customerworld.h"
 #include "testmain.h"
+#include "accounts/documentprint.h"
 #include "accounts/partypayment.h"
 
 #include "accounts/ui/emptylist.h"
@@ -662,6 +663,8 @@ private slots:
     {
         dm().execSql("update jxc_user set u_xs=1 where u_sn='100002'"); // a sales handler to choose
         // 100 of goods, nothing paid: the 10 left on the card covers 10.
+        // The member gives a mobile only; the customer sharing its code has a telephone of its own.
+        dm().execSql("update jxc_hyxx set hy_tele='',hy_mobile='13900000009' where hy_sn='200001'");
         auto owing = sale({saleLine("10000001", "10", "10")}, "0");
         owing.number = QStringLiteral("XS240315010009");
         const auto posted = Sales::postSale(owing, programPostingContext());
@@ -700,6 +703,12 @@ private slots:
             QCOMPARE(print.name(), QStringLiteral("khsk"));
             QCOMPARE(print.variable(QStringLiteral("khName")), QStringLiteral("王会员"));
             QCOMPARE(print.variable(QStringLiteral("shi")), QStringLiteral("9"));
+            // The saved copy and the print before saving name the same party the same way.
+            const DocumentPrint::Content saved =
+                DocumentPrint::content(scalar("select kf_sn from jxc_khfk order by id desc limit 1"));
+            for (const char *k : {"khName", "khTele", "khAddress"})
+                QCOMPARE(print.variable(QLatin1String(k)), saved.variables.value(QLatin1String(k)));
+            QCOMPARE(print.variable(QStringLiteral("khTele")), QStringLiteral("13900000009"));
             QCOMPARE(scalar("select ls_sfje from jxc_lsxsd where gl_djh=?", {posted.number}).toDouble(), 40.0);
             QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn='200001'").toDouble(), -60.0);
             QCOMPARE(w->cxGrid11->value(QStringLiteral("djh")).toString(), posted.number);
