@@ -72,7 +72,7 @@ SaleResult postSale(const Sale &s, const PostingContext &context)
         refusal = QStringLiteral("实收金额不能为负数！");
     if (refusal.isEmpty())
         refusal = outOfRangeError({due, paid, difference});
-    const Settle settle = settleFor(due, paid, s.settleMode);
+    Settle settle = settleFor(due, paid, s.settleMode);
     const QString &mode = settle.mode;
     const QString day = s.date.toString(QStringLiteral("yyyy-MM-dd"));
 
@@ -83,6 +83,13 @@ SaleResult postSale(const Sale &s, const PostingContext &context)
         // The walk-in member keeps no account: nothing can stay owing on it.
         if (s.memberSn == WalkInMemberSn && mode.isEmpty() && difference > Money())
             throw Refusal(Ledger::WalkInOwingMessage);
+        // A sale first takes what the member's balance holds: without a
+        // choice, a balance that pays the whole rest (with the bonus the sale
+        // adds) pays it as the card's choice does, with the same points and
+        // bonus, whichever road the operator took.
+        if (mode.isEmpty() && difference > Money() && member.exists
+            && member.stored + p.member.cardBonus(member.cardType, pointsBaseFromCard(due, paid, context)) >= difference)
+            settle = settleFor(due, paid, QkMode);
         if (mode == QkMode) {
             if (s.memberSn == WalkInMemberSn)
                 throw Refusal(QStringLiteral("无卡客户不能用储值卡付款！"));

@@ -162,6 +162,40 @@ private slots:
                  QStringList({"200", "160", "40", "0"}));
     }
 
+    // A rest the card pays in full, cash-back of 5 per 100 and a card of 40:
+    // with the card chosen or with no choice (the balance pays it all the
+    // same) the sale earns the same points and bonus, and the preview's
+    // figures (storedValueForRest) are what the save writes.
+    void oneSettleOneBonus_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QString>("expect"); // hy_zhje/hy_jf/pos_sdjf/pos_czk/ls_sfje/pos_xj
+        for (const char *mode : {"qk", ""}) {
+            QTest::addRow("points on the card's part, mode '%s'", mode) << mode << 1 << "10/20/20/40/200/160";
+            QTest::addRow("points on money only, mode '%s'", mode) << mode << 0 << "8/16/16/40/200/160";
+        }
+    }
+    void oneSettleOneBonus()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, rule);
+        editSettings().points.rule = rule;
+        editSettings().points.amountPerPoint = Money::fromInt(10);
+        dm().execSql("update jxc_hyxx set hy_zhje=40,hy_jf=0 where hy_sn='200001'");
+        dm().execSql("update jxc_hyyh set hh_yh2=100,hh_yh3=5 where hh_sn='100002'");
+        const Money due = Money::fromInt(200), paid = Money::fromInt(160);
+        const Money preview = Sales::storedValueForRest("200001", due, paid, programPostingContext());
+        const auto res = Sales::postSale(sale({saleLine("10000002", "100", "2")}, "160", mode),
+                                         programPostingContext());
+        QVERIFY2(res.ok, qPrintable(res.error));
+        QTEST(row("select hy_zhje,hy_jf from jxc_hyxx where hy_sn='200001'") + "/"
+                  + row("select pos_sdjf,pos_czk,ls_sfje,pos_xj from jxc_lsxsd"),
+              "expect");
+        // The balance the preview states after the card pays the rest.
+        QCOMPARE((preview - (due - paid)).toString(), scalar("select hy_zhje from jxc_hyxx where hy_sn='200001'"));
+    }
+
     // The walk-in member gets the discount line and its spend, nothing else.
     void walkInMemberOnlySpends()
     {

@@ -330,9 +330,18 @@ private slots:
     }
 
     // A card that pays with the bonus this very sale adds says so before the
-    // save, and the print at the save states the same balance after it.
+    // save, and the print at the save states the same balance after it,
+    // whether the settling dialog is closed with OK or cancelled (the card
+    // pays the rest either way).
+    void previewStatesTheBonusTheCardPaysWith_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("确定") << "btnOK";
+        QTest::newRow("取消") << "btnCancel";
+    }
     void previewStatesTheBonusTheCardPaysWith()
     {
+        QFETCH(QString, button);
         // 2 back on every 10 spent.
         dm().execSql("update jxc_hyyh set hh_yh2=10,hh_yh3=2 where hh_sn='100002'");
         dm().execSql("update jxc_hyxx set hy_zhje=3 where hy_sn='200001'");
@@ -353,7 +362,7 @@ private slots:
 
             editSettings().params.autoPrintDoc = true;
             editSettings().params.autoPrintCopies = 1;
-            saveSettled();
+            saveSettled(button);
             QCOMPARE(fake.jobs.size(), 2);
             const QString after = QStringLiteral("＝本单后卡内金额") + fake.jobs.at(1).report.variable("cardFlowLine").section(
                                                                           QStringLiteral("＝本单后卡内金额"), 1);
@@ -749,11 +758,12 @@ private:
         form->tsfje->setValue(paid);
         form->previewDocument();
     }
-    // Saved through the settling dialog's OK, the question answered Yes.
-    void saveSettled()
+    // Saved through the settling dialog's OK (or the button named), the
+    // question answered Yes.
+    void saveSettled(const QString &button = QStringLiteral("btnOK"))
     {
         ModalSteps save;
-        save.then("TF_Spxs_Save_Cecl", [](QWidget *w) { w->findChild<QPushButton *>("btnOK")->click(); })
+        save.then("TF_Spxs_Save_Cecl", [button](QWidget *w) { w->findChild<QPushButton *>(button)->click(); })
             .answer(QMessageBox::Yes);
         save.start();
         form->btnOK->click();
