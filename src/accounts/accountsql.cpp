@@ -2,6 +2,7 @@
 
 #include "core/querymodel.h"
 #include "core/textutil.h"
+#include "ledger/memberbook_debt.h"
 
 namespace AccountSql {
 
@@ -44,6 +45,26 @@ void openBuilt(QueryModel &into, const std::function<QString(QVariantList &)> &b
     QVariantList p;
     const QString sql = build(p);
     into.open(sql, p);
+}
+
+QString saleCardPart(const QString &alias)
+{
+    return Ledger::storedValuePartSql(alias);
+}
+
+QString returnCardPart(const QString &alias)
+{
+    return QStringLiteral("coalesce(%1.pos_czk,0)").arg(alias);
+}
+
+QString saleMoney(const QString &alias)
+{
+    return QStringLiteral("round(coalesce(%1.ls_sfje,0)-%2,4)").arg(alias, saleCardPart(alias));
+}
+
+QString returnMoney(const QString &alias)
+{
+    return QStringLiteral("round(coalesce(%1.th_sfje,0)-%2,4)").arg(alias, returnCardPart(alias));
 }
 
 }

@@ -30,6 +30,17 @@ QString anyLike(const QStringList &fields, const QString &key, QVariantList &par
 QString periodAndKey(const QString &dateColumn, const QDate &from, const QDate &to, const QStringList &fields,
                      const QString &key, QVariantList &params);
 
+// Where what a sale or customer return received came from, as SQL over its
+// header `alias`: 实收 is money only, and the part the member's stored value
+// paid (negative: an overpayment or a return's value put onto the card)
+// stands apart as 储值卡, so 实收 + 储值卡 + 欠款 = 应收 on every row, as the
+// sales document query reads them.
+QString saleCardPart(const QString &alias);
+QString returnCardPart(const QString &alias);
+// The received column less the card part: the money alone.
+QString saleMoney(const QString &alias);
+QString returnMoney(const QString &alias);
+
 // Opens `into` on the statement `build` returns, with the values it binds
 // into its list.
 void openBuilt(QueryModel &into, const std::function<QString(QVariantList &)> &build);

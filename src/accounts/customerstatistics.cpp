@@ -81,24 +81,26 @@ QString accountSums(const Filter &f, QVariantList &p, bool members)
 {
     const QString party = members ? QStringLiteral("hy_sn") : QStringLiteral("kh_sn");
     const QString series = members ? QStringLiteral(" and coalesce(hy_sn,'')<>''") : QStringLiteral(" and coalesce(hy_sn,'')=''");
-    QString arms = QStringLiteral("select %1 as sn,case when ls_zt='qtxs' then coalesce(ls_sfje,0) else coalesce(ls_yfje,0) "
-                                  "end as xs,coalesce(ls_sfje,0) as xssf,0 as th,0 as thsf,0 as fk from jxc_lsxsd "
-                                  "where 1=1%2")
-                       .arg(party, series);
-    arms += armPeriod(QStringLiteral("ls_xsrq"), f, p);
-    arms += QStringLiteral(" union all select %1,0,0,coalesce(th_yfje,0),coalesce(th_sfje,0),0 from jxc_xsthd "
-                           "where 1=1%2")
-                .arg(party, series);
-    arms += armPeriod(QStringLiteral("th_xsrq"), f, p);
-    arms += QStringLiteral(" union all select %1,0,0,0,0,coalesce(kf_fkje,0) from jxc_khfk where 1=1%2").arg(party, series);
+    const QString a = QStringLiteral("a");
+    QString arms = QStringLiteral("select a.%1 as sn,case when a.ls_zt='qtxs' then coalesce(a.ls_sfje,0) else "
+                                  "coalesce(a.ls_yfje,0) end as xs,%3 as xssf,0 as th,0 as thsf,0 as fk,%4 as cz "
+                                  "from jxc_lsxsd a where 1=1%2")
+                       .arg(party, series, AccountSql::saleMoney(a), AccountSql::saleCardPart(a));
+    arms += armPeriod(QStringLiteral("a.ls_xsrq"), f, p);
+    arms += QStringLiteral(" union all select a.%1,0,0,coalesce(a.th_yfje,0),%3,0,%4 from jxc_xsthd a where 1=1%2")
+                .arg(party, series, AccountSql::returnMoney(a), AccountSql::returnCardPart(a));
+    arms += armPeriod(QStringLiteral("a.th_xsrq"), f, p);
+    arms += QStringLiteral(" union all select %1,0,0,0,0,coalesce(kf_fkje,0),0 from jxc_khfk where 1=1%2").arg(party, series);
     arms += armPeriod(QStringLiteral("kf_fkrq"), f, p);
     return QStringLiteral("select sn as kh_sn,sum(xs) as xsje,sum(xssf) as sfje,sum(th) as thje,sum(thsf) as thsfje,"
-                          "sum(fk) as fkje from (%1) group by sn")
+                          "sum(fk) as fkje,sum(cz) as czje from (%1) group by sn")
         .arg(arms);
 }
 
-const QString kAccountColumns = QStringLiteral(
-    "xsje,thje,round(xsje+thje,4) as hjje,round(xsje+thje,4) as ysje,ssje,round(xsje+thje-ssje,4) as qkje");
+// 我方实收金额 is money alone; the members' stored value that settled their
+// documents stands apart as 储值卡 and is not open.
+const QString kAccountColumns = QStringLiteral("xsje,thje,round(xsje+thje,4) as hjje,round(xsje+thje,4) as ysje,ssje,"
+                                               "czje,round(xsje+thje-ssje-czje,4) as qkje");
 
 // The customers as the list shows them, each record once (forbidden ones
 // too), in the order they were entered.
@@ -150,7 +152,7 @@ void copyCell(QueryResult &to, const QueryResult &from, int row, int column)
 QString memberAccounts(const Filter &f, QVariantList &p)
 {
     QString sql = QStringLiteral("select a.hy_sn as kh_sn,a.hy_name as kh_name,a.hy_jm as kh_jm,%1 from (select kh_sn,xsje,"
-                                 "thje,sfje+thsfje+fkje as ssje from (")
+                                 "thje,sfje+thsfje+fkje as ssje,czje from (")
                       .arg(kAccountColumns);
     sql += accountSums(f, p, true);
     sql += QStringLiteral(")) s join jxc_hyxx a on a.hy_sn=s.kh_sn where 1=1");
@@ -169,7 +171,8 @@ QString accountsSql(const Filter &f, QVariantList &p)
     QString sql = QStringLiteral(
                       "select * from (select kh_sn,kh_name,kh_jm,%1 from (select a.id as sid,a.kh_sn,a.kh_name,a.kh_jm,"
                       "coalesce(s.xsje,0) as xsje,coalesce(s.thje,0) as thje,"
-                      "coalesce(s.sfje,0)+coalesce(s.thsfje,0)+coalesce(s.fkje,0) as ssje from jxc_khxx a left join (")
+                      "coalesce(s.sfje,0)+coalesce(s.thsfje,0)+coalesce(s.fkje,0) as ssje,coalesce(s.czje,0) as czje "
+                      "from jxc_khxx a left join (")
                       .arg(kAccountColumns);
     sql += accountSums(f, p, false);
     sql += QStringLiteral(") s on a.kh_sn=s.kh_sn where 1=1");
@@ -185,7 +188,7 @@ QueryResult readAccounts(const Filter &f)
     // it builds anew on each opening, which costs more than reading both.
     QVariantList cp, sp;
     const QString customersSql = accountCustomers(f, cp);
-    const QString sumsSql = QStringLiteral("select kh_sn,%1 from (select kh_sn,xsje,thje,sfje+thsfje+fkje as ssje "
+    const QString sumsSql = QStringLiteral("select kh_sn,%1 from (select kh_sn,xsje,thje,sfje+thsfje+fkje as ssje,czje "
                                            "from (")
                                 .arg(kAccountColumns)
         + accountSums(f, sp, false) + QStringLiteral("))");
@@ -215,6 +218,7 @@ QueryResult readAccounts(const Filter &f)
             out.appendReal(0);
             out.appendReal(0);
             out.appendInteger(0);
+            out.appendInteger(0);
             out.appendReal(0);
         }
     }
@@ -234,6 +238,9 @@ void openAccounts(QueryModel &into, const Filter &f)
 
 QString receiptsSql(const Filter &f, QVariantList &p)
 {
+    // Money alone: a sale paid from the member's card received none.
+    const QString saleMoney = AccountSql::saleMoney(QStringLiteral("a"));
+    const QString returnMoney = AccountSql::returnMoney(QStringLiteral("a"));
     // A voucher spread in full over sales shows no money: the sales' own
     // paid amounts below hold it; its note says where it went.
     const AccountSql::SpreadVoucher v = Documents::SpreadVoucher::customerReceipt(QStringLiteral("a"));
@@ -246,13 +253,13 @@ QString receiptsSql(const Filter &f, QVariantList &p)
                             AccountSql::unlessSpread(v, QStringLiteral("0")), AccountSql::voucherNote(v));
     arms += armPeriod(QStringLiteral("a.kf_fkrq"), f, p);
     arms += documentArm(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_xsrq"),
-                        QStringLiteral("a.gl_djh,a.ls_xsrq,case when a.ls_note='商品换货：' then '销售换货' else '商品销售' end,"
-                                       "a.ls_sfje,a.ls_yfje,a.ls_note,a.kh_sn,a.a_name,%1,%2,c.u_name,d.ck_name"),
-                        QStringLiteral("coalesce(a.ls_sfje,0)<>0"), f, p);
+                        QStringLiteral("a.gl_djh,a.ls_xsrq,case when a.ls_note='商品换货：' then '销售换货' else '商品销售' end,")
+                            + saleMoney + QStringLiteral(",a.ls_yfje,a.ls_note,a.kh_sn,a.a_name,%1,%2,c.u_name,d.ck_name"),
+                        saleMoney + QStringLiteral("<>0"), f, p);
     arms += documentArm(QStringLiteral("jxc_xsthd"), QStringLiteral("th_xsrq"),
-                        QStringLiteral("a.gl_djh,a.th_xsrq,'顾客退货',a.th_sfje,a.th_yfje,a.th_note,a.kh_sn,a.a_name,%1,"
-                                       "%2,c.u_name,d.ck_name"),
-                        QStringLiteral("coalesce(a.th_sfje,0)<>0"), f, p);
+                        QStringLiteral("a.gl_djh,a.th_xsrq,'顾客退货',") + returnMoney
+                            + QStringLiteral(",a.th_yfje,a.th_note,a.kh_sn,a.a_name,%1,%2,c.u_name,d.ck_name"),
+                        returnMoney + QStringLiteral("<>0"), f, p);
     return wrapUnion(arms, f, p);
 }
 
@@ -263,21 +270,25 @@ void openReceipts(QueryModel &into, const Filter &f)
 
 QString eventsSql(const Filter &f, QVariantList &p)
 {
+    const QString a = QStringLiteral("a");
     QString arms = partyArm(QStringLiteral("a.kf_fkrq"), f, p, QStringLiteral(
         "select a.kf_sn as djh,a.kf_fkrq as rq,case when a.kf_fkfs='期初应收' then '期初应付' "
         "when coalesce(a.gl_djh,'')='' then '付款自动分配' else '对单据付款' end as fktype,0 as yfje,"
-        "coalesce(a.kf_je,0) as sfje,0 as yhje,0 as wfje,a.kf_note as dnote,a.a_name,a.kh_sn,%1 as kh_name,%2 as kh_jm,"
+        "coalesce(a.kf_je,0) as sfje,0 as czkje,0 as yhje,0 as wfje,a.kf_note as dnote,a.a_name,a.kh_sn,%1 as kh_name,"
+        "%2 as kh_jm,"
         "c.u_name,'' as ck_name from jxc_khfk a join jxc_user c on a.u_sn=c.u_sn%3 "
         "where (coalesce(a.kf_je,0)<>0 or a.kf_fkfs='期初应收')%4"));
     arms += documentArm(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_xsrq"),
-                        QStringLiteral("a.gl_djh,a.ls_xsrq,'商品销售',round(coalesce(a.ls_yfje,0)+coalesce(a.ls_yhje,0),4),"
-                                       "coalesce(a.ls_sfje,0),coalesce(a.ls_yhje,0),case when a.ls_zt='qtxs' then 0 else "
+                        QStringLiteral("a.gl_djh,a.ls_xsrq,'商品销售',round(coalesce(a.ls_yfje,0)+coalesce(a.ls_yhje,0),4),")
+                            + AccountSql::saleMoney(a) + QLatin1Char(',') + AccountSql::saleCardPart(a)
+                            + QStringLiteral(",coalesce(a.ls_yhje,0),case when a.ls_zt='qtxs' then 0 else "
                                        "round(coalesce(a.ls_yfje,0)-coalesce(a.ls_sfje,0),4) end,a.ls_note,"
                                        "a.a_name,a.kh_sn,%1,%2,c.u_name,d.ck_name"),
                         QStringLiteral("1=1"), f, p);
     arms += documentArm(QStringLiteral("jxc_xsthd"), QStringLiteral("th_xsrq"),
-                        QStringLiteral("a.gl_djh,a.th_xsrq,'销售退货',coalesce(a.th_yfje,0),coalesce(a.th_sfje,0),0,"
-                                       "round(coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0),4),a.th_note,a.a_name,a.kh_sn,%1,%2,"
+                        QStringLiteral("a.gl_djh,a.th_xsrq,'销售退货',coalesce(a.th_yfje,0),") + AccountSql::returnMoney(a)
+                            + QLatin1Char(',') + AccountSql::returnCardPart(a)
+                            + QStringLiteral(",0,round(coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0),4),a.th_note,a.a_name,a.kh_sn,%1,%2,"
                                        "c.u_name,d.ck_name"),
                         QStringLiteral("1=1"), f, p);
     return wrapUnion(arms, f, p);

@@ -21,7 +21,8 @@ struct Filter {
 };
 
 // One row per customer, forbidden ones too: sold, returned (negative), their
-// total, receivable, received and still open. Every amount is 0 where the
+// total, receivable, the money received (ssje), the members' stored value
+// that settled their documents (czje) and still open. Every amount is 0 where the
 // customer has no rows of its kind, so a customer who owes is never hidden
 // behind an empty sum.
 QString accountsSql(const Filter &f, QVariantList &params);
@@ -30,11 +31,13 @@ QueryResult readAccounts(const Filter &f);
 void openAccounts(QueryModel &into, const Filter &f);
 // Vouchers (all, those of 0 too; one spread in full over sales with no
 // money and a note of where it went) and the money taken at a sale or
-// refunded at a return (negative), ordered by number.
+// refunded at a return (negative), ordered by number; a document settled
+// from the member's stored value alone received no money and is not listed.
 QString receiptsSql(const Filter &f, QVariantList &params);
 void openReceipts(QueryModel &into, const Filter &f);
 // Sales, returns and the vouchers with a whole amount or an opening
-// receivable, ordered by number.
+// receivable, ordered by number; a document's money (sfje) and its
+// stored-value part (czkje) apart.
 QString eventsSql(const Filter &f, QVariantList &params);
 void openEvents(QueryModel &into, const Filter &f);
 // Goods bought (Sales) or returned (Returns). The customer key matches the

@@ -109,16 +109,19 @@ bool savedVoucher(Content &c, const QString &number, bool supplier)
         : QStringLiteral("select a.kh_sn,coalesce(a.hy_sn,''),a.a_name,c.u_name,a.kf_fkfs,a.kf_note,a.kf_je "
                          "from jxc_khfk a left join jxc_user c on a.u_sn=c.u_sn where a.kf_sn=? order by a.id limit 1");
     QSqlQuery q = dm().openSelect(sql, {number});
-    if (!q.next())
-        return false;
     VoucherFill f;
+    f.party = supplier ? PartyPayment::Party::Supplier : PartyPayment::Party::Customer;
+    f.number = number;
+    if (!q.next()) {
+        c = voucherPrint(f);
+        return false;
+    }
     const QString memberSn = q.value(1).toString();
     f.party = supplier ? PartyPayment::Party::Supplier
                        : memberSn.isEmpty() ? PartyPayment::Party::Customer : PartyPayment::Party::Member;
     f.partySn = memberSn.isEmpty() ? q.value(0).toString() : memberSn;
     f.operatorName = q.value(2).toString();
     f.handlerName = q.value(3).toString();
-    f.number = number;
     f.method = q.value(4).toString();
     f.note = q.value(5).toString();
     f.amount = Money::fromVariant(q.value(6));

@@ -74,7 +74,9 @@ QString effectiveCustomerKey(const QString &typed);
 
 // Sales (counter sales included), returns (amounts as stored, negative) and
 // vouchers, newest first; sales before returns before vouchers on one day.
-// A voucher spent in full on sales is listed with its amounts at 0.
+// A document's received money `sfje` and its stored-value part `czkje` stand
+// apart (AccountSql::saleCardPart). A voucher spent in full on sales is
+// listed with its amounts at 0.
 QString customerDocumentsSql(const Filter &f, QVariantList &params);
 void openCustomerDocuments(QueryModel &into, const Filter &f);
 // The goods of a sale or return, a return's quantity and amount negative.

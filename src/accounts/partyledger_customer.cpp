@@ -46,20 +46,22 @@ QString customerDocumentsSql(const Filter &f, QVariantList &params)
     };
     QString sql = QStringLiteral(
         "select * from (select a.gl_djh as djh,a.kh_sn,coalesce(a.hy_sn,'') as hy_sn,a.ck_sn,a.ls_xsrq as rq,"
-        "round(coalesce(a.ls_yfje,0)+coalesce(a.ls_yhje,0),4) as yfje,coalesce(a.ls_sfje,0) as sfje,"
+        "round(coalesce(a.ls_yfje,0)+coalesce(a.ls_yhje,0),4) as yfje,%4 as sfje,%5 as czkje,"
         // A counter sale settles in full; its payable keeps the whole due
         // beside the discount, which is not owed.
         "case when a.ls_zt='qtxs' then 0 else round(coalesce(a.ls_yfje,0)-coalesce(a.ls_sfje,0),4) end as wfje,"
         "coalesce(a.ls_yhje,0) as yhje,"
         "'商品销售付款' as fktype,a.u_sn,a.a_name,a.ls_note as dnote,%1 as kh_name,%2 as kh_jm,c.u_name,d.ck_name,"
         "'1' as dsort from jxc_lsxsd a join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn%3")
-        .arg(kPartyName, kPartyJm, kPartyJoin);
+        .arg(kPartyName, kPartyJm, kPartyJoin, AccountSql::saleMoney(QStringLiteral("a")),
+             AccountSql::saleCardPart(QStringLiteral("a")));
     sql += arm(QStringLiteral("a.ls_xsrq"));
     sql += QStringLiteral(
-        " union all select a.gl_djh,a.kh_sn,coalesce(a.hy_sn,''),a.ck_sn,a.th_xsrq,coalesce(a.th_yfje,0),coalesce(a.th_sfje,0),"
+        " union all select a.gl_djh,a.kh_sn,coalesce(a.hy_sn,''),a.ck_sn,a.th_xsrq,coalesce(a.th_yfje,0),%4,%5,"
         "round(coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0),4),0,'销售退货支出',a.u_sn,a.a_name,a.th_note,%1,%2,"
         "c.u_name,d.ck_name,'2' from jxc_xsthd a join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn%3")
-        .arg(kPartyName, kPartyJm, kPartyJoin);
+        .arg(kPartyName, kPartyJm, kPartyJoin, AccountSql::returnMoney(QStringLiteral("a")),
+             AccountSql::returnCardPart(QStringLiteral("a")));
     sql += arm(QStringLiteral("a.th_xsrq"));
     // A voucher spent in full on sales (nothing left unallocated) is still
     // listed: it is the only road to deleting it and what it paid. Its money
@@ -67,7 +69,7 @@ QString customerDocumentsSql(const Filter &f, QVariantList &params)
     const AccountSql::SpreadVoucher v{QStringLiteral("a"), QStringLiteral("kf"), QStringLiteral("kf_sn"),
                                       QStringLiteral("收款"), QStringLiteral("销售单")};
     sql += QStringLiteral(
-        " union all select a.kf_sn,a.kh_sn,coalesce(a.hy_sn,''),'',a.kf_fkrq,%4,%5,%6,%7,"
+        " union all select a.kf_sn,a.kh_sn,coalesce(a.hy_sn,''),'',a.kf_fkrq,%4,%5,%7,%6,%7,"
         "a.kf_fkfs,a.u_sn,a.a_name,%8,%1,%2,c.u_name,'','3' from jxc_khfk a join jxc_user c on a.u_sn=c.u_sn%3")
         .arg(kPartyName, kPartyJm, kPartyJoin,
              AccountSql::unlessSpread(v, QStringLiteral("case when coalesce(a.kf_je,0)=0 then -1*coalesce(a.kf_fkje,0) else 0 end")),

@@ -2,6 +2,7 @@
 
 #include "documents/documentkind.h"
 #include "documents/spreadvoucher.h"
+#include "ledger/memberbook_debt.h"
 
 #include <functional>
 #include <initializer_list>
@@ -10,6 +11,10 @@
 namespace {
 
 const QString Day = QStringLiteral("yyyy-MM-dd");
+
+// A customer return's stored-value part over its header %1 (negative: put
+// onto the member's card), as the accounts read it.
+const QString ReturnCard = QStringLiteral("coalesce(%1.pos_czk,0)");
 
 // round(profit/amount*100,2), 0 when the amount is 0.
 QString rate(const QString &amount, const QString &profit)
@@ -123,17 +128,20 @@ namespace {
 
 // Sales and returns, one row per document that has journal lines in the
 // period; customer, date, salesman, operator and warehouse from its lines.
+// The money received (sfje) and the member's stored-value part (czkje)
+// stand apart, as the sales document query reads them.
 Statement journalDocuments(const Criteria &c, const QString &flag, const QString &header, const QString &due,
-                           const QString &paid, const QString &note, const QString &kindText)
+                           const QString &paid, const QString &card, const QString &note, const QString &kindText)
 {
     Statement s;
     s.sql = QStringLiteral("select a.gl_djh as djh,max(a.ghs_sn) as khsn,max(a.ghs_name) as khname,"
-                           "max(a.gl_kdrq) as rq,max(%1) as yfje,max(%2) as sfje,sum(a.gl_lr) as lr,%3 as lrl,"
+                           "max(a.gl_kdrq) as rq,max(%1) as yfje,max(round(%2-%8,4)) as sfje,max(%8) as czkje,"
+                           "sum(a.gl_lr) as lr,%3 as lrl,"
                            "'%4' as fktype,max(a.u_name) as uname,max(b.%5) as dnote,max(a.a_name) as aname,"
                            "max(a.ck_name) as ckname from jxc_goodslist a join %6 b on b.gl_djh=a.gl_djh "
                            "where a.gl_flag='%7' and ")
                 .arg(due, paid, rate(QStringLiteral("max(%1)").arg(due), QStringLiteral("sum(a.gl_lr)")), kindText,
-                     note, header, flag);
+                     note, header, flag, card);
     s.sql += period(QStringLiteral("a.gl_kdrq"), c.from, c.to, s.params) + QStringLiteral(" group by a.gl_djh");
     return s;
 }
@@ -145,7 +153,7 @@ Statement receipts(const Criteria &c)
     // One spread in full over sales shows no money, its note saying where it went.
     return voucherBranch(Documents::SpreadVoucher::customerReceipt(QStringLiteral("a")),
                          QStringLiteral("select a.kf_sn as djh,a.kh_sn as khsn,coalesce(h.hy_name,b.kh_name) as khname,"
-                                        "a.kf_fkrq as rq,%1 as yfje,%2 as sfje,0 as lr,0 as lrl,"
+                                        "a.kf_fkrq as rq,%1 as yfje,%2 as sfje,0 as czkje,0 as lr,0 as lrl,"
                                         "a.kf_fkfs as fktype,c.u_name as uname,%3 as dnote,a.a_name as aname,"
                                         "'' as ckname from jxc_khfk a "),
                          QStringLiteral("left join jxc_khxx b on coalesce(a.hy_sn,'')='' and a.kh_sn=b.kh_sn "
@@ -183,13 +191,15 @@ Statement documents(const Criteria &c)
         {{QStringLiteral("销售单"),
           [&] {
               return journalDocuments(c, QStringLiteral("xs"), QStringLiteral("jxc_lsxsd"),
-                                      QStringLiteral("b.ls_yfje+coalesce(b.ls_yhje,0)"), QStringLiteral("b.ls_sfje"),
-                                      QStringLiteral("ls_note"), QStringLiteral("销售付款"));
+                                      QStringLiteral("b.ls_yfje+coalesce(b.ls_yhje,0)"), QStringLiteral("coalesce(b.ls_sfje,0)"),
+                                      Ledger::storedValuePartSql(QStringLiteral("b")), QStringLiteral("ls_note"),
+                                      QStringLiteral("销售付款"));
           }},
          {QStringLiteral("退货单"),
           [&] {
               return journalDocuments(c, QStringLiteral("xt"), QStringLiteral("jxc_xsthd"), QStringLiteral("b.th_yfje"),
-                                      QStringLiteral("b.th_sfje"), QStringLiteral("th_note"), QStringLiteral("退货支出"));
+                                      QStringLiteral("coalesce(b.th_sfje,0)"), ReturnCard.arg(QStringLiteral("b")),
+                                      QStringLiteral("th_note"), QStringLiteral("退货支出"));
           }}},
         [&] { return receipts(c); },
         {{QStringLiteral("uname"), c.salesman}, {QStringLiteral("khsn"), c.customer},
@@ -239,16 +249,20 @@ Statement performance(const QDate &from, const QDate &to, const QString &salesma
     // Each level names what the one inside computed, so no select list
     // refers to an alias of its own.
     s.sql = QStringLiteral(
-        "select u_sn,u_name,yfje,thje,xssfje,thsfje,khfkje,sfje,hjje,hjje-sfje as wfje,u_tc,"
-        "sfje*u_tc*0.01 as tcje from ("
-        "select u_sn,u_name,yfje,thje,xssfje,thsfje,khfkje,xssfje+thsfje+khfkje as sfje,yfje-thje as hjje,u_tc from ("
+        "select u_sn,u_name,yfje,thje,xssfje,thsfje,khfkje,sfje,czkje,hjje,hjje-sfje-czkje as wfje,u_tc,"
+        "(sfje+czkje)*u_tc*0.01 as tcje from ("
+        "select u_sn,u_name,yfje,thje,xssfje,thsfje,khfkje,xssfje+thsfje+khfkje as sfje,czkje,yfje-thje as hjje,u_tc from ("
         "select a.u_sn,a.u_name,coalesce(b.yfje,0) as yfje,-coalesce(c.thje,0) as thje,"
         "coalesce(b.sfje,0) as xssfje,coalesce(c.thsfje,0) as thsfje,coalesce(d.fkje,0) as khfkje,"
-        "coalesce(a.u_tc,0) as u_tc from jxc_user a "
-        "left join (select u_sn,sum(ls_yfje) as yfje,sum(ls_sfje) as sfje from jxc_lsxsd where ");
+        "coalesce(b.czkje,0)+coalesce(c.czkje,0) as czkje,coalesce(a.u_tc,0) as u_tc from jxc_user a "
+        "left join (select u_sn,sum(ls_yfje) as yfje,sum(round(coalesce(ls_sfje,0)-%1,4)) as sfje,sum(%1) as czkje "
+        "from jxc_lsxsd x where ");
+    s.sql = s.sql.arg(Ledger::storedValuePartSql(QStringLiteral("x")));
     s.sql += period(QStringLiteral("ls_xsrq"), from, to, s.params);
     s.sql += QStringLiteral(" group by u_sn) b on b.u_sn=a.u_sn "
-                            "left join (select u_sn,sum(th_yfje) as thje,sum(th_sfje) as thsfje from jxc_xsthd where ");
+                            "left join (select u_sn,sum(th_yfje) as thje,sum(round(coalesce(th_sfje,0)-%1,4)) as thsfje,"
+                            "sum(%1) as czkje from jxc_xsthd x where ")
+                 .arg(ReturnCard.arg(QStringLiteral("x")));
     s.sql += period(QStringLiteral("th_xsrq"), from, to, s.params);
     s.sql += QStringLiteral(" group by u_sn) c on c.u_sn=a.u_sn "
                             "left join (select u_sn,sum(kf_fkje) as fkje from jxc_khfk where ");
@@ -267,12 +281,14 @@ Statement customers(const QDate &from, const QDate &to, const QString &salesmanS
     // two rows. Customers come first, each series in the order of its records.
     Statement s;
     s.sql = QStringLiteral(
-        "select kh_sn,kh_name,yfje,thje,sfje,yfje-thje as hjje,yfje-thje-sfje as wfje from ("
-        "select kh_order,kh_id,kh_sn,kh_name,yfje,thje,received-thje as sfje from ("
+        "select kh_sn,kh_name,yfje,thje,sfje,czkje,yfje-thje as hjje,yfje-thje-sfje-czkje as wfje from ("
+        "select kh_order,kh_id,kh_sn,kh_name,yfje,thje,received-thje as sfje,czkje from ("
         "select case when b.hy='' then 0 else 1 end as kh_order,coalesce(k.id,h.id) as kh_id,b.kh_sn,"
-        "coalesce(h.hy_name,k.kh_name) as kh_name,b.yfje,-coalesce(c.thje,0) as thje,coalesce(b.sfje,0) as received "
-        "from (select coalesce(hy_sn,'') as hy,kh_sn,sum(ls_yfje) as yfje,sum(ls_sfje) as sfje from jxc_lsxsd "
-        "where u_sn=? and ");
+        "coalesce(h.hy_name,k.kh_name) as kh_name,b.yfje,-coalesce(c.thje,0) as thje,coalesce(b.sfje,0) as received,"
+        "coalesce(b.czkje,0) as czkje "
+        "from (select coalesce(hy_sn,'') as hy,kh_sn,sum(ls_yfje) as yfje,sum(round(coalesce(ls_sfje,0)-%1,4)) as sfje,"
+        "sum(%1) as czkje from jxc_lsxsd x where u_sn=? and ");
+    s.sql = s.sql.arg(Ledger::storedValuePartSql(QStringLiteral("x")));
     s.params << salesmanSn;
     s.sql += period(QStringLiteral("ls_xsrq"), from, to, s.params);
     s.sql += QStringLiteral(" group by coalesce(hy_sn,''),kh_sn) b "

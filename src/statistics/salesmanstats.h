@@ -28,7 +28,9 @@ struct Criteria {
 };
 
 // One row per sale, sales return and customer receipt, newest first: djh,
-// khsn, khname, rq, yfje, sfje, lr, lrl, fktype, uname, dnote, aname, ckname.
+// khsn, khname, rq, yfje, sfje (money alone), czkje (the member's stored
+// value that paid, negative where it took a return's value), lr, lrl,
+// fktype, uname, dnote, aname, ckname.
 // A sale's yfje is the amount before the written-off discount; a return
 // shows its stored negative amounts; a receipt of x shows x as sfje when
 // positive, -x as yfje when negative, and has no warehouse; one spread in
@@ -51,12 +53,14 @@ Statement lines(const Criteria &c);
 
 // One row per employee with a name, in code order, zeros where nothing
 // happened: u_sn, u_name, yfje (sales), thje (returns, positive), xssfje,
-// thsfje, khfkje, sfje (collected), hjje (net sales), wfje (outstanding),
-// u_tc (rate in percent), tcje (commission on the collected money).
+// thsfje, khfkje, sfje (the money collected), czkje (what members' stored
+// value settled), hjje (net sales), wfje (outstanding), u_tc (rate in
+// percent), tcje (commission on what was collected: money and stored value).
 // salesmanSn empty: every employee.
 Statement performance(const QDate &from, const QDate &to, const QString &salesmanSn = QString());
 // One row per customer this salesman sold to in the period: kh_sn, kh_name,
-// yfje, thje, sfje (received on the sales less the returns), hjje, wfje.
+// yfje, thje, sfje (money received on the sales less the returns), czkje
+// (the sales' stored-value part), hjje, wfje.
 Statement customers(const QDate &from, const QDate &to, const QString &salesmanSn);
 
 }

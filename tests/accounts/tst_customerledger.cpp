@@ -67,16 +67,17 @@ private slots:
     void documentRowsPerKind_data()
     {
         QTest::addColumn<QString>("number");
-        QTest::addColumn<QString>("row"); // name/type/receivable/received/open/discount
-        // The member's stored value covered the 40 its sale left unpaid.
-        QTest::newRow("sale paid with the card") << customerworld::PartPaid << "王会员/商品销售付款/100.00/100.00/0.00/0.00";
-        QTest::newRow("sale with a write-off") << customerworld::Discounted << "王会员/商品销售付款/50.00/45.00/0.00/5.00";
-        QTest::newRow("return negative") << customerworld::Return << "王会员/销售退货支出/-45.00/-45.00/0.00/0.00";
-        QTest::newRow("member only") << MemberOnly << "李推荐/商品销售付款/10.00/10.00/0.00/0.00";
-        QTest::newRow("voucher spent in full") << ForSale << "王客户/现金/0.00/0.00/0.00/0.00";
-        QTest::newRow("draw from the advance") << Draw << "王客户/预收款/10.00/0.00/10.00/0.00";
-        QTest::newRow("opening receivable") << Opening << "王客户/期初应收/200.00/0.00/200.00/0.00";
-        QTest::newRow("voucher with money left") << customerworld::OpenVoucher << "王客户/现金/0.00/100.00/-100.00/0.00";
+        QTest::addColumn<QString>("row"); // name/type/receivable/received money/card/open/discount
+        // The member's stored value covered the 40 its sale left unpaid: the
+        // card's part, apart from the money received.
+        QTest::newRow("sale paid with the card") << customerworld::PartPaid << "王会员/商品销售付款/100.00/60.00/40.00/0.00/0.00";
+        QTest::newRow("sale with a write-off") << customerworld::Discounted << "王会员/商品销售付款/50.00/45.00/0.00/0.00/5.00";
+        QTest::newRow("return negative") << customerworld::Return << "王会员/销售退货支出/-45.00/-45.00/0.00/0.00/0.00";
+        QTest::newRow("member only") << MemberOnly << "李推荐/商品销售付款/10.00/10.00/0.00/0.00/0.00";
+        QTest::newRow("voucher spent in full") << ForSale << "王客户/现金/0.00/0.00/0.00/0.00/0.00";
+        QTest::newRow("draw from the advance") << Draw << "王客户/预收款/10.00/0.00/0.00/10.00/0.00";
+        QTest::newRow("opening receivable") << Opening << "王客户/期初应收/200.00/0.00/0.00/200.00/0.00";
+        QTest::newRow("voucher with money left") << customerworld::OpenVoucher << "王客户/现金/0.00/100.00/0.00/-100.00/0.00";
     }
     void documentRowsPerKind()
     {
@@ -88,7 +89,8 @@ private slots:
         QVERIFY2(r >= 0, qPrintable(number));
         const QString got = QStringList{m->value(r, "kh_name").toString(), m->value(r, "fktype").toString(),
                                         customerledgerMoney(m->value(r, "yfje")), customerledgerMoney(m->value(r, "sfje")),
-                                        customerledgerMoney(m->value(r, "wfje")), customerledgerMoney(m->value(r, "yhje"))}
+                                        customerledgerMoney(m->value(r, "czkje")), customerledgerMoney(m->value(r, "wfje")),
+                                        customerledgerMoney(m->value(r, "yhje"))}
                                 .join(QLatin1Char('/'));
         QCOMPARE(got, row);
     }

@@ -111,15 +111,19 @@ QueryResult plainAccounts(const CustomerStatistics::Filter &f)
     auto part = [&](const QString &table, const QString &sn, const QString &name, const QString &jm, const QString &series,
                     const QString &join) {
         QVariantList p{from, to, from, to, from, to};
-        QString sql = QStringLiteral(
+        // Money and the card's part read as every reader of a sale reads them.
+        QString sql = QString(
             "select %2 as kh_sn,%3 as kh_name,%4 as kh_jm,xsje,thje,round(xsje+thje,4) as hjje,round(xsje+thje,4) as ysje,"
-            "ssje,round(xsje+thje-ssje,4) as qkje from (select a.id as sid,a.%2,a.%3,a.%4,"
+            "ssje,czje,round(xsje+thje-ssje-czje,4) as qkje from (select a.id as sid,a.%2,a.%3,a.%4,"
             "coalesce(c.xsje,0) as xsje,coalesce(d.thje,0) as thje,"
-            "coalesce(c.sfje,0)+coalesce(d.thsfje,0)+coalesce(g.fkje,0) as ssje,c.sn as c,d.sn as d,g.sn as g from %1 a "
+            "coalesce(c.sfje,0)+coalesce(d.thsfje,0)+coalesce(g.fkje,0) as ssje,"
+            "coalesce(c.czje,0)+coalesce(d.czje,0) as czje,c.sn as c,d.sn as d,g.sn as g from %1 a "
             "left join (select %2 as sn,sum(case when ls_zt='qtxs' then coalesce(ls_sfje,0) else coalesce(ls_yfje,0) end) "
-            "as xsje,sum(coalesce(ls_sfje,0)) as sfje from jxc_lsxsd where ls_xsrq>=? and ls_xsrq<=?%5 group by %2) c "
-            "on a.%2=c.sn left join (select %2 as sn,sum(coalesce(th_yfje,0)) as thje,sum(coalesce(th_sfje,0)) as thsfje "
-            "from jxc_xsthd where th_xsrq>=? and th_xsrq<=?%5 group by %2) d on a.%2=d.sn "
+            "as xsje,sum(" + AccountSql::saleMoney("x") + ") as sfje,sum(" + AccountSql::saleCardPart("x") + ") as czje "
+            "from jxc_lsxsd x where ls_xsrq>=? and ls_xsrq<=?%5 group by %2) c "
+            "on a.%2=c.sn left join (select %2 as sn,sum(coalesce(th_yfje,0)) as thje,sum(" + AccountSql::returnMoney("x")
+            + ") as thsfje,sum(" + AccountSql::returnCardPart("x") + ") as czje "
+            "from jxc_xsthd x where th_xsrq>=? and th_xsrq<=?%5 group by %2) d on a.%2=d.sn "
             "left join (select %2 as sn,sum(coalesce(kf_fkje,0)) as fkje from jxc_khfk where kf_fkrq>=? and kf_fkrq<=?%5 "
             "group by %2) g on a.%2=g.sn where 1=1%6")
                           .arg(table, sn, name, jm, series, join);
@@ -177,11 +181,12 @@ private slots:
         // The member sharing the customer's code is a row of its own: its
         // sales and return (the card covered what the sale left unpaid),
         // beside the customer's vouchers of the day.
-        QTest::newRow("the member's sales and return") << d15 << d15 << "王会员" << "145.00/-45.00/100.00/100.00/100.00/0.00";
-        QTest::newRow("the customer's vouchers") << d15 << d15 << "王客户" << "0.00/0.00/0.00/0.00/-10.00/10.00";
-        QTest::newRow("only the opening receivable") << d01 << d01 << "王客户" << "0.00/0.00/0.00/0.00/-200.00/200.00";
-        QTest::newRow("only vouchers") << d16 << d16 << "王客户" << "0.00/0.00/0.00/0.00/100.00/-100.00";
-        QTest::newRow("no business at all, forbidden") << d01 << d16 << "赵客户" << "0.00/0.00/0.00/0.00/0.00/0.00";
+        // The member's card paid 40 of its part-paid sale: money apart from the card.
+        QTest::newRow("the member's sales and return") << d15 << d15 << "王会员" << "145.00/-45.00/100.00/100.00/60.00/40.00/0.00";
+        QTest::newRow("the customer's vouchers") << d15 << d15 << "王客户" << "0.00/0.00/0.00/0.00/-10.00/0.00/10.00";
+        QTest::newRow("only the opening receivable") << d01 << d01 << "王客户" << "0.00/0.00/0.00/0.00/-200.00/0.00/200.00";
+        QTest::newRow("only vouchers") << d16 << d16 << "王客户" << "0.00/0.00/0.00/0.00/100.00/0.00/-100.00";
+        QTest::newRow("no business at all, forbidden") << d01 << d16 << "赵客户" << "0.00/0.00/0.00/0.00/0.00/0.00/0.00";
     }
     void accountAmounts()
     {
@@ -195,7 +200,7 @@ private slots:
             ++r;
         QVERIFY(r < m->rowCount());
         QStringList got;
-        for (const char *f : {"xsje", "thje", "hjje", "ysje", "ssje", "qkje"})
+        for (const char *f : {"xsje", "thje", "hjje", "ysje", "ssje", "czje", "qkje"})
             got << customerstatisticsMoney(m->value(r, f));
         QCOMPARE(got.join(QLatin1Char('/')), row);
     }
@@ -251,13 +256,13 @@ private slots:
 
     // Vouchers first (all of them, those of 0 too, those spent in full on
     // sales without money), then the money taken at sales (each named by
-    // its member, the card's part included) and the refund of the return as
-    // a negative amount.
+    // its member, the money alone: the card's part is no receipt) and the
+    // refund of the return as a negative amount.
     void receiptsSignsAndOrder()
     {
         QueryModel *m = opened(&CustomerStatistics::openReceipts, QString());
         QCOMPARE(customerstatisticsRows(m, "sfje"), QStringList({Opening + ":-200.00", ForSale + ":null", Draw + ":-10.00",
-                                               customerworld::SpentVoucher + ":null", customerworld::OpenVoucher + ":100.00", customerworld::PartPaid + ":100.00",
+                                               customerworld::SpentVoucher + ":null", customerworld::OpenVoucher + ":100.00", customerworld::PartPaid + ":60.00",
                                                customerworld::Discounted + ":45.00", MemberOnly + ":10.00", customerworld::Return + ":-45.00"})
                                       .join(QLatin1Char(',')));
         // The voucher spent on a sale has no money of its own here, as in
@@ -289,14 +294,16 @@ private slots:
                                    customerworld::SpentVoucher + ":付款自动分配/0.00/500.00/0.00",
                                    customerworld::OpenVoucher + ":付款自动分配/0.00/300.00/0.00"}));
         // The member sharing the code has its sales and return as its own.
+        // The card's part of a sale stands apart from the money.
         m = opened(&CustomerStatistics::openEvents, "王会员");
         got.clear();
         for (int r = 0; r < m->rowCount(); ++r)
             got << m->value(r, "djh").toString() + QLatin1Char(':') + m->value(r, "fktype").toString() + QLatin1Char('/')
                     + customerstatisticsMoney(m->value(r, "yfje")) + QLatin1Char('/') + customerstatisticsMoney(m->value(r, "sfje")) + QLatin1Char('/')
-                    + customerstatisticsMoney(m->value(r, "wfje"));
-        QCOMPARE(got, QStringList({customerworld::PartPaid + ":商品销售/100.00/100.00/0.00", customerworld::Discounted + ":商品销售/50.00/45.00/0.00",
-                                   customerworld::Return + ":销售退货/-45.00/-45.00/0.00"}));
+                    + customerstatisticsMoney(m->value(r, "czkje")) + QLatin1Char('/') + customerstatisticsMoney(m->value(r, "wfje"));
+        QCOMPARE(got, QStringList({customerworld::PartPaid + ":商品销售/100.00/60.00/40.00/0.00",
+                                   customerworld::Discounted + ":商品销售/50.00/45.00/0.00/0.00",
+                                   customerworld::Return + ":销售退货/-45.00/-45.00/0.00/0.00"}));
     }
 
     // Per goods, the matching members' lines summed, the discount line of

@@ -9,6 +9,7 @@
 #include "purchaseworld.h"
 
 #include "accounts/customerdocumentdeletion.h"
+#include "accounts/customerstatistics.h"
 #include "accounts/documentprint.h"
 #include "accounts/partypayment.h"
 #include "accounts/partyledger.h"
@@ -165,7 +166,48 @@ class TestMemberCredit : public QObject {
         if (copy.paid != received || copy.stored != card || received + card + owed != at("ls_yfje"))
             return QStringLiteral("copy %1/%2, due %3").arg(copy.paid.toString(), copy.stored.toString(),
                                                            at("ls_yfje").toString());
-        return QStringList{received.toString(), card.toString(), owed.toString()}.join('/');
+        const QString stated = QStringList{received.toString(), card.toString(), owed.toString()}.join('/');
+        // The customer accounts' document list and event trail and the
+        // salesman's documents state the same money and card parts; the
+        // receipts list the money alone, and no row where there is none.
+        QVariantList p;
+        const QString documents = PartyLedger::customerDocumentsSql({QString(), Day, Day}, p);
+        if (const QString got = readerParts(documents, p, number, "sfje", "czkje", "wfje"); got != stated)
+            return QStringLiteral("往来账务 ") + got;
+        p.clear();
+        const QString events = CustomerStatistics::eventsSql({QString(), Day, Day}, p);
+        if (const QString got = readerParts(events, p, number, "sfje", "czkje", "wfje"); got != stated)
+            return QStringLiteral("事件跟踪 ") + got;
+        SalesmanSalesStats::Criteria crit;
+        crit.from = crit.to = Day;
+        const Statement salesman = SalesmanSalesStats::documents(crit);
+        if (const QString got = readerParts(salesman.sql, salesman.params, number, "sfje", "czkje", nullptr);
+            got != received.toString() + '/' + card.toString())
+            return QStringLiteral("业务员 ") + got;
+        p.clear();
+        const QString receipts = CustomerStatistics::receiptsSql({QString(), Day, Day}, p);
+        const QString got = readerParts(receipts, p, number, "sfje", nullptr, nullptr);
+        if (got != (received.isZero() ? QStringLiteral("not listed") : received.toString()))
+            return QStringLiteral("回款明细 ") + got;
+        return stated;
+    }
+
+    // The named columns (those given) of the number's row in a reader's
+    // list, "/"-joined; "not listed" without such a row.
+    static QString readerParts(const QString &sql, const QVariantList &params, const QString &number,
+                               const char *received, const char *card, const char *owed)
+    {
+        const QueryResult r = dm().read(sql, params);
+        for (int row = 0; row < r.rowCount(); ++row) {
+            if (r.value(row, r.indexOf("djh")).toString() != number)
+                continue;
+            QStringList out;
+            for (const char *c : {received, card, owed})
+                if (c)
+                    out << Money::fromVariant(r.value(row, r.indexOf(c))).toString();
+            return out.join('/');
+        }
+        return QStringLiteral("not listed");
     }
 
     QString remember(const QString &name, const QString &number)

@@ -2,6 +2,7 @@
 
 #include "accounts/partyledger.h"
 #include "accounts/supplierdocumentdeletion.h"
+#include "core/money.h"
 #include "documents/ui/programcontext.h"
 #include "platform/displayformat.h"
 #include "ui/messages.h"
@@ -25,9 +26,10 @@ TF_WlzwGhs_Dele::TF_WlzwGhs_Dele(QWidget *parent)
     lghs = named(new QLabel(this), "lghs");
     lyfje = named(new QLabel(this), "lyfje");
     lsfje = named(new QLabel(this), "lsfje");
+    lczk = named(new QLabel(this), "lczk");
     lnote = named(new QLabel(this), "lnote");
     lnote->setWordWrap(true);
-    for (QLabel *l : {ldjh, lghs, lyfje, lsfje, lnote})
+    for (QLabel *l : {ldjh, lghs, lyfje, lsfje, lczk, lnote})
         l->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     lsm = named(new QLabel(this), "lsm");
     lsm->setStyleSheet(QStringLiteral("color: blue;"));
@@ -48,9 +50,12 @@ TF_WlzwGhs_Dele::TF_WlzwGhs_Dele(QWidget *parent)
     info->addWidget(lyfje, 1, 1);
     info->addWidget(new QLabel(QStringLiteral("实付金额："), this), 1, 2);
     info->addWidget(lsfje, 1, 3);
+    m_storedCaption = new QLabel(QStringLiteral("储值卡："), this);
+    info->addWidget(m_storedCaption, 2, 2);
+    info->addWidget(lczk, 2, 3);
     m_noteCaption = new QLabel(QStringLiteral("备注："), this);
-    info->addWidget(m_noteCaption, 2, 0);
-    info->addWidget(lnote, 2, 1, 1, 3);
+    info->addWidget(m_noteCaption, 3, 0);
+    info->addWidget(lnote, 3, 1, 1, 3);
     info->setColumnStretch(1, 1);
     info->setColumnStretch(3, 1);
     auto *buttons = new QHBoxLayout;
@@ -87,6 +92,11 @@ void TF_WlzwGhs_Dele::setDocument(const Request &request)
     lghs->setText(request.partyName);
     lyfje->setText(figure(request.payable));
     lsfje->setText(figure(request.paid));
+    // The card's part apart from the money, so that the money reads as what it is.
+    const bool stored = !request.stored.isNull() && !Money::fromVariant(request.stored).isZero();
+    lczk->setText(stored ? figure(request.stored) : QString());
+    lczk->setVisible(stored);
+    m_storedCaption->setVisible(stored);
     // The note only where the amounts say nothing: the voucher spread in full.
     const bool spread = request.payable.isNull() && request.paid.isNull() && !request.note.trimmed().isEmpty();
     lnote->setText(spread ? request.note.trimmed() : QString());

@@ -20,15 +20,18 @@ public:
     struct Request {
         QString number;
         QString partyName;
-        QVariant payable, paid;
+        QVariant payable, paid; // paid: the money received or paid alone
         QString note;
+        // A customer's sale or return: the part the member's stored value
+        // paid or took; shown beside the money where it is not 0.
+        QVariant stored = {};
     };
     // Opened on the document; true once it was deleted.
     static bool open(QWidget *parent, const Request &request);
     void FormActivate() override;
     void btnOKClick();
 
-    QLabel *lTitle, *ldjh, *lghs, *lyfje, *lsfje, *lnote, *lsm;
+    QLabel *lTitle, *ldjh, *lghs, *lyfje, *lsfje, *lczk, *lnote, *lsm;
     QPlainTextEdit *tnote;
 
 protected:
@@ -41,6 +44,6 @@ protected:
 private:
     void keepWithinLimit();
     QString m_number;
-    QLabel *m_noteCaption;
+    QLabel *m_noteCaption, *m_storedCaption;
     int m_limit = 0;
 };

@@ -214,7 +214,7 @@ void TF_WlzwGhs::deleteDocument()
         Msg::info(this, held);
         return;
     }
-    if (!TF_WlzwGhs_Dele::open(this, {number, v("ghs_name").toString(), v("yfje"), v("sfje"), v("dnote").toString()}))
+    if (!TF_WlzwGhs_Dele::open(this, {number, v("ghs_name").toString(), v("yfje"), v("sfje"), v("dnote").toString(), {}}))
         return;
     reloadDocuments(number);
     TF_Tips::notify(QStringLiteral("信息删除成功！"));

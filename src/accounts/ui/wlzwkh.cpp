@@ -73,7 +73,9 @@ TF_WlzwKh::TF_WlzwKh(QWidget *parent, const Request &request)
     , m_request(request)
 {
     setWindowTitle(QStringLiteral("往来账务(客户)"));
-    setFixedSize(1000, 700);
+    // As wide as a 1024-wide screen takes with the frame: the document list
+    // holds the card's part beside the money and still shows a voucher's note whole.
+    setFixedSize(1016, 700);
     RzPanel_Kh = new SupplierPickPanel(this, m_customers, QStringLiteral("RzPanel_Kh"), QStringLiteral("cxGridKh"),
                                        QStringLiteral("btnOK2"), QStringLiteral("btnExit2"), QStringLiteral("btnModi2"),
                                        true, true);
@@ -152,7 +154,8 @@ QWidget *TF_WlzwKh::buildDocumentsTab()
             Msg::info(this, held);
             return;
         }
-        if (!TF_Wlzwkh_Dele::open(this, {number, v("kh_name").toString(), v("yfje"), v("sfje"), v("dnote").toString()}))
+        if (!TF_Wlzwkh_Dele::open(this, {number, v("kh_name").toString(), v("yfje"), v("sfje"), v("dnote").toString(),
+                                         v("czkje")}))
             return;
         btnSearch1Click();
         TF_Tips::notify(QStringLiteral("信息删除成功！"));
@@ -290,15 +293,16 @@ void TF_WlzwKh::buildGrids()
     // column shows the day of each.
     // The columns keep to their figures; the note takes what is left, so a
     // voucher's note on one document shows whole on a 1024-wide screen.
-    cxGrid11->setColumns({{"kh_name", "客户名称", 56}, {"rq", "日期", 76, DisplayFormat::DayFormat}, {"djh", "单据号", 106},
-                          {"fktype", "付款类型", 70}, {"yfje", "应收金额", 60, DisplayFormat::MoneyPattern}, {"sfje", "实收金额", 60, DisplayFormat::MoneyPattern},
-                          {"yhje", "优惠金额", 56, DisplayFormat::MoneyPattern}, {"wfje", "欠款金额", 60, DisplayFormat::MoneyPattern}, {"u_name", "经办人", 40},
-                          {"a_name", "操作员", 40}, {"dnote", "备注", 54}, {"kh_sn", {}, 0, {}, true},
+    // The card's part stands beside the money: the columns keep to their figures' own width.
+    cxGrid11->setColumns({{"kh_name", "客户名称", 50}, {"rq", "日期", 72, DisplayFormat::DayFormat}, {"djh", "单据号", 102},
+                          {"fktype", "付款类型", 66}, {"yfje", "应收金额", 56, DisplayFormat::MoneyPattern}, {"sfje", "实收金额", 56, DisplayFormat::MoneyPattern},
+                          {"czkje", "储值卡", 48, DisplayFormat::MoneyPattern}, {"yhje", "优惠金额", 52, DisplayFormat::MoneyPattern}, {"wfje", "欠款金额", 56, DisplayFormat::MoneyPattern}, {"u_name", "经办人", 36},
+                          {"a_name", "操作员", 36}, {"dnote", "备注", 54}, {"kh_sn", {}, 0, {}, true},
                           {"ck_sn", {}, 0, {}, true}, {"u_sn", {}, 0, {}, true}, {"kh_jm", {}, 0, {}, true},
                           {"ck_name", {}, 0, {}, true}, {"dsort", {}, 0, {}, true}});
     cxGrid11->setFooter({{"kh_name", GridFooter::Text, "单据合计："}, {"rq", GridFooter::Count},
-                         {"yfje", GridFooter::Sum}, {"sfje", GridFooter::Sum}, {"yhje", GridFooter::Sum},
-                         {"wfje", GridFooter::Sum}});
+                         {"yfje", GridFooter::Sum}, {"sfje", GridFooter::Sum}, {"czkje", GridFooter::Sum},
+                         {"yhje", GridFooter::Sum}, {"wfje", GridFooter::Sum}});
     cxGrid11->setSourceModel(m_documents);
     WlzwNote::showWhole(cxGrid11, QStringLiteral("dnote"));
     cxGrid12->setColumns({{"g_sn", "商品编号", 90}, {"g_name", "商品名称", 160}, {"dw_name", "单位", 50},
@@ -586,10 +590,12 @@ void TF_WlzwKh::btn_PrinClick()
     const GridPrint list = DocumentQueryPanel::listOf(
         cxGrid11, title, QStringLiteral("统计日期：") + from + QStringLiteral(" 至 ") + to,
         {{"rq", "日期"}, {"kh_name", "客户名称"}, {"djh", "单据号"}, {"fktype", "类型"}, {"yfje", "应收金额"},
-         {"sfje", "实收金额"}, {"wfje", "欠款金额"}, {"u_name", "经办人"}, {"a_name", "操作员"}, {"dnote", "备注"}},
-        {"yfje", "sfje", "wfje"});
+         {"sfje", "实收金额"}, {"czkje", "储值卡"}, {"wfje", "欠款金额"}, {"u_name", "经办人"}, {"a_name", "操作员"},
+         {"dnote", "备注"}},
+        {"yfje", "sfje", "czkje", "wfje"});
     Report report = ListPrint::withNotes(list, *cxGrid11,
                                          {{QStringLiteral("应付合计金额："), "yfje"}, {QStringLiteral("实付合计金额："), "sfje"},
+                                          {QStringLiteral("储值卡合计金额："), "czkje"},
                                           {QStringLiteral("欠款合计金额："), "wfje"}});
     report.setVariable(QStringLiteral("bTitle"), title);
     report.setVariable(QStringLiteral("date1"), from);

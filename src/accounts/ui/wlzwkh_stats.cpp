@@ -130,13 +130,13 @@ void CustomerStatsPage::buildGrid()
     case Accounts:
         grid->setColumns({{"kh_name", "客户名称", 150}, {"xsje", "商品消费额", 100, DisplayFormat::MoneyPattern}, {"thje", "商品退货额", 100, DisplayFormat::MoneyPattern},
                           {"hjje", "合计金额", 100, DisplayFormat::MoneyPattern}, {"ysje", "我方应收金额", 110, DisplayFormat::MoneyPattern}, {"ssje", "我方实收金额", 110, DisplayFormat::MoneyPattern},
-                          {"qkje", "未收金额", 100, DisplayFormat::MoneyPattern}, {"kh_sn", {}, 0, {}, true}, {"kh_jm", {}, 0, {}, true}});
+                          {"czje", "储值卡", 90, DisplayFormat::MoneyPattern}, {"qkje", "未收金额", 100, DisplayFormat::MoneyPattern}, {"kh_sn", {}, 0, {}, true}, {"kh_jm", {}, 0, {}, true}});
         grid->setBands({{QStringLiteral("客户"), {"kh_name"}},
                         {QStringLiteral("客户消费商品情况"), {"xsje", "thje", "hjje"}},
-                        {QStringLiteral("客户账务情况"), {"ysje", "ssje", "qkje"}}});
+                        {QStringLiteral("客户账务情况"), {"ysje", "ssje", "czje", "qkje"}}});
         grid->setFooter({{"kh_name", GridFooter::Count, "客户数目："}, {"xsje", GridFooter::Sum},
                          {"thje", GridFooter::Sum}, {"hjje", GridFooter::Sum}, {"ysje", GridFooter::Sum},
-                         {"ssje", GridFooter::Sum}, {"qkje", GridFooter::Sum}});
+                         {"ssje", GridFooter::Sum}, {"czje", GridFooter::Sum}, {"qkje", GridFooter::Sum}});
         break;
     case Receipts:
         grid->setColumns({{"djh", "单据编号", 130}, {"rq", "单据日期", 90, DisplayFormat::DayFormat}, {"fktype", "收款方式/类型", 110},
@@ -149,7 +149,7 @@ void CustomerStatsPage::buildGrid()
     case Events:
         grid->setColumns({{"kh_name", "客户名称", 90}, {"rq", "事件时间", 80, DisplayFormat::DayFormat}, {"djh", "单据号", 116},
                           {"fktype", "事件类型", 84}, {"yfje", "应收金额", 82, DisplayFormat::MoneyPattern}, {"sfje", "实收金额", 82, DisplayFormat::MoneyPattern},
-                          {"yhje", "优惠金额", 70, DisplayFormat::MoneyPattern}, {"wfje", "欠款金额", 82, DisplayFormat::MoneyPattern}, {"u_name", "经办人", 52},
+                          {"czkje", "储值卡", 70, DisplayFormat::MoneyPattern}, {"yhje", "优惠金额", 70, DisplayFormat::MoneyPattern}, {"wfje", "欠款金额", 82, DisplayFormat::MoneyPattern}, {"u_name", "经办人", 52},
                           {"a_name", "操作员", 52}, {"dnote", "备注", 50}, {"kh_sn", {}, 0, {}, true}});
         grid->setFooter({{"kh_name", GridFooter::Text, "合计："}, {"rq", GridFooter::Count}});
         break;
@@ -203,8 +203,8 @@ void CustomerStatsPage::print()
     case Accounts:
         title = QStringLiteral("客户财务表");
         columns = {{"kh_name", "客户名称"}, {"xsje", "商品销售额"}, {"thje", "商品退货额"}, {"hjje", "相差金额"},
-                   {"ysje", "客户应付金额"}, {"ssje", "客户实付金额"}, {"qkje", "相差金额"}};
-        sums = {"xsje", "thje", "hjje", "ysje", "ssje", "qkje"};
+                   {"ysje", "客户应付金额"}, {"ssje", "客户实付金额"}, {"czje", "储值卡"}, {"qkje", "相差金额"}};
+        sums = {"xsje", "thje", "hjje", "ysje", "ssje", "czje", "qkje"};
         break;
     case Receipts:
         title = QStringLiteral("客户回款明细表");
@@ -215,8 +215,8 @@ void CustomerStatsPage::print()
     case Events:
         title = QStringLiteral("(") + (name.isEmpty() ? QStringLiteral("全部客户") : name) + QStringLiteral(")事件跟踪");
         columns = {{"kh_name", "客户名称"}, {"rq", "事件时间"}, {"djh", "单据编号"}, {"fktype", "事件类型"},
-                   {"yfje", "应收金额"}, {"sfje", "实收金额"}, {"u_name", "经办人"}, {"a_name", "操作员"},
-                   {"dnote", "备注"}};
+                   {"yfje", "应收金额"}, {"sfje", "实收金额"}, {"czkje", "储值卡"}, {"u_name", "经办人"},
+                   {"a_name", "操作员"}, {"dnote", "备注"}};
         break;
     }
     Report report = ReportLayouts::gridList(DocumentQueryPanel::listOf(

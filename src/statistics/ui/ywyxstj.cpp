@@ -54,6 +54,7 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget *parent) : QilanForm(parent)
                         {"fktype", QStringLiteral("单据说明"), 65},
                         {"yfje", QStringLiteral("应付金额"), 90, DisplayFormat::MoneyPattern},
                         {"sfje", QStringLiteral("实付金额"), 90, DisplayFormat::MoneyPattern},
+                        {"czkje", QStringLiteral("储值卡"), 80, DisplayFormat::MoneyPattern},
                         {"lr", QStringLiteral("利润"), 80, DisplayFormat::MoneyPattern},
                         {"lrl", QStringLiteral("毛利率(%)"), 65, DisplayFormat::PercentPattern},
                         {"aname", QStringLiteral("操作员"), 50},
@@ -62,7 +63,8 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget *parent) : QilanForm(parent)
                         {"khsn", {}, 0, {}, true}},
                        QStringLiteral("khname"), &m_docs);
     cxGrid1View->setFooter({{"djh", GridFooter::Count, QStringLiteral("单据合计：")},
-                            {"yfje", GridFooter::Sum}, {"sfje", GridFooter::Sum}, {"lr", GridFooter::Sum}});
+                            {"yfje", GridFooter::Sum}, {"sfje", GridFooter::Sum}, {"czkje", GridFooter::Sum},
+                            {"lr", GridFooter::Sum}});
     cxGrid11View = grid(tab1, "cxGrid11View",
                         {{"g_sn", QStringLiteral("商品编号"), 110},
                          {"g_name", QStringLiteral("商品名称"), 180},
@@ -169,6 +171,7 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget *parent) : QilanForm(parent)
                         {"thje", QStringLiteral("退货金额"), 100, DisplayFormat::MoneyPattern},
                         {"hjje", QStringLiteral("合计金额"), 110, DisplayFormat::MoneyPattern},
                         {"sfje", QStringLiteral("已回收金额"), 110, DisplayFormat::MoneyPattern},
+                        {"czkje", QStringLiteral("储值卡"), 90, DisplayFormat::MoneyPattern},
                         {"wfje", QStringLiteral("未回收金额"), 110, DisplayFormat::MoneyPattern},
                         {"u_tc", QStringLiteral("提成比例"), 70},
                         {"tcje", QStringLiteral("提成金额"), 100, DisplayFormat::MoneyPattern},
@@ -176,21 +179,24 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget *parent) : QilanForm(parent)
                        QStringLiteral("u_name"), &m_performance);
     cxGrid4View->setBands({{QStringLiteral(" "), {"u_name"}},
                            {QStringLiteral("销售商品往来金额"), {"yfje", "thje", "hjje"}},
-                           {QStringLiteral("结账金额"), {"sfje", "wfje"}},
+                           {QStringLiteral("结账金额"), {"sfje", "czkje", "wfje"}},
                            {QStringLiteral("员工提成"), {"u_tc", "tcje"}}});
     cxGrid4View->setFooter({{"u_name", GridFooter::Count, QStringLiteral("业务员数量:")},
                             {"yfje", GridFooter::Sum}, {"thje", GridFooter::Sum}, {"hjje", GridFooter::Sum},
-                            {"sfje", GridFooter::Sum}, {"wfje", GridFooter::Sum}, {"tcje", GridFooter::Sum}});
+                            {"sfje", GridFooter::Sum}, {"czkje", GridFooter::Sum}, {"wfje", GridFooter::Sum},
+                            {"tcje", GridFooter::Sum}});
     cxGrid5View = grid(tab2, "cxGrid5View",
                        {{"kh_name", QStringLiteral("客户名称"), 200},
                         {"hjje", QStringLiteral("销售合计金额"), 130, DisplayFormat::MoneyPattern},
                         {"sfje", QStringLiteral("已回收金额"), 130, DisplayFormat::MoneyPattern},
+                        {"czkje", QStringLiteral("储值卡"), 110, DisplayFormat::MoneyPattern},
                         {"wfje", QStringLiteral("未回收金额"), 130, DisplayFormat::MoneyPattern},
                         {"yfje", {}, 0, {}, true},
                         {"thje", {}, 0, {}, true}},
                        QStringLiteral("kh_name"), &m_customers);
     cxGrid5View->setFooter({{"kh_name", GridFooter::Count, QStringLiteral("客户合计：")},
-                            {"hjje", GridFooter::Sum}, {"sfje", GridFooter::Sum}, {"wfje", GridFooter::Sum}});
+                            {"hjje", GridFooter::Sum}, {"sfje", GridFooter::Sum}, {"czkje", GridFooter::Sum},
+                            {"wfje", GridFooter::Sum}});
     ywmx = named(new QLabel(tab2), "ywmx");
     RzPanel_Bg = withDetail(tab2, "RzPanel_Bg", cxGrid4View, QStringLiteral("各客户业务金额明细："), ywmx, cxGrid5View);
     RzPanel_Tx = named(new QWidget(tab2), "RzPanel_Tx");
@@ -460,9 +466,11 @@ void TF_Ywyxstj::btn_PrinClick()
                    {QStringLiteral("fktype"), QStringLiteral("单据说明")},
                    {QStringLiteral("yfje"), QStringLiteral("应付金额")},
                    {QStringLiteral("sfje"), QStringLiteral("实付金额")},
+                   {QStringLiteral("czkje"), QStringLiteral("储值卡")},
                    {QStringLiteral("lr"), QStringLiteral("利润")},
                    {QStringLiteral("dnote"), QStringLiteral("备注")}},
-                  {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("lr")}, {}, QStringLiteral("uname"));
+                  {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("czkje"), QStringLiteral("lr")}, {},
+                  QStringLiteral("uname"));
         break;
     case 1:
         printList(this, cxGrid2View, who + QStringLiteral("商品销售汇总表"), tdate1->date(), tdate2->date(),
@@ -495,12 +503,13 @@ void TF_Ywyxstj::btn_Prin2Click()
                {QStringLiteral("thje"), QStringLiteral("退货金额")},
                {QStringLiteral("hjje"), QStringLiteral("合计金额")},
                {QStringLiteral("sfje"), QStringLiteral("已收回金额")},
+               {QStringLiteral("czkje"), QStringLiteral("储值卡")},
                {QStringLiteral("wfje"), QStringLiteral("未收回金额")},
                {QStringLiteral("u_tc"), QStringLiteral("提成比例")},
                {QStringLiteral("tcje"), QStringLiteral("提成金额")}},
               {QStringLiteral("yfje"), QStringLiteral("thje"), QStringLiteral("hjje"), QStringLiteral("sfje"),
-               QStringLiteral("wfje"), QStringLiteral("tcje")},
-              {{QStringLiteral(" "), 1}, {QStringLiteral("销售商品往来金额"), 3}, {QStringLiteral("结账金额"), 2},
+               QStringLiteral("czkje"), QStringLiteral("wfje"), QStringLiteral("tcje")},
+              {{QStringLiteral(" "), 1}, {QStringLiteral("销售商品往来金额"), 3}, {QStringLiteral("结账金额"), 3},
                {QStringLiteral("员工提成"), 2}});
 }
 

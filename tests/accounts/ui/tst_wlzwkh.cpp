@@ -237,10 +237,13 @@ private slots:
             for (int c = 0; c < m->columnCount(); ++c)
                 others += c == noteColumn ? 0 : view->horizontalHeader()->sectionSize(c);
             QCOMPARE(view->horizontalHeader()->sectionSize(noteColumn), view->viewport()->width() - others);
-            QVERIFY(view->horizontalHeader()->sectionSize(noteColumn) >= 250);
+            // The card's column beside the money leaves the note some 210
+            // pixels, enough for a voucher on one document.
+            QVERIFY2(view->horizontalHeader()->sectionSize(noteColumn) >= 210,
+                     qPrintable(QString::number(view->horizontalHeader()->sectionSize(noteColumn))));
             // A voucher spent on one sale reads whole in its cell.
             QVERIFY2(view->fontMetrics().horizontalAdvance(note) + 8 <= view->horizontalHeader()->sectionSize(noteColumn),
-                     qPrintable(note));
+                     qPrintable(note + QLatin1Char(' ') + QString::number(view->fontMetrics().horizontalAdvance(note))));
             const QRect cell = view->visualRect(m->index(r, noteColumn));
             QHelpEvent ask(QEvent::ToolTip, cell.center(), view->viewport()->mapToGlobal(cell.center()));
             QCoreApplication::sendEvent(view->viewport(), &ask);

@@ -134,6 +134,44 @@ private slots:
         }));
     }
 
+    // A sale the member's card paid in part: the list and the deletion
+    // dialog state the money as 实收 and the card's part beside it.
+    void cardPartStandsApart()
+    {
+        dm().execSql("update jxc_hyxx set hy_zhje=50 where hy_sn='200003'");
+        auto s = sale({saleLine("10000001", "75", "1")}, "25", QString(), QStringLiteral("200003"));
+        s.date = QDate(2024, 3, 20);
+        const auto posted = Sales::postSale(s, programPostingContext());
+        QVERIFY2(posted.ok, qPrintable(posted.error));
+        QVERIFY(whileOpen<TF_WlzwKh>([&] { TF_WlzwKh::open(nullptr); }, [&](TF_WlzwKh *w) {
+            QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), posted.number));
+            const auto figure = [w](const char *f) { return Money::fromVariant(w->cxGrid11->value(QLatin1String(f))).toString(); };
+            QCOMPARE(figure("yfje") + '/' + figure("sfje") + '/' + figure("czkje") + '/' + figure("wfje"),
+                     QStringLiteral("75/25/50/0"));
+            QString card;
+            onNextModal([&](QWidget *d) {
+                m_shown = d->findChild<QLabel *>("lyfje")->text() + '/' + d->findChild<QLabel *>("lsfje")->text();
+                auto *lczk = d->findChild<QLabel *>("lczk");
+                card = lczk->isVisibleTo(d) ? lczk->text() : QStringLiteral("hidden");
+                if (qEnvironmentVariableIsSet("QILAN_SHOTS"))
+                    d->grab().save(qEnvironmentVariable("QILAN_SHOTS") + "/wlzwkh_dele_card.png");
+                d->close();
+            });
+            QTest::mouseClick(w->btn_Dele, Qt::LeftButton);
+            QCOMPARE(m_shown, QStringLiteral("￥75.00/￥25.00"));
+            QCOMPARE(card, QStringLiteral("￥50.00"));
+            // A document without a card part shows none.
+            QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), MemberOnly));
+            onNextModal([&](QWidget *d) {
+                card = d->findChild<QLabel *>("lczk")->isVisibleTo(d) ? QStringLiteral("shown") : QStringLiteral("hidden");
+                d->close();
+            });
+            QTest::mouseClick(w->btn_Dele, Qt::LeftButton);
+            QCOMPARE(card, QStringLiteral("hidden"));
+            w->close();
+        }));
+    }
+
     // A return and a voucher are deleted without any refusal, each with its
     // own title; the return's goods leave the warehouse again.
     void deleteAReturnAndAVoucher()
