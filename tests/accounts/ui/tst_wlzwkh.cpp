@@ -272,6 +272,9 @@ private slots:
                 w->setTab(TF_WlzwKh::Tab(t));
                 const QString tab = w->cxPage->tabText(t);
                 faults << gridFitFaults(w, tab);
+                // WLZWKH_SHOTS=<folder> keeps each tab for a look by eye.
+                if (!qEnvironmentVariableIsEmpty("WLZWKH_SHOTS"))
+                    w->grab().save(qEnvironmentVariable("WLZWKH_SHOTS") + QStringLiteral("/wlzwkh-tab%1.png").arg(t));
                 QWidget *page = w->cxPage->currentWidget();
                 for (QRadioButton *view : page->findChildren<QRadioButton *>()) {
                     if (!view->isVisible())
