@@ -8,6 +8,7 @@
 #include "testmain.h"
 #include "setdifferences.h"
 #include "purchaseworld.h"
+#include "faultinject.h"
 
 #include "accounts/customerdocumentdeletion.h"
 #include "accounts/documentprint.h"
@@ -24,6 +25,8 @@
 
 #include <QRandomGenerator>
 #include <QSqlQuery>
+
+#include <functional>
 
 using namespace purchasefixture;
 
@@ -75,7 +78,7 @@ class TestMemberSettlement : public QObject {
             qWarning() << "sale" << res.error;
         return res.ok ? res.number : QString();
     }
-    QString pay(qint64 amount, const QString &forSale = QString(), bool atFactor = false)
+    QString pay(qint64 amount, const QString &forSale = QString(), bool atFactor = false, const QDate &day = SettleDay)
     {
         PartyPayment::Request r;
         r.partySn = Member;
@@ -83,7 +86,7 @@ class TestMemberSettlement : public QObject {
         r.amount = yuan(amount);
         r.method = r.accountName = QStringLiteral("现金");
         r.handlerSn = Staff;
-        r.date = SettleDay;
+        r.date = day;
         r.cardFactor = atFactor;
         r.settleMode = QStringLiteral("qk");
         const auto res = PartyPayment::post(PartyPayment::Party::Member, r, settleContext());
@@ -339,6 +342,51 @@ private slots:
         QVERIFY(remove(kf));
         QCOMPARE(parts(xs1), QStringLiteral("0/0/176"));
         QCOMPARE(balance(), QStringLiteral("-176"));
+    }
+
+    // A posting that fails at any write of the settlement (its rows, the
+    // sales' parts, the allocation rows) leaves nothing of itself: a payment
+    // after the last document, one dated back (the rows after it are settled
+    // again) and a deletion.
+    void failedSettlementLeavesNothing()
+    {
+        dm().execSql("update jxc_hyxx set hh_sn='100001' where hy_sn=?", {Member});
+        for (qint64 price : {176, 88, 120})
+            QVERIFY(!sale(price, 0).isEmpty());
+        const QString kf = pay(100);
+        QVERIFY(!kf.isEmpty());
+        struct Failure {
+            const char *table, *event;
+            std::function<bool()> post;
+        };
+        const QList<Failure> failures{
+            {"jxc_hyjs", "insert", [&] { return !pay(50).isEmpty(); }},
+            {"jxc_lsxsd", "update", [&] { return !pay(50).isEmpty(); }},
+            {"jxc_fkmx", "insert", [&] { return !pay(50).isEmpty(); }},
+            {"jxc_hyjs", "update", [&] { return !pay(200, QString(), false, SettleDay.addDays(-1)).isEmpty(); }},
+            {"jxc_fkmx", "update", [&] { return !pay(200, QString(), false, SettleDay.addDays(-1)).isEmpty(); }},
+            {"jxc_hyjs", "delete", [&] { return remove(kf); }},
+            {"jxc_lsxsd", "update", [&] { return remove(kf); }},
+        };
+        for (const Failure &f : failures) {
+            const auto before = m_probe->dumpAll();
+            {
+                FailingStatement boom(dm(), QString::fromLatin1(f.table), QString::fromLatin1(f.event));
+                QVERIFY2(!f.post(), f.table);
+            }
+            const QString diff = differences(before, m_probe->dumpAll());
+            QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("%1 %2: %3").arg(f.event, f.table, diff)));
+        }
+        // Each goes through once nothing fails: the payment dated back moves
+        // the later payment's money onto the next sales.
+        QVERIFY(!pay(50).isEmpty());
+        QVERIFY(!pay(200, QString(), false, SettleDay.addDays(-1)).isEmpty());
+        QCOMPARE(row("select group_concat(x,' ') from (select gl_djh||':'||cast(fk_je as int) as x from jxc_fkmx "
+                     "where fk_sn=? order by gl_djh)",
+                     {kf}),
+                 QStringLiteral("XS240315010002:64 XS240315010003:36"));
+        QVERIFY(remove(kf));
+        QCOMPARE(brokenRule(), QString());
     }
 
     // A set made before the rows were kept gets them at its bring-up from
