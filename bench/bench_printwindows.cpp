@@ -5,7 +5,10 @@
 // the time from the click until the preview shows its first page, the
 // longest the program stood still meanwhile (a 5 ms timer's longest gap),
 // and the same for exporting the list to a PDF file.
-// Run: build/bench/bench_printwindows [rows]   (QT_QPA_PLATFORM=offscreen; default 6000)
+// Run: build/bench/bench_printwindows [rows [long]]   (QT_QPA_PLATFORM=offscreen;
+//      default 6000 rows; `long` of them, spread evenly, with a name of 115
+//      characters that wraps to three lines, as a parts shop writes the fitting
+//      into it)
 #include "benchmain.h"
 #include "openwindow.h"
 #include "testsupport.h"
@@ -71,6 +74,7 @@ QILAN_BENCH_MAIN(bench_printwindows)
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IONBF, 0); // each line as it is known
     const int rows = argc > 1 ? QByteArray(argv[1]).toInt() : 6000;
+    const int longNames = argc > 2 ? std::clamp(QByteArray(argv[2]).toInt(), 0, rows) : 0;
     TempAccountSet set;
     if (!set.ok())
         return 1;
@@ -80,10 +84,15 @@ QILAN_BENCH_MAIN(bench_printwindows)
                                 "select printf('3%07d',i),'机油滤清器 适用车型'||(i%977),'1001','个',(100+i%50)||'x'||(20+i%9),"
                                 "12.5,20,i%500,'东风配件',0 from n"),
                  {rows});
+    if (longNames > 0)
+        dm().execSql(QStringLiteral("update jxc_goods set g_name=g_name||' 适用于大众、丰田、本田、日产、现代、起亚、福特、"
+                                    "别克、雪佛兰、标致、雪铁龙等多种车型的加长型号，另附安装说明书、密封圈、固定螺栓和专用扳手一套，"
+                                    "原厂品质，适合城市道路及长途高速行驶使用，整车质保两年或六万公里' where g_sn like '3%' and cast(substr(g_sn,2) as integer) % ? = 0"),
+                     {rows / longNames});
     dm().execSql(QStringLiteral("insert into jxc_kcpd (gl_djh,g_sn,pd_sl,ck_sn,pd_rq,kc_sl,pd_status,a_name) "
                                 "select 'PD260331010001',g_sn,g_kc,'100001','2026-03-31',g_kc,0,'admin' from jxc_goods "
                                 "where g_sn like '3%'"));
-    std::printf("%d goods, a stock count of %d lines\n", rows, rows);
+    std::printf("%d goods (%d with a long name), a stock count of %d lines\n", rows, longNames, rows);
     SystemPrintService service;
     PrintServiceGuard guard(&service);
     QTemporaryDir dir;

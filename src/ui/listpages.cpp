@@ -148,10 +148,19 @@ struct Layout::Data {
     double noteFits = 0;               // a note fits when its top stands this far above the page's foot
     double noteNextPage = 0;           // where a note moved to the next page stands
 
-    // Placed: each data row's page and text position, the footer's, the notes'.
+    // Placed: each data row's page, the footer's, the notes'; what each
+    // page paints of the rows, in page order (a row taller than a page is
+    // several pieces, one a page).
+    struct Piece {
+        int row = 0;
+        int page = 0;
+        double y = 0;      // its text's top on its page
+        int fromLine = 0;  // the row's first line shown here
+        int lines = 1;     // how many of its lines
+        int rowLines = 1;  // of the whole row
+    };
     QList<int> rowPage;
-    QList<double> rowY;
-    QList<int> rowLines;
+    std::vector<Piece> pieces;
     int footerPage = 0;
     double footerAt = 0;
     QList<int> notePage;
@@ -451,27 +460,22 @@ void Layout::Data::place()
     int page = 0;
     double y = firstRowY;
     const int n = sheet.rows.size();
+    // Not one line under the heading: no page to put rows on.
+    if (nextRowY + fitsBelow > pageHeight) {
+        ok = false;
+        return;
+    }
     rowPage.resize(n);
-    rowY.resize(n);
-    rowLines.resize(n);
-    // A row that does not fit above the page's foot goes whole to the next
-    // page, under the heading again.
-    auto put = [&](double pitch, double fits, int *atPage, double *at, double extra = 0) {
-        // A row of several lines whose first line fits and whose last does
-        // not is broken over the pages by the body: the body lays it out.
-        if (y + fits <= pageHeight * (page + 1) && y + fits + extra > pageHeight * (page + 1))
-            ok = false;
-        fits += extra;
-        if (y + fits > pageHeight * (page + 1)) {
-            ++page;
-            y = page * pageHeight + nextRowY;
-            if (y + fits > pageHeight * (page + 1))
-                ok = false; // a row taller than a page: the body lays it out
-        }
-        *atPage = page;
-        *at = y - page * pageHeight;
-        y += pitch;
+    pieces.reserve(size_t(n));
+    auto pageBottom = [&] { return pageHeight * (page + 1); };
+    auto nextPage = [&] {
+        ++page;
+        y = page * pageHeight + nextRowY;
     };
+    // A row that does not fit above the page's foot goes whole to the next
+    // page, under the heading again: a row of several lines too, so that
+    // none is read in two halves. Only a row taller than a page is broken,
+    // between its lines, over as many pages as it takes.
     for (int r = 0; r < n; ++r) {
         if (r % 2000 == 1999 && stopping()) {
             ok = false;
@@ -480,12 +484,31 @@ void Layout::Data::place()
         int lines = 1;
         for (int c = 0; c < sheet.columns; ++c)
             lines = std::max(lines, linesOf(r, c));
-        rowLines[r] = lines;
         const double extra = (lines - 1) * lineHeight;
-        put(oneLine + extra, fitsBelow, &rowPage[r], &rowY[r], extra);
+        // One taller than a page starts where its first line fits.
+        const bool tallerThanAPage = nextRowY + fitsBelow + extra > pageHeight;
+        if (y + fitsBelow + (tallerThanAPage ? 0 : extra) > pageBottom())
+            nextPage();
+        rowPage[r] = page;
+        int from = 0;
+        while (true) {
+            // The lines that fit here: a row of one line fits fitsBelow above the foot.
+            const int room = 1 + int(std::floor((pageBottom() - y - fitsBelow) / lineHeight + 1e-9));
+            const int shown = std::min(lines - from, std::max(1, room));
+            pieces.push_back({r, page, y - page * pageHeight, from, shown, lines});
+            y += oneLine + (shown - 1) * lineHeight;
+            from += shown;
+            if (from >= lines)
+                break;
+            nextPage();
+        }
     }
     // The footer row: one line, whatever its cells hold.
-    put(footerPitch, fitsBelow, &footerPage, &footerAt);
+    if (y + fitsBelow > pageBottom())
+        nextPage();
+    footerPage = page;
+    footerAt = y - page * pageHeight;
+    y += footerPitch;
     // The notes under the table, each where the body puts it.
     double at = footerPage * pageHeight + footerAt;
     for (int i = 0; i < noteTop.size(); ++i) {
@@ -545,11 +568,12 @@ void Layout::paint(QPainter &painter, int index) const
         painter.restore();
     }
     // The rows that stand on this page.
-    const auto begin = std::lower_bound(s.rowPage.cbegin(), s.rowPage.cend(), index);
-    const auto end = std::upper_bound(s.rowPage.cbegin(), s.rowPage.cend(), index);
+    const auto onPage = std::equal_range(s.pieces.cbegin(), s.pieces.cend(), Data::Piece{0, index},
+                                         [](const Data::Piece &a, const Data::Piece &b) { return a.page < b.page; });
     QPen rulePen(s.rule);
     rulePen.setWidthF(1);
-    auto drawCells = [&](const QStringList &cells, double textY, int lines, const QList<bool> &right, const QColor &ink) {
+    auto drawCells = [&](const QStringList &cells, double textY, int fromLine, int lines, int rowLines,
+                         const QList<bool> &alignRight, const QColor &ink) {
         const double ruleTop = textY - s.textBelowRule;
         const double ruleBottom = ruleTop + s.oneLine + (lines - 1) * s.lineHeight;
         painter.setPen(rulePen);
@@ -558,6 +582,12 @@ void Layout::paint(QPainter &painter, int index) const
         for (double e : s.columnEdges)
             painter.drawLine(QLineF(e, ruleTop, e, ruleBottom));
         painter.setPen(ink);
+        // A piece of a row broken over pages shows its own lines only.
+        const bool piece = fromLine > 0 || lines < rowLines;
+        if (piece) {
+            painter.save();
+            painter.setClipRect(QRectF(s.tableLeft, ruleTop, s.width, ruleBottom - ruleTop), Qt::IntersectClip);
+        }
         for (int c = 0; c < s.sheet.columns; ++c) {
             const QString text = shownText(cells.value(c));
             if (text.isEmpty())
@@ -565,26 +595,28 @@ void Layout::paint(QPainter &painter, int index) const
             QTextLayout l(text, s.font, &s.first->dpiProbe);
             QTextOption option;
             option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            option.setAlignment(right.value(c) ? Qt::AlignRight : Qt::AlignLeft);
+            option.setAlignment(alignRight.value(c) ? Qt::AlignRight : Qt::AlignLeft);
             l.setTextOption(option);
             l.beginLayout();
-            double y = 0;
-            while (true) {
+            double y = 0, skipped = 0;
+            for (int i = 0;; ++i) {
                 QTextLine line = l.createLine();
                 if (!line.isValid())
                     break;
                 line.setLineWidth(s.room.at(c));
                 line.setPosition(QPointF(0, y));
+                if (i == fromLine)
+                    skipped = y;
                 y += line.height();
             }
             l.endLayout();
-            l.draw(&painter, QPointF(s.x.at(c), textY));
+            l.draw(&painter, QPointF(s.x.at(c), textY - skipped));
         }
+        if (piece)
+            painter.restore();
     };
-    for (auto it = begin; it != end; ++it) {
-        const int r = int(it - s.rowPage.cbegin());
-        drawCells(s.sheet.rows.at(r), s.rowY.at(r), s.rowLines.at(r), s.sheet.right, Qt::black);
-    }
+    for (auto it = onPage.first; it != onPage.second; ++it)
+        drawCells(s.sheet.rows.at(it->row), it->y, it->fromLine, it->lines, it->rowLines, s.sheet.right, Qt::black);
     // The footer row and the notes, from the first page's document.
     auto drawFrom = [&](double sourceTop, double height, double targetTop) {
         painter.save();

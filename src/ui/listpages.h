@@ -12,7 +12,9 @@
 // row stands on the first page and on every page after it, where the
 // notes under the table stand. The rows are then placed on pages as the
 // body would place them (a row that does not fit goes whole to the next
-// page, under the heading again), and each page paints its heading from
+// page, under the heading again; unlike the body, a row of several lines
+// too, so that no row is read in two halves, and only a row taller than a
+// page is broken, between its lines), and each page paints its heading from
 // the small document and its rows' texts line by line, so a page costs its
 // own rows, near the plain paint of its texts.
 #include <QList>

@@ -574,6 +574,14 @@ Report::Pages::~Pages() = default;
 
 int Report::Pages::count() const { return d->pages; }
 bool Report::Pages::stopped() const { return d->stopped; }
+Report::Road Report::Pages::road() const
+{
+    if (d->list)
+        return Road::ListPages;
+    if (d->table)
+        return d->table->paintsOwnPages() ? Road::TablePages : Road::WholeBody;
+    return Road::None;
+}
 
 void Report::Pages::paint(QPainter &painter, int i) const
 {

@@ -140,6 +140,11 @@ public:
     // inch, the printable part of the paper): any page painted on its own,
     // on a painter scaled to layout units, in any order (a preview paints
     // those it shows). `cancelled` is asked while a long list is laid out.
+    // How a report's pages are made: a list's rows placed and painted a page
+    // at a time (ListPages); its body laid out whole, a long table's pages
+    // each painted from a document of its own (TablePages); the body laid
+    // out whole and painted from (WholeBody).
+    enum class Road { None, ListPages, TablePages, WholeBody };
     class Pages {
     public:
         Pages(const Report &report, double width, double height, const Cancelled &cancelled = {});
@@ -148,6 +153,7 @@ public:
         Pages &operator=(const Pages &) = delete;
         int count() const;       // 0: nothing to paint (no room, or stopped)
         bool stopped() const;    // the layout was stopped
+        Road road() const;
         void paint(QPainter &painter, int index) const;
 
     private:

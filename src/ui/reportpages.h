@@ -56,6 +56,8 @@ public:
     // The page's own document, laid out; nullptr to paint the page from the
     // whole body.
     std::unique_ptr<LaidOut> page(int index) const;
+    // Whether the body is such a list (else every page is the whole body's).
+    bool paintsOwnPages() const { return m_table != nullptr; }
 
 private:
     struct Rows;

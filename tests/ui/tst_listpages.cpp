@@ -121,7 +121,7 @@ private slots:
         if (QByteArray(QTest::currentDataTag()).contains("table under it"))
             listpagesTableUnder(report);
         const QString body = report.html();
-        int checked = 0, fast = 0;
+        int checked = 0, fast = 0, moved = 0;
         const std::shared_ptr<const ListPages::Sheet> sheet = report.listSheet();
         QVERIFY(sheet);
         if (!templated)
@@ -135,17 +135,39 @@ private slots:
                 const QTextBlock b = t->cellAt(row, 0).firstCursorPosition().block();
                 return int(laid.doc.documentLayout()->blockBoundingRect(b).top() / height);
             };
+            // The first row the body breaks over two pages (its first line
+            // on one, its last on the next): the list's pages move it whole
+            // to the next page instead, and read from there on their own.
+            int broken = rows;
+            for (int r = 0; r < rows && broken == rows; ++r)
+                for (int c = 0; c < t->columns(); ++c) {
+                    const QTextBlock b = t->cellAt(head + r, c).firstCursorPosition().block();
+                    const int lines = b.layout()->lineCount();
+                    const double top = laid.doc.documentLayout()->blockBoundingRect(b).top();
+                    if (lines > 1 && int((top + b.layout()->lineAt(0).y()) / height)
+                                         != int((top + b.layout()->lineAt(lines - 1).y()) / height)) {
+                        broken = r;
+                        break;
+                    }
+                }
             // The pages as the report paints them.
             const auto own = std::make_unique<ListPages::Layout>(*sheet, width, height);
-            if (!own->ok())
-                continue; // a row broken over two pages: the whole body paints the list
+            QVERIFY(own->ok());
             ++fast;
-            QCOMPARE(own->pageCount(), laid.doc.pageCount());
-            for (int r = 0; r < rows; ++r) {
+            for (int r = 0; r < std::min(rows, broken + 1); ++r) {
                 ++checked;
-                QVERIFY2(own->pageOfRow(r) == pageOfRow(head + r),
-                         qPrintable(QStringLiteral("row %1 at %2: %3 / %4").arg(r).arg(height).arg(own->pageOfRow(r)).arg(pageOfRow(head + r))));
+                const int expected = pageOfRow(head + r) + (r == broken ? 1 : 0);
+                QVERIFY2(own->pageOfRow(r) == expected,
+                         qPrintable(QStringLiteral("row %1 at %2: %3 / %4").arg(r).arg(height).arg(own->pageOfRow(r)).arg(expected)));
             }
+            if (broken < rows) {
+                ++moved;
+                for (int r = broken + 1; r < rows; ++r)
+                    QVERIFY(own->pageOfRow(r) >= own->pageOfRow(r - 1));
+                QVERIFY(own->pageOfFooter() >= own->pageOfRow(rows - 1));
+                continue;
+            }
+            QCOMPARE(own->pageCount(), laid.doc.pageCount());
             QCOMPARE(own->pageOfFooter(), pageOfRow(t->rows() - 1));
             QList<int> notePages;
             double lastTop = -1;
@@ -162,12 +184,12 @@ private slots:
             }
             QCOMPARE(own->pagesOfNotes(), notePages);
         }
-        // Most heights are painted a page at a time; a list of one-line rows
-        // at every height.
-        QVERIFY2(fast >= 2, qPrintable(QString::number(fast)));
+        // Every height is painted a page at a time; a list of one-line rows
+        // reads as the body at every height.
+        QCOMPARE(fast, 5);
         QVERIFY(checked > 0);
         if (wrapEvery == 0)
-            QCOMPARE(fast, 5);
+            QCOMPARE(moved, 0);
     }
 
     // On paper: each page of the list painted a page at a time reads as the

@@ -26,7 +26,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTableView>
@@ -283,6 +285,54 @@ private slots:
             QCOMPARE(scalar("select g_jy from jxc_goods where g_sn='40000250'"), QString("True"));
             QTRY_COMPARE(list->cxGridView->rowCount(), 300);
             QCOMPARE(list->cxGridView->value("g_sn").toString(), QString("40000250"));
+        }));
+    }
+
+    // Goods whose names wrap to three lines, many of them meeting a page's
+    // foot: the list is laid out page by page all the same, and its paper
+    // has every goods once, in order, each whole on one page.
+    void longNamesOverPageFeetPrintWhole()
+    {
+        GoodsClass::create(1, "机油");
+        dm().execSql("insert into jxc_goods (g_sn,g_name,gc_sn,gc_cid,g_jy,g_kc) "
+                     "with recursive n(i) as (select 1 union all select i+1 from n where i<360) "
+                     "select printf('5%07d',i),'机油滤清器 适用车型'||i||case when i%4=1 then "
+                     "' 适用于大众、丰田、本田、日产、现代、起亚、福特、别克、雪佛兰、标致、雪铁龙等多种车型的加长型号，"
+                     "另附安装说明书、密封圈、固定螺栓和专用扳手一套，原厂品质 E'||i else '' end,"
+                     "(select gc_sn from jxc_goodsclass where gc_name='机油'),"
+                     "(select gc_cid from jxc_goodsclass where gc_name='机油'),0,1 from n");
+        QVERIFY(whileOpen<TF_Spxxgl>([&](TF_Spxxgl *list) {
+            RecordingPrintService fake;
+            PrintServiceGuard guard(&fake);
+            list->printGoodsList();
+            QCOMPARE(fake.jobs.size(), 1);
+            const Report &report = fake.jobs.first().report;
+            // The page the preview and the PDF lay it out on: A4 across, 10 mm margins.
+            const Report::Pages pages(report, (297 - 20) / 25.4 * 96, (210 - 20) / 25.4 * 96);
+            QCOMPARE(pages.road(), Report::Road::ListPages);
+            const QString pdf = QDir(m_set->home()).filePath("goods.pdf");
+            QVERIFY(report.exportPdf(pdf));
+            QProcess text;
+            text.start("pdftotext", {"-layout", pdf, "-"});
+            QVERIFY(text.waitForFinished(60000) && text.exitCode() == 0);
+            const QStringList paper = QString::fromUtf8(text.readAllStandardOutput()).split('\f');
+            QVERIFY(paper.size() > 10);
+            static const QRegularExpression code("\\b5\\d{7}\\b");
+            int next = 1, ends = 0;
+            for (int p = 0; p < paper.size(); ++p) {
+                for (auto it = code.globalMatch(paper.at(p)); it.hasNext();) {
+                    const int i = it.next().captured().mid(1).toInt();
+                    QVERIFY2(i == next, qPrintable(QString("page %1: %2 after %3").arg(p + 1).arg(i).arg(next - 1)));
+                    ++next;
+                    // A long name's last word on its goods' page: nothing cut, nothing carried over.
+                    if (i % 4 == 1) {
+                        QVERIFY2(paper.at(p).contains(QRegularExpression(QString(" E%1\\b").arg(i))), qPrintable(QString::number(i)));
+                        ++ends;
+                    }
+                }
+            }
+            QCOMPARE(next, 361);
+            QCOMPARE(ends, 90);
         }));
     }
 
