@@ -72,6 +72,40 @@ void fitPreviewBar(QToolBar *bar)
 // ranking, ten pages) takes a second or more to lay out and paint.
 constexpr qsizetype kLongBody = 100000;
 
+// The progress window of a long print: "正在排版，请稍候……" over the whole
+// program with "取消". One at a time: a window that reads a long list's rows
+// opens it (PrintPreparation) and the service's layout goes on in it.
+QProgressDialog *&openProgress()
+{
+    static QProgressDialog *window = nullptr;
+    return window;
+}
+
+std::unique_ptr<QProgressDialog> newProgress(QWidget *parent)
+{
+    auto window = std::make_unique<QProgressDialog>(parent);
+    window->setObjectName(QStringLiteral("PaintProgress"));
+    window->setWindowTitle(QStringLiteral("打印"));
+    window->setCancelButtonText(QStringLiteral("取消"));
+    // Over the whole program: between pages its "取消" takes input, no
+    // other window does.
+    window->setWindowModality(Qt::ApplicationModal);
+    window->setMinimumDuration(0);
+    window->setMinimumWidth(360);
+    window->setRange(0, 0);
+    window->setLabelText(QStringLiteral("正在排版，请稍候……"));
+    window->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return window;
+}
+
+// Whether the operator pressed "取消"; the button's click is input, taken here.
+bool turnAndAsk(QProgressDialog *window)
+{
+    QCoreApplication::processEvents();
+    return window->wasCanceled();
+}
+
 // The progress of a long report's paint: a window over the program from
 // before the body is laid out, then the pages as they are painted, so that
 // a print of hundreds of pages is not a program standing still, with
@@ -81,21 +115,21 @@ class PaintProgress {
 public:
     PaintProgress(const Report &report, QWidget *parent)
     {
+        if ((m_window = openProgress()))
+            return;
         if (report.sizeHint() < kLongBody)
             return;
-        m_window = std::make_unique<QProgressDialog>(parent);
-        m_window->setObjectName(QStringLiteral("PaintProgress"));
-        m_window->setWindowTitle(QStringLiteral("打印"));
-        m_window->setCancelButtonText(QStringLiteral("取消"));
-        // Over the whole program: between pages its "取消" takes input, no
-        // other window does.
-        m_window->setWindowModality(Qt::ApplicationModal);
-        m_window->setMinimumDuration(0);
-        m_window->setMinimumWidth(360);
-        m_window->setRange(0, 0);
-        m_window->setLabelText(QStringLiteral("正在排版，请稍候……"));
-        m_window->show();
-        settle();
+        m_own = newProgress(parent);
+        m_window = m_own.get();
+    }
+    ~PaintProgress()
+    {
+        // The window the rows were read in goes with the layout, before the
+        // preview shows; a paint after it (an export) opens its own.
+        if (m_window && !m_own) {
+            m_window->hide();
+            openProgress() = nullptr;
+        }
     }
     Report::PageProgress pages()
     {
@@ -105,7 +139,7 @@ public:
             m_window->setRange(0, pages);
             m_window->setLabelText(QStringLiteral("正在生成打印页面：第 %1 页，共 %2 页").arg(qMin(painted + 1, pages)).arg(pages));
             m_window->setValue(painted);
-            settle();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         };
     }
 
@@ -114,17 +148,13 @@ public:
     {
         if (!m_window)
             return {};
-        return [this] {
-            // The button's click is input: it is taken here, between pages.
-            QCoreApplication::processEvents();
-            return m_window->wasCanceled();
-        };
+        return [this] { return turnAndAsk(m_window); };
     }
     bool wasCancelled() const { return m_window && m_window->wasCanceled(); }
 
 private:
-    void settle() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
-    std::unique_ptr<QProgressDialog> m_window;
+    std::unique_ptr<QProgressDialog> m_own;
+    QProgressDialog *m_window = nullptr;
 };
 
 bool printOn(QPrinter &printer, const Report &report, int copies, QWidget *parent)
@@ -321,4 +351,27 @@ bool SystemPrintService::sendRaw(const QString &printer, const QByteArray &data,
     if (!lp.waitForFinished(15000) || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0)
         return fail(QString::fromLocal8Bit(lp.readAllStandardError()).trimmed());
     return true;
+}
+
+PrintPreparation::PrintPreparation(QWidget *parent, qsizetype rows)
+{
+    // As long as a list whose report is long enough for the paint's window.
+    if (rows < LongRows || openProgress())
+        return;
+    m_window = newProgress(parent).release();
+    openProgress() = m_window;
+}
+
+PrintPreparation::~PrintPreparation()
+{
+    if (!m_window)
+        return;
+    if (openProgress() == m_window)
+        openProgress() = nullptr;
+    delete m_window;
+}
+
+bool PrintPreparation::stopped(qsizetype row)
+{
+    return m_window && row % 2000 == 1999 && turnAndAsk(m_window);
 }

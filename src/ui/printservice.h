@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+class QProgressDialog;
 class QWidget;
 
 // What windows call to get a report onto paper. Windows never talk to
@@ -61,4 +62,24 @@ private:
     bool offerPdf(const Report &report, QWidget *parent);
     void previewPageByPage(const Report &report, QWidget *parent);
     PathAsker m_askPath;
+};
+
+// A window that reads a long list's rows for a print reads them in the
+// print's progress window ("正在排版，请稍候……", with "取消"), a few thousand
+// at a time, the window's events turned in between; the service's layout
+// then goes on in the same window. A short list shows nothing.
+class PrintPreparation {
+public:
+    // Rows from which the window shows: some ten pages of a list.
+    static constexpr qsizetype LongRows = 2000;
+    PrintPreparation(QWidget *parent, qsizetype rows);
+    ~PrintPreparation();
+    PrintPreparation(const PrintPreparation &) = delete;
+    PrintPreparation &operator=(const PrintPreparation &) = delete;
+    // Asked for each row read: every two thousand rows turns the window's
+    // events; true once "取消" was pressed (the print is then not made).
+    bool stopped(qsizetype row);
+
+private:
+    QProgressDialog *m_window = nullptr;
 };

@@ -202,7 +202,11 @@ struct Expander {
 // {{line#}}), left or right aligned, after the table's heading, and a row
 // after them (a total) before the table ends. Its parts, filled, as the
 // list's pages paint them; null for any other template.
-std::shared_ptr<const ListPages::Sheet> sheetOfTemplate(QString tpl, const Expander &ex)
+// Each field is found once for the whole list, and `cancelled` is asked
+// every two thousand rows (a window's progress turns its events there):
+// true stops the filling, which then sets *stopped and gives null.
+std::shared_ptr<const ListPages::Sheet> sheetOfTemplate(QString tpl, const Expander &ex,
+                                                        const Report::Cancelled &cancelled, bool *stopped)
 {
     takeBlock(&tpl, QStringLiteral("page-header"));
     takeBlock(&tpl, QStringLiteral("page-footer"));
@@ -225,6 +229,8 @@ std::shared_ptr<const ListPages::Sheet> sheetOfTemplate(QString tpl, const Expan
         QString name;
         int decimals = -1;
         bool line = false;
+        int field = -1;   // its column in the rows, else
+        QString constant; // the variable of its name, the same on every row
     };
     QList<Cell> cells;
     auto sheet = std::make_shared<ListPages::Sheet>();
@@ -255,11 +261,21 @@ std::shared_ptr<const ListPages::Sheet> sheetOfTemplate(QString tpl, const Expan
     const auto lines = ex.data.constFind(QStringLiteral("lines"));
     if (lines == ex.data.cend() || lines->rows.isEmpty())
         return nullptr;
-    for (int r = 0; r < lines->rows.size(); ++r) {
+    for (Cell &c : cells)
+        if (!c.line && (c.field = lines->fieldIndex(c.name)) < 0)
+            c.constant = formatted(ex.fieldOrVariable(c.name, nullptr, 0), c.decimals);
+    const qsizetype count = lines->rows.size();
+    sheet->rows.reserve(count);
+    for (qsizetype r = 0; r < count; ++r) {
+        if (r % 2000 == 1999 && cancelled && cancelled()) {
+            *stopped = true;
+            return nullptr;
+        }
+        const QStringList &source = lines->rows.at(r);
         QStringList row;
         row.reserve(cells.size());
         for (const Cell &c : cells)
-            row << (c.line ? QString::number(r + 1) : formatted(ex.fieldOrVariable(c.name, &*lines, r), c.decimals));
+            row << (c.line ? QString::number(r + 1) : c.field >= 0 ? formatted(source.value(c.field), c.decimals) : c.constant);
         sheet->rows << row;
     }
     return sheet;
@@ -297,7 +313,8 @@ QString ReportDataset::valueText(const QVariant &v)
     return v.toString();
 }
 
-ReportDataset ReportDataset::fromModel(const QAbstractItemModel &model, const QList<int> &columns)
+ReportDataset ReportDataset::fromModel(const QAbstractItemModel &model, const QList<int> &columns,
+                                       const std::function<bool(qsizetype row)> &stop)
 {
     GridModel::complete(const_cast<QAbstractItemModel *>(&model));
     QList<int> cols = columns;
@@ -305,7 +322,11 @@ ReportDataset ReportDataset::fromModel(const QAbstractItemModel &model, const QL
         for (int c = 0; c < model.columnCount(); ++c) cols << c;
     ReportDataset d;
     for (int c : cols) d.fields << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    for (int r = 0; r < model.rowCount(); ++r) {
+    const int count = model.rowCount();
+    d.rows.reserve(count);
+    for (int r = 0; r < count; ++r) {
+        if (stop && stop(r))
+            break;
         QStringList row;
         row.reserve(cols.size());
         for (int c : cols) row << valueText(model.data(model.index(r, c), Qt::DisplayRole));
@@ -336,6 +357,7 @@ Report Report::filled(const QString &templateName, const QMap<QString, QString> 
 bool Report::load(const QString &name)
 {
     m_sheet.reset();
+    m_filled.reset();
     m_name = name;
     m_missing.clear();
     m_generic = false;
@@ -355,6 +377,7 @@ void Report::setTemplate(const QString &html, const QString &name)
 {
     m_template = html;
     m_sheet.reset();
+    m_filled.reset();
     if (!name.isEmpty()) m_name = name;
     m_missing.clear();
     m_generic = false;
@@ -364,6 +387,7 @@ void Report::setVariable(const QString &name, const QString &value)
 {
     m_vars.insert(name.toLower(), value);
     m_varNames.insert(name.toLower(), name);
+    m_filled.reset();
 }
 
 void Report::setVariables(const QMap<QString, QString> &values)
@@ -387,6 +411,7 @@ QStringList Report::variableNames() const
 void Report::setDataset(const ReportDataset &data, const QString &name)
 {
     m_data.insert(name.toLower(), data);
+    m_filled.reset();
 }
 
 ReportDataset Report::dataset(const QString &name) const
@@ -543,7 +568,9 @@ Report::Pages::Pages(const Report &report, double width, double height, const Ca
 
     // A list: its rows placed and painted a page at a time, where its
     // layout is found to be the body's; else the body laid out whole.
-    d->sheet = report.listSheet();
+    d->sheet = report.listSheet(cancelled, &d->stopped);
+    if (d->stopped)
+        return;
     if (d->sheet) {
         d->list = std::make_unique<ListPages::Layout>(*d->sheet, width, d->bodyH, cancelled);
         if (d->list->stopped()) {
@@ -645,11 +672,20 @@ int Report::paint(QPagedPaintDevice *device, const PageProgress &progress, const
     return count;
 }
 
-std::shared_ptr<const ListPages::Sheet> Report::listSheet() const
+std::shared_ptr<const ListPages::Sheet> Report::listSheet(const Cancelled &cancelled, bool *stoppedAt) const
 {
     if (m_sheet || m_generic)
         return m_sheet;
-    return sheetOfTemplate(m_template, Expander{m_vars, m_data});
+    // Filled once: the preview and its export paint the same rows.
+    if (m_filled)
+        return *m_filled;
+    bool stopped = false;
+    std::shared_ptr<const ListPages::Sheet> sheet = sheetOfTemplate(m_template, Expander{m_vars, m_data}, cancelled, &stopped);
+    if (!stopped)
+        m_filled = sheet;
+    if (stoppedAt)
+        *stoppedAt = stopped;
+    return sheet;
 }
 
 bool Report::exportPdf(const QString &path, QString *error, const PageProgress &progress,

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAbstractItemModel;
 class QPainter;
@@ -32,7 +33,9 @@ struct ReportDataset {
     // GridModel::complete()). Field names are
     // the horizontal header texts: a query model's column names, or the
     // captions a grid gave its columns. `columns` empty = all, in model order.
-    static ReportDataset fromModel(const QAbstractItemModel &model, const QList<int> &columns = {});
+    // `stop` is asked for each row before it is read: true ends the rows there.
+    static ReportDataset fromModel(const QAbstractItemModel &model, const QList<int> &columns = {},
+                                   const std::function<bool(qsizetype row)> &stop = {});
 
     // Every row of an executed query (anything with record(), next() and
     // value(int)), fields named by the query's columns.
@@ -103,13 +106,20 @@ public:
     void setListSheet(std::shared_ptr<const ListPages::Sheet> sheet) { m_sheet = std::move(sheet); }
     // The parts its pages are painted from: those set, else those of a
     // template that is a list (one {{#lines}} row of single values under a
-    // heading, a total row after it); null for any other report.
-    std::shared_ptr<const ListPages::Sheet> listSheet() const;
+    // heading, a total row after it), filled once and kept until a value
+    // changes; null for any other report, or when `cancelled` (asked every
+    // few thousand rows) stopped the filling (*stopped then true).
+    std::shared_ptr<const ListPages::Sheet> listSheet(const std::function<bool()> &cancelled = {},
+                                                      bool *stopped = nullptr) const;
     QString name() const { return m_name; }
     QString templateHtml() const { return m_template; }
     QString missingTemplateMessage() const { return m_missing; }
 
-    void clearVariables() { m_vars.clear(); }
+    void clearVariables()
+    {
+        m_vars.clear();
+        m_filled.reset();
+    }
     // Values are plain text, shown as typed.
     void setVariable(const QString &name, const QString &value);
     // Each value of the map by its name, as setVariable sets one.
@@ -193,4 +203,6 @@ private:
     QHash<QString, QString> m_varNames;  // lower-case name -> name as set
     QHash<QString, ReportDataset> m_data;  // lower-case name -> rows
     std::shared_ptr<const ListPages::Sheet> m_sheet;
+    // A list template's parts, filled (null: the template is no list).
+    mutable std::optional<std::shared_ptr<const ListPages::Sheet>> m_filled;
 };

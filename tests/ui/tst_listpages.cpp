@@ -229,6 +229,30 @@ private slots:
             QCOMPARE(a.join(QString()).count(QStringLiteral("操作员：admin")), 1);
     }
 
+    // A list template is filled once for its preview and its export: the
+    // same parts until a value changes; a fill stopped part-way is not kept.
+    void aTemplateIsFilledOnce()
+    {
+        Report report = listTemplateReport(listpagesList(4500, 0), QStringLiteral("1,234.00"));
+        int asked = 0;
+        bool stopped = false;
+        QVERIFY(!report.listSheet([&asked] { return ++asked == 2; }, &stopped));
+        QVERIFY(stopped);
+        QCOMPARE(asked, 2);
+        const auto first = report.listSheet({}, &stopped);
+        QVERIFY(first && !stopped);
+        QCOMPARE(first->rows.size(), 4500);
+        QCOMPARE(first->rows.at(4499).at(0), QStringLiteral("4500"));
+        QCOMPARE(report.listSheet(), first);
+        const Report copy = report;
+        QCOMPARE(copy.listSheet(), first);
+        report.setVariable("total", QStringLiteral("9,876.00"));
+        const auto again = report.listSheet();
+        QVERIFY(again && again != first);
+        QVERIFY(again->footer.contains(QStringLiteral("9,876.00")));
+        QVERIFY(first->footer.contains(QStringLiteral("1,234.00")));
+    }
+
     // A stop asked between pages ends the export there: no file is left
     // half-written, an older one of that name stays as it was; the print
     // service's 取消 stops it the same way and says so.

@@ -5,6 +5,7 @@
 
 #include "core/querymodel.h"
 #include "ui/grid.h"
+#include "ui/gridmodel.h"
 #include "ui/reported.h"
 #include "ui/messages.h"
 #include "ui/named.h"
@@ -145,12 +146,17 @@ void previewSheet(QWidget *parent, const SheetHeader &sheet, bool corrected)
                          {QStringLiteral("ckName"), sheet.warehouse},
                          {QStringLiteral("dNote"), sheet.note},
                          {QStringLiteral("djh"), sheet.number}});
+    bool stopped = false;
+    std::unique_ptr<PrintPreparation> reading;
     const bool read = runReported(parent, [&] {
         QueryModel lines;
         Inventory::StockCount::openSheetPrint(lines, sheet.number, corrected);
-        report.setDataset(ReportDataset::fromModel(lines));
+        GridModel::complete(&lines);
+        // The lines are taken in the print's progress window, its 取消 heard.
+        reading = std::make_unique<PrintPreparation>(parent, lines.rowCount());
+        report.setDataset(ReportDataset::fromModel(lines, {}, [&](qsizetype row) { return stopped = reading->stopped(row); }));
     });
-    if (read)
+    if (read && !stopped)
         printService().preview(report, parent);
 }
 

@@ -466,13 +466,21 @@ void TF_Spxxgl::printGoodsList()
                    QStringLiteral("color_name"), QStringLiteral("g_sccs"), QStringLiteral("g_bz")};
     Money total;
     cxGridView->model()->completeSource();
-    for (int r = 0; r < cxGridView->rowCount(); ++r) {
+    const int count = cxGridView->rowCount();
+    const QLocale chinese(QLocale::Chinese);
+    // The rows are read in the print's progress window, its 取消 heard.
+    PrintPreparation reading(this, count);
+    rows.rows.reserve(count);
+    for (int r = 0; r < count; ++r) {
+        if (reading.stopped(r))
+            return;
         QStringList row;
+        row.reserve(rows.fields.size());
         for (const QString &f : rows.fields) {
             if (f == QLatin1String("g_kc_text")) {
                 const Money stock = Money::fromVariant(cxGridView->value(r, QStringLiteral("g_kc")));
                 total += stock;
-                row << QLocale(QLocale::Chinese).toString(stock.toDouble(), 'f', 2);
+                row << chinese.toString(stock.toDouble(), 'f', 2);
             } else if (f == QLatin1String("g_jj") || f == QLatin1String("g_sj")) {
                 row << Money::fromVariant(cxGridView->value(r, f)).toFixed(2);
             } else {
@@ -487,7 +495,7 @@ void TF_Spxxgl::printGoodsList()
     report.setVariable(QStringLiteral("goodsclass"), QLatin1Char('\'') + tree->currentName() + QLatin1Char('\''));
     report.setVariable(QStringLiteral("printtime"), Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     report.setVariable(QStringLiteral("count"), QString::number(rows.rows.size()));
-    report.setVariable(QStringLiteral("total"), QLocale(QLocale::Chinese).toString(total.toDouble(), 'f', 2));
+    report.setVariable(QStringLiteral("total"), chinese.toString(total.toDouble(), 'f', 2));
     printService().preview(report, this);
 }
 
