@@ -1,6 +1,7 @@
 #include "masterdata/goodspicture.h"
 
 #include "platform/apppaths.h"
+#include "platform/fileops.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,9 +47,9 @@ PostingOutcome replacePicture(const QString &code, Write &&write)
         return PostingOutcome::refused(QStringLiteral("商品编号不能作为照片文件名，请修改商品编号！"));
     if (!QDir().mkpath(AppPaths::pictureDir()))
         return PostingOutcome::refused(QStringLiteral("照片文件夹无法建立！"));
-    const QString temp = target + QStringLiteral(".part");
-    QFile::remove(temp);
-    if (!write(temp) || (QFile::exists(target) && !QFile::remove(target)) || !QFile::rename(temp, target)) {
+    FileOps::clearLeftoverParts(target);
+    const QString temp = FileOps::partOf(target);
+    if (!write(temp) || !FileOps::renameDurably(temp, target)) {
         QFile::remove(temp);
         return PostingOutcome::refused(QStringLiteral("照片保存失败！"));
     }

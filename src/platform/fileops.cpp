@@ -4,11 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
 
 namespace {
+constexpr char PartSuffix[] = ".qilan.part";
+
 bool fail(QString *error, const QString &text)
 {
     if (error)
@@ -21,6 +25,16 @@ namespace FileOps {
 
 bool renameDurably(const QString &from, const QString &to, QString *error)
 {
+    // The bytes first: a rename made durable before them leaves the name on
+    // an empty file after a power cut, the older file gone.
+    const int file = ::open(QFile::encodeName(from).constData(), O_RDONLY);
+    if (file < 0)
+        return fail(error, QString::fromLocal8Bit(std::strerror(errno)));
+    const bool synced = ::fsync(file) == 0;
+    const int syncError = errno;
+    ::close(file);
+    if (!synced)
+        return fail(error, QString::fromLocal8Bit(std::strerror(syncError)));
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), ec);
     if (ec)
@@ -31,6 +45,24 @@ bool renameDurably(const QString &from, const QString &to, QString *error)
         ::close(fd);
     }
     return true;
+}
+
+QString partOf(const QString &target)
+{
+    const QFileInfo info(target);
+    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QLatin1String(PartSuffix));
+}
+
+void clearLeftoverParts(const QString &target)
+{
+    QDir folder = QFileInfo(target).absoluteDir();
+    const QStringList parts = folder.entryList({QLatin1Char('.') + QLatin1String("*") + QLatin1String(PartSuffix)},
+                                               QDir::Files | QDir::Hidden | QDir::System);
+    // One that cannot be removed (a folder that is not ours to change)
+    // stays hidden, and is tried again the next time: the write itself
+    // says whether the folder takes it.
+    for (const QString &name : parts)
+        folder.remove(name);
 }
 
 bool sameFile(const QString &a, const QString &b)

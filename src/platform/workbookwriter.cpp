@@ -1,4 +1,5 @@
 #include "platform/workbook.h"
+#include "platform/fileops.h"
 
 #include <QFile>
 #include <QSet>
@@ -43,7 +44,7 @@ WorkbookStream::~WorkbookStream()
 {
     if (d->book) {
         workbook_close(d->book);
-        QFile::remove(d->path);  // never leave half a file behind
+        QFile::remove(FileOps::partOf(d->path));  // never leave half a file behind
     }
     delete d;
 }
@@ -53,8 +54,11 @@ bool WorkbookStream::open(const QString &path, QString *error)
     if (d->book) return setError(error, QStringLiteral("工作簿已经打开"));
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;
+    // Written beside its name and put in its place whole: a failure or a
+    // kill leaves an older file of that name as it was.
+    FileOps::clearLeftoverParts(path);
     d->path = path;
-    d->book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    d->book = workbook_new_opt(QFile::encodeName(FileOps::partOf(path)).constData(), &options);
     if (!d->book) return setError(error, QStringLiteral("不能创建文件：%1").arg(path));
     d->bold = workbook_add_format(d->book);
     format_set_bold(d->bold);
@@ -172,9 +176,15 @@ bool WorkbookStream::close(QString *error)
     const lxw_error rc = workbook_close(d->book);
     d->book = nullptr;
     d->sheet = nullptr;
+    const QString part = FileOps::partOf(d->path);
     if (rc != LXW_NO_ERROR) {
-        QFile::remove(d->path);
+        QFile::remove(part);
         return setError(error, QStringLiteral("不能写入文件：%1（%2）").arg(d->path, QString::fromUtf8(lxw_strerror(rc))));
+    }
+    QString why;
+    if (!FileOps::renameDurably(part, d->path, &why)) {
+        QFile::remove(part);
+        return setError(error, QStringLiteral("不能写入文件：%1（%2）").arg(d->path, why));
     }
     if (d->overflow) return setError(error, QStringLiteral("行数超过工作表的上限，多出的行没有导出"));
     return true;

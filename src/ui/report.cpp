@@ -691,7 +691,8 @@ std::shared_ptr<const ListPages::Sheet> Report::listSheet(const Cancelled &cance
 bool Report::exportPdf(const QString &path, QString *error, const PageProgress &progress,
                        const Cancelled &cancelled) const
 {
-    const QString part = path + QStringLiteral(".part");
+    FileOps::clearLeftoverParts(path);
+    const QString part = FileOps::partOf(path);
     bool painted = false, stopped = false;
     const Cancelled watch = [&] { return stopped = cancelled && cancelled(); };
     {

@@ -1,4 +1,5 @@
 #include "platform/fileops.h"
+#include "platform/workbook.h"
 #include "testmain.h"
 
 #include <QtTest>
@@ -72,6 +73,45 @@ private slots:
         QVERIFY(!FileOps::safeCopy(dir.filePath("nothing.txt"), dst, &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(fileopsRead(dst), QByteArray("keep"));
+    }
+
+    // A write killed part-way leaves its hidden part beside the name; the
+    // next write into that folder clears such parts and nothing else, and
+    // puts its own file in place whole. A workbook written over an older
+    // one goes the same way.
+    void leftoverPartsClearedOthersKept()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath("报表.pdf");
+        QCOMPARE(FileOps::partOf(target), dir.filePath(".报表.pdf.qilan.part"));
+        const QStringList left{".报表.pdf.qilan.part", ".其他.xlsx.qilan.part"};
+        const QStringList kept{"报表.pdf", "报表.pdf.part", "下载.zip.part", ".qilan.part.txt", "notes.txt"};
+        for (const QString &name : left + kept)
+            QVERIFY(fileopsWrite(dir.filePath(name), "old"));
+        FileOps::clearLeftoverParts(target);
+        QStringList expected = kept;
+        expected.sort();
+        QStringList present = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        present.sort();
+        QCOMPARE(present, expected);
+
+        QVERIFY(fileopsWrite(FileOps::partOf(target), "whole new file"));
+        QString error;
+        QVERIFY2(FileOps::renameDurably(FileOps::partOf(target), target, &error), qPrintable(error));
+        QCOMPARE(fileopsRead(target), QByteArray("whole new file"));
+        QVERIFY(!QFile::exists(FileOps::partOf(target)));
+        QVERIFY(!FileOps::renameDurably(FileOps::partOf(target), target, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(fileopsRead(target), QByteArray("whole new file"));
+
+        const QString book = dir.filePath("商品.xlsx");
+        QVERIFY(fileopsWrite(book, "older"));
+        QVERIFY(fileopsWrite(FileOps::partOf(book), "killed"));
+        QVERIFY2(WorkbookWriter::write(book, {{"商品", {"编号"}, {{QVariant("1001")}}}}, &error), qPrintable(error));
+        WorkbookTable table;
+        QVERIFY2(WorkbookReader::read(book, &table, &error), qPrintable(error));
+        QCOMPARE(table.cell(0, 0), QStringLiteral("1001"));
+        QVERIFY(!QFile::exists(FileOps::partOf(book)));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "listtemplate.h"
+#include "platform/fileops.h"
 #include "testmain.h"
 #include "ui/pagepreview.h"
 #include "ui/printservice.h"
@@ -273,7 +274,7 @@ private slots:
         QFile kept(path);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("older"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"list.pdf"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.pdf"});
 
         SystemPrintService service;
         QString seen;
@@ -291,7 +292,7 @@ private slots:
         QVERIFY2(seen.startsWith(QStringLiteral("正在")), qPrintable(seen));
         QCOMPARE(error, QStringLiteral("已取消，没有生成PDF文件。"));
         QVERIFY(!QFile::exists(fresh));
-        QVERIFY(!QFile::exists(fresh + QStringLiteral(".part")));
+        QVERIFY(!QFile::exists(FileOps::partOf(fresh)));
         QVERIFY(report.exportPdf(fresh));
         QVERIFY(QFile::exists(fresh));
     }
