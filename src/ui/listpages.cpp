@@ -324,7 +324,9 @@ bool Layout::Data::measure()
     columnEdges << tableLeft;
     for (int c = 1; c < columns; ++c)
         columnEdges << x.at(c) - padding - border / 2;
-    columnEdges << tableRight;
+    // The right rule where the body draws the last cells' right border: past
+    // their text by the cell's padding (the table's frame reaches further).
+    columnEdges << std::min(tableRight - border / 2, x.last() + room.last() + padding + border / 2);
 
     // A row of one line, of two, and where rows stand on a page after the
     // first, from a table of calibration rows; where a row ends the page,
@@ -577,8 +579,8 @@ void Layout::paint(QPainter &painter, int index) const
         const double ruleTop = textY - s.textBelowRule;
         const double ruleBottom = ruleTop + s.oneLine + (lines - 1) * s.lineHeight;
         painter.setPen(rulePen);
-        painter.drawLine(QLineF(s.tableLeft, ruleTop, s.tableRight, ruleTop));
-        painter.drawLine(QLineF(s.tableLeft, ruleBottom, s.tableRight, ruleBottom));
+        painter.drawLine(QLineF(s.tableLeft, ruleTop, s.columnEdges.last(), ruleTop));
+        painter.drawLine(QLineF(s.tableLeft, ruleBottom, s.columnEdges.last(), ruleBottom));
         for (double e : s.columnEdges)
             painter.drawLine(QLineF(e, ruleTop, e, ruleBottom));
         painter.setPen(ink);
