@@ -1,10 +1,10 @@
 #include "ui/listpages.h"
 
-#include "ui/report.h"
 #include "ui/reportpages.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -93,7 +93,7 @@ QString Sheet::rowHtml(int i) const
     const QStringList &row = rows.at(i);
     for (int c = 0; c < columns; ++c) {
         t += QStringLiteral("<td%1>%2</td>")
-                 .arg(right.value(c) ? QStringLiteral(" align=\"right\"") : QString(), Report::escape(row.value(c)));
+                 .arg(right.value(c) ? QStringLiteral(" align=\"right\"") : QString(), ReportPages::escape(row.value(c)));
     }
     t += QStringLiteral("</tr>\n");
     return t;
@@ -167,8 +167,33 @@ struct Layout::Data {
     QList<double> noteAt;
     int pages = 1;
 
+    // What measure() works from: the body's opening and the list's table's
+    // opening tag, the rows of the first page, the heading's rows there, a
+    // one-pixel image at the layout's resolution.
+    QString bodyOpen, table;
+    const QString close = QStringLiteral("</body></html>\n");
+    std::set<int> chosen;
+    int head = 0;
+    double padding = 0;
+    QImage probe = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dpm = int(std::lround(ReportPages::LayoutDpi / 0.0254));
+        image.setDotsPerMeterX(dpm);
+        image.setDotsPerMeterY(dpm);
+        return image;
+    }();
+    QString why; // where the sheet was not laid out as this expects
+
     Data(const Sheet &s) : sheet(s) {}
     bool measure();
+    bool refuse(const char *reason);
+    bool readShape();
+    bool chooseWidestRows();
+    bool layFirstPage();
+    void readNotes(const QTextTable *t);
+    QString calibration(int rows, bool twoLines) const;
+    bool calibrateRows();
+    bool calibrateNotes();
     void place();
     int linesOf(int row, int column) const;
 };
@@ -209,58 +234,78 @@ double leastPageKeeping(double lo, double hi, const std::function<bool(double)> 
 
 } // namespace
 
+// What Qt's layout of the body depends on, found in named steps; each that
+// finds the sheet not laid out as this expects says why (why).
 bool Layout::Data::measure()
 {
+    return readShape() && chooseWidestRows() && layFirstPage() && calibrateRows() && calibrateNotes();
+}
+
+bool Layout::Data::refuse(const char *reason)
+{
+    why = QString::fromLatin1(reason);
+    return false;
+}
+
+// The body's opening and the list's table's opening tag, from the text up to the heading.
+bool Layout::Data::readShape()
+{
     const Sheet &s = sheet;
-    const int columns = s.columns;
-    if (columns < 1)
-        return false;
+    if (s.columns < 1)
+        return refuse("no columns");
     const qsizetype tableAt = s.head.lastIndexOf(QLatin1StringView("<table"), -1, Qt::CaseInsensitive);
     const qsizetype bodyTag = find(s.head, QLatin1StringView("<body"));
     if (tableAt < 0 || bodyTag < 0 || bodyTag > tableAt)
-        return false;
-    const QString bodyOpen = s.head.left(s.head.indexOf(QLatin1Char('>'), bodyTag) + 1);
-    const QString table = s.head.mid(tableAt);
-    const QString close = QStringLiteral("</body></html>\n");
+        return refuse("no table in a body before the rows");
+    bodyOpen = s.head.left(s.head.indexOf(QLatin1Char('>'), bodyTag) + 1);
+    table = s.head.mid(tableAt);
+    return true;
+}
 
-    // The rows whose cells need the most room, each column's.
-    QImage probe(1, 1, QImage::Format_RGB32);
-    const int dpm = int(std::lround(ReportPages::LayoutDpi / 0.0254));
-    probe.setDotsPerMeterX(dpm);
-    probe.setDotsPerMeterY(dpm);
-    std::set<int> chosen;
-    {
-        QFont guess(ReportPages::font());
-        guess.setPointSizeF(9);
-        const QFontMetricsF fm(guess, &probe);
-        QList<std::pair<double, int>> wide(columns, {-1, -1}), run(columns, {-1, -1});
-        advanceFont = guess;
-        advance.resize(size_t(s.rows.size()) * size_t(columns));
-        for (int r = 0; r < s.rows.size(); ++r)
-            for (int c = 0; c < columns; ++c) {
-                if (c == 0 && r % 500 == 499 && stopping())
-                    return false;
-                const QString text = shownText(s.rows.at(r).value(c));
-                // A cell no wider than the widest run so far has no wider run.
-                const double whole = fm.horizontalAdvance(text);
-                advance[size_t(r) * size_t(columns) + size_t(c)] = whole;
-                if (whole > wide[c].first)
-                    wide[c] = {whole, r};
-                if (whole <= run[c].first)
-                    continue;
-                const double u = widths(fm, text).second;
-                if (u > run[c].first)
-                    run[c] = {u, r};
-            }
+// The rows whose cells need the most room, each column's: a table's columns
+// follow its widest cells and its widest runs that cannot break.
+bool Layout::Data::chooseWidestRows()
+{
+    const Sheet &s = sheet;
+    const int columns = s.columns;
+    QFont guess(ReportPages::font());
+    guess.setPointSizeF(9);
+    const QFontMetricsF fm(guess, &probe);
+    QList<std::pair<double, int>> wide(columns, {-1, -1}), run(columns, {-1, -1});
+    advanceFont = guess;
+    advance.resize(size_t(s.rows.size()) * size_t(columns));
+    for (int r = 0; r < s.rows.size(); ++r)
         for (int c = 0; c < columns; ++c) {
-            if (wide[c].second >= 0)
-                chosen.insert(wide[c].second);
-            if (run[c].second >= 0)
-                chosen.insert(run[c].second);
+            if (c == 0 && r % 500 == 499 && stopping())
+                return refuse("stopped");
+            const QString text = shownText(s.rows.at(r).value(c));
+            // A cell no wider than the widest run so far has no wider run.
+            const double whole = fm.horizontalAdvance(text);
+            advance[size_t(r) * size_t(columns) + size_t(c)] = whole;
+            if (whole > wide[c].first)
+                wide[c] = {whole, r};
+            if (whole <= run[c].first)
+                continue;
+            const double u = widths(fm, text).second;
+            if (u > run[c].first)
+                run[c] = {u, r};
         }
+    for (int c = 0; c < columns; ++c) {
+        if (wide[c].second >= 0)
+            chosen.insert(wide[c].second);
+        if (run[c].second >= 0)
+            chosen.insert(run[c].second);
     }
-    if (chosen.empty())
-        return false;
+    return !chosen.empty() || refuse("no rows");
+}
+
+// The first page's document of the chosen rows: where each column's text
+// starts and wraps, the rows' font, the table's frame and rules, the
+// footer row and the notes under the table.
+bool Layout::Data::layFirstPage()
+{
+    const Sheet &s = sheet;
+    const int columns = s.columns;
     QString firstHtml = s.head;
     for (int r : chosen)
         firstHtml += s.rowHtml(r);
@@ -268,18 +313,18 @@ bool Layout::Data::measure()
     first = std::make_unique<LaidOut>(firstHtml, width);
     QTextTable *t = firstTable(first->doc);
     if (!t || t->columns() != columns)
-        return false;
-    const int head = t->format().headerRowCount();
+        return refuse("the table's columns are not the rows' cells");
+    head = t->format().headerRowCount();
     if (head < 1 || t->rows() != head + int(chosen.size()) + 1)
-        return false;
+        return refuse("the table is not a heading, the rows and one footer row");
     auto *layout = first->doc.documentLayout();
     for (int c = 0; c < columns; ++c) {
         if (t->cellAt(head, c).columnSpan() != 1)
-            return false;
+            return refuse("a row's cell spans columns");
         x << cellText(first->doc, t, head, c).x();
         const QTextBlock b = cellBlock(t, head, c);
         if (!b.layout() || b.layout()->lineCount() < 1)
-            return false;
+            return refuse("a cell without a line");
         room << b.layout()->lineAt(0).width();
     }
     font = cellBlock(t, head, 0).charFormat().font();
@@ -295,13 +340,31 @@ bool Layout::Data::measure()
     const QRectF frame = layout->frameBoundingRect(t);
     tableLeft = frame.left();
     tableRight = frame.right();
+    tableTop = frame.top();
     footerY = cellText(first->doc, t, t->rows() - 1, 0).y();
-    const double tableBottom = frame.bottom();
-    footerPitch = tableBottom - footerY;
+    footerPitch = frame.bottom() - footerY;
     rule = t->format().borderBrush().color();
     if (!rule.isValid() || t->format().borderBrush().style() == Qt::NoBrush)
         rule = Qt::darkGray;
-    // The notes: blocks of the root frame after the table.
+    readNotes(t);
+    // Where columns meet: half-way between one's text end and the next one's start.
+    padding = t->format().cellPadding();
+    const double border = t->format().border();
+    columnEdges << tableLeft;
+    for (int c = 1; c < columns; ++c)
+        columnEdges << x.at(c) - padding - border / 2;
+    // The right rule where the body draws the last cells' right border: past
+    // their text by the cell's padding (the table's frame reaches further).
+    columnEdges << std::min(tableRight - border / 2, x.last() + room.last() + padding + border / 2);
+    // A row's text stands below the rule over it by the cell's padding and rule.
+    textBelowRule = padding + border;
+    return true;
+}
+
+// The notes: blocks of the root frame after the table, from the footer row's text.
+void Layout::Data::readNotes(const QTextTable *t)
+{
+    auto *layout = first->doc.documentLayout();
     for (QTextBlock b = first->doc.rootFrame()->lastCursorPosition().block(); b.isValid(); b = b.previous()) {
         if (b.position() <= t->lastPosition())
             break;
@@ -318,37 +381,34 @@ bool Layout::Data::measure()
             noteTop.removeAt(i);
             noteHeight.removeAt(i);
         }
-    // Where columns meet: half-way between one's text end and the next one's start.
-    const double padding = t->format().cellPadding();
-    const double border = t->format().border();
-    columnEdges << tableLeft;
-    for (int c = 1; c < columns; ++c)
-        columnEdges << x.at(c) - padding - border / 2;
-    // The right rule where the body draws the last cells' right border: past
-    // their text by the cell's padding (the table's frame reaches further).
-    columnEdges << std::min(tableRight - border / 2, x.last() + room.last() + padding + border / 2);
+}
 
-    // A row of one line, of two, and where rows stand on a page after the
-    // first, from a table of calibration rows; where a row ends the page,
-    // the least page that keeps the second one on the first.
-    auto calibration = [&](int rows, bool twoLines) {
-        QString h = bodyOpen + table;
-        for (int r = 0; r < rows; ++r) {
-            h += QStringLiteral("<tr>");
-            for (int c = 0; c < columns; ++c)
-                h += QStringLiteral("<td%1>%2</td>")
-                         .arg(s.right.value(c) ? QStringLiteral(" align=\"right\"") : QString(),
-                              c == 0 ? (twoLines && r == 1 ? QStringLiteral("机0<br/>机0") : QStringLiteral("机0"))
-                                     : QStringLiteral("0"));
-            h += QStringLiteral("</tr>\n");
-        }
-        return h + QStringLiteral("</table>\n") + close;
-    };
-    const QString calib = calibration(4, true);
-    const LaidOut flat(calib, width);
+// A table of calibration rows under the heading: `rows` rows of one line,
+// the second of two where `twoLines`.
+QString Layout::Data::calibration(int rows, bool twoLines) const
+{
+    QString h = bodyOpen + table;
+    for (int r = 0; r < rows; ++r) {
+        h += QStringLiteral("<tr>");
+        for (int c = 0; c < sheet.columns; ++c)
+            h += QStringLiteral("<td%1>%2</td>")
+                     .arg(sheet.right.value(c) ? QStringLiteral(" align=\"right\"") : QString(),
+                          c == 0 ? (twoLines && r == 1 ? QStringLiteral("机0<br/>机0") : QStringLiteral("机0"))
+                                 : QStringLiteral("0"));
+        h += QStringLiteral("</tr>\n");
+    }
+    return h + QStringLiteral("</table>\n") + close;
+}
+
+// A row of one line, of two, and where rows stand on a page after the
+// first, from tables of calibration rows; where a row ends the page, the
+// least page that keeps the second one on the first.
+bool Layout::Data::calibrateRows()
+{
+    const LaidOut flat(calibration(4, true), width);
     QTextTable *ct = firstTable(flat.doc);
     if (!ct || ct->rows() != head + 4)
-        return false;
+        return refuse("the calibration rows are not laid out as rows");
     const double y0 = cellText(flat.doc, ct, head, 0).y();
     const double y1 = cellText(flat.doc, ct, head + 1, 0).y();
     const double y2 = cellText(flat.doc, ct, head + 2, 0).y();
@@ -363,7 +423,7 @@ bool Layout::Data::measure()
     }
     const double twoLines = y2 - y1;
     if (oneLine <= 0 || twoLines <= oneLine || std::abs(twoLines - oneLine - lineHeight) > 0.5)
-        return false;
+        return refuse("a row's further line is not one line of the rows' font");
     lineHeight = twoLines - oneLine;
     const QString plain = calibration(3, false);
     // The least page height (to Qt's 1/64) that keeps the second row on the first page.
@@ -374,55 +434,57 @@ bool Layout::Data::measure()
         return pt && cellText(paged.doc, pt, head + 1, 0).y() < h;
     };
     const double hi = leastPageKeeping(y0 + 1, y1 + 2 * oneLine, secondStays);
-    if (hi < 0 || stopped)
-        return false;
+    if (stopped)
+        return refuse("stopped");
+    if (hi < 0)
+        return refuse("no page height moves a row to the next page");
     fitsBelow = hi - y1;
-    {
-        // The second row moved: where a row stands at the top of a later page.
-        const double h = hi - 1.0 / 64;
-        const LaidOut paged(plain, width, h);
-        QTextTable *pt = firstTable(paged.doc);
-        if (!pt)
-            return false;
-        nextRowY = cellText(paged.doc, pt, head + 1, 0).y() - h;
-    }
-    // A row's text stands below the rule over it by the cell's padding and rule.
-    textBelowRule = padding + border;
-    tableTop = frame.top();
+    // The second row moved: where a row stands at the top of a later page.
+    const double h = hi - 1.0 / 64;
+    const LaidOut paged(plain, width, h);
+    QTextTable *pt = firstTable(paged.doc);
+    if (!pt)
+        return refuse("the calibration rows are not laid out as rows");
+    nextRowY = cellText(paged.doc, pt, head + 1, 0).y() - h;
+    return true;
+}
 
-    // The notes: where one fits, and where one moved to the next page stands.
-    if (!noteTop.isEmpty()) {
-        const QString notes = bodyOpen + table + QStringLiteral("</table>\n") + s.tail.mid(find(s.tail, QLatin1StringView("</table>")) + 8) + close;
-        const LaidOut flatNotes(notes, width);
-        // The first line under the list's table.
-        QTextTable *listed = firstTable(flatNotes.doc);
-        if (!listed)
-            return false;
-        QTextBlock firstNote = flatNotes.doc.findBlock(listed->lastPosition() + 1);
-        while (firstNote.isValid() && firstNote.text().trimmed().isEmpty())
-            firstNote = firstNote.next();
-        if (!firstNote.isValid())
-            return false;
-        const double top = flatNotes.doc.documentLayout()->blockBoundingRect(firstNote).top();
-        const double height = flatNotes.doc.documentLayout()->blockBoundingRect(firstNote).height();
-        // Where a block's first line stands: a line that does not fit moves
-        // to the next page inside its block.
-        auto lineTop = [](const QTextDocument &doc, const QTextBlock &b) {
-            const double top = doc.documentLayout()->blockBoundingRect(b).top();
-            return b.layout() && b.layout()->lineCount() > 0 ? top + b.layout()->lineAt(0).y() : top;
-        };
-        auto noteStays = [&](double h) {
-            const LaidOut paged(notes, width, h);
-            return lineTop(paged.doc, paged.doc.findBlockByNumber(firstNote.blockNumber())) < h;
-        };
-        const double nhi = leastPageKeeping(top + 1, top + 3 * height, noteStays);
-        if (nhi < 0)
-            return false;
-        noteFits = nhi - top;
-        const double h = nhi - 1.0 / 64;
+// The notes: where one fits, and where one moved to the next page stands.
+bool Layout::Data::calibrateNotes()
+{
+    if (noteTop.isEmpty())
+        return true;
+    const QString &tail = sheet.tail;
+    const QString notes = bodyOpen + table + QStringLiteral("</table>\n") + tail.mid(find(tail, QLatin1StringView("</table>")) + 8) + close;
+    const LaidOut flatNotes(notes, width);
+    // The first line under the list's table.
+    QTextTable *listed = firstTable(flatNotes.doc);
+    if (!listed)
+        return refuse("the notes' table is not laid out");
+    QTextBlock firstNote = flatNotes.doc.findBlock(listed->lastPosition() + 1);
+    while (firstNote.isValid() && firstNote.text().trimmed().isEmpty())
+        firstNote = firstNote.next();
+    if (!firstNote.isValid())
+        return refuse("the notes are not laid out under the table");
+    const double top = flatNotes.doc.documentLayout()->blockBoundingRect(firstNote).top();
+    const double height = flatNotes.doc.documentLayout()->blockBoundingRect(firstNote).height();
+    // Where a block's first line stands: a line that does not fit moves
+    // to the next page inside its block.
+    auto lineTop = [](const QTextDocument &doc, const QTextBlock &b) {
+        const double top = doc.documentLayout()->blockBoundingRect(b).top();
+        return b.layout() && b.layout()->lineCount() > 0 ? top + b.layout()->lineAt(0).y() : top;
+    };
+    auto noteStays = [&](double h) {
         const LaidOut paged(notes, width, h);
-        noteNextPage = lineTop(paged.doc, paged.doc.findBlockByNumber(firstNote.blockNumber())) - h;
-    }
+        return lineTop(paged.doc, paged.doc.findBlockByNumber(firstNote.blockNumber())) < h;
+    };
+    const double nhi = leastPageKeeping(top + 1, top + 3 * height, noteStays);
+    if (nhi < 0)
+        return refuse("no page height moves a note to the next page");
+    noteFits = nhi - top;
+    const double h = nhi - 1.0 / 64;
+    const LaidOut paged(notes, width, h);
+    noteNextPage = lineTop(paged.doc, paged.doc.findBlockByNumber(firstNote.blockNumber())) - h;
     return true;
 }
 
@@ -464,7 +526,7 @@ void Layout::Data::place()
     const int n = sheet.rows.size();
     // Not one line under the heading: no page to put rows on.
     if (nextRowY + fitsBelow > pageHeight) {
-        ok = false;
+        ok = refuse("not one row fits under the heading");
         return;
     }
     rowPage.resize(n);
@@ -480,7 +542,7 @@ void Layout::Data::place()
     // between its lines, over as many pages as it takes.
     for (int r = 0; r < n; ++r) {
         if (r % 2000 == 1999 && stopping()) {
-            ok = false;
+            ok = refuse("stopped");
             return;
         }
         int lines = 1;
@@ -534,8 +596,10 @@ Layout::Layout(const Sheet &sheet, double width, double pageHeight, const std::f
     d->stop = stop;
     d->width = width;
     d->pageHeight = pageHeight;
-    if (sheet.rows.isEmpty() || pageHeight <= 0)
+    if (sheet.rows.isEmpty() || pageHeight <= 0) {
+        d->refuse(sheet.rows.isEmpty() ? "no rows" : "no room on the page");
         return;
+    }
     d->ok = d->measure();
     if (d->ok)
         d->place();
@@ -545,6 +609,7 @@ Layout::~Layout() = default;
 
 bool Layout::ok() const { return d->ok && !d->stopped; }
 bool Layout::stopped() const { return d->stopped; }
+QString Layout::why() const { return d->why; }
 int Layout::pageCount() const { return d->pages; }
 int Layout::pageOfRow(int row) const { return d->rowPage.value(row); }
 int Layout::pageOfFooter() const { return d->footerPage; }

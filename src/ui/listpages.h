@@ -59,6 +59,8 @@ public:
 
     bool ok() const;
     bool stopped() const;
+    // Where not ok(): what was not as this expects (for the log).
+    QString why() const;
     int pageCount() const;
     // Paints page `index`'s body (its top at 0) on a painter in layout units.
     void paint(QPainter &painter, int index) const;

@@ -10,10 +10,14 @@
 
 #include <QAbstractItemModel>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <cmath>
+
+// Which way a report's pages are made, and why (Report::Road).
+Q_LOGGING_CATEGORY(lcPrint, "qilan.print")
 
 namespace {
 
@@ -205,9 +209,13 @@ struct Expander {
 // Each field is found once for the whole list, and `cancelled` is asked
 // every two thousand rows (a window's progress turns its events there):
 // true stops the filling, which then sets *stopped and gives null.
-std::shared_ptr<const ListPages::Sheet> sheetOfTemplate(QString tpl, const Expander &ex,
+std::shared_ptr<const ListPages::Sheet> sheetOfTemplate(const QString &name, QString tpl, const Expander &ex,
                                                         const Report::Cancelled &cancelled, bool *stopped)
 {
+    auto notAList = [&name](const char *why) {
+        qCDebug(lcPrint, "%s: a template, not a list (%s): its body is laid out whole", qPrintable(name), why);
+        return nullptr;
+    };
     takeBlock(&tpl, QStringLiteral("page-header"));
     takeBlock(&tpl, QStringLiteral("page-footer"));
     static const QRegularExpression block(QStringLiteral(R"(\{\{#lines\}\}(.*?)\{\{/lines\}\})"),
@@ -216,13 +224,13 @@ std::shared_ptr<const ListPages::Sheet> sheetOfTemplate(QString tpl, const Expan
     const QRegularExpressionMatch m = block.match(tpl);
     if (!m.hasMatch() || tpl.indexOf(QLatin1String("{{#"), m.capturedEnd()) >= 0
         || tpl.left(m.capturedStart()).contains(QLatin1String("{{#")))
-        return nullptr;
+        return notAList("not one {{#lines}} block alone");
     static const QRegularExpression rowShape(
         QStringLiteral(R"(^\s*<tr>((?:\s*<td(?: align="right")?>\{\{[^{}]+\}\}</td>)+)\s*</tr>\s*$)"),
         QRegularExpression::CaseInsensitiveOption);
     const QString inner = m.captured(1);
     if (!rowShape.match(inner).hasMatch())
-        return nullptr;
+        return notAList("its block is not one row of cells of one value each");
     static const QRegularExpression cellShape(QStringLiteral(R"(<td( align="right")?>\{\{\s*([^{}]+?)\s*\}\}</td>)"),
                                               QRegularExpression::CaseInsensitiveOption);
     struct Cell {
@@ -240,7 +248,7 @@ std::shared_ptr<const ListPages::Sheet> sheetOfTemplate(QString tpl, const Expan
         const QString lower = token.toLower();
         if (lower.startsWith(QLatin1Char('#')) || lower.startsWith(QLatin1Char('/')) || lower.startsWith(QLatin1String("sum:"))
             || lower == u"page" || lower == u"pages")
-            return nullptr;
+            return notAList("a cell of its row is a block, a sum or a page number");
         Cell cell;
         cell.line = lower == u"line#";
         if (!cell.line)
@@ -251,16 +259,16 @@ std::shared_ptr<const ListPages::Sheet> sheetOfTemplate(QString tpl, const Expan
     const QString post = tpl.mid(m.capturedEnd());
     const qsizetype end = post.indexOf(QLatin1String("</table>"), 0, Qt::CaseInsensitive);
     if (end < 0)
-        return nullptr;
+        return notAList("no table's end after its rows");
     sheet->footer = ex.run(post.left(end), nullptr, 0);
     if (sheet->footer.trimmed().isEmpty())
-        return nullptr;
+        return notAList("no total row after its rows");
     sheet->head = ex.run(tpl.left(m.capturedStart()), nullptr, 0);
     sheet->tail = ex.run(post.mid(end), nullptr, 0);
     sheet->columns = int(cells.size());
     const auto lines = ex.data.constFind(QStringLiteral("lines"));
     if (lines == ex.data.cend() || lines->rows.isEmpty())
-        return nullptr;
+        return notAList("no rows");
     for (Cell &c : cells)
         if (!c.line && (c.field = lines->fieldIndex(c.name)) < 0)
             c.constant = formatted(ex.fieldOrVariable(c.name, nullptr, 0), c.decimals);
@@ -421,10 +429,7 @@ ReportDataset Report::dataset(const QString &name) const
 
 QString Report::escape(const QString &text)
 {
-    QString s = text.toHtmlEscaped();
-    s.replace(QLatin1Char('{'), QLatin1String("&#123;")).replace(QLatin1Char('}'), QLatin1String("&#125;"));
-    s.replace(QLatin1String("\r\n"), QLatin1String("<br/>")).replace(QLatin1Char('\n'), QLatin1String("<br/>"));
-    return s;
+    return ReportPages::escape(text);
 }
 
 void Report::registerBuiltIn(const QString &name, const QString &html)
@@ -568,20 +573,31 @@ Report::Pages::Pages(const Report &report, double width, double height, const Ca
 
     // A list: its rows placed and painted a page at a time, where its
     // layout is found to be the body's; else the body laid out whole.
+    const QByteArray name = report.name().toUtf8();
     d->sheet = report.listSheet(cancelled, &d->stopped);
-    if (d->stopped)
+    if (d->stopped) {
+        qCInfo(lcPrint, "%s: stopped while its rows were filled", name.constData());
         return;
+    }
     if (d->sheet) {
         d->list = std::make_unique<ListPages::Layout>(*d->sheet, width, d->bodyH, cancelled);
         if (d->list->stopped()) {
+            qCInfo(lcPrint, "%s: stopped while its rows were placed on pages", name.constData());
             d->stopped = true;
             return;
         }
-        if (!d->list->ok())
+        if (!d->list->ok()) {
+            qCInfo(lcPrint, "%s: a list of %lld rows, its body laid out whole: %s", name.constData(),
+                   qlonglong(d->sheet->rows.size()), qPrintable(d->list->why()));
             d->list.reset();
+        }
+    } else {
+        qCDebug(lcPrint, "%s: not a list, its body laid out whole", name.constData());
     }
     if (d->list) {
         d->pages = d->list->pageCount();
+        qCDebug(lcPrint, "%s: a list of %lld rows laid out a page at a time, %d pages", name.constData(),
+                qlonglong(d->sheet->rows.size()), d->pages);
         return;
     }
     d->parts.body = report.expand().body;
@@ -595,6 +611,9 @@ Report::Pages::Pages(const Report &report, double width, double height, const Ca
         d->pages = d->body->doc.pageCount();
     }
     d->table = std::make_unique<ReportPages::TablePages>(*d->body, bodyHtml, d->bodyH);
+    qCDebug(lcPrint, "%s: %d pages, %s", name.constData(), d->pages,
+            d->table->paintsOwnPages() ? "each page of its table painted from a document of its own"
+                                       : "each page painted from the whole body");
 }
 
 Report::Pages::~Pages() = default;
@@ -680,7 +699,7 @@ std::shared_ptr<const ListPages::Sheet> Report::listSheet(const Cancelled &cance
     if (m_filled)
         return *m_filled;
     bool stopped = false;
-    std::shared_ptr<const ListPages::Sheet> sheet = sheetOfTemplate(m_template, Expander{m_vars, m_data}, cancelled, &stopped);
+    std::shared_ptr<const ListPages::Sheet> sheet = sheetOfTemplate(m_name, m_template, Expander{m_vars, m_data}, cancelled, &stopped);
     if (!stopped)
         m_filled = sheet;
     if (stoppedAt)

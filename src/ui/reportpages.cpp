@@ -12,6 +12,14 @@ namespace ReportPages {
 
 QString font() { return QStringLiteral("WenQuanYi Micro Hei"); }
 
+QString escape(const QString &text)
+{
+    QString s = text.toHtmlEscaped();
+    s.replace(QLatin1Char('{'), QLatin1String("&#123;")).replace(QLatin1Char('}'), QLatin1String("&#125;"));
+    s.replace(QLatin1String("\r\n"), QLatin1String("<br/>")).replace(QLatin1Char('\n'), QLatin1String("<br/>"));
+    return s;
+}
+
 LaidOut::LaidOut(const QString &html, double width, double pageHeight)
 {
     const int dpm = int(std::lround(LayoutDpi / 0.0254));

@@ -17,6 +17,9 @@ namespace ReportPages {
 // the same in preview, on paper and in a PDF; painting scales to the device.
 inline constexpr double LayoutDpi = 96.0;
 QString font();
+// Text as a template shows it literally: HTML-escaped, braces inert, line
+// breaks kept (Report::escape).
+QString escape(const QString &text);
 
 // A document laid out at LayoutDpi in the report font, `width` wide, in
 // pages `pageHeight` high when given. Everything the layout depends on is

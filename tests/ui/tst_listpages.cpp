@@ -230,6 +230,30 @@ private slots:
             QCOMPARE(a.join(QString()).count(QStringLiteral("操作员：admin")), 1);
     }
 
+    // The log says which way a report's pages are made, and why it left
+    // the list's own pages.
+    void theRoadIsLogged()
+    {
+        const Report list = ListPrint::layout(listpagesList(300, 0), {}, {});
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^.+: a list of 300 rows laid out a page at a time, \\d+ pages$"));
+        QVERIFY(Report::Pages(list, 718.1, 1000).road() == Report::Road::ListPages);
+        // Parts that are not the body's table: the body is laid out whole.
+        auto odd = std::make_shared<ListPages::Sheet>(*list.listSheet());
+        odd->columns -= 1;
+        Report shifted = list;
+        shifted.setListSheet(odd);
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^.+: a list of 300 rows, its body laid out whole: the table's columns are not the rows' cells$"));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^.+: \\d+ pages, each page of its table painted from a document of its own$"));
+        QVERIFY(Report::Pages(shifted, 718.1, 1000).road() == Report::Road::TablePages);
+        Report document;
+        document.setTemplate(QStringLiteral("<p>{{#lines}}{{a}} {{/lines}}</p>"), QStringLiteral("单据"));
+        document.setDataset({{"a"}, {{"1"}, {"2"}}});
+        QTest::ignoreMessage(QtDebugMsg, "单据: a template, not a list (its block is not one row of cells of one value each): its body is laid out whole");
+        QTest::ignoreMessage(QtDebugMsg, "单据: not a list, its body laid out whole");
+        QTest::ignoreMessage(QtDebugMsg, "单据: 1 pages, each page painted from the whole body");
+        QVERIFY(Report::Pages(document, 718.1, 1000).road() == Report::Road::WholeBody);
+    }
+
     // A list template is filled once for its preview and its export: the
     // same parts until a value changes; a fill stopped part-way is not kept.
     void aTemplateIsFilledOnce()
