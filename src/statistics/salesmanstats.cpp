@@ -162,6 +162,19 @@ Statement receipts(const Criteria &c)
                          c.from, c.to);
 }
 
+// The sales of the period as a subquery: per `keys` (grouped by `group`),
+// yfje what was due, sfje the money received and czkje the member's stored
+// value that paid, apart from that money. `narrow` comes before the period
+// (its values already in `params`).
+QString salesSums(const QString &keys, const QString &group, const QString &narrow, const QDate &from, const QDate &to,
+                  Params &params)
+{
+    return QStringLiteral("(select %1,sum(ls_yfje) as yfje,sum(round(coalesce(ls_sfje,0)-%2,4)) as sfje,sum(%2) as czkje "
+                          "from jxc_lsxsd x where %3")
+               .arg(keys, Ledger::storedValuePartSql(QStringLiteral("x")), narrow)
+           + period(QStringLiteral("ls_xsrq"), from, to, params) + QStringLiteral(" group by %1)").arg(group);
+}
+
 // The salesman's lines of the period.
 GoodsStatistics::SalesCriteria salesmanCriteria(const Criteria &c)
 {
@@ -254,12 +267,9 @@ Statement performance(const QDate &from, const QDate &to, const QString &salesma
         "select u_sn,u_name,yfje,thje,xssfje,thsfje,khfkje,xssfje+thsfje+khfkje as sfje,czkje,yfje-thje as hjje,u_tc from ("
         "select a.u_sn,a.u_name,coalesce(b.yfje,0) as yfje,-coalesce(c.thje,0) as thje,"
         "coalesce(b.sfje,0) as xssfje,coalesce(c.thsfje,0) as thsfje,coalesce(d.fkje,0) as khfkje,"
-        "coalesce(b.czkje,0)+coalesce(c.czkje,0) as czkje,coalesce(a.u_tc,0) as u_tc from jxc_user a "
-        "left join (select u_sn,sum(ls_yfje) as yfje,sum(round(coalesce(ls_sfje,0)-%1,4)) as sfje,sum(%1) as czkje "
-        "from jxc_lsxsd x where ");
-    s.sql = s.sql.arg(Ledger::storedValuePartSql(QStringLiteral("x")));
-    s.sql += period(QStringLiteral("ls_xsrq"), from, to, s.params);
-    s.sql += QStringLiteral(" group by u_sn) b on b.u_sn=a.u_sn "
+        "coalesce(b.czkje,0)+coalesce(c.czkje,0) as czkje,coalesce(a.u_tc,0) as u_tc from jxc_user a left join ");
+    s.sql += salesSums(QStringLiteral("u_sn"), QStringLiteral("u_sn"), QString(), from, to, s.params);
+    s.sql += QStringLiteral(" b on b.u_sn=a.u_sn "
                             "left join (select u_sn,sum(th_yfje) as thje,sum(round(coalesce(th_sfje,0)-%1,4)) as thsfje,"
                             "sum(%1) as czkje from jxc_xsthd x where ")
                  .arg(ReturnCard.arg(QStringLiteral("x")));
@@ -285,13 +295,11 @@ Statement customers(const QDate &from, const QDate &to, const QString &salesmanS
         "select kh_order,kh_id,kh_sn,kh_name,yfje,thje,received-thje as sfje,czkje from ("
         "select case when b.hy='' then 0 else 1 end as kh_order,coalesce(k.id,h.id) as kh_id,b.kh_sn,"
         "coalesce(h.hy_name,k.kh_name) as kh_name,b.yfje,-coalesce(c.thje,0) as thje,coalesce(b.sfje,0) as received,"
-        "coalesce(b.czkje,0) as czkje "
-        "from (select coalesce(hy_sn,'') as hy,kh_sn,sum(ls_yfje) as yfje,sum(round(coalesce(ls_sfje,0)-%1,4)) as sfje,"
-        "sum(%1) as czkje from jxc_lsxsd x where u_sn=? and ");
-    s.sql = s.sql.arg(Ledger::storedValuePartSql(QStringLiteral("x")));
+        "coalesce(b.czkje,0) as czkje from ");
     s.params << salesmanSn;
-    s.sql += period(QStringLiteral("ls_xsrq"), from, to, s.params);
-    s.sql += QStringLiteral(" group by coalesce(hy_sn,''),kh_sn) b "
+    s.sql += salesSums(QStringLiteral("coalesce(hy_sn,'') as hy,kh_sn"), QStringLiteral("coalesce(hy_sn,''),kh_sn"),
+                       QStringLiteral("u_sn=? and "), from, to, s.params);
+    s.sql += QStringLiteral(" b "
                             "left join jxc_khxx k on b.hy='' and k.kh_sn=b.kh_sn "
                             "left join jxc_hyxx h on b.hy<>'' and h.hy_sn=b.hy "
                             "left join (select coalesce(hy_sn,'') as hy,kh_sn,sum(th_yfje) as thje from jxc_xsthd "
