@@ -37,14 +37,18 @@ QString effectiveCustomerKey(const QString &typed)
 QString customerDocumentsSql(const Filter &f, QVariantList &params)
 {
     const QString key = effectiveCustomerKey(f.key);
-    auto arm = [&](const QString &dateColumn) {
-        return AccountSql::periodAndKey(dateColumn, f.from, f.to,
-                                        {QStringLiteral("a.kh_sn"), QStringLiteral("b.kh_jm"), QStringLiteral("b.kh_name"),
-                                         QStringLiteral("h.hy_jm"), QStringLiteral("h.hy_name")},
-                                        key, params)
-            + kPartyKnown;
+    // One arm of the union: `select` with the party's name (%1), initials (%2)
+    // and join (%3) and its own values from %4 on, narrowed to the period of
+    // its date and to the key.
+    auto arm = [&](const QString &select, const QString &dateColumn, const auto &...values) {
+        return select.arg(kPartyName, kPartyJm, kPartyJoin, values...)
+               + AccountSql::periodAndKey(dateColumn, f.from, f.to,
+                                          {QStringLiteral("a.kh_sn"), QStringLiteral("b.kh_jm"), QStringLiteral("b.kh_name"),
+                                           QStringLiteral("h.hy_jm"), QStringLiteral("h.hy_name")},
+                                          key, params)
+               + kPartyKnown;
     };
-    QString sql = QStringLiteral(
+    QString sql = arm(QStringLiteral(
         "select * from (select a.gl_djh as djh,a.kh_sn,coalesce(a.hy_sn,'') as hy_sn,a.ck_sn,a.ls_xsrq as rq,"
         "round(coalesce(a.ls_yfje,0)+coalesce(a.ls_yhje,0),4) as yfje,%4 as sfje,%5 as czkje,"
         // A counter sale settles in full; its payable keeps the whole due
@@ -52,31 +56,26 @@ QString customerDocumentsSql(const Filter &f, QVariantList &params)
         "case when a.ls_zt='qtxs' then 0 else round(coalesce(a.ls_yfje,0)-coalesce(a.ls_sfje,0),4) end as wfje,"
         "coalesce(a.ls_yhje,0) as yhje,"
         "'商品销售付款' as fktype,a.u_sn,a.a_name,a.ls_note as dnote,%1 as kh_name,%2 as kh_jm,c.u_name,d.ck_name,"
-        "'1' as dsort from jxc_lsxsd a join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn%3")
-        .arg(kPartyName, kPartyJm, kPartyJoin, AccountSql::saleMoney(QStringLiteral("a")),
-             AccountSql::saleCardPart(QStringLiteral("a")));
-    sql += arm(QStringLiteral("a.ls_xsrq"));
-    sql += QStringLiteral(
+        "'1' as dsort from jxc_lsxsd a join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn%3"),
+        QStringLiteral("a.ls_xsrq"), AccountSql::saleMoney(QStringLiteral("a")), AccountSql::saleCardPart(QStringLiteral("a")));
+    sql += arm(QStringLiteral(
         " union all select a.gl_djh,a.kh_sn,coalesce(a.hy_sn,''),a.ck_sn,a.th_xsrq,coalesce(a.th_yfje,0),%4,%5,"
         "round(coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0),4),0,'销售退货支出',a.u_sn,a.a_name,a.th_note,%1,%2,"
-        "c.u_name,d.ck_name,'2' from jxc_xsthd a join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn%3")
-        .arg(kPartyName, kPartyJm, kPartyJoin, AccountSql::returnMoney(QStringLiteral("a")),
-             AccountSql::returnCardPart(QStringLiteral("a")));
-    sql += arm(QStringLiteral("a.th_xsrq"));
+        "c.u_name,d.ck_name,'2' from jxc_xsthd a join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn%3"),
+        QStringLiteral("a.th_xsrq"), AccountSql::returnMoney(QStringLiteral("a")), AccountSql::returnCardPart(QStringLiteral("a")));
     // A voucher spent in full on sales (nothing left unallocated) is still
     // listed: it is the only road to deleting it and what it paid. Its money
     // is in the sales' own 实收, so its row shows none and says where it went.
     const AccountSql::SpreadVoucher v{QStringLiteral("a"), QStringLiteral("kf"), QStringLiteral("kf_sn"),
                                       QStringLiteral("收款"), QStringLiteral("销售单")};
-    sql += QStringLiteral(
-        " union all select a.kf_sn,a.kh_sn,coalesce(a.hy_sn,''),'',a.kf_fkrq,%4,%5,%7,%6,%7,"
-        "a.kf_fkfs,a.u_sn,a.a_name,%8,%1,%2,c.u_name,'','3' from jxc_khfk a join jxc_user c on a.u_sn=c.u_sn%3")
-        .arg(kPartyName, kPartyJm, kPartyJoin,
-             AccountSql::unlessSpread(v, QStringLiteral("case when coalesce(a.kf_je,0)=0 then -1*coalesce(a.kf_fkje,0) else 0 end")),
-             AccountSql::unlessSpread(v, QStringLiteral("case when coalesce(a.kf_je,0)<>0 then coalesce(a.kf_fkje,0) else 0 end")),
-             AccountSql::unlessSpread(v, QStringLiteral("-1*coalesce(a.kf_fkje,0)")), AccountSql::unlessSpread(v, QStringLiteral("0")),
-             AccountSql::voucherNote(v));
-    sql += arm(QStringLiteral("a.kf_fkrq"));
+    sql += arm(
+        QStringLiteral(" union all select a.kf_sn,a.kh_sn,coalesce(a.hy_sn,''),'',a.kf_fkrq,%4,%5,%7,%6,%7,"
+                       "a.kf_fkfs,a.u_sn,a.a_name,%8,%1,%2,c.u_name,'','3' from jxc_khfk a join jxc_user c on a.u_sn=c.u_sn%3"),
+        QStringLiteral("a.kf_fkrq"),
+        AccountSql::unlessSpread(v, QStringLiteral("case when coalesce(a.kf_je,0)=0 then -1*coalesce(a.kf_fkje,0) else 0 end")),
+        AccountSql::unlessSpread(v, QStringLiteral("case when coalesce(a.kf_je,0)<>0 then coalesce(a.kf_fkje,0) else 0 end")),
+        AccountSql::unlessSpread(v, QStringLiteral("-1*coalesce(a.kf_fkje,0)")), AccountSql::unlessSpread(v, QStringLiteral("0")),
+        AccountSql::voucherNote(v));
     sql += QStringLiteral(" and (coalesce(a.kf_fkje,0)<>0 or coalesce(a.kf_je,0)<>0))"
                           // Newest first. A return carries the time it was
                           // saved, sales and vouchers the day alone, so a
