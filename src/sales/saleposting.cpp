@@ -62,8 +62,7 @@ Money storedValueForRest(const QString &memberSn, const Money &due, const Money 
 
 SaleResult postSale(const Sale &s, const PostingContext &context)
 {
-    QString refusal = checkDocument(s.lines, s.memberSn, s.handlerSn, s.warehouseSn, s.date,
-                                    QStringLiteral("请选择销售日期！"));
+    QString refusal = checkDocument(s, QStringLiteral("请选择销售日期！"));
     // Due and difference come from the lines handed in, never from a label.
     const Money due = saleDueOf(s.lines);
     const Money paid = s.paid;

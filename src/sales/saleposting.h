@@ -18,20 +18,11 @@ namespace Sales {
 
 using SaleLine = DocumentLine;
 
-struct Sale {
-    QString number; // as the form shows it
-    QString memberSn;
-    QString warehouseSn;
-    QString handlerSn;
-    QDate date;
-    QList<SaleLine> lines;
+struct Sale : SalesDocument {
     Money paid;
-    QString accountName; // cash or bank account the payment goes to
     // The choice for the unpaid rest of this sale: "yh" a discount, "qk" from
     // the member's stored value, empty none. Ignored unless something is unpaid.
     QString settleMode;
-    QString remark;
-    QString operatorName;
 };
 
 // The outcome, and the member as it stood before the sale: a print made

@@ -7,20 +7,19 @@
 
 namespace Sales {
 
-QString checkDocument(const QList<DocumentLine> &lines, const QString &memberSn, const QString &handlerSn,
-                      const QString &warehouseSn, const QDate &date, const QString &noDateMessage)
+QString checkDocument(const SalesDocument &d, const QString &noDateMessage)
 {
-    if (lines.isEmpty())
+    if (d.lines.isEmpty())
         return QStringLiteral("单据中没有业务发生，不能保存！");
-    if (memberSn.trimmed().isEmpty())
+    if (d.memberSn.trimmed().isEmpty())
         return QStringLiteral("请选择会员！");
-    if (handlerSn.isEmpty())
+    if (d.handlerSn.isEmpty())
         return QStringLiteral("请选择经办人！");
-    if (warehouseSn.isEmpty())
+    if (d.warehouseSn.isEmpty())
         return QStringLiteral("请选择仓库！");
-    if (!date.isValid())
+    if (!d.date.isValid())
         return noDateMessage;
-    return Documents::checkLineAmounts(lines);
+    return Documents::checkLineAmounts(d.lines);
 }
 
 Parties readParties(Documents::Posting &posting, const QString &memberSn, const QString &warehouseSn,

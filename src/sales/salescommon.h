@@ -25,9 +25,21 @@ using Ledger::MemberRow;
 // The amount due of the lines: their sum, the discount goods left out.
 inline Money dueOf(const QList<DocumentLine> &lines) { return Documents::payableOf(lines); }
 
+// What a wholesale sale and a customer return both carry.
+struct SalesDocument {
+    QString number; // as the form shows it
+    QString memberSn;
+    QString warehouseSn;
+    QString handlerSn;
+    QDate date;
+    QList<DocumentLine> lines;
+    QString accountName; // cash or bank account the money goes through
+    QString remark;
+    QString operatorName;
+};
+
 // The refusals before the first statement, in the window's order.
-QString checkDocument(const QList<DocumentLine> &lines, const QString &memberSn, const QString &handlerSn,
-                      const QString &warehouseSn, const QDate &date, const QString &noDateMessage);
+QString checkDocument(const SalesDocument &d, const QString &noDateMessage);
 
 // The member, warehouse, handler and goods of a document, read inside the
 // posting's transaction; throws Refusal with the window's message for one

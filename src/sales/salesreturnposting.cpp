@@ -47,8 +47,7 @@ Money returnDueOf(const QList<ReturnLine> &lines)
 
 SalesReturnResult postSalesReturn(const SalesReturn &r, const PostingContext &context)
 {
-    QString refusal = checkDocument(r.lines, r.memberSn, r.handlerSn, r.warehouseSn, r.date,
-                                    QStringLiteral("请选择退货日期！"));
+    QString refusal = checkDocument(r, QStringLiteral("请选择退货日期！"));
     // The amount due comes from the lines handed in, never from a label.
     const Money due = returnDueOf(r.lines);
     if (refusal.isEmpty() && r.refunded.isNegative())

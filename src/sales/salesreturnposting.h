@@ -15,18 +15,9 @@ namespace Sales {
 
 using ReturnLine = DocumentLine;
 
-struct SalesReturn {
-    QString number; // as the form shows it
-    QString memberSn;
-    QString warehouseSn;
-    QString handlerSn;
-    QDate date;
-    QList<ReturnLine> lines;
+struct SalesReturn : SalesDocument {
     Money due;      // the amount due back, positive; the posting takes it from the lines
     Money refunded; // what the customer gets back, positive
-    QString accountName;
-    QString remark;
-    QString operatorName;
     QString wholeSaleNo; // the sale returned whole, marked as returned; empty for a partial return
 };
 
