@@ -24,7 +24,7 @@ namespace {
 const QString ShownColumns = QStringLiteral(
     "select a.hy_sn,a.hy_bh,a.hy_name,c.hh_name,b.hl_name,a.hy_status,a.hy_jf,a.hy_zje,a.hy_zhje,"
     "a.hy_cs,a.hy_jrrq,a.hy_zjhm,a.hy_tele,a.hy_email,a.hy_mobile,a.hy_dwzy,a.hy_address,a.hy_qtxx,"
-    "a.hy_note from jxc_hyxx a left join jxc_hyfl b on a.hl_sn=b.hl_sn left join jxc_hyyh c on "
+    "a.hy_note,b.hl_zk from jxc_hyxx a left join jxc_hyfl b on a.hl_sn=b.hl_sn left join jxc_hyyh c on "
     "a.hh_sn=c.hh_sn ");
 
 std::optional<Shown> readShown(QSqlQuery &q)
@@ -36,6 +36,8 @@ std::optional<Shown> readShown(QSqlQuery &q)
     s.enabled = FieldText::isOn(FieldText::text(q.value(5), true));
     readRowFrom(q, 6, s.points, s.spend, s.stored, s.timesLeft, s.joined, s.idNo, s.tele, s.email, s.mobile, s.work,
                 s.address, s.other, s.note);
+    if (!q.value(19).isNull())
+        s.levelRate = Money::fromVariant(q.value(19));
     q.finish();
     s.saleCount = dm().queryScalar(QStringLiteral("select count(*) from jxc_lsxsd where hy_sn=?"), {s.memberSn}).toLongLong();
     return s;
@@ -124,22 +126,6 @@ QString historyLinesSql(const QString &number)
 void openHistoryLines(QueryModel &into, const QString &number)
 {
     into.open(historyLinesSql(number), {number});
-}
-
-Heading heading(const QString &memberSn)
-{
-    Heading h;
-    QSqlQuery q = dm().openSelect(
-        QStringLiteral("select a.hy_bh,a.hy_name,c.hh_name,b.hl_name,a.hy_jf,a.hy_zje,a.hy_zhje,b.hl_zk from jxc_hyxx a "
-                       "left join jxc_hyfl b on a.hl_sn=b.hl_sn left join jxc_hyyh c on a.hh_sn=c.hh_sn where a.hy_sn=?"),
-        {memberSn});
-    if (!q.next())
-        return h;
-    h.found = true;
-    readRow(q, h.card, h.name, h.cardType, h.level, h.points, h.spend, h.stored);
-    if (!q.value(7).isNull())
-        h.levelRate = Money::fromVariant(q.value(7));
-    return h;
 }
 
 QString checkoutLinesSql()

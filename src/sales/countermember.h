@@ -22,29 +22,20 @@ struct Shown {
     Money points, spend, stored, timesLeft;
     QString joined, idNo, tele, email, mobile, work, address, other, note;
     qint64 saleCount = 0; // every sale document of the member, counter or not
+    std::optional<Money> levelRate; // none when the member's level gives none
 };
 
 // The member of the card whose expiry date is empty or not before the day;
 // an empty card is the walk-in "0000". Disabled members are found too.
 // Throws DbError.
 std::optional<Shown> findByCard(const QString &card, const QDate &today);
-// The member shown, read again by its code after something it did (a
-// checkout, a return, a gift, a count-card use, a top-up) moved its figures;
-// none when the row is gone. Throws DbError.
+// The member by its code: the console's member read again after something
+// it did (a checkout, a return, a gift, a count-card use, a top-up) moved its
+// figures, and the member the checkout and the count-card window head; none
+// when the row is gone. Throws DbError.
 std::optional<Shown> findByMember(const QString &memberSn);
 
 Documents::PostingOutcome saveNote(const QString &memberSn, const QString &note);
-
-// The member as the checkout and the count-card window head it; found ==
-// false when there is no such member. levelRate is empty when the member's
-// level gives none. Throws DbError.
-struct Heading {
-    bool found = false;
-    QString card, name, cardType, level;
-    Money points, spend, stored;
-    std::optional<Money> levelRate;
-};
-Heading heading(const QString &memberSn);
 
 // The checkout's lines: the operator's scratch rows with their goods, in
 // staging order (bound: the operator): id, g_sn, g_name, dw_name, gg_name,

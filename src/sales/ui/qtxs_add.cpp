@@ -293,19 +293,19 @@ void TF_Qtxs_Add::FormClose()
 void TF_Qtxs_Add::loadMember()
 {
     try {
-        const Sales::CounterMember::Heading m = Sales::CounterMember::heading(m_memberSn);
-        if (!m.found)
+        const std::optional<Sales::CounterMember::Shown> m = Sales::CounterMember::findByMember(m_memberSn);
+        if (!m)
             return;
-        m_cardNo = m.card;
-        m_stored = m.stored;
+        m_cardNo = m->card;
+        m_stored = m->stored;
         hy_bh->setText(m_cardNo);
-        hy_name->setText(m.name);
-        hh_name->setText(m.cardType);
-        hl_name->setText(m.level);
-        hy_jf->setText(m.points.toString());
-        hy_zje->setText(DisplayFormat::money(m.spend.toDouble()));
+        hy_name->setText(m->name);
+        hh_name->setText(m->cardType);
+        hl_name->setText(m->level);
+        hy_jf->setText(m->points.toString());
+        hy_zje->setText(DisplayFormat::money(m->spend.toDouble()));
         hy_zhje->setText(DisplayFormat::money(m_stored.toDouble()));
-        hl_zk->setText(m.levelRate ? DisplayFormat::discount(m.levelRate->toDouble()) : QString());
+        hl_zk->setText(m->levelRate ? DisplayFormat::discount(m->levelRate->toDouble()) : QString());
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }

@@ -112,11 +112,10 @@ bool TF_Qtxs_Jc::open(QWidget *parent, const QString &memberSn)
 void TF_Qtxs_Jc::FormActivate()
 {
     try {
-        const Sales::CounterMember::Heading m = Sales::CounterMember::heading(m_memberSn);
-        if (m.found) {
-            hy_bh->setText(m.card);
-            hy_name->setText(m.name);
-            hl_name->setText(m.level);
+        if (const auto m = Sales::CounterMember::findByMember(m_memberSn)) {
+            hy_bh->setText(m->card);
+            hy_name->setText(m->name);
+            hl_name->setText(m->level);
         }
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
