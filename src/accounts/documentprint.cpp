@@ -140,7 +140,7 @@ bool saleDocument(Content &c, const QString &number)
     setVariables(c, copy.fill.variables);
     c.sections = copy.fill.sections;
     takeLines(c, copy.lines);
-    return copy.found;
+    return copy.header.found;
 }
 
 void transfer(Content &c, const QString &number)

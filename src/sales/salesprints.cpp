@@ -169,8 +169,8 @@ Copy copyOf(const QString &number)
 {
     Copy c;
     const bool sale = number.left(2).compare(QLatin1String("XT"), Qt::CaseInsensitive) != 0;
-    const Header h = sale ? saleHeader(number) : returnHeader(number);
-    c.found = h.found;
+    c.header = sale ? saleHeader(number) : returnHeader(number);
+    const Header &h = c.header;
     c.templateName = sale ? QStringLiteral("spxs") : QStringLiteral("xsth");
     SalePrintValues v = companyValues();
     v.member = memberSnapshot(h.found ? h.customerSn : QString());

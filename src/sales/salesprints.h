@@ -69,9 +69,9 @@ const QStringList &printSections();
 // from every window: the template ("spxs", "xsth"), the fill of the saved
 // header with the shop and the member as they stand (the member's figures
 // of today left out), and the lines (a sale's discount lines at rate 0 left
-// out). A header not found leaves its values empty (found == false).
+// out). A header not found leaves its values empty (header.found == false).
 struct Copy {
-    bool found = false;
+    Header header; // the saved header the copy was filled from
     QString templateName;
     PrintFill fill;
     QueryResult lines;
