@@ -4,15 +4,13 @@
 #include "core/lookup.h"
 #include "core/querymodel.h"
 #include "purchasing/receiptdraft.h"
+#include "sales/salesquery.h"
 
 namespace Sales {
 
 void openSaleDraftLines(QueryModel &into, const QString &number)
 {
-    into.open(QStringLiteral("select b.id,a.g_sn,a.g_name,a.g_jm,a.g_jj,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,"
-                             "b.gl_djh,b.ls_sl,b.ls_dj,b.ls_zje,b.ls_dzl,b.ls_zhje,b.ls_dj*b.ls_dzl as sj,b.a_name "
-                             "from jxc_goods a,jxc_lsxssp b where a.g_sn=b.g_sn and b.gl_djh=? order by b.id"),
-              {number});
+    SalesQuery::open(into, SalesQuery::documentLines(number));
 }
 
 void openReturnDraftLines(QueryModel &into, const QString &number)

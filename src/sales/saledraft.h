@@ -11,9 +11,9 @@ class QueryModel;
 // proposed at, and the scan itself. Each change is its own transaction.
 namespace Sales {
 
-// The draft lines of a sale under the number as its window lists them: id,
-// the goods' fields, gl_djh, ls_sl, ls_dj, ls_zje, ls_dzl, ls_zhje, sj (the
-// discounted price), a_name; in the order entered. Throws DbError.
+// The draft lines of a sale under the number as its window lists them, as
+// the sales query lists a saved sale's (SalesQuery::documentLines). Throws
+// DbError.
 void openSaleDraftLines(QueryModel &into, const QString &number);
 // The same of a customer return (th_ fields, without sj).
 void openReturnDraftLines(QueryModel &into, const QString &number);

@@ -195,7 +195,7 @@ Statement documents(const Filter &f)
 
 Statement documentLines(const QString &number)
 {
-    return {QStringLiteral("select b.id,a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,"
+    return {QStringLiteral("select b.id,a.g_sn,a.g_name,a.g_jm,a.g_jj,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,"
                            "b.gl_djh,b.ls_sl,b.ls_dj,b.ls_zje,b.ls_dzl,b.ls_zhje,b.ls_dj*b.ls_dzl as sj,b.a_name "
                            "from jxc_goods a,jxc_lsxssp b where a.g_sn=b.g_sn and b.gl_djh=? order by b.id"),
             {number}};
@@ -296,12 +296,6 @@ Statement goodsOnSale()
 {
     return {QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.g_sccs,a.g_bz,a.dw_name,a.color_name,a.gg_name,b.gc_name "
                            "from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn and a.g_jy=0 order by a.id"),
-            {}};
-}
-
-Statement activeCustomers()
-{
-    return {QStringLiteral("select kh_sn,kh_name,kh_jm,kh_lxr,kh_tele,kh_address from jxc_khxx where kh_forbid=0 order by id"),
             {}};
 }
 

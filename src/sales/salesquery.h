@@ -38,6 +38,9 @@ QString endOfDay(const QDate &day);
 // (due − received), ls_yhje, gtype "商品销售", gl_djh2, u_name, a_name,
 // ls_note, ls_th; newest first.
 Statement documents(const Filter &f);
+// The lines of a sale, saved or in entry, in the order entered: id, the
+// goods' fields, gl_djh, ls_sl, ls_dj, ls_zje, ls_dzl, ls_zhje, sj (the
+// discounted price), a_name.
 Statement documentLines(const QString &number);
 // g_sn, g_name, dw_name, sl, zje, g_kc, gg_name, color_name, g_bz.
 Statement summary(const Filter &f);
@@ -70,9 +73,6 @@ Statement returnDetail(const Filter &f);
 // g_sccs, g_bz, dw_name, color_name, gg_name, gc_name.
 Statement goodsOnSale();
 
-// The customers not barred, in list order: kh_sn, kh_name, kh_jm, kh_lxr,
-// kh_tele, kh_address.
-Statement activeCustomers();
 
 // A window's model holds the statement's rows (every one); a chart reads
 // them once. Both throw DbError.
