@@ -3,6 +3,7 @@
 #include "core/datemenu.h"
 #include "core/querymodel.h"
 #include "core/textutil.h"
+#include "documents/choices.h"
 #include "masterdata/ui/khgl.h"
 
 namespace {
@@ -39,7 +40,7 @@ NamePicker::Setup customerPicker()
     s.okName = QStringLiteral("btnKhOK");
     s.modifyName = QStringLiteral("btnKhModi");
     s.exitName = QStringLiteral("btnKhExit");
-    s.read = [](QueryModel &into) { Sales::SalesQuery::openRead(into, &Sales::SalesQuery::activeCustomers); };
+    s.read = [](QueryModel &into) { Documents::Choices::openParties(into, Documents::PartyKind::Customer); };
     s.modify = [](QWidget *parent, const QString &code) { return TF_Khgl_Modi::open(parent, code).has_value(); };
     return s;
 }
