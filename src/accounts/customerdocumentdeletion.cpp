@@ -290,10 +290,8 @@ PostingOutcome deleteReturn(const QString &number, const QString &reason, const 
         // picked day, or the counter's today); the header adds a time.
         QString day = q.value(2).toString().left(10);
         q.finish();
-        const QString cashDay =
-            dm().queryScalar(QStringLiteral("select xj_rq from jxc_xjyh where gl_djh=? order by id limit 1"), {number});
-        if (!cashDay.isEmpty())
-            day = cashDay.left(10);
+        if (const QString cashDay = p.cash.journalDay(number); !cashDay.isEmpty())
+            day = cashDay;
 
         const Posted posted = postedLines(number, -1);
         p.stock.prepareMonth(day.left(7));

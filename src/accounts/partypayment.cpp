@@ -511,8 +511,7 @@ void takeBackMember(Documents::Posting &p, const QString &number)
             credited = Money::fromVariant(q.value(0));
     }
     const bool spread = rows.first().documentNo.isEmpty();
-    const QString day =
-        dm().queryScalar(QStringLiteral("select xj_rq from jxc_xjyh where gl_djh=? order by id limit 1"), {number}).left(10);
+    const QString day = p.cash.journalDay(number);
     p.cash.reverseJournal(number);
 
     Money writtenOff;

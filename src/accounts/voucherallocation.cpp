@@ -192,8 +192,7 @@ std::optional<VoucherTakeBack> takeBackVoucher(const Side &s, Documents::Posting
     VoucherTakeBack back;
     back.partySn = rows.first().partySn;
     back.document = rows.first().documentNo;
-    back.day = dm().queryScalar(QStringLiteral("select xj_rq from jxc_xjyh where gl_djh=? order by id limit 1"), {voucherNo})
-                   .left(10);
+    back.day = p.cash.journalDay(voucherNo);
     // The balance moves back by what the cash moved (each side's balance
     // runs the same way as its accounts' money) and by what was written off.
     back.balance = p.cash.reverseJournal(voucherNo);

@@ -96,6 +96,12 @@ void CashBook::moveCustomerBalance(const QString &customerSn, Money balanceChang
     moveBalance(m_customerBalance, m_customerRead, balanceChange, customerSn);
 }
 
+QString CashBook::journalDay(const QString &number) const
+{
+    return dm().queryScalar(QStringLiteral("select xj_rq from jxc_xjyh where gl_djh=? order by id limit 1"), {number})
+        .left(10);
+}
+
 Money CashBook::reverseJournal(const QString &number)
 {
     QList<QPair<QString, Money>> moves;

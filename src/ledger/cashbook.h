@@ -53,6 +53,9 @@ public:
     // made (what the document's money did to the accounts). For documents of
     // either side, deleted whole.
     Money reverseJournal(const QString &number);
+    // The day (yyyy-MM-dd) of a document's first cash or bank movement,
+    // the day its figures were booked on; "" when it moved no money.
+    QString journalDay(const QString &number) const;
 
 private:
     // The balance of the code's rows moved by the change, then read back.
