@@ -3,6 +3,7 @@
 #include "accounts/accountsql.h"
 #include "core/datamodule.h"
 #include "core/pagedquerymodel.h"
+#include "documents/choices.h"
 
 #include <QSqlQuery>
 
@@ -135,12 +136,12 @@ void openOpenItems(QueryModel &into, const QString &supplierSn)
 
 void openSuppliers(QueryModel &into)
 {
-    into.open(QStringLiteral("select * from jxc_ghsxx where ghs_forbid=0 order by id"));
+    Documents::Choices::openParties(into, Documents::PartyKind::Supplier);
 }
 
 void openCustomers(QueryModel &into)
 {
-    into.open(QStringLiteral("select * from jxc_khxx where kh_forbid=0 order by id"));
+    Documents::Choices::openParties(into, Documents::PartyKind::Customer);
 }
 
 namespace {
