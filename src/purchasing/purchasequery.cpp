@@ -6,6 +6,7 @@
 #include "core/pagedquerymodel.h"
 #include "core/querymodel.h"
 #include "core/textutil.h"
+#include "documents/choices.h"
 
 #include <QSqlQuery>
 #include <limits>
@@ -179,17 +180,11 @@ void openDetail(QueryModel &into, Kind kind, const Filter &f)
 
 QMap<QString, QString> supplierVariables(const QString &supplierSn)
 {
-    QMap<QString, QString> v{{QStringLiteral("ghsName"), {}}, {QStringLiteral("ghsLxr"), {}},
-                             {QStringLiteral("ghsTele"), {}}, {QStringLiteral("ghsAddress"), {}}};
-    QSqlQuery q = dm().openSelect(QStringLiteral("select ghs_name,ghs_lxr,ghs_tele,ghs_address from jxc_ghsxx where ghs_sn=?"),
-                                  {supplierSn});
-    if (q.next()) {
-        v[QStringLiteral("ghsName")] = q.value(0).toString();
-        v[QStringLiteral("ghsLxr")] = q.value(1).toString();
-        v[QStringLiteral("ghsTele")] = q.value(2).toString();
-        v[QStringLiteral("ghsAddress")] = q.value(3).toString();
-    }
-    return v;
+    const QStringList card = Documents::Choices::partyCard(Documents::PartyKind::Supplier, supplierSn);
+    return {{QStringLiteral("ghsName"), card.at(0)},
+            {QStringLiteral("ghsLxr"), card.at(1)},
+            {QStringLiteral("ghsTele"), card.at(2)},
+            {QStringLiteral("ghsAddress"), card.at(3)}};
 }
 
 QMap<QString, QString> documentVariables(Kind kind, const QString &number)
