@@ -162,9 +162,7 @@ std::optional<std::pair<QueryResult, bool>> keptBasicFirst(sqlite3 *db, const st
     out.fields = basicFields();
     // The goods of each code in turn: most codes are of goods listed, so
     // twice the rows wanted are ordered at a time.
-    Cursors::Cursor goods(db,
-                            QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where g_sn=? and g_jy=0 and g_sn<>'00000000'"),
-                            {QString()});
+    CodeGoodsRows goods(db);
     Cursors::Cursor totals = keptOfCodeRows(db, KeptSaleColumns, source, c);
     CallOffCheck check(cancel);
     size_t next = 0, sorted = 0;
@@ -176,12 +174,7 @@ std::optional<std::pair<QueryResult, bool>> keptBasicFirst(sqlite3 *db, const st
         }
         const std::string_view code = codeOf(order[next].id);
         const KeptSales f = keptOfCode<KeptSales>(totals, code, saleCounted);
-        for (goods.again(code); goods.next();) {
-            appendText(out, textOf(goods, 0));
-            appendText(out, textOf(goods, 1));
-            numberOf(goods, 2).appendTo(out);
-            appendSales(out, f[0], f[1], f[2]);
-        }
+        goods.append(out, code, f[0], f[1], f[2]);
     }
     return std::pair{std::move(out), next == order.size()};
 }

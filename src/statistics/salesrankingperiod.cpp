@@ -200,9 +200,7 @@ std::optional<std::pair<QueryResult, bool>> periodBasicFirst(sqlite3 *db, const 
     out.fields = basicFields();
     // The goods of each code in turn: most codes are of goods listed, so
     // twice the rows wanted are ordered at a time.
-    Cursors::Cursor goods(db,
-                            QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where g_sn=? and g_jy=0 and g_sn<>'00000000'"),
-                            {QString()});
+    CodeGoodsRows goods(db);
     CallOffCheck check(cancel);
     size_t next = 0, sorted = 0;
     for (; next < order.size() && out.rowCount() < n; ++next) {
@@ -212,12 +210,7 @@ std::optional<std::pair<QueryResult, bool>> periodBasicFirst(sqlite3 *db, const 
             sorted = std::min(order.size(), sorted + more);
         }
         const std::array<Sum, 3> &s = sumsOf(order[next].id);
-        for (goods.again(codeOf(order[next].id)); goods.next();) {
-            appendText(out, textOf(goods, 0));
-            appendText(out, textOf(goods, 1));
-            numberOf(goods, 2).appendTo(out);
-            appendSales(out, s[0].value(), s[1].value(), s[2].value());
-        }
+        goods.append(out, codeOf(order[next].id), s[0].value(), s[1].value(), s[2].value());
     }
     return std::pair{std::move(out), next == order.size()};
 }

@@ -222,6 +222,29 @@ inline void appendText(QueryResult &out, std::string_view text)
         out.appendNull();
 }
 
+// The basic ranking's rows of one code at a time: each listed goods of the
+// code (enabled, not the discount goods) with the code's figures.
+class CodeGoodsRows {
+public:
+    explicit CodeGoodsRows(sqlite3 *db)
+        : m_goods(db, QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where g_sn=? and g_jy=0 and g_sn<>'00000000'"),
+                  {QString()})
+    {
+    }
+    void append(QueryResult &out, std::string_view code, const Value &sold, const Value &amount, const Value &profit)
+    {
+        for (m_goods.again(code); m_goods.next();) {
+            appendText(out, textOf(m_goods, 0));
+            appendText(out, textOf(m_goods, 1));
+            numberOf(m_goods, 2).appendTo(out);
+            appendSales(out, sold, amount, profit);
+        }
+    }
+
+private:
+    Cursors::Cursor m_goods;
+};
+
 // A list's figure, small enough to order every goods by: a Value's kind
 // and number, and the code's place in code order.
 struct Ranked {
