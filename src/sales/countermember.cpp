@@ -140,14 +140,22 @@ void openCheckoutLines(QueryModel &into, const QString &operatorName)
     into.open(checkoutLinesSql(), {operatorName});
 }
 
+namespace {
+
+// The goods on sale with their stock rows, each named by its warehouse, as a
+// goods stocked in two is listed twice (bound: the discount goods).
+const QString QuickGoods = QStringLiteral(
+    "select a.g_sn,a.g_name,a.g_jm,a.g_sptm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.kc_sl as kc,"
+    "b.ck_sn,(select c.ck_name from jxc_ckxx c where c.ck_sn=b.ck_sn) as ck_name from jxc_goods a,"
+    "jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? and a.g_jy=0");
+
+}
+
 QString quickGoodsSql()
 {
     // The warehouse after the code: an order with no ties is one a search
     // of the database gives the same way as the whole list.
-    // Named by its warehouse, as a goods stocked in two is listed twice.
-    return QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.g_sptm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.kc_sl as kc,"
-                          "b.ck_sn,(select c.ck_name from jxc_ckxx c where c.ck_sn=b.ck_sn) as ck_name from jxc_goods a,"
-                          "jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? and a.g_jy=0 order by b.g_sn,b.ck_sn");
+    return QuickGoods + QStringLiteral(" order by b.g_sn,b.ck_sn");
 }
 
 namespace {
@@ -175,11 +183,7 @@ void openQuickGoods(QueryModel &into)
 void openQuickReturnGoods(QueryModel &into, const QString &warehouseSn, const QString &memberSn)
 {
     readFirstScreen(&into,
-                    QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.g_sptm,a.dw_name,a.gg_name,a.color_name,a.g_sj,"
-                                   "b.kc_sl as kc,b.ck_sn,(select c.ck_name from jxc_ckxx c where c.ck_sn=b.ck_sn) as "
-                                   "ck_name from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? and a.g_jy=0 "
-                                   "and b.ck_sn=?")
-                        + boughtAtCounterCondition() + QStringLiteral(" order by a.g_sn"),
+                    QuickGoods + QStringLiteral(" and b.ck_sn=?") + boughtAtCounterCondition() + QStringLiteral(" order by a.g_sn"),
                     {Documents::DiscountGoodsSn, warehouseSn, memberSn});
 }
 
