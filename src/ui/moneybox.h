@@ -1,4 +1,7 @@
 #pragma once
+#include "core/money.h"
+
+#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,4 +19,10 @@ inline QWidget *withYen(QLineEdit *edit)
     row->addWidget(sign);
     row->addWidget(edit, 1);
     return box;
+}
+
+// The amount a box of two decimals holds, as the box shows it.
+inline Money amountOf(const QDoubleSpinBox *box)
+{
+    return Money::fromDouble(box->value()).rounded(2);
 }

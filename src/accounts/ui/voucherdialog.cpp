@@ -14,6 +14,7 @@
 #include "masterdata/ui/yhzh.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
+#include "ui/moneybox.h"
 #include "ui/named.h"
 #include "ui/printservice.h"
 #include "ui/reported.h"
@@ -254,7 +255,7 @@ PartyPayment::Request VoucherDialog::request() const
     r.partySn = m_partySn;
     r.documentNo = m_documentNo;
     r.cardFactor = cardFactor();
-    r.amount = Money::fromDouble(tfkje->value()).rounded(2);
+    r.amount = amountOf(tfkje);
     r.method = comFkfs->currentText() == kAddMethod ? QString() : comFkfs->currentText();
     r.accountName = comYhzh->currentText() == kAddAccount ? QString() : comYhzh->currentText();
     r.handlerSn = comboKey(comUser);

@@ -1,4 +1,5 @@
 #include "documents/ui/documentform.h"
+#include "ui/moneybox.h"
 #include "ui/printservice.h"
 #include "ui/report.h"
 
@@ -180,7 +181,7 @@ QDate DocumentForm::date() const
 
 Money DocumentForm::paid() const
 {
-    return Money::fromDouble(tsfje->value()).rounded(2);
+    return amountOf(tsfje);
 }
 
 void DocumentForm::reloadLines(bool keepPaid)

@@ -56,11 +56,6 @@ QDoubleSpinBox *amountBox(QWidget *parent)
     return b;
 }
 
-Money amountOf(const QDoubleSpinBox *box)
-{
-    return Money::fromString(QString::number(box->value(), 'f', 2));
-}
-
 void fillEmployees(QComboBox *combo, bool allItem)
 {
     QString error;

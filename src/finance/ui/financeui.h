@@ -28,7 +28,6 @@ namespace FinanceUi {
 
 // The amount box: "￥" and two decimals, at most ten characters.
 QDoubleSpinBox *amountBox(QWidget *parent);
-Money amountOf(const QDoubleSpinBox *box);
 // Employees with a name, by id, keyed by code; the first chosen. With
 // allItem, "所有员工" (key "-1") comes first and is chosen.
 void fillEmployees(QComboBox *combo, bool allItem = false);

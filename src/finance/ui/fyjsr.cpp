@@ -17,6 +17,7 @@
 #include "ui/grid.h"
 #include "ui/inputfilter.h"
 #include "ui/messages.h"
+#include "ui/moneybox.h"
 #include "ui/named.h"
 #include "ui/printservice.h"
 #include "ui/reported.h"
@@ -122,7 +123,7 @@ void OtherEntryDialog::btnOKClick()
     OE::Entry e;
     e.income = m_income;
     e.type = comFy->currentIndex() > 0 ? comFy->currentText() : QString();
-    e.amount = FinanceUi::amountOf(tfyje);
+    e.amount = amountOf(tfyje);
     e.handlerSn = comboKey(comUser);
     e.handlerName = comUser->currentText();
     e.accountName = comYhzh->currentText();
@@ -137,7 +138,7 @@ void OtherEntryDialog::btnPrinClick()
     FinanceUi::previewVoucher(this, {currentSettings().company.shortName + (m_income ? QStringLiteral("收款单") : QStringLiteral("付款单")),
                                      session().operatorName, comUser->currentText(),
                                      comFy->currentIndex() > 0 ? comFy->currentText() : QString(),
-                                     comYhzh->currentText(), tnote->text(), FinanceUi::amountOf(tfyje)});
+                                     comYhzh->currentText(), tnote->text(), amountOf(tfyje)});
 }
 
 TF_Fyjsr::TF_Fyjsr(QWidget *parent)

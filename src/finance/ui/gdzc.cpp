@@ -13,6 +13,7 @@
 #include "ui/grid.h"
 #include "ui/inputfilter.h"
 #include "ui/messages.h"
+#include "ui/moneybox.h"
 #include "ui/named.h"
 #include "ui/printservice.h"
 #include "ui/reported.h"
@@ -67,7 +68,7 @@ void AssetMovementDialog::FormActivate()
 
 void AssetMovementDialog::btnOKClick()
 {
-    const auto outcome = FA::record({m_increase, FinanceUi::amountOf(tfyje), comUser->currentText(), tnote->text(),
+    const auto outcome = FA::record({m_increase, amountOf(tfyje), comUser->currentText(), tnote->text(),
                                      Clock::today()},
                                     programPostingContext());
     acceptUnlessRefused(this, outcome.error);
@@ -100,7 +101,7 @@ void TF_Gdzc_Qc::FormActivate()
 
 void TF_Gdzc_Qc::btnOKClick()
 {
-    const auto outcome = FA::setOpening(FinanceUi::amountOf(tfyje), Clock::today(), programPostingContext());
+    const auto outcome = FA::setOpening(amountOf(tfyje), Clock::today(), programPostingContext());
     if (!outcome.ok) {
         Msg::info(this, outcome.error);
         return;

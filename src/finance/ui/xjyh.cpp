@@ -17,6 +17,7 @@
 #include "ui/grid.h"
 #include "ui/inputfilter.h"
 #include "ui/messages.h"
+#include "ui/moneybox.h"
 #include "ui/named.h"
 #include "ui/printservice.h"
 #include "ui/reported.h"
@@ -113,7 +114,7 @@ void CashMovementDialog::btnOKClick()
     CB::Movement m;
     m.accountName = comYhzh->currentText();
     m.toAccountName = comYhzh1 ? comYhzh1->currentText() : QString();
-    m.amount = FinanceUi::amountOf(tfyje);
+    m.amount = amountOf(tfyje);
     m.handlerName = comUser->currentText();
     m.note = tnote->text();
     m.operatorName = session().operatorName;
@@ -131,7 +132,7 @@ void CashMovementDialog::btnPrinClick()
     FinanceUi::previewVoucher(this, {currentSettings().company.shortName + (out ? QStringLiteral("付款单") : QStringLiteral("收款单")),
                                      session().operatorName, comUser->currentText(),
                                      comYhzh->currentText() + (out ? QStringLiteral("(出款)") : QStringLiteral("(进款)")),
-                                     comYhzh->currentText(), tnote->text(), FinanceUi::amountOf(tfyje)});
+                                     comYhzh->currentText(), tnote->text(), amountOf(tfyje)});
 }
 
 TF_Xjyh::TF_Xjyh(QWidget *parent)

@@ -12,6 +12,7 @@
 #include "ui/grid.h"
 #include "ui/messages.h"
 #include "platform/displayformat.h"
+#include "ui/moneybox.h"
 #include "ui/reported.h"
 
 #include <QAction>
@@ -308,7 +309,7 @@ PartnerInput PartnerEditDialog::input() const
     in.note = m_note->text();
     in.typeName = m_type->currentText();
     in.zoneName = m_zone->currentText();
-    in.opening = Money::fromString(QString::number(m_amount->value(), 'f', 2));
+    in.opening = amountOf(m_amount);
     in.isDefault = m_default->isChecked();
     in.forbidden = m_forbid->isChecked();
     return in;

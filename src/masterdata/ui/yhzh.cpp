@@ -6,6 +6,7 @@
 #include "ui/fieldgrid.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
+#include "ui/moneybox.h"
 #include "ui/windowentry.h"
 #include "platform/displayformat.h"
 
@@ -147,7 +148,7 @@ void AccountEditDialog::FormActivate()
 
 bool AccountEditDialog::saveValue()
 {
-    const AccountInput in{m_type->text(), m_name->text(), Money::fromString(QString::number(m_amount->value(), 'f', 2)), m_note->text()};
+    const AccountInput in{m_type->text(), m_name->text(), amountOf(m_amount), m_note->text()};
     const Documents::PostingOutcome r = m_modify ? AccountRegister::modify(m_sn, in) : AccountRegister::add(in);
     if (!PartnerUi::report(this, r))
         return false;
@@ -179,7 +180,7 @@ void TF_Yhzh_Qcjz::FormActivate()
 
 bool TF_Yhzh_Qcjz::saveValue()
 {
-    if (!PartnerUi::report(this, AccountRegister::setOpening(m_sn, Money::fromString(QString::number(m_amount->value(), 'f', 2)))))
+    if (!PartnerUi::report(this, AccountRegister::setOpening(m_sn, amountOf(m_amount))))
         return false;
     accept();
     return true;

@@ -19,6 +19,7 @@
 #include "ui/grid.h"
 #include "ui/inputfilter.h"
 #include "ui/messages.h"
+#include "ui/moneybox.h"
 #include "ui/named.h"
 #include "ui/reported.h"
 
@@ -358,7 +359,7 @@ bool TF_Hygl_Add::issueBatch()
     b.count = tsl->text();
     b.password = tmm->text();
     b.password2 = tmm1->text();
-    b.stored = Money::fromDouble(tzhje->value()).rounded(2);
+    b.stored = amountOf(tzhje);
     b.points = tjf->text();
     b.levelSn = comboKey(comHyfl2);
     b.cardTypeSn = comboKey(comHyyh2);

@@ -2,6 +2,7 @@
 
 #include "platform/figures.h"
 #include "ui/fieldgrid.h"
+#include "ui/moneybox.h"
 #include "ui/named.h"
 #include "masterdata/ui/partnerui.h"
 #include "ui/messages.h"
@@ -27,11 +28,6 @@ namespace {
 QString moneyText(const Money &m)
 {
     return DisplayFormat::money(m.toDouble());
-}
-
-Money amountOf(const QDoubleSpinBox *box)
-{
-    return Money::fromDouble(box->value()).rounded(2);
 }
 
 QLineEdit *readOnly(QWidget *parent, const char *name, int maxLength = 0)

@@ -2,6 +2,7 @@
 
 #include "core/querymodel.h"
 #include "ui/fieldgrid.h"
+#include "ui/moneybox.h"
 #include "ui/named.h"
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/programcontext.h"
@@ -202,7 +203,7 @@ void TF_Hygl_Zz2::pick()
 bool TF_Hygl_Zz2::save()
 {
     const auto res = Members::Transfers::transfer(
-        {m_memberSn, m_receiverSn, tbh->text(), Money::fromDouble(tje->value()).rounded(2)}, programPostingContext());
+        {m_memberSn, m_receiverSn, tbh->text(), amountOf(tje)}, programPostingContext());
     if (!res.ok) {
         Msg::info(this, res.error);
         return false;

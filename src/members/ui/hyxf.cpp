@@ -1,6 +1,7 @@
 #include "members/ui/hyxf.h"
 
 #include "ui/fieldgrid.h"
+#include "ui/moneybox.h"
 #include "ui/named.h"
 #include "documents/ui/programcontext.h"
 #include "masterdata/ui/partnerui.h"
@@ -78,8 +79,8 @@ void TF_Hyxf::FormActivate()
 
 bool TF_Hyxf::save()
 {
-    const Money paid = Money::fromDouble(tje->value()).rounded(2);
-    const Money credited = Money::fromDouble(tsjje->value()).rounded(2);
+    const Money paid = amountOf(tje);
+    const Money credited = amountOf(tsjje);
     const QString refusal = Members::StoredValue::checkTopUp(paid, credited);
     if (!refusal.isEmpty()) {
         Msg::info(this, refusal);

@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "core/querymodel.h"
 #include "ui/fieldgrid.h"
+#include "ui/moneybox.h"
 #include "ui/named.h"
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/programcontext.h"
@@ -166,7 +167,7 @@ bool TF_Hycs_Add::save()
         return false;
     }
     m_item.goodsSn = tkey->text().trimmed();
-    m_item.amount = Money::fromDouble(tje->value()).rounded(2);
+    m_item.amount = amountOf(tje);
     m_item.uses = tcs->text().trimmed().toLongLong();
     m_item.note = tnote->text();
     try {

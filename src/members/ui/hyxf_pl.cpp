@@ -1,6 +1,7 @@
 #include "members/ui/hyxf_pl.h"
 
 #include "core/querymodel.h"
+#include "ui/moneybox.h"
 #include "ui/named.h"
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/programcontext.h"
@@ -91,8 +92,8 @@ void TF_Hyxf_pl::FormActivate()
 
 int TF_Hyxf_pl::save()
 {
-    const Money paid = Money::fromDouble(tje->value()).rounded(2);
-    const Money credited = Money::fromDouble(tsjje->value()).rounded(2);
+    const Money paid = amountOf(tje);
+    const Money credited = amountOf(tsjje);
     const auto b = Members::StoredValue::batchTopUp(Members::Lists::tickedMembers(), paid, credited, tnote->text(),
                                                     programPostingContext(), MemberUi::programTopUpPoints());
     if (!b.ok) {

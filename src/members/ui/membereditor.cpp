@@ -7,6 +7,7 @@
 #include "ui/fieldgrid.h"
 #include "ui/combofill.h"
 #include "ui/messages.h"
+#include "ui/moneybox.h"
 #include "ui/named.h"
 
 #include <QCheckBox>
@@ -150,7 +151,7 @@ Members::MemberData MemberEditor::data() const
     m.name = hy_name->text();
     m.password = hy_mm->text();
     m.password2 = hy_mm1->text();
-    m.stored = Money::fromDouble(hy_zhje->value()).rounded(2);
+    m.stored = amountOf(hy_zhje);
     m.points = Money::fromInt(hy_jf->value());
     m.enabled = chkStatus->isChecked();
     m.followsPoints = chkSj->isChecked();

@@ -4,6 +4,7 @@
 #include "core/textutil.h"
 #include "ui/combofill.h"
 #include "ui/inputfilter.h"
+#include "ui/moneybox.h"
 #include "ui/named.h"
 #include "platform/displayformat.h"
 #include "ui/grid.h"
@@ -90,7 +91,7 @@ Operators::Entry AdminEntryDialog::entry() const
     e.roleSn = comboKey(comRole);
     e.password = tpwd->text();
     e.password2 = tpwd1->text();
-    e.waiver = Money::fromString(QString::number(tzreoje->value(), 'f', 2));
+    e.waiver = amountOf(tzreoje);
     return e;
 }
 
