@@ -51,10 +51,7 @@ endfunction()
 
 # A test or benchmark program: the header of `owner`, built with the same
 # optimisation (qilan_testsupport for the benchmarks, qilan_testrunner for
-# the test programs). Its moc file is empty (each test includes its own
-# .moc), so it compiles faster without the header.
+# the test programs).
 function(qilan_precompile_test name owner)
   target_precompile_headers(${name} REUSE_FROM ${owner})
-  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
-    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
