@@ -2,6 +2,7 @@
 #include "core/datamodule.h"
 
 #include "core/pagedquerymodel.h"
+#include "documents/choices.h"
 
 namespace StockQuery {
 
@@ -47,8 +48,7 @@ QString firstAlarmGoods()
 
 void openSuppliers(QueryModel &into)
 {
-    into.open(QStringLiteral("select ghs_sn,ghs_name,ghs_jm,ghs_lxr,ghs_tele,ghs_address from jxc_ghsxx "
-                             "where ghs_forbid=0 order by id"));
+    Documents::Choices::openParties(into, Documents::PartyKind::Supplier);
 }
 
 void openSupplierStock(QueryModel &into, const SupplierStockFilter &f)

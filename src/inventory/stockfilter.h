@@ -24,8 +24,9 @@ Statement supplierStock(const SupplierStockFilter &f);
 // Into the stock list's model. Throws DbError.
 void openSupplierStock(QueryModel &into, const SupplierStockFilter &f);
 
-// The suppliers not disabled, in their order: ghs_sn, ghs_name, ghs_jm,
-// ghs_lxr, ghs_tele, ghs_address. Throws DbError.
+// The suppliers not disabled, in their order, as the purchase query's
+// supplier picker lists them (Documents::Choices::openParties). Throws
+// DbError.
 void openSuppliers(QueryModel &into);
 
 // The goods with the lowest id whose total stock is below its minimum; ""
