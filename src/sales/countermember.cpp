@@ -27,6 +27,14 @@ const QString ShownColumns = QStringLiteral(
     "a.hy_note,b.hl_zk from jxc_hyxx a left join jxc_hyfl b on a.hl_sn=b.hl_sn left join jxc_hyyh c on "
     "a.hh_sn=c.hh_sn ");
 
+// The goods on sale with their stock rows, each named by its warehouse, as a
+// goods stocked in two is listed twice (bound: the discount goods): the
+// quick goods of the checkout and of the member's return.
+const QString QuickGoods = QStringLiteral(
+    "select a.g_sn,a.g_name,a.g_jm,a.g_sptm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.kc_sl as kc,"
+    "b.ck_sn,(select c.ck_name from jxc_ckxx c where c.ck_sn=b.ck_sn) as ck_name from jxc_goods a,"
+    "jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? and a.g_jy=0");
+
 std::optional<Shown> readShown(QSqlQuery &q)
 {
     if (!q.next())
@@ -138,17 +146,6 @@ QString checkoutLinesSql()
 void openCheckoutLines(QueryModel &into, const QString &operatorName)
 {
     into.open(checkoutLinesSql(), {operatorName});
-}
-
-namespace {
-
-// The goods on sale with their stock rows, each named by its warehouse, as a
-// goods stocked in two is listed twice (bound: the discount goods).
-const QString QuickGoods = QStringLiteral(
-    "select a.g_sn,a.g_name,a.g_jm,a.g_sptm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.kc_sl as kc,"
-    "b.ck_sn,(select c.ck_name from jxc_ckxx c where c.ck_sn=b.ck_sn) as ck_name from jxc_goods a,"
-    "jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? and a.g_jy=0");
-
 }
 
 QString quickGoodsSql()
