@@ -10,8 +10,11 @@
 // With "older [runs]": the first opening of a copy of the shop-sized set made
 // as the release before left it, through the program's own start, logged in
 // at once: launch to the log-in window, to the main window, to the end of the
-// whole-file check and of the totals' fill, and the message boxes that came.
-// Run: build/bench/bench_startup [shop [fill] | older [runs]]   (QT_QPA_PLATFORM=offscreen on a machine without a desktop)
+// whole-file check and of the totals' fill, the longest the log-in's bar
+// stood still while the set was brought up to date, and the message boxes
+// that came. With "older [runs] days", the set's daily sales summary dropped
+// as well, so that the opening builds it again.
+// Run: build/bench/bench_startup [shop [fill] | older [runs] [days]]   (QT_QPA_PLATFORM=offscreen on a machine without a desktop)
 #include "benchanswer.h"
 #include "benchmain.h"
 #include "benchopenings.h"
@@ -39,7 +42,9 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTest>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -292,9 +297,11 @@ bool startupCheckThreadRuns()
 // The first opening of a set of the release before (no totals per year, the
 // stock rows' narrow indexes) through the program's own start: launch to the
 // log-in window, the log-in (F5, as soon as it shows) to the main window,
-// and to the end of the whole-file check and of the totals' fill; every
-// message box that came (answered No or OK), none expected.
-int startupOlder(int runs)
+// and to the end of the whole-file check and of the totals' fill; the
+// longest the log-in's bar stood still meanwhile (and where); every message
+// box that came (answered No or OK), none expected. `withoutDays`: the daily
+// sales summary and its triggers dropped too.
+int startupOlder(int runs, bool withoutDays)
 {
     registerAllForms();
     for (int run = 0; run < runs; ++run) {
@@ -304,6 +311,18 @@ int startupOlder(int runs)
             return 1;
         }
         makeOlderSet(set.dm());
+        if (withoutDays) {
+            QStringList triggers;
+            {
+                QSqlQuery q = set.dm().openSelect(
+                    QStringLiteral("select name from sqlite_master where type='trigger' and name like 'tr_xsrhz_%'"));
+                while (q.next())
+                    triggers << q.value(0).toString();
+            }
+            for (const QString &t : std::as_const(triggers))
+                set.dm().execSql(QStringLiteral("drop trigger ") + t);
+            set.dm().execSql(QStringLiteral("drop table jxc_xsrhz"));
+        }
         set.dm().checkpoint(true);
         set.dm().disconnectDatabase();
         const QString home = set.home();
@@ -311,6 +330,10 @@ int startupOlder(int runs)
         double loginShown = -1, mainShown = -1, checkEnded = -1, fillEnded = -1;
         bool checkSeen = false;
         int beats = 0;
+        // The log-in's bar: its value, since when it held it, the longest hold.
+        int barValue = -1;
+        double barSince = 0, barStill = 0;
+        int barStillAt = -1;
         bool closing = false;
         // QILAN_SHOTS=<folder>: the log-in window as it shows, and once logged in.
         const QString shots = qEnvironmentVariable("QILAN_SHOTS");
@@ -322,6 +345,17 @@ int startupOlder(int runs)
             if (benchAnswerBox(modal, boxes))
                 return;
             if (modal && modal->objectName() == QLatin1String("TF_Login")) {
+                const double now = t.nsecsElapsed() / 1e6;
+                if (auto *bar = modal->findChild<QProgressBar *>(QStringLiteral("pbPrepare")); bar && bar->isVisible()) {
+                    if (bar->value() != barValue) {
+                        if (barValue >= 0 && now - barSince > barStill) {
+                            barStill = now - barSince;
+                            barStillAt = barValue;
+                        }
+                        barValue = bar->value();
+                        barSince = now;
+                    }
+                }
                 if (loginShown < 0) {
                     loginShown = t.nsecsElapsed() / 1e6;
                     if (!shots.isEmpty())
@@ -346,8 +380,14 @@ int startupOlder(int runs)
                     main = w;
             if (!main)
                 return;
-            if (mainShown < 0)
+            if (mainShown < 0) {
                 mainShown = t.nsecsElapsed() / 1e6;
+                // The bar's last value stood until the log-in closed.
+                if (barValue >= 0 && mainShown - barSince > barStill) {
+                    barStill = mainShown - barSince;
+                    barStillAt = barValue;
+                }
+            }
             const bool checking = startupCheckThreadRuns();
             checkSeen = checkSeen || checking;
             if (checkSeen && !checking && checkEnded < 0)
@@ -368,9 +408,10 @@ int startupOlder(int runs)
         t.start();
         Startup::run(*qApp, options);
         poll.stop();
-        std::printf("older set, run %d: log-in window %.0f ms after the launch, main window %.0f ms, check ended %.1f s, "
-                    "fill ended %.1f s; message boxes: %s\n",
-                    run + 1, loginShown, mainShown, checkEnded / 1000, fillEnded / 1000,
+        std::printf("older set%s, run %d: log-in window %.0f ms after the launch, main window %.0f ms, the bar stood "
+                    "still at most %.0f ms (at %d of 1000), check ended %.1f s, fill ended %.1f s; message boxes: %s\n",
+                    withoutDays ? " without its daily summary" : "", run + 1, loginShown, mainShown, barStill, barStillAt,
+                    checkEnded / 1000, fillEnded / 1000,
                     boxes.isEmpty() ? "none" : qPrintable(boxes.join(QStringLiteral(" | "))));
         std::fflush(stdout);
     }
@@ -383,7 +424,7 @@ QILAN_BENCH_MAIN(bench_startup)
 {
     QApplication app(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "older") == 0)
-        return startupOlder(argc > 2 ? std::max(1, atoi(argv[2])) : 2);
+        return startupOlder(argc > 2 ? std::max(1, atoi(argv[2])) : 2, argc > 3 && qstrcmp(argv[3], "days") == 0);
     if (argc > 1 && qstrcmp(argv[1], "shop") == 0)
         return startupShop(!(argc > 2 && qstrcmp(argv[2], "fill") == 0));
     const int runs = 5;

@@ -1,5 +1,6 @@
 #include "core/accountset.h"
 
+#include "core/connections.h"
 #include "core/datamodule.h"
 #include "core/goodstotals.h"
 #include "core/salesdays.h"
@@ -8,12 +9,15 @@
 #include "platform/fileops.h"
 
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QDir>
 #include <QFile>
 #include <QStorageInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <cmath>
 #include <functional>
+#include <sqlite3.h>
 
 Q_LOGGING_CATEGORY(lcAccountSet, "qilan.accountset")
 
@@ -180,29 +184,79 @@ QString bringUpFailureMessage(const QStringList &failed, const QStringList &caus
     return text;
 }
 
-QString bringUpToDate(TF_DataModule &dm, const std::function<bool(int done, int steps, const QString &stage)> &progress)
+namespace {
+
+constexpr qint64 PerStep = 1000;
+
+// A step's part of its share, in thousandths, from the steps of SQLite's
+// virtual machine counted against those expected: in proportion up to four
+// fifths, then ever slower towards the end, so that a guess short of the
+// work still moves and never shows the step done before it is.
+qint64 stepPart(qint64 counted, qint64 expected)
+{
+    if (expected <= 0)
+        return 0;
+    const double x = double(counted) / double(expected);
+    const double part = x < 0.8 ? x : 1.0 - 0.2 * std::exp((0.8 - x) / 0.2);
+    return qBound<qint64>(0, qint64(part * PerStep), PerStep - 1);
+}
+
+// SQLite's progress handler while the bring-up runs: counts the steps of the
+// statements of the step under way and tells how far it has come.
+struct StepWatch {
+    static constexpr int Period = 1000;
+    const Progress *progress = nullptr;
+    qint64 step = 0, steps = 0;
+    qint64 expected = 0, counted = 0;
+
+    static int tick(void *watch)
+    {
+        auto *w = static_cast<StepWatch *>(watch);
+        w->counted += Period;
+        const qint64 done = w->step * PerStep + stepPart(w->counted, w->expected);
+        return (*w->progress)(done, w->steps * PerStep, QString()) ? 0 : 1;
+    }
+};
+
+}
+
+QString bringUpToDate(TF_DataModule &dm, const Progress &progress)
 {
     struct Step {
         QString named; // what it does, as the bar and the operator's message say it
-        std::function<void()> run;
+        std::function<void(const KeptSummary::Expect &)> run;
     };
     const Step steps[] = {
         // A set made before a table or an index joined the registry gets it.
-        {QStringLiteral("补建新增的数据表"), [&] { Schema::createMissingTables(dm); }},
-        {QStringLiteral("建立查询索引"), [&] { Schema::createMissingIndexes(dm); }},
-        {QStringLiteral("准备按日销售汇总"), [&] { SalesDays::ensure(dm); }},
-        {QStringLiteral("准备商品累计汇总"), [&] { GoodsTotals::ensure(dm); }},
+        {QStringLiteral("补建新增的数据表"), [&](const KeptSummary::Expect &) { Schema::createMissingTables(dm); }},
+        {QStringLiteral("建立查询索引"), [&](const KeptSummary::Expect &) { Schema::createMissingIndexes(dm); }},
+        {QStringLiteral("准备按日销售汇总"), [&](const KeptSummary::Expect &expect) { SalesDays::ensure(dm, expect); }},
+        {QStringLiteral("准备商品累计汇总"), [&](const KeptSummary::Expect &expect) { GoodsTotals::ensure(dm, expect); }},
     };
     const int count = int(std::size(steps));
+    StepWatch watch{&progress, 0, count};
+    sqlite3 *const db = progress ? Connections::handleOf(dm.db()) : nullptr;
+    if (db)
+        sqlite3_progress_handler(db, StepWatch::Period, &StepWatch::tick, &watch);
+    const auto unwatched = qScopeGuard([db] {
+        if (db)
+            sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    });
+    const KeptSummary::Expect expect = [&watch](qint64 work) {
+        watch.expected = work;
+        watch.counted = 0;
+    };
     QStringList failed, causes;
     for (int done = 0; done < count; ++done) {
-        if (progress && !progress(done, count, QStringLiteral("正在%1......").arg(steps[done].named)))
+        watch.step = done;
+        watch.expected = 0;
+        if (progress && !progress(done * PerStep, count * PerStep, QStringLiteral("正在%1......").arg(steps[done].named)))
             return bringUpFailureMessage(failed, causes);
         // One that cannot be done still leaves the set open: its lists are
         // only slower, the statistics reading the lines themselves while a
         // kept summary is not in place.
         try {
-            steps[done].run();
+            steps[done].run(expect);
         } catch (const DbError &e) {
             qCWarning(lcAccountSet, "%s",
                       qPrintable(QStringLiteral("帐套数据库更新未能完成：%1（文件：%2，原因：%3），下次打开帐套时再做")
@@ -212,7 +266,7 @@ QString bringUpToDate(TF_DataModule &dm, const std::function<bool(int done, int 
         }
     }
     if (progress)
-        progress(count, count, QString());
+        progress(count * PerStep, count * PerStep, QString());
     return bringUpFailureMessage(failed, causes);
 }
 
@@ -221,12 +275,15 @@ QString bringUpToDate(LongJob::Context &job, const QString &path)
     TF_DataModule &set = job.openAccountSet(path);
     // The steps take the bar to 95 %: the rest is the job's own end (its
     // connection closed), so the bar stands full only once all is done.
-    return bringUpToDate(set, [&job](int done, int steps, const QString &stage) {
+    const QString failed = bringUpToDate(set, [&job](qint64 done, qint64 total, const QString &stage) {
         if (!stage.isEmpty())
             job.stage(stage);
-        job.progressIn(0, 950, done, steps);
+        job.progressIn(0, 950, done, total);
         return !job.cancelled();
     });
+    // The job's own handler again, which stops a statement on a cancel.
+    job.interruptOnCancel(Connections::handleOf(set.db()));
+    return failed;
 }
 
 QString openPath()

@@ -46,15 +46,20 @@ bool openForLogIn(TF_DataModule &dm, QString *error);
 // may be a worker's connection to the same file): the tables and indexes
 // this build added, the kept summaries (and the start of their fills). On a
 // large set made before an index or a summary it takes seconds; on a set of
-// this build, milliseconds. `progress` hears each step before it begins,
-// with what it does, and at the end (`done` of `steps`, no text); answering
-// false ends the work there, the rest done at the next opening. A step that
-// fails is rolled back and left to the next opening too (the set works
-// without it, only slower): it goes to the program's log with its cause,
-// and the message for the operator that says what could not be done, why
-// and what the next opening does is returned ("" when every step was done).
-QString bringUpToDate(TF_DataModule &dm,
-                      const std::function<bool(int done, int steps, const QString &stage)> &progress = {});
+// this build, milliseconds. `progress` hears how far it has come in
+// thousandths of a step (`done` of `total`): as each step begins, with what
+// it does; inside a step that reads many rows (a summary built anew), as its
+// statements go on, with no text; and at the end, `done` = `total`, no text.
+// While it runs, the SQLite progress handler of dm's connection is the
+// bring-up's own (none is left after it). Answering false ends the work
+// there, the step under way stopped inside its statement, and the rest is
+// done at the next opening. A step that fails is rolled back and left to
+// the next opening too (the set works without it, only slower): it goes to
+// the program's log with its cause, and the message for the operator that
+// says what could not be done, why and what the next opening does is
+// returned ("" when every step was done).
+using Progress = std::function<bool(qint64 done, qint64 total, const QString &stage)>;
+QString bringUpToDate(TF_DataModule &dm, const Progress &progress = {});
 // The same as a long job's work on the set at `path`, through the job's own
 // connection, with its stage and bar; a cancel ends it after the step under
 // way (rolled back). Returns the message of a step that failed.

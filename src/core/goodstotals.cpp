@@ -350,6 +350,16 @@ void rebuildAllTime(TF_DataModule &dm)
     KeptSummary::makeTriggers(dm, allTriggers());
 }
 
+// The steps of SQLite's virtual machine a movement line takes in
+// rebuildAllTime (some 320 with SQLite 3.40: a dozen sums of
+// expressions a line).
+constexpr qint64 StepsPerLine = 320;
+
+qint64 allTimeWork(TF_DataModule &dm)
+{
+    return dm.queryScalar(QStringLiteral("select count(*) from jxc_goodslist")).toLongLong() * StepsPerLine;
+}
+
 }
 
 void rebuild(TF_DataModule &dm)
@@ -439,7 +449,7 @@ void withYearsSummedAfter(TF_DataModule &dm, int firstYear, int lastYear, const 
     KeptSummary::makeTriggers(dm, allYearTriggers());
 }
 
-void ensure(TF_DataModule &dm)
+void ensure(TF_DataModule &dm, const KeptSummary::Expect &expect)
 {
     bool filling = false;
     // The totals over all time are filled behind the windows only when the
@@ -448,7 +458,8 @@ void ensure(TF_DataModule &dm)
         if (!dm.tableExists(QString::fromLatin1(Table)) || marked(dm, AllTime))
             filling = beginFill(dm, AllTime);
         else
-            KeptSummary::ensure(dm, QString::fromLatin1(Table), Prefix, allTriggers(), rebuildAllTime);
+            KeptSummary::ensure(dm, QString::fromLatin1(Table), Prefix, allTriggers(), rebuildAllTime, allTimeWork,
+                                expect);
     }
     if (!intactKept(dm, Years))
         filling = beginFill(dm, Years) || filling;

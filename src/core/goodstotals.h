@@ -44,6 +44,8 @@
 // the year most asked for is whole soonest. A table is intact, and read,
 // only once its fill has ended; a fill stopped anywhere goes on from its
 // mark at the next opening.
+#include "core/keptsummary.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -66,9 +68,11 @@ inline constexpr const char *FillTable = "jxc_hzjd";
 // triggers). At opening, ensure begins the fill of the table per year when
 // it is not intact, and of the one over all time when it is missing, and
 // starts the worker that fills them (startFill); the totals over all time
-// present but not intact are made again at once, as SalesDays does.
+// present but not intact are made again at once, as SalesDays does, and
+// `expect` hears the work of that before it begins (see
+// KeptSummary::Expect).
 void rebuild(TF_DataModule &dm);
-void ensure(TF_DataModule &dm);
+void ensure(TF_DataModule &dm, const KeptSummary::Expect &expect = {});
 bool intact(TF_DataModule &dm);
 bool yearsIntact(TF_DataModule &dm);
 

@@ -91,7 +91,7 @@ void createMissing(TF_DataModule &dm, const QString &table)
 }
 
 void ensure(TF_DataModule &dm, const QString &table, const QString &prefix, const QList<Trigger> &triggers,
-            void (*rebuild)(TF_DataModule &))
+            void (*rebuild)(TF_DataModule &), qint64 (*work)(TF_DataModule &), const Expect &expect)
 {
     if (intact(dm, table, prefix, triggers))
         return;
@@ -99,6 +99,8 @@ void ensure(TF_DataModule &dm, const QString &table, const QString &prefix, cons
     createMissing(dm, table);
     // A trigger of another build goes, whatever its name now.
     dropStale(dm, prefix);
+    if (expect && work)
+        expect(work(dm));
     rebuild(dm);
     tx.commit();
 }

@@ -4,6 +4,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
+
+#include <functional>
 
 class TF_DataModule;
 
@@ -31,11 +34,17 @@ bool intact(TF_DataModule &dm, const QString &table, const QString &prefix, cons
 // Creates the table as the schema registry has it, when it is missing.
 // Throws DbError.
 void createMissing(TF_DataModule &dm, const QString &table);
+// Hears, before a rebuild reads its first line, the work it expects: the
+// steps of SQLite's virtual machine its statements take, guessed from the
+// rows they will read. A progress handler counting the steps as they go
+// then tells how far the rebuild has come, inside its statements.
+using Expect = std::function<void(qint64 steps)>;
 // At opening: unless intact, in one transaction, creates the table when it
 // is missing (as the schema registry has it), drops the prefix's triggers
-// and runs rebuild, which refills the table and makes the triggers. Throws
+// and runs rebuild, which refills the table and makes the triggers; before
+// it, `expect` (when given) hears what work(dm) guesses it takes. Throws
 // DbError.
 void ensure(TF_DataModule &dm, const QString &table, const QString &prefix, const QList<Trigger> &triggers,
-            void (*rebuild)(TF_DataModule &));
+            void (*rebuild)(TF_DataModule &), qint64 (*work)(TF_DataModule &) = nullptr, const Expect &expect = {});
 
 }

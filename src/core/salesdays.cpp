@@ -176,6 +176,19 @@ const QList<Trigger> &allTriggers()
     return t;
 }
 
+// The steps of SQLite's virtual machine a line takes in the rebuild, its
+// sums per day and per class together (some 40 and 60 with SQLite 3.40,
+// the day's header and the goods looked up for each).
+constexpr qint64 StepsPerLine = 100;
+
+qint64 rebuildWork(TF_DataModule &dm)
+{
+    qint64 lines = 0;
+    for (const Side &s : kSides)
+        lines += dm.queryScalar(QStringLiteral("select count(*) from ") + L(s.lines)).toLongLong();
+    return lines * StepsPerLine;
+}
+
 }
 
 void rebuild(TF_DataModule &dm)
@@ -201,9 +214,9 @@ bool intact(TF_DataModule &dm)
     return KeptSummary::intact(dm, QString::fromLatin1(Table), Prefix, allTriggers());
 }
 
-void ensure(TF_DataModule &dm)
+void ensure(TF_DataModule &dm, const KeptSummary::Expect &expect)
 {
-    KeptSummary::ensure(dm, QString::fromLatin1(Table), Prefix, allTriggers(), rebuild);
+    KeptSummary::ensure(dm, QString::fromLatin1(Table), Prefix, allTriggers(), rebuild, rebuildWork, expect);
 }
 
 }

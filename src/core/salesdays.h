@@ -17,6 +17,8 @@
 // Triggers on the sale and return lines and headers and on the goods keep it
 // in step inside whatever transaction writes them, so every posting,
 // deletion and import is covered without knowing of it.
+#include "core/keptsummary.h"
+
 class TF_DataModule;
 
 namespace SalesDays {
@@ -29,8 +31,9 @@ inline constexpr const char *Table = "jxc_xsrhz";
 void rebuild(TF_DataModule &dm);
 // At opening: when the table or a trigger is missing, or a trigger differs
 // from this build's, creates what is missing and rebuilds, in one
-// transaction. Throws DbError.
-void ensure(TF_DataModule &dm);
+// transaction; `expect` hears the work of the rebuild before it begins (see
+// KeptSummary::Expect). Throws DbError.
+void ensure(TF_DataModule &dm, const KeptSummary::Expect &expect = {});
 // True when every trigger of this build is in place as this build makes it.
 bool intact(TF_DataModule &dm);
 
