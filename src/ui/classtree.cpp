@@ -102,8 +102,32 @@ void ClassTree::refreshIcons()
 
 void ClassTree::fitColumn()
 {
-    const int names = sizeHintForColumn(0);
+    const int names = m_fitBox ? 0 : sizeHintForColumn(0);
     setColumnWidth(0, qMax(viewport()->width(), names));
+}
+
+void ClassTree::setNamesFitBox(bool on)
+{
+    m_fitBox = on;
+    setTextElideMode(on ? Qt::ElideMiddle : Qt::ElideRight);
+    setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    fitColumn();
+}
+
+int ClassTree::wholeNamesWidth() const
+{
+    // The names as they are drawn now, one of them bold; any other may be
+    // the bold one next.
+    int bolder = 0;
+    for (QTreeWidgetItemIterator it(const_cast<ClassTree *>(this)); *it; ++it) {
+        QFont bold = (*it)->data(0, Qt::FontRole).isValid() ? (*it)->font(0) : font();
+        if (bold.bold())
+            continue;
+        const int plain = QFontMetrics(bold).horizontalAdvance((*it)->text(0));
+        bold.setBold(true);
+        bolder = qMax(bolder, QFontMetrics(bold).horizontalAdvance((*it)->text(0)) - plain);
+    }
+    return sizeHintForColumn(0) + bolder + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
 }
 
 void ClassTree::updateGeometries()

@@ -12,7 +12,8 @@ struct ClassNode {
 // A class tree filled from rows (the window runs the query; this widget
 // knows no table). Folders show the folder icon, leaves the leaf icon, the
 // chosen node is drawn bold red; every name shows whole, the tree scrolling
-// sideways where it is wider than its box. Moves are done by the window on the items
+// sideways where it is wider than its box (or cut in the middle, see
+// setNamesFitBox()). Moves are done by the window on the items
 // (takeChild/addChild), then refreshIcons().
 class ClassTree : public QTreeWidget {
     Q_OBJECT
@@ -39,6 +40,14 @@ public:
 
     void refreshIcons();
 
+    // Names cut in the middle to the box's width instead of running past it:
+    // a window short of room keeps the end of each name in sight, where
+    // sibling names (机油滤清器进口, 机油滤清器国产) differ. Off by default.
+    void setNamesFitBox(bool on);
+    // The width a box needs to show every name whole, whichever node is
+    // chosen (bold): indents, icons, the frame and a vertical scroll bar.
+    int wholeNamesWidth() const;
+
 signals:
     // A node became the chosen one (click, keys or select()).
     void nodeChosen(int id, const QString &code);
@@ -52,4 +61,6 @@ private:
     // shown (indented, the chosen one bold), so no name is cut.
     void fitColumn();
     void markCurrent(QTreeWidgetItem *now, QTreeWidgetItem *before);
+
+    bool m_fitBox = false;
 };

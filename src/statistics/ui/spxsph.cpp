@@ -41,6 +41,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <numeric>
+
 using namespace SalesRanking;
 
 namespace {
@@ -89,6 +91,7 @@ QilanGrid *rankingGrid(QWidget *parent, const char *name, const QList<GridColumn
     g->setFooter(footer);
     GoodsGrids::ownModel(g);
     g->setStretchColumn(stretch);
+    StatWidgets::tipCutCells(g);
     return g;
 }
 
@@ -197,33 +200,46 @@ TF_Spxsph::TF_Spxsph(QWidget *parent) : QilanForm(parent)
                             buildChartPage(tab1, "cxTab12", "DBChart_Tjh", "comNr", {rZxt, rBzt}, &DBChart_Tjh, &comNr));
 
     // Tab 2: a class and its sub-classes. Beside the class tree the list
-    // fits the window at the size it opens, with sums of seven figures: the
-    // names take the room the figures leave.
+    // fits the window at the size it opens, with sums of ten figures: every
+    // column is as narrow as its caption, footer and first rows let it be,
+    // and the names take the room the figures leave (cut where there is too
+    // little, with the whole name as the cell's tooltip).
     QWidget *tab2 = buildTab(2, "商品名称：", true);
     m_tab[1].grid = rankingGrid(tab2, "cxGrid2",
-                                {{"g_sn", QStringLiteral("商品编号"), 80}, {"g_name", QStringLiteral("商品名称"), 100},
-                                 {"gc_name", QStringLiteral("商品分类"), 70}, quantity("xssl", "销售数量", 72),
-                                 money("xsje", "总销售额", 100), quantity("g_kc", "当前库存量", 80),
-                                 money("xslr", "利润", 95), percent("lrl", "毛利率(%)", 72)},
+                                {{"g_sn", QStringLiteral("商品编号"), 40}, {"g_name", QStringLiteral("商品名称"), 40},
+                                 {"gc_name", QStringLiteral("商品分类"), 40}, quantity("xssl", "销售数量", 40),
+                                 money("xsje", "总销售额", 40), quantity("g_kc", "当前库存量", 40),
+                                 money("xslr", "利润", 40), percent("lrl", "毛利率(%)", 40)},
                                 {{"g_sn", GridFooter::Text, QStringLiteral("品种合计：")}, {"g_name", GridFooter::Count},
                                  sum("xslr"), listedStock(), sum("xsje"), sum("xssl")},
                                 QStringLiteral("g_name"));
-    // The tree and the list share the page on a splitter the owner can move:
-    // the tree opens wide enough for the names of a third level, every
-    // node's tooltip gives its whole path.
-    auto *tab2Body = named(new QSplitter(tab2), "tab2Splitter");
+    StatWidgets::compactHeader(m_tab[1].grid);
+    // The tree and the list share the page on a splitter the owner can move;
+    // the tree opens as wide as its names need (fitClassTree()), and where
+    // the owner makes it narrower the names are cut in their middle, so that
+    // siblings that differ at their end still read apart. Each node's tooltip
+    // gives its whole path.
+    tab2Body = named(new QSplitter(tab2), "tab2Splitter");
     auto *classBox = new QGroupBox(QStringLiteral("商品类别"), tab2Body);
     DBTreeView = named(new ClassTree(classBox), "DBTreeView");
-    (new QVBoxLayout(classBox))->addWidget(DBTreeView);
-    classBox->setMinimumWidth(150);
+    // One root, "所有类别", opened with the rest: its arrow would only push every name
+    // a step to the right.
+    DBTreeView->setRootIsDecorated(false);
+    DBTreeView->setIndentation(12);
+    DBTreeView->setNamesFitBox(true);
     auto *rankBox = new QGroupBox(QStringLiteral("商品排行"), tab2Body);
-    (new QVBoxLayout(rankBox))->addWidget(m_tab[1].grid);
+    for (auto [box, content] : {std::pair<QGroupBox *, QWidget *>{classBox, DBTreeView}, {rankBox, m_tab[1].grid}}) {
+        auto *boxLayout = new QVBoxLayout(box);
+        boxLayout->setContentsMargins(0, 2, 0, 0);
+        boxLayout->addWidget(content);
+    }
+    classBox->setMinimumWidth(150);
     tab2Body->addWidget(classBox);
     tab2Body->addWidget(rankBox);
     tab2Body->setStretchFactor(0, 0);
     tab2Body->setStretchFactor(1, 1);
     tab2Body->setChildrenCollapsible(false);
-    tab2Body->setSizes({196, 800});
+    tab2Body->setHandleWidth(4);
     static_cast<QVBoxLayout *>(tab2->layout())->addWidget(tab2Body, 1);
 
     // Tab 3: the customers of one goods, by type, region and name.
@@ -353,7 +369,10 @@ TF_Spxsph::TF_Spxsph(QWidget *parent) : QilanForm(parent)
 
     buildGoodsPanel();
 
+    // Narrow margins around the tabs and inside them: the class tab's tree
+    // and list need every pixel of the window's width.
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 4, 2, 4);
     layout->addWidget(cxPage);
 
     connect(cxPage, &QTabWidget::currentChanged, this, &TF_Spxsph::onPageChange);
@@ -417,6 +436,7 @@ QWidget *TF_Spxsph::buildTab(int n, const char *keyCaption, bool withWarehouse)
     }
     row->addWidget(search);
     auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 4, 2, 4);
     layout->addLayout(row);
 
     connect(search, &QPushButton::clicked, this, &TF_Spxsph::searchActive);
@@ -471,12 +491,26 @@ void TF_Spxsph::FormActivate()
         nodes.append({n.cid, n.pid, n.name, n.sn});
     DBTreeView->setNodes(nodes);
     DBTreeView->expandAll();
+    fitClassTree();
     if (DBTreeView->topLevelItemCount() > 0)
         DBTreeView->setCurrentItem(DBTreeView->topLevelItem(0));
     cxPage->setCurrentIndex(0);
     cxPage1->setCurrentIndex(0);
     btnSearch1Click();
     m_initFlag = false;
+}
+
+void TF_Spxsph::fitClassTree()
+{
+    // The tree's box as wide as the names need, within a quarter of the
+    // window: the list beside it keeps room for its figures.
+    QWidget *box = DBTreeView->parentWidget();
+    const QMargins frame = box->contentsMargins() + box->layout()->contentsMargins();
+    const int wanted = DBTreeView->wholeNamesWidth() + frame.left() + frame.right();
+    const int tree = qBound(box->minimumWidth(), wanted, width() / 4);
+    const QList<int> sizes = tab2Body->sizes();
+    const int total = std::accumulate(sizes.cbegin(), sizes.cend(), 0);
+    tab2Body->setSizes({tree, qMax(total, width()) - tree});
 }
 
 void TF_Spxsph::FormClose()

@@ -12,6 +12,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QSplitter;
 class QTabWidget;
 class QilanChart;
 class QilanGrid;
@@ -72,6 +73,7 @@ private:
     QWidget *buildTab(int n, const char *keyCaption, bool withWarehouse);
     void buildGoodsPanel();
     void resetTab(int n);
+    void fitClassTree();
     void onPageChange(int index);
     void fill(int tab, const std::function<void(QueryModel &)> &read, QilanGrid *g = nullptr);
     // A ranking's first rows from the file, read on any thread.
@@ -90,6 +92,7 @@ private:
     QRadioButton *rZxt, *rBzt;
     QComboBox *comNr, *comNr4;
     ClassTree *DBTreeView;
+    QSplitter *tab2Body;
     QFrame *RzPanel_Goods;
     QilanGrid *cxGridGoods;
     QueryModel *m_goods;

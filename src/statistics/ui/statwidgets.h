@@ -27,6 +27,10 @@ QPushButton *button(QWidget *parent, const char *name, const char *caption);
 // a 1024-pixel screen without scrolling sideways.
 void compactHeader(QilanGrid *grid);
 
+// A cell too narrow for its text (a name cut to "盖茨 机油滤…") gives the
+// whole text as its tooltip; a cell shown whole keeps its own.
+void tipCutCells(QilanGrid *grid);
+
 // The month range "nian1 年 yue1 月 至 nian2 年 yue2 月" of the monthly views.
 struct MonthRange {
     QSpinBox *year1, *month1, *year2, *month2;

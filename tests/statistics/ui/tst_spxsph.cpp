@@ -27,6 +27,9 @@
 #include <QPieSeries>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSplitter>
+#include <QStyleOptionViewItem>
+#include <QToolTip>
 #include <QTableView>
 #include <QTabWidget>
 #include <QToolButton>
@@ -66,6 +69,39 @@ class tst_Spxsph : public QObject {
         for (int r = 0; r < g->rowCount(); ++r)
             out << g->value(r, QString::fromLatin1(field)).toString();
         return out;
+    }
+    // Shows the window at the size it opens, then its class tab, each
+    // ranking in.
+    static bool showClassTab(TF_Spxsph &w)
+    {
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w) || !QTest::qWaitFor([&] { return landed(w.grid(1)); }))
+            return false;
+        child<QTabWidget>(w, "cxPage")->setCurrentIndex(1);
+        const bool in = QTest::qWaitFor([&] { return landed(w.grid(2)); });
+        QCoreApplication::processEvents();
+        return in;
+    }
+    // A node's name as the tree draws it: the text's room in the item as the
+    // style lays it out, clipped to the tree's view, the name cut to it in
+    // the tree's elide mode.
+    static QString shownName(ClassTree *tree, QTreeWidgetItem *item)
+    {
+        QStyleOptionViewItem o;
+        o.initFrom(tree->viewport());
+        o.rect = tree->visualItemRect(item);
+        o.font = item->data(0, Qt::FontRole).isValid() ? item->font(0) : tree->font();
+        o.fontMetrics = QFontMetrics(o.font);
+        o.text = item->text(0);
+        o.icon = item->icon(0);
+        o.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+        const int icon = tree->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree);
+        o.decorationSize = tree->iconSize().isValid() ? tree->iconSize() : QSize(icon, icon);
+        o.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        QRect text = tree->style()->subElementRect(QStyle::SE_ItemViewItemText, &o, tree);
+        text.setRight(qMin(text.right(), tree->viewport()->width() - 1));
+        const int margin = tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
+        return o.fontMetrics.elidedText(o.text, tree->textElideMode(), text.width() - 2 * margin);
     }
     static QAction *menuItem(QToolButton *button, const QString &caption)
     {
@@ -295,14 +331,9 @@ private slots:
         QVERIFY(dm().execSql("update jxc_goodslist set gl_sl=gl_sl*1000,gl_zje=gl_zje*10000,gl_lr=gl_lr*10000") > 0);
         QVERIFY(dm().execSql("update jxc_goods set g_kc=g_kc*1000") > 0);
         TF_Spxsph w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTRY_VERIFY(landed(w.grid(1)));
-        child<QTabWidget>(w, "cxPage")->setCurrentIndex(1);
+        QVERIFY(showClassTab(w));
         QilanGrid *g = w.grid(2);
-        QTRY_VERIFY(landed(g));
         QCOMPARE(g->footerText(QStringLiteral("xsje")), QStringLiteral("￥1,300,000.00"));
-        QCoreApplication::processEvents();
         QTableView *v = g->view();
         const int lrl = g->model()->columnOf(QStringLiteral("lrl"));
         const int right = v->horizontalHeader()->sectionViewportPosition(lrl) + v->horizontalHeader()->sectionSize(lrl);
@@ -365,8 +396,11 @@ private slots:
         // QILAN_SHOTS=<folder> keeps a picture for a look by eye.
         if (!qEnvironmentVariable("QILAN_SHOTS").isEmpty())
             w.grab().save(qEnvironmentVariable("QILAN_SHOTS") + "/spxsph-class.png");
-        QVERIFY2(tree->columnWidth(0) <= tree->viewport()->width(),
-                 qPrintable(QStringLiteral("names %1 px, tree %2 px").arg(tree->columnWidth(0)).arg(tree->viewport()->width())));
+        for (const char *name : {"机油滤芯进口", "机油滤芯国产", "机油滤芯副厂"}) {
+            QTreeWidgetItem *item = tree->findByName(QString::fromUtf8(name));
+            QVERIFY(item);
+            QCOMPARE(shownName(tree, item), QString::fromUtf8(name));
+        }
         QTreeWidgetItem *leaf = tree->findByName(QStringLiteral("机油滤芯副厂"));
         QVERIFY(leaf);
         QVERIFY2(ClassTree::pathOf(leaf).endsWith(QStringLiteral("子轮胎 › 机油滤芯副厂")), qPrintable(ClassTree::pathOf(leaf)));
@@ -380,6 +414,106 @@ private slots:
             total += h->isSectionHidden(c) ? 0 : h->sectionSize(c);
         QVERIFY2(total <= g->view()->viewport()->width(),
                  qPrintable(QStringLiteral("%1 of %2 px").arg(total).arg(g->view()->viewport()->width())));
+    }
+
+    // At the size it opens, at a parts shop's figures: sums of ten figures,
+    // long goods names, classes three levels down whose names differ only
+    // at their end, more classes than the tree's height. The list fits its
+    // view with every caption and figure whole, a name cut to its column
+    // gives itself as the cell's tooltip; the tree shows the sibling names
+    // whole, and still apart (cut in their middle) when the owner narrows it
+    // all the way.
+    void classTabAtPartsShopFigures_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::newRow("plain") << QString();
+        QTest::newRow("Blue") << QStringLiteral("Blue");
+    }
+    void classTabAtPartsShopFigures()
+    {
+        QFETCH(QString, skin);
+        if (!skin.isEmpty())
+            QVERIFY(Skins::apply(skin));
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        const QStringList kinds{"机油滤清器", "空气滤清器", "燃油滤清器", "空调滤清器"};
+        const QStringList makes{"进口", "国产", "副厂"};
+        {
+            Transaction tx;
+            QVERIFY(dm().execSql("insert into jxc_goodsclass(gc_sn,gc_name,gc_pid,gc_cid) values('20','发动机系统配件',1,10)") == 1);
+            int cid = 10;
+            for (int second = 0; second < 4; ++second) {
+                const QString sn = QStringLiteral("20%1").arg(second, 2, 10, QLatin1Char('0'));
+                const int parent = ++cid;
+                QVERIFY(dm().execSql("insert into jxc_goodsclass(gc_sn,gc_name,gc_pid,gc_cid) values(?,?,10,?)",
+                                     {sn, QStringLiteral("滤清器类%1").arg(second), parent}) == 1);
+                for (int leaf = 0; leaf < 12; ++leaf) {
+                    const QString leafSn = sn + QStringLiteral("%1").arg(leaf, 2, 10, QLatin1Char('0'));
+                    const QString kind = kinds[leaf / 3] + QLatin1Char(' ') + makes[leaf % 3];
+                    QVERIFY(dm().execSql("insert into jxc_goodsclass(gc_sn,gc_name,gc_pid,gc_cid) values(?,?,?,?)",
+                                         {leafSn, QString(kind).remove(QLatin1Char(' ')), parent, ++cid}) == 1);
+                    const QString goods = QStringLiteral("P%1").arg(cid);
+                    QVERIFY(dm().execSql("insert into jxc_goods(g_sn,g_name,g_jm,gc_sn,g_kc,g_jy) values(?,?,?,?,685000,0)",
+                                         {goods, QStringLiteral("盖茨 %1 %2型").arg(kind).arg(cid), goods, leafSn}) == 1);
+                    QCOMPARE(RankingFixture::line("xs", "2026-03-20 09:00:00", qPrintable(goods), 249375, 96134065.25,
+                                                  19264216.1, "K1", "W1"),
+                             QString());
+                }
+            }
+            tx.commit();
+        }
+        TF_Spxsph w;
+        QVERIFY(showClassTab(w));
+        QilanGrid *g = w.grid(2);
+        QCOMPARE(g->footerText(QStringLiteral("xsje")), QStringLiteral("￥4,614,435,262.00"));
+        const QStringList faults = gridFitFaults(child<QWidget>(w, "tab2Splitter"), QStringLiteral("商品分类排行"), 50,
+                                                 GridFit::Figures);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        QTableView *v = g->view();
+        QHeaderView *h = v->horizontalHeader();
+        QVERIFY2(h->length() <= v->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 of %2 px").arg(h->length()).arg(v->viewport()->width())));
+        QVERIFY(!v->horizontalScrollBar()->isVisible());
+
+        // The names take the room the figures leave; one cut there says
+        // itself on the mouse, a code shown whole says nothing of its own.
+        const int name = g->model()->columnOf(QStringLiteral("g_name"));
+        const QModelIndex cut = v->model()->index(0, name);
+        QVERIFY2(v->fontMetrics().horizontalAdvance(cut.data().toString()) > h->sectionSize(name),
+                 qPrintable(QStringLiteral("%1 px for the names").arg(h->sectionSize(name))));
+        auto tipAt = [&](const QModelIndex &cell) {
+            const QPoint at = v->visualRect(cell).center();
+            QHelpEvent help(QEvent::ToolTip, at, v->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(v->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(tipAt(v->model()->index(0, g->model()->columnOf(QStringLiteral("g_sn")))), QString());
+        QCOMPARE(tipAt(cut), cut.data().toString());
+        QToolTip::hideText();
+
+        auto *tree = child<ClassTree>(w, "DBTreeView");
+        QVERIFY(tree->verticalScrollBar()->isVisible());
+        QList<QTreeWidgetItem *> siblings;
+        for (const char *leaf : {"机油滤清器进口", "机油滤清器国产", "机油滤清器副厂"})
+            siblings << tree->findByName(QString::fromUtf8(leaf));
+        QVERIFY(!siblings.contains(nullptr));
+        tree->setCurrentItem(siblings.last()); // bold: the widest it is drawn
+        QTRY_VERIFY(landed(g));
+        for (QTreeWidgetItem *item : siblings)
+            QCOMPARE(shownName(tree, item), item->text(0));
+        if (!qEnvironmentVariable("QILAN_SHOTS").isEmpty())
+            w.grab().save(QStringLiteral("%1/spxsph-parts-%2.png").arg(qEnvironmentVariable("QILAN_SHOTS"), QTest::currentDataTag()));
+
+        auto *splitter = child<QSplitter>(w, "tab2Splitter");
+        splitter->setSizes({0, splitter->width()}); // as narrow as it goes
+        QCoreApplication::processEvents();
+        QSet<QString> shown;
+        for (QTreeWidgetItem *item : siblings) {
+            const QString text = shownName(tree, item);
+            QVERIFY2(text.contains(QStringLiteral("…")) && text.endsWith(item->text(0).back()), qPrintable(text));
+            shown << text;
+        }
+        QCOMPARE(shown.size(), 3);
+        QVERIFY(!tree->horizontalScrollBar()->isVisible());
     }
 
     // A goods on the purchase list: the question; "no" keeps the row, "yes"
