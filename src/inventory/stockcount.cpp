@@ -157,9 +157,23 @@ void openSheetLines(QueryModel &into, const QString &number)
     into.open(sheetLinesSql(), {number, 0});
 }
 
-void openSheetPrint(QueryModel &into, const QString &number, bool corrected)
+void readSheetPrint(QueryModel &into, const QString &number, bool corrected)
 {
-    into.open(sheetLinesSql(), {number, corrected ? 1 : 0});
+    const Params params{number, corrected ? 1 : 0};
+    const QString path = dm().fileForOwnConnections();
+    if (path.isEmpty()) {
+        into.open(sheetLinesSql(), params);
+        return;
+    }
+    into.setResult(QueryResult());
+    into.readRest(path, sheetLinesSql(), params);
+}
+
+int sheetLineCount(const QString &number, int atMost)
+{
+    return dm().queryScalar(QStringLiteral("select count(*) from (select 1 from jxc_kcpd where gl_djh=? limit ?)"),
+                            {number, atMost})
+        .toInt();
 }
 
 QStringList operatorNames()

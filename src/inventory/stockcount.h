@@ -70,8 +70,16 @@ void openEntryLines(QueryModel &into, const QString &number);
 void openStockList(QueryModel &into, const QString &number, const QString &warehouseSn);
 void openClassStockList(QueryModel &into, const QString &number, const QString &warehouseSn, const QString &classSn);
 // The lines of a sheet for its print, open or corrected ones, with goods
-// name, unit, size and class.
-void openSheetPrint(QueryModel &into, const QString &number, bool corrected);
+// name, unit, size and class: read whole on a worker, over a connection of
+// its own, so that a sheet of a whole warehouse does not hold the window
+// (`into` is complete once they are in; QueryModel::restError tells a
+// failure). Inside a transaction, or on a set that is not a file, read at
+// once. Throws DbError.
+void readSheetPrint(QueryModel &into, const QString &number, bool corrected);
+// How many lines the sheet has, open and corrected together, counted up to
+// `atMost` in its index: quick at any size, to know a long sheet before it
+// is read.
+int sheetLineCount(const QString &number, int atMost);
 // The names of the operators, in their order, for the operator filters.
 QStringList operatorNames();
 

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QFileDialog>
 #include <QPrintDialog>
@@ -374,4 +375,17 @@ PrintPreparation::~PrintPreparation()
 bool PrintPreparation::stopped(qsizetype row)
 {
     return m_window && row % 2000 == 1999 && turnAndAsk(m_window);
+}
+
+bool PrintPreparation::waitFor(const std::function<bool()> &done)
+{
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::WaitForMoreEvents;
+    if (!m_window)
+        flags |= QEventLoop::ExcludeUserInputEvents;
+    while (!done()) {
+        if (m_window && m_window->wasCanceled())
+            return true;
+        QCoreApplication::processEvents(flags);
+    }
+    return false;
 }

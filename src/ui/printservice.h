@@ -67,7 +67,8 @@ private:
 // A window that reads a long list's rows for a print reads them in the
 // print's progress window ("正在排版，请稍候……", with "取消"), a few thousand
 // at a time, the window's events turned in between; the service's layout
-// then goes on in the same window. A short list shows nothing.
+// then goes on in the same window. A short list shows nothing. Rows read on
+// a worker are waited for in the window too (waitFor).
 class PrintPreparation {
 public:
     // Rows from which the window shows: some ten pages of a list.
@@ -79,6 +80,11 @@ public:
     // Asked for each row read: every two thousand rows turns the window's
     // events; true once "取消" was pressed (the print is then not made).
     bool stopped(qsizetype row);
+    // Turns the window's events until `done` answers true, asking it again
+    // after each event (the work waited for posts one as it ends); true once
+    // "取消" was pressed (the print is then not made). With no window (a
+    // short list), the operator's input waits meanwhile.
+    bool waitFor(const std::function<bool()> &done);
 
 private:
     QProgressDialog *m_window = nullptr;

@@ -72,16 +72,23 @@ QString formatted(const QString &value, int decimals)
     return fixedOrMoney(v, decimals);
 }
 
-QString sumText(const ReportDataset &d, const QString &field, int decimals)
+// The sum of a field's values in ten-thousandths, as a total row shows it;
+// nullopt once `cancelled`, asked every two thousand rows, answered true.
+std::optional<qint64> sumUnits(const ReportDataset &d, const QString &field, const std::function<bool()> &cancelled = {})
 {
     const int col = d.fieldIndex(field);
     qint64 total = 0;
-    if (col >= 0) {
-        for (const QStringList &row : d.rows) {
-            double v;
-            if (toNumber(row.value(col), &v)) total += std::llround(v * 10000.0);
-        }
+    if (col < 0) return total;
+    for (qsizetype r = 0; r < d.rows.size(); ++r) {
+        if (r % 2000 == 1999 && cancelled && cancelled()) return std::nullopt;
+        double v;
+        if (toNumber(d.rows.at(r).value(col), &v)) total += std::llround(v * 10000.0);
     }
+    return total;
+}
+
+QString sumText(qint64 total, int decimals)
+{
     const double sum = double(total) / 10000.0;
     return decimals >= 0 ? fixedOrMoney(sum, decimals) : plainNumberText(sum);
 }
@@ -143,6 +150,8 @@ QString takeBlock(QString *html, const QString &cls)
 struct Expander {
     const QHash<QString, QString> &vars;
     const QHash<QString, ReportDataset> &data;
+    // The sums already summed, by field as the template names it.
+    const QHash<QString, qint64> *sums = nullptr;
 
     QString fieldOrVariable(const QString &name, const ReportDataset *rows, int row) const
     {
@@ -189,7 +198,10 @@ struct Expander {
             } else if (lower.startsWith(QLatin1String("sum:"))) {
                 int decimals;
                 const QString field = splitDecimals(token.mid(4), &decimals);
-                out += sumText(data.value(QStringLiteral("lines")), field, decimals);
+                const auto summed = sums ? sums->constFind(field) : QHash<QString, qint64>::const_iterator();
+                out += sumText(sums && summed != sums->cend() ? *summed
+                                                              : *sumUnits(data.value(QStringLiteral("lines")), field),
+                               decimals);
             } else if (!lower.startsWith(QLatin1Char('/'))) {
                 int decimals;
                 const QString name = splitDecimals(token, &decimals);
@@ -260,7 +272,28 @@ std::shared_ptr<const ListPages::Sheet> sheetOfTemplate(const QString &name, QSt
     const qsizetype end = post.indexOf(QLatin1String("</table>"), 0, Qt::CaseInsensitive);
     if (end < 0)
         return notAList("no table's end after its rows");
-    sheet->footer = ex.run(post.left(end), nullptr, 0);
+    // The total row's sums are summed first, asking `cancelled` as the rows
+    // do: a long list's sums held the window's thread for over 100 ms.
+    QHash<QString, qint64> sums;
+    const QString total = post.left(end);
+    for (qsizetype open = total.indexOf(QLatin1String("{{")); open >= 0; open = total.indexOf(QLatin1String("{{"), open + 2)) {
+        const qsizetype close = total.indexOf(QLatin1String("}}"), open + 2);
+        if (close < 0) break;
+        const QString token = total.mid(open + 2, close - open - 2).trimmed();
+        if (!token.toLower().startsWith(QLatin1String("sum:"))) continue;
+        int decimals;
+        const QString field = splitDecimals(token.mid(4), &decimals);
+        if (sums.contains(field)) continue;
+        const std::optional<qint64> summed = sumUnits(ex.data.value(QStringLiteral("lines")), field, cancelled);
+        if (!summed) {
+            *stopped = true;
+            return nullptr;
+        }
+        sums.insert(field, *summed);
+    }
+    Expander withSums = ex;
+    withSums.sums = &sums;
+    sheet->footer = withSums.run(total, nullptr, 0);
     if (sheet->footer.trimmed().isEmpty())
         return notAList("no total row after its rows");
     sheet->head = ex.run(tpl.left(m.capturedStart()), nullptr, 0);

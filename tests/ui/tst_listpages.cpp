@@ -321,6 +321,30 @@ private slots:
         QVERIFY(QFile::exists(fresh));
     }
 
+    // A wait for a list's rows read on a worker ends with its work, and in
+    // the progress window of a long list also when 取消 is pressed; a short
+    // list's wait shows no window.
+    void aPreparationWaitHearsCancel()
+    {
+        {
+            PrintPreparation quiet(nullptr, PrintPreparation::LongRows - 1);
+            QVERIFY(!QApplication::activeModalWidget());
+            int asked = 0;
+            // Each ask posts the event the next one waits for, as a worker's end does.
+            QVERIFY(!quiet.waitFor([&asked] {
+                QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection);
+                return ++asked == 3;
+            }));
+            QCOMPARE(asked, 3);
+        }
+        PrintPreparation reading(nullptr, PrintPreparation::LongRows);
+        auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        QVERIFY(progress);
+        QCOMPARE(progress->labelText(), QStringLiteral("正在排版，请稍候……"));
+        progress->cancel();
+        QVERIFY(reading.waitFor([] { return false; }));
+    }
+
     // A long list's preview lays the pages out once and paints those in
     // view: opened, it has painted a page or two of hundreds; scrolled to
     // the end, the last; its bar has 导出PDF, and the PDF has every page.

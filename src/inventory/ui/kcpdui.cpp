@@ -3,6 +3,7 @@
 #include "inventory/stockcount.h"
 #include "inventory/ui/stockui.h"
 
+#include "core/dberror.h"
 #include "core/querymodel.h"
 #include "ui/grid.h"
 #include "ui/gridmodel.h"
@@ -148,12 +149,20 @@ void previewSheet(QWidget *parent, const SheetHeader &sheet, bool corrected)
                          {QStringLiteral("djh"), sheet.number}});
     bool stopped = false;
     std::unique_ptr<PrintPreparation> reading;
+    QueryModel lines;
     const bool read = runReported(parent, [&] {
-        QueryModel lines;
-        Inventory::StockCount::openSheetPrint(lines, sheet.number, corrected);
-        GridModel::complete(&lines);
-        // The lines are taken in the print's progress window, its 取消 heard.
-        reading = std::make_unique<PrintPreparation>(parent, lines.rowCount());
+        // The lines are read on a worker while the print's progress window
+        // turns its events, then taken in it, its 取消 heard throughout.
+        reading = std::make_unique<PrintPreparation>(
+            parent, Inventory::StockCount::sheetLineCount(sheet.number, int(PrintPreparation::LongRows)));
+        Inventory::StockCount::readSheetPrint(lines, sheet.number, corrected);
+        stopped = reading->waitFor([&lines] { return lines.isComplete(); });
+        if (stopped)
+            return;
+        if (!lines.restError().isEmpty()) {
+            reading.reset(); // the message shows over the window, not behind the progress
+            throw DbError(lines.restError());
+        }
         report.setDataset(ReportDataset::fromModel(lines, {}, [&](qsizetype row) { return stopped = reading->stopped(row); }));
     });
     if (read && !stopped)

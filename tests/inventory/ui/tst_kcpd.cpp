@@ -187,9 +187,32 @@ private slots:
             form->btn_ChaKan->click();
             QCOMPARE(printer.jobs.last().report.name(), QString("库存盘点单"));
             QCOMPARE(printer.jobs.last().report.variable("dNote"), QString("月底"));
+            const ReportDataset corrected = printer.jobs.last().report.dataset();
+            QCOMPARE(corrected.rows.size(), 1);
+            QCOMPARE(corrected.value(0, "g_sn"), QString("10000001"));
             shootReport(printer.jobs.last().report, "kcpd_sheet");
             shoot(form, "kcpd_history");
         }));
+    }
+
+    // A sheet of a whole warehouse, long enough for the print's progress
+    // window, is read behind it: every open line reaches the sheet, in entry
+    // order, the corrected ones left out.
+    void longSheetPrint()
+    {
+        dm().execSql("with recursive n(i) as (select 1 union all select i+1 from n where i<2600) insert into jxc_kcpd "
+                     "(gl_djh,g_sn,pd_sl,ck_sn,pd_rq,kc_sl,pd_status,a_name) select 'PD240315100000',"
+                     "case i%2 when 0 then '10000001' else '10000002' end,i,?,'2024-03-15',0,i>2500,'admin' from n",
+                     {Main});
+        printer.clear();
+        CountUi::previewSheet(nullptr, {"PD240315100000", "2024-03-15", "admin", "主仓库", QString()}, false);
+        QCOMPARE(printer.jobs.size(), 1);
+        const ReportDataset lines = printer.jobs.last().report.dataset();
+        QCOMPARE(lines.rows.size(), 2500);
+        for (int r : {0, 1, 1999, 2499}) {
+            QCOMPARE(lines.value(r, "pd_sl").toInt(), r + 1);
+            QCOMPARE(lines.value(r, "g_name").isEmpty(), false);
+        }
     }
 
     // "高级查询" narrows the open sheets to a warehouse; continuing a sheet
