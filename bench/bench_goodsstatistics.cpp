@@ -241,7 +241,7 @@ QILAN_BENCH_MAIN(bench_goodsstatistics)
     };
     // Every row read, as the windows read them.
     for (const auto &[label, statement] : lists)
-        goodsstatisticsTime(label, [&](int) {
+        goodsstatisticsTime(label, [&, &statement = statement](int) {
             const Statement s = statement();
             return FastQuery::read(dm().db(), s.sql, s.params).rowCount();
         });

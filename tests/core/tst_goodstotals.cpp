@@ -116,7 +116,7 @@ class tst_GoodsTotals : public QObject {
     // both sides and other kinds, three warehouses and none, some days of no year.
     static void yearsOfLines(QRandomGenerator &rng)
     {
-        const QVariant none(QMetaType(QMetaType::QString));
+        const QVariant none{QMetaType(QMetaType::QString)};
         const QVariantList flags{"xs", "xt", "cj", "ct", "XS", "bs"};
         const QVariantList warehouses{"W1", "w1", "W2", none};
         const QVariantList days{"2023-01-01", "2023-12-31 23:59:59", "2024-02-29", "2025-06-30 10:00:00",
@@ -194,7 +194,7 @@ private slots:
     // and at the end they equal totals built from scratch.
     void followsEveryWrite()
     {
-        const QVariant none(QMetaType(QMetaType::QString));
+        const QVariant none{QMetaType(QMetaType::QString)};
         const QVariantList flags{"xs", "xt", "cj", "ct", "XS", "bs", none};
         const QVariantList goods{"G1", "g1", "G2", "G3", none};
         const QVariantList warehouses{"W1", "w1", "W2", none};

@@ -155,7 +155,7 @@ private slots:
                     QVERIFY(first.rest);
                     std::atomic<bool> cancel{false};
                     QueryResult rest;
-                    std::thread([&] { rest = first.rest(&cancel); }).join();
+                    std::thread([&, &first = first] { rest = first.rest(&cancel); }).join();
                     QCOMPARE(yearFillCells(rest), whole);
                 }
             }
