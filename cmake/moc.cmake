@@ -50,6 +50,7 @@ function(qilan_batches_with_moc name size)
       DEPENDS ${h} Qt6::moc
       COMMENT "moc ${_base}.h" VERBATIM)
     target_sources(${name} PRIVATE ${_out})
+    set_property(GLOBAL APPEND PROPERTY QILAN_MOC_OUTPUTS ${_out})
     if(DEFINED _group_of_${_base})
       set_source_files_properties(${_out} PROPERTIES UNITY_GROUP ${_group_of_${_base}})
     else()
@@ -57,4 +58,17 @@ function(qilan_batches_with_moc name size)
     endif()
   endforeach()
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
+# Runs every moc step of the folder as soon as the build starts. A custom
+# command waits for every library its target links to be built first (CMake
+# cannot know the command does not run one of them), so a library's moc
+# steps, and with them its compiles, waited for the whole floor below it: a
+# cold build on two cores ran one compile at a time for a quarter of its
+# length. A command that also serves a target linking nothing waits only for
+# what that target and its others share: nothing. Called once, after the
+# folder's last library.
+function(qilan_moc_early target property)
+  get_property(_outs GLOBAL PROPERTY ${property})
+  add_custom_target(${target} DEPENDS ${_outs})
 endfunction()

@@ -3,7 +3,7 @@
 # headers (<QtWidgets>, <QtSql>) stay out: they make a header several times
 # larger than what the files use, and loading it costs more than it saves.
 # The service libraries share one header (built with qilan_core), the window
-# libraries another (built with qilan_documents_ui; qilan_ui builds its own), the tests and benchmarks a
+# libraries another (built with qilan_ui), the tests and benchmarks a
 # third (built with qilan_testsupport, see tests/CMakeLists.txt). A new folder
 # library gets its group's header by its folder name.
 
@@ -40,12 +40,12 @@ function(qilan_precompile name dir)
     # Ten small files: a header of their own saved nothing measurable.
   elseif(name STREQUAL "qilan_core")
     target_precompile_headers(${name} PRIVATE ${QILAN_PCH_SERVICES})
-  elseif(name STREQUAL "qilan_ui" OR name STREQUAL "qilan_documents_ui")
-    # Two of the same: the subsystems' windows are optimised less than the
-    # window kit (see CMakeLists.txt), and a header serves only its own level.
+  elseif(name STREQUAL "qilan_ui")
     target_precompile_headers(${name} PRIVATE ${QILAN_PCH_WINDOWS})
   elseif(dir MATCHES "/ui$")
-    target_precompile_headers(${name} REUSE_FROM qilan_documents_ui)
+    # The kit's -O2 header serves the windows' -O1 compiles as well: the two
+    # levels predefine the same macros.
+    target_precompile_headers(${name} REUSE_FROM qilan_ui)
   else()
     target_precompile_headers(${name} REUSE_FROM qilan_core)
   endif()
