@@ -273,7 +273,10 @@ bool Layout::Data::chooseWidestRows()
     const QFontMetricsF fm(guess, &probe);
     QList<std::pair<double, int>> wide(columns, {-1, -1}), run(columns, {-1, -1});
     advanceFont = guess;
-    advance.resize(size_t(s.rows.size()) * size_t(columns));
+    // Reserved, not filled: a long list's widths are tens of megabytes, and
+    // zeroing them at once held the window's thread for over 100 ms; each
+    // page of them is touched as its rows are measured, between the stops.
+    advance.reserve(size_t(s.rows.size()) * size_t(columns));
     for (int r = 0; r < s.rows.size(); ++r)
         for (int c = 0; c < columns; ++c) {
             if (c == 0 && r % 500 == 499 && stopping())
@@ -281,7 +284,7 @@ bool Layout::Data::chooseWidestRows()
             const QString text = shownText(s.rows.at(r).value(c));
             // A cell no wider than the widest run so far has no wider run.
             const double whole = fm.horizontalAdvance(text);
-            advance[size_t(r) * size_t(columns) + size_t(c)] = whole;
+            advance.push_back(whole); // at r * columns + c: rows in order, each's cells in order
             if (whole > wide[c].first)
                 wide[c] = {whole, r};
             if (whole <= run[c].first)

@@ -510,9 +510,24 @@ Report::Parts Report::expandEdges() const
     return expandParts(false);
 }
 
+// A list's template without its rows, when it is its sheet's body and
+// more: the rows' cells are escaped, so they hold no <meta>, page header or
+// footer, and a long list's text is hundreds of megabytes, which every
+// search of it read whole (a regular expression checks its whole subject
+// first: some 40 ms a search at 300,000 rows, on the window's thread).
+QString Report::outsideRows() const
+{
+    if (!m_sheet || !m_template.startsWith(m_sheet->head))
+        return m_template;
+    const qsizetype end = m_template.lastIndexOf(m_sheet->footer + m_sheet->tail);
+    if (end < m_sheet->head.size())
+        return m_template;
+    return m_sheet->head + m_template.mid(end);
+}
+
 Report::Parts Report::expandParts(bool withBody) const
 {
-    QString tpl = m_generic ? genericTemplate() : m_template;
+    QString tpl = m_generic ? genericTemplate() : withBody ? m_template : outsideRows();
     Parts p;
     p.header = takeBlock(&tpl, QStringLiteral("page-header"));
     p.footer = takeBlock(&tpl, QStringLiteral("page-footer"));
@@ -535,7 +550,7 @@ qsizetype Report::sizeHint() const
 ReportPage Report::page() const
 {
     ReportPage p;
-    const QString tpl = m_generic ? QString() : m_template;
+    const QString tpl = m_generic ? QString() : outsideRows();
     const QString paper = metaContent(tpl, QStringLiteral("paper"));
     if (!paper.isEmpty()) p.size = paperFrom(paper);
     if (metaContent(tpl, QStringLiteral("orientation")).trimmed().compare(u"landscape", Qt::CaseInsensitive) == 0)

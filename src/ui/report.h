@@ -193,6 +193,8 @@ private:
     // The page header and footer alone, filled (the body left empty).
     Parts expandEdges() const;
     Parts expandParts(bool withBody) const;
+    // The template as page() and the page edges read it.
+    QString outsideRows() const;
     QString genericTemplate() const;
 
     QString m_name;
