@@ -400,23 +400,61 @@ QStringList createIndexSql(const Table &t)
     return indexSql(t, QString());
 }
 
+namespace {
+
+// The steps of SQLite's virtual machine an index takes for each row of its
+// table: some 8, and one for each of its columns (SQLite 3.40: the row's
+// values read and sorted, then written in order).
+qint64 indexStepsPerRow(const Index &ix)
+{
+    return 8 + ix.columns.size();
+}
+
+QStringList namesOf(TF_DataModule &dm, const char *pragma, const QString &table)
+{
+    QStringList names;
+    QSqlQuery q = dm.openSelect(QStringLiteral("select name from %1(?)").arg(QLatin1String(pragma)), {table});
+    while (q.next())
+        names << q.value(0).toString().toLower();
+    return names;
+}
+
+}
+
 // The columns a table of an older set lacks are added too (empty), before
 // the indexes that may name them.
-void createMissingIndexes(TF_DataModule &dm)
+void createMissingIndexes(TF_DataModule &dm, const KeptSummary::Expect &expect)
 {
     Transaction tx(dm);
+    struct Present {
+        const Table *table;
+        QStringList columns;
+    };
+    QList<Present> present;
+    qint64 work = 0;
     for (const Table &t : tables()) {
-        QStringList present;
-        {
-            QSqlQuery q = dm.openSelect(QStringLiteral("select name from pragma_table_info(?)"), {t.name});
-            while (q.next())
-                present << q.value(0).toString().toLower();
-        }
+        const QStringList columns = namesOf(dm, "pragma_table_info", t.name);
         // A table the set lacks altogether is not made here.
-        if (present.isEmpty())
+        if (columns.isEmpty())
             continue;
+        present.append({&t, columns});
+        const QStringList indexes = namesOf(dm, "pragma_index_list", t.name);
+        qint64 perRow = 0;
+        for (const Index &ix : t.indexes)
+            if (!indexes.contains(ix.name.toLower()))
+                perRow += indexStepsPerRow(ix);
+        // The rows from the ends of the table's rowids, found without
+        // reading the table (counting them read the whole file: seconds).
+        if (perRow > 0)
+            work += perRow * dm.queryScalar(QStringLiteral("select coalesce(max(rowid)-min(rowid)+1,0) from ") + t.name)
+                                 .toLongLong();
+    }
+    if (expect && work > 0)
+        expect(work);
+    for (const Present &p : std::as_const(present)) {
+        const Table &t = *p.table;
         for (const Column &c : t.columns)
-            if (!present.contains(c.name.toLower()))
+            if (!p.columns.contains(c.name.toLower()))
                 dm.execSql(QStringLiteral("alter table %1 add column %2").arg(t.name, columnDefinition(c)));
         for (const QString &sql : indexSql(t, QStringLiteral("if not exists ")))
             dm.execSql(sql);

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/keptsummary.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -72,8 +74,10 @@ QString createTableSql(const Table &t);
 QStringList createIndexSql(const Table &t);
 // An account set made before an index joined the registry gets it: every
 // index of the registry that the open set lacks is made, and the ones a
-// wider index took over are dropped, in one transaction. Throws DbError.
-void createMissingIndexes(TF_DataModule &dm);
+// wider index took over are dropped, in one transaction. Before the first
+// is made, `expect` (when given) hears the steps of SQLite's virtual machine
+// they are guessed to take, from the rows of their tables. Throws DbError.
+void createMissingIndexes(TF_DataModule &dm, const KeptSummary::Expect &expect = {});
 // Tables that joined the registry after account sets were in use: a set that
 // lacks one still passes validation, and opening it makes the table, in one
 // transaction. Throws DbError.

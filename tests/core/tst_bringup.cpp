@@ -178,6 +178,42 @@ private slots:
         QCOMPARE(bringupSummary(set.dbPath()), built);
     }
 
+    // A set without two of its stock rows' indexes: the bar moves inside the
+    // step that makes them (the second of four, 1000 to 2000 of 4000), not
+    // only as it begins, forward only, and the indexes are there after it.
+    void indexStepMovesTheBar()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        TF_DataModule &dm = set.dm();
+        dm.execSql(QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n where i<19999) "
+                                  "insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) "
+                                  "select 'G'||i,'10000'||(i%3),i%50,i*0.5,i%7 from n"));
+        const QStringList missing = {QStringLiteral("ix_jxc_kcsp_g_sn_ck_sn_kc_sl_kc_cbj_kc_xssl"),
+                                     QStringLiteral("ix_jxc_kcsp_ck_sn_g_sn_kc_sl_kc_cbj_kc_xssl")};
+        for (const QString &ix : missing)
+            dm.execSql(QStringLiteral("drop index ") + ix);
+        QString stage;
+        QList<qint64> inStep;
+        const QString message = AccountSet::bringUpToDate(dm, [&](qint64 done, qint64 total, const QString &named) {
+            if (!named.isEmpty())
+                stage = named;
+            if (stage == QStringLiteral("正在建立查询索引......") && total == 4000)
+                inStep << done;
+            return true;
+        });
+        QCOMPARE(message, QString());
+        QList<qint64> inside;
+        for (qint64 p : std::as_const(inStep))
+            if (p > 1000 && p < 2000)
+                inside << p;
+        QVERIFY2(inside.size() >= 3, qPrintable(QStringLiteral("%1 values inside the step").arg(inside.size())));
+        QVERIFY(std::is_sorted(inStep.begin(), inStep.end()));
+        for (const QString &ix : missing)
+            QCOMPARE(dm.queryScalar(QStringLiteral("select count(*) from sqlite_master where type='index' and name=?"), {ix}),
+                     QStringLiteral("1"));
+    }
+
     // The operator's words name the steps and say what comes next.
     void failureMessage()
     {
