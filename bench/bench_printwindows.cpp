@@ -4,6 +4,7 @@
 // built-in list print) and the stock-count sheet, each on N rows. For each:
 // the time from the click until the preview shows its first page, the
 // longest the program stood still meanwhile (a 5 ms timer's longest gap),
+// how long it stood still as the preview closed (until the print returned),
 // and the same for exporting the list to a PDF file.
 // Run: build/bench/bench_printwindows [rows [long]]   (QT_QPA_PLATFORM=offscreen;
 //      default 6000 rows; `long` of them, spread evenly, with a name of 115
@@ -35,7 +36,8 @@
 namespace {
 
 // Runs `open` (which shows a preview); reports when the preview showed and
-// the longest gap between the ticks of a 5 ms timer until then, then closes it.
+// the longest gap between the ticks of a 5 ms timer until then, then closes
+// it and reports how long `open` took to return after that.
 void printwindowsPreview(const char *label, const std::function<void()> &open)
 {
     QElapsedTimer t;
@@ -64,7 +66,9 @@ void printwindowsPreview(const char *label, const std::function<void()> &open)
     tick.start();
     open();
     tick.stop();
-    std::printf("%s: preview's first page after %.0f ms, the program still at most %.0f ms\n", label, shown, longest);
+    const double closed = shown >= 0 ? t.nsecsElapsed() / 1e6 - shown : -1;
+    std::printf("%s: preview's first page after %.0f ms, the program still at most %.0f ms, closed in %.0f ms\n",
+                label, shown, longest, closed);
 }
 
 }
