@@ -1,5 +1,6 @@
 #include "ui/printservice.h"
 
+#include "core/worker.h"
 #include "ui/messages.h"
 #include "ui/pagepreview.h"
 
@@ -17,13 +18,19 @@
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 #include <QTimer>
 #include <QToolButton>
+#include <list>
 #include <memory>
+#include <system_error>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPrint)
 
 namespace {
 
@@ -375,6 +382,34 @@ PrintPreparation::~PrintPreparation()
 bool PrintPreparation::stopped(qsizetype row)
 {
     return m_window && row % 2000 == 1999 && turnAndAsk(m_window);
+}
+
+namespace {
+
+// The threads letting go of prints' rows: each takes itself off the list,
+// on the window's thread, once it is done; those still at work are waited
+// for as the program ends.
+class LettingGo : public QObject {
+public:
+    using QObject::QObject;
+    std::list<Worker> threads;
+};
+
+}
+
+void PrintPreparation::letGoBehind(std::function<void()> free)
+{
+    static QPointer<LettingGo> going;
+    if (!going)
+        going = new LettingGo(QCoreApplication::instance());
+    LettingGo *list = going;
+    const auto it = list->threads.emplace(list->threads.end());
+    try {
+        *it = Worker(std::move(free), list, [list, it] { list->threads.erase(it); });
+    } catch (const std::system_error &e) {
+        list->threads.erase(it);
+        qCWarning(lcPrint, "a print's rows were freed on the window's thread: no thread could be had (%s)", e.what());
+    }
 }
 
 bool PrintPreparation::waitFor(const std::function<bool()> &done)

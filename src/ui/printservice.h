@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <tuple>
+#include <type_traits>
 
 class QProgressDialog;
 class QWidget;
@@ -86,6 +89,19 @@ public:
     // short list), the operator's input waits meanwhile.
     bool waitFor(const std::function<bool()> &done);
 
+    // Lets go of what a print held (its report, the rows read for it) on a
+    // thread of its own once the print is done: freeing the rows of
+    // 300,000 goods held the window's thread for some 200 ms as their
+    // preview closed.
+    template <class... Held>
+    static void letGo(Held &&...held)
+    {
+        auto kept = std::make_shared<std::tuple<std::decay_t<Held>...>>(std::forward<Held>(held)...);
+        // Freed inside the work, before its thread says it is done.
+        letGoBehind([kept = std::move(kept)]() mutable { kept.reset(); });
+    }
+
 private:
+    static void letGoBehind(std::function<void()> free);
     QProgressDialog *m_window = nullptr;
 };

@@ -24,6 +24,8 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QtTest>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -343,6 +345,28 @@ private slots:
         QCOMPARE(progress->labelText(), QStringLiteral("正在排版，请稍候……"));
         progress->cancel();
         QVERIFY(reading.waitFor([] { return false; }));
+    }
+
+    // What a print let go of is freed on a thread of its own, not the
+    // window's, and freed whole (nothing of it kept on the window's side).
+    void aPrintsRowsAreFreedBehind()
+    {
+        struct Held {
+            std::shared_ptr<std::promise<std::thread::id>> freed;
+            explicit Held(std::shared_ptr<std::promise<std::thread::id>> p) : freed(std::move(p)) {}
+            Held(Held &&) noexcept = default;
+            ~Held()
+            {
+                if (freed)
+                    freed->set_value(std::this_thread::get_id());
+            }
+        };
+        for (int i = 0; i < 20; ++i) {
+            auto promise = std::make_shared<std::promise<std::thread::id>>();
+            std::future<std::thread::id> freedOn = promise->get_future();
+            PrintPreparation::letGo(Held(std::move(promise)), QStringList(1000, QStringLiteral("机油滤清器")));
+            QVERIFY(freedOn.get() != std::this_thread::get_id());
+        }
     }
 
     // A long list's preview lays the pages out once and paints those in

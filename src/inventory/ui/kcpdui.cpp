@@ -167,6 +167,7 @@ void previewSheet(QWidget *parent, const SheetHeader &sheet, bool corrected)
     });
     if (read && !stopped)
         printService().preview(report, parent);
+    PrintPreparation::letGo(std::move(report));
 }
 
 }

@@ -497,6 +497,7 @@ void TF_Spxxgl::printGoodsList()
     report.setVariable(QStringLiteral("count"), QString::number(rows.rows.size()));
     report.setVariable(QStringLiteral("total"), chinese.toString(total.toDouble(), 'f', 2));
     printService().preview(report, this);
+    PrintPreparation::letGo(std::move(report), std::move(rows));
 }
 
 void TF_Spxxgl::exportGoods()
