@@ -6,7 +6,10 @@
 #include "system/yearend.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
+
+#include <future>
 
 using namespace cleanupfixture;
 
@@ -112,11 +115,22 @@ private slots:
     void cancelBeforeCommitLeavesAllAsBefore()
     {
         const auto before = snapshot();
-        LongJob job(YearEnd::closeYearJob(2023));
+        // The closing waits on the worker until the cancel is given, so it
+        // cannot commit first on a fast or a busy machine.
+        std::promise<void> cancelGiven;
+        LongJob job([work = YearEnd::closeYearJob(2023), given = cancelGiven.get_future().share()](LongJob::Context &c) {
+            given.wait();
+            return work(c);
+        });
+        // Released on an early return as well (before the job is destroyed),
+        // or the job would never end.
+        auto release = qScopeGuard([&] { cancelGiven.set_value(); });
         QVERIFY(job.start());
         QVERIFY(LongJob::anyRunning());
         QCOMPARE(LongJob::runAndWait([](LongJob::Context &) { return QString(); }).message, LongJob::busyMessage());
         job.cancel();
+        release.dismiss();
+        cancelGiven.set_value();
         QSignalSpy finished(&job, &LongJob::finished);
         QVERIFY(finished.wait(10000));
         QVERIFY(job.outcome().cancelled);

@@ -274,18 +274,27 @@ private slots:
         QVERIFY(shown.contains("jxc.mdb"));
     }
 
+    // Each tick of the window's own timer is read right after the window
+    // handled it (a connection made later runs later), so no step can pass
+    // unseen however late the ticks come on a busy machine.
     void loadingWindowSteps()
     {
         TF_Loading loading;
         loading.setInterval(10);
+        auto *ticks = loading.findChild<QTimer *>("Timer1");
+        QVERIFY(ticks);
         QStringList seen;
-        QTimer probe;
-        QObject::connect(&probe, &QTimer::timeout, [&] {
+        const auto look = [&] {
             if (seen.isEmpty() || seen.last() != loading.message())
                 seen << loading.message();
-        });
-        probe.start(1);
-        loading.exec();
+        };
+        QObject::connect(ticks, &QTimer::timeout, look);
+        QEventLoop closed;
+        QObject::connect(&loading, &QDialog::finished, &closed, &QEventLoop::quit);
+        loading.show();
+        look();
+        closed.exec();
+        QCOMPARE(loading.result(), int(QDialog::Accepted));
         QCOMPARE(seen, QStringList({"正在装载系统......", "正在设置环境参数......", "系统即将启动......"}));
     }
 
