@@ -1,7 +1,9 @@
 // Printing through the windows' own roads, with the program's print service
 // (its progress window, its preview): the goods list's "打印商品信息" (its
 // template), the same goods printed as the list window shows them (the
-// built-in list print) and the stock-count sheet, each on N rows. For each:
+// built-in list print: read from the grid, with its footer, then with its
+// figure columns summed as the statistics windows print theirs) and the
+// stock-count sheet, each on N rows. For each:
 // the time from the click until the preview shows its first page, the
 // longest the program stood still meanwhile (a 5 ms timer's longest gap),
 // how long it stood still as the preview closed (until the print returned),
@@ -112,8 +114,27 @@ QILAN_BENCH_MAIN(bench_printwindows)
         }
         std::printf("the window lists %d goods\n", w->cxGridView->rowCount());
         printwindowsPreview("goods list, 打印商品信息 (its template)", [&] { w->printGoodsList(); });
-        const Report list = ListPrint::ofGrid(*w->cxGridView, QStringLiteral("商品基本信息"), QString());
-        printwindowsPreview("goods list as the window shows it (list print)", [&] { service.preview(list, w); });
+        // Read and laid out as a statistics window prints its list.
+        Report list;
+        printwindowsPreview("goods list as the window shows it (list print)", [&] {
+            PrintPreparation reading(w, *w->cxGridView->model());
+            std::optional<GridPrint> rows = GridPrint::fromView(*w->cxGridView->view(), reading, QStringLiteral("商品基本信息"));
+            if (!rows)
+                return;
+            list = ListPrint::withFooter(*rows, *w->cxGridView);
+            service.preview(list, w);
+        });
+        printwindowsPreview("goods list as a statistics window prints it (its figure columns summed)", [&] {
+            PrintPreparation reading(w, *w->cxGridView->model());
+            std::optional<GridPrint> rows = GridPrint::fromView(*w->cxGridView->view(), reading, QStringLiteral("商品基本信息"));
+            if (!rows)
+                return;
+            for (const QString &figure : {QStringLiteral("最低库存"), QStringLiteral("预设进价"), QStringLiteral("预设售价")})
+                if (rows->captions.contains(figure))
+                    rows->sumColumns << int(rows->captions.indexOf(figure));
+            std::printf("  summed columns: %lld\n", static_cast<long long>(rows->sumColumns.size()));
+            ReportLayouts::preview(ReportLayouts::gridList(*rows), std::move(*rows), w);
+        });
         QElapsedTimer t;
         t.start();
         QString error;

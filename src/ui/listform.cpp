@@ -143,21 +143,24 @@ QVariant ListPanel::value(const QString &field) const
     return m_grid->value(field);
 }
 
-GridPrint ListPanel::asPrint(const QString &title, const QString &heading, const QStringList &captions,
-                             const QStringList &fields, bool numbered) const
+std::optional<GridPrint> ListPanel::asPrint(PrintPreparation &reading, const QString &title, const QString &heading,
+                                            const QStringList &captions, const QStringList &fields, bool numbered) const
 {
     GridPrint print;
     print.title = title;
     print.period = heading;
     print.captions = captions;
-    m_grid->model()->completeSource();
-    for (int r = 0; r < m_grid->rowCount(); ++r) {
+    const bool read = reading.readRows(*m_grid->model(), [&](int r) {
         QStringList row;
         if (numbered)
             row << QString::number(r + 1);
         for (const QString &f : fields)
             row << m_grid->value(r, f).toString();
-        print.rows << row;
+        print.rows << std::move(row);
+    });
+    if (!read) {
+        PrintPreparation::letGo(std::move(print));
+        return std::nullopt;
     }
     return print;
 }
@@ -165,8 +168,12 @@ GridPrint ListPanel::asPrint(const QString &title, const QString &heading, const
 void ListPanel::printList(const QString &title, const QString &dateCaption, const QStringList &captions,
                           const QStringList &fields) const
 {
-    const GridPrint print = asPrint(title, dateCaption + Clock::today().toString(DisplayFormat::DayFormat), captions, fields);
-    printService().preview(ReportLayouts::gridList(print), const_cast<ListPanel *>(this));
+    auto *window = const_cast<ListPanel *>(this);
+    PrintPreparation reading(window, *m_grid->model());
+    std::optional<GridPrint> print =
+        asPrint(reading, title, dateCaption + Clock::today().toString(DisplayFormat::DayFormat), captions, fields);
+    if (print)
+        ReportLayouts::preview(ReportLayouts::gridList(*print), std::move(*print), window);
 }
 
 void ListPanel::exportList()

@@ -81,10 +81,11 @@ public:
     QVariant value(const QString &field) const;
 
     // The rows as filtered on screen under the given captions, numbered when
-    // asked: title, heading line (empty: none). A list still being read is
-    // waited for first.
-    GridPrint asPrint(const QString &title, const QString &heading, const QStringList &captions,
-                      const QStringList &fields, bool numbered = false) const;
+    // asked: title, heading line (empty: none), read in the print's progress
+    // window (PrintPreparation::readRows); nothing when the print is not to
+    // be made.
+    std::optional<GridPrint> asPrint(PrintPreparation &reading, const QString &title, const QString &heading,
+                                     const QStringList &captions, const QStringList &fields, bool numbered = false) const;
     // Previews asPrint() with the heading `dateCaption` + today.
     void printList(const QString &title, const QString &dateCaption, const QStringList &captions,
                    const QStringList &fields) const;

@@ -35,10 +35,8 @@ std::shared_ptr<const ListPages::Sheet> sheetOf(const GridPrint &g, const QStrin
 QStringList footerOf(const QilanGrid &grid);
 QStringList notesOf(const QilanGrid &grid, const Notes &notes);
 
-// The grid as shown (GridPrint::fromView()) with its footer and the notes.
-Report ofGrid(const QilanGrid &grid, const QString &title, const QString &period, const Notes &notes = {});
-// The same for a print of the grid's columns (GridPrint::fromView()) the
-// caller completed; a list without a footer shows the sums of sumColumns.
+// The grid as shown (GridPrint::fromView()) with its footer and the notes;
+// a list without a footer shows the sums of sumColumns.
 Report withFooter(const GridPrint &list, const QilanGrid &grid, const Notes &notes = {});
 // A list built by hand, with the sums of its sumColumns in the footer row
 // (ReportLayouts::gridList()), and the notes.

@@ -1,6 +1,8 @@
 #include "ui/printservice.h"
 
+#include "core/querymodel.h"
 #include "core/worker.h"
+#include "ui/gridmodel.h"
 #include "ui/messages.h"
 #include "ui/pagepreview.h"
 
@@ -313,11 +315,7 @@ bool SystemPrintService::printDirect(const Report &report, int copies, QWidget *
     if (copies < 1) return false;
     tellMissingTemplate(report, parent);
     if (!hasPrinter()) return offerPdf(report, parent);
-    // A report may name its printer (<meta name="printer" content="...">,
-    // the receipt printer of the counter's slip); else the default one.
-    static const QRegularExpression named(QStringLiteral(R"RE(<meta\s+name\s*=\s*"printer"\s+content\s*=\s*"([^"]*)")RE"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    const QString name = named.match(report.templateHtml()).captured(1).trimmed();
+    const QString name = report.printerName();
     const QPrinterInfo chosen = name.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(name);
     QPrinter printer(chosen.isNull() ? QPrinterInfo::defaultPrinter() : chosen, QPrinter::HighResolution);
     printer.setPageLayout(report.page().layout());
@@ -361,7 +359,29 @@ bool SystemPrintService::sendRaw(const QString &printer, const QByteArray &data,
     return true;
 }
 
-PrintPreparation::PrintPreparation(QWidget *parent, qsizetype rows)
+namespace {
+
+// The model a list's rows come from: a grid's source, else the list itself.
+const QAbstractItemModel *sourceOf(const QAbstractItemModel &list)
+{
+    if (const auto *grid = qobject_cast<const GridModel *>(&list))
+        return grid->sourceModel();
+    return &list;
+}
+
+// A source reading the rest of its rows on a worker says so in its
+// "complete" property.
+bool stillReading(const QAbstractItemModel *source)
+{
+    if (!source)
+        return false;
+    const QVariant done = source->property("complete");
+    return done.isValid() && !done.toBool();
+}
+
+}
+
+PrintPreparation::PrintPreparation(QWidget *parent, qsizetype rows) : m_parent(parent)
 {
     // As long as a list whose report is long enough for the paint's window.
     if (rows < LongRows || openProgress())
@@ -370,13 +390,56 @@ PrintPreparation::PrintPreparation(QWidget *parent, qsizetype rows)
     openProgress() = m_window;
 }
 
+PrintPreparation::PrintPreparation(QWidget *parent, const QAbstractItemModel &list)
+    : PrintPreparation(parent, stillReading(sourceOf(list)) ? LongRows : list.rowCount())
+{
+}
+
 PrintPreparation::~PrintPreparation()
+{
+    close();
+}
+
+void PrintPreparation::close()
 {
     if (!m_window)
         return;
     if (openProgress() == m_window)
         openProgress() = nullptr;
     delete m_window;
+    m_window = nullptr;
+}
+
+bool PrintPreparation::waitForRows(const QAbstractItemModel &list)
+{
+    const QAbstractItemModel *source = sourceOf(list);
+    if (stillReading(source) && waitFor([source] { return !stillReading(source); }))
+        return false;
+    const auto *query = qobject_cast<const QueryModel *>(source);
+    if (query && !query->restError().isEmpty()) {
+        // Only the first of the rows are in: printed, they would pass for the whole list.
+        qCWarning(lcPrint, "a list was not printed: the rest of its rows could not be read (%s)",
+                  qPrintable(query->restError()));
+        close(); // the message shows over the window, not behind the progress
+        Msg::warn(m_parent, QStringLiteral("列表没有读全，未打印：") + query->restError());
+        return false;
+    }
+    // A lazily fetched source is read to its end.
+    GridModel::complete(const_cast<QAbstractItemModel *>(&list));
+    return true;
+}
+
+bool PrintPreparation::readRows(const QAbstractItemModel &list, const std::function<void(int row)> &read)
+{
+    if (!waitForRows(list))
+        return false;
+    const int count = list.rowCount();
+    for (int r = 0; r < count; ++r) {
+        if (stopped(r))
+            return false;
+        read(r);
+    }
+    return true;
 }
 
 bool PrintPreparation::stopped(qsizetype row)

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <type_traits>
 
+class QAbstractItemModel;
 class QProgressDialog;
 class QWidget;
 
@@ -77,6 +78,9 @@ public:
     // Rows from which the window shows: some ten pages of a list.
     static constexpr qsizetype LongRows = 2000;
     PrintPreparation(QWidget *parent, qsizetype rows);
+    // For a list a grid shows: long by its rows, or while the rest of them
+    // is still being read on a worker.
+    PrintPreparation(QWidget *parent, const QAbstractItemModel &list);
     ~PrintPreparation();
     PrintPreparation(const PrintPreparation &) = delete;
     PrintPreparation &operator=(const PrintPreparation &) = delete;
@@ -88,6 +92,15 @@ public:
     // "取消" was pressed (the print is then not made). With no window (a
     // short list), the operator's input waits meanwhile.
     bool waitFor(const std::function<bool()> &done);
+    // Waits in the window for the rest of the rows of a list a grid shows
+    // (or the model under it) before they are read for a print. False once
+    // "取消" was pressed, or when the rest of the rows could not be read (the
+    // operator is told why): the print is then not made.
+    bool waitForRows(const QAbstractItemModel &list);
+    // waitForRows(), then each row's number handed to `read` in order, the
+    // window's events turned every two thousand rows; false as there, or
+    // once "取消" was pressed.
+    bool readRows(const QAbstractItemModel &list, const std::function<void(int row)> &read);
 
     // Lets go of what a print held (its report, the rows read for it) on a
     // thread of its own once the print is done: freeing the rows of
@@ -103,5 +116,7 @@ public:
 
 private:
     static void letGoBehind(std::function<void()> free);
+    void close();
+    QWidget *m_parent = nullptr;
     QProgressDialog *m_window = nullptr;
 };

@@ -398,6 +398,7 @@ Report Report::filled(const QString &templateName, const QMap<QString, QString> 
 bool Report::load(const QString &name)
 {
     m_sheet.reset();
+    m_rowsApart = false;
     m_filled.reset();
     m_name = name;
     m_missing.clear();
@@ -418,10 +419,30 @@ void Report::setTemplate(const QString &html, const QString &name)
 {
     m_template = html;
     m_sheet.reset();
+    m_rowsApart = false;
     m_filled.reset();
     if (!name.isEmpty()) m_name = name;
     m_missing.clear();
     m_generic = false;
+}
+
+void Report::setList(std::shared_ptr<const ListPages::Sheet> sheet, const QString &after, const QString &name)
+{
+    setTemplate(sheet->head + sheet->footer + sheet->tail + after, name);
+    m_sheet = std::move(sheet);
+    m_rowsApart = true;
+}
+
+QString Report::templateHtml() const
+{
+    if (!m_rowsApart)
+        return m_template;
+    return m_sheet->body() + m_template.mid(m_sheet->head.size() + m_sheet->footer.size() + m_sheet->tail.size());
+}
+
+QString Report::printerName() const
+{
+    return m_generic ? QString() : metaContent(outsideRows(), QStringLiteral("printer")).trimmed();
 }
 
 void Report::setVariable(const QString &name, const QString &value)
@@ -517,6 +538,8 @@ Report::Parts Report::expandEdges() const
 // first: some 40 ms a search at 300,000 rows, on the window's thread).
 QString Report::outsideRows() const
 {
+    if (m_rowsApart)
+        return m_template;
     if (!m_sheet || !m_template.startsWith(m_sheet->head))
         return m_template;
     const qsizetype end = m_template.lastIndexOf(m_sheet->footer + m_sheet->tail);
@@ -527,7 +550,7 @@ QString Report::outsideRows() const
 
 Report::Parts Report::expandParts(bool withBody) const
 {
-    QString tpl = m_generic ? genericTemplate() : withBody ? m_template : outsideRows();
+    QString tpl = m_generic ? genericTemplate() : withBody ? templateHtml() : outsideRows();
     Parts p;
     p.header = takeBlock(&tpl, QStringLiteral("page-header"));
     p.footer = takeBlock(&tpl, QStringLiteral("page-footer"));
@@ -542,6 +565,18 @@ Report::Parts Report::expandParts(bool withBody) const
 qsizetype Report::sizeHint() const
 {
     qsizetype size = m_template.size();
+    if (m_rowsApart) {
+        // The rows' text measured as written up to some 256 K characters
+        // (a few thousand rows), the rest in proportion: the same answer as
+        // the text itself for any list near the size that sends a preview
+        // page by page.
+        const qsizetype rows = m_sheet->rows.size();
+        qsizetype written = 0;
+        qsizetype measured = 0;
+        for (; measured < rows && written < 256 * 1024; ++measured)
+            written += m_sheet->rowHtml(int(measured)).size();
+        size += measured ? written + (rows - measured) * (written / measured) : 0;
+    }
     for (const ReportDataset &d : m_data)
         size += qsizetype(d.rows.size()) * qsizetype(d.fields.size() + 1) * 16;
     return size;

@@ -100,10 +100,13 @@ public:
     static Report filled(const QString &templateName, const QMap<QString, QString> &variables,
                          const ReportDataset &lines);
     void setTemplate(const QString &html, const QString &name = QString());
-    // The parts of a list the template was written from (ListPrint): its
-    // pages are painted from them, a page at a time. A template set again
-    // drops them.
-    void setListSheet(std::shared_ptr<const ListPages::Sheet> sheet) { m_sheet = std::move(sheet); }
+    // A list's report (ListPrint): its template is the sheet's body and
+    // `after` it (the page footer, the end of the document). Its pages are
+    // painted from the sheet, a page at a time; the text of its rows is
+    // written only when the whole template is asked for, so a long list is
+    // not written out on the window's thread before its print. A template
+    // set again drops the sheet.
+    void setList(std::shared_ptr<const ListPages::Sheet> sheet, const QString &after, const QString &name);
     // The parts its pages are painted from: those set, else those of a
     // template that is a list (one {{#lines}} row of single values under a
     // heading, a total row after it), filled once and kept until a value
@@ -112,7 +115,10 @@ public:
     std::shared_ptr<const ListPages::Sheet> listSheet(const std::function<bool()> &cancelled = {},
                                                       bool *stopped = nullptr) const;
     QString name() const { return m_name; }
-    QString templateHtml() const { return m_template; }
+    QString templateHtml() const;
+    // The printer the report names (<meta name="printer" content="...">),
+    // the receipt printer of the counter's slip; empty for the default one.
+    QString printerName() const;
     QString missingTemplateMessage() const { return m_missing; }
 
     void clearVariables()
@@ -205,6 +211,9 @@ private:
     QHash<QString, QString> m_varNames;  // lower-case name -> name as set
     QHash<QString, ReportDataset> m_data;  // lower-case name -> rows
     std::shared_ptr<const ListPages::Sheet> m_sheet;
+    // m_template holds a list's text without its rows (setList): they stand
+    // after the sheet's head.
+    bool m_rowsApart = false;
     // A list template's parts, filled (null: the template is no list).
     mutable std::optional<std::shared_ptr<const ListPages::Sheet>> m_filled;
 };

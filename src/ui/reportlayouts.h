@@ -1,7 +1,11 @@
 #pragma once
 #include "ui/report.h"
 
+#include <optional>
+
+class PrintPreparation;
 class QTableView;
+class QWidget;
 
 // Layouts built into the program, for lists printed "as the grid shows them"
 // and for the price-tag sheet.
@@ -17,11 +21,18 @@ struct GridPrint {
     // number of columns it spans. Empty: one heading row.
     QList<QPair<QString, int>> bands;
 
-    // The visible columns of a view in screen order, all rows of its model.
-    static GridPrint fromView(const QTableView &view, const QString &title, const QString &period = QString());
+    // The visible columns of a view in screen order, all rows of its model,
+    // read in the print's progress window (PrintPreparation::readRows);
+    // nothing when the print is not to be made.
+    static std::optional<GridPrint> fromView(const QTableView &view, PrintPreparation &reading, const QString &title,
+                                             const QString &period = QString());
 };
 
 namespace ReportLayouts {
+// Previews a list's report over `parent`, then lets go of the report and
+// the rows read for it behind the window (PrintPreparation::letGo).
+void preview(Report report, GridPrint &&list, QWidget *parent);
+
 // Title, period line, column captions (repeated on every page), rows, a
 // footer row with "记录数：" and the sums, "第 n 页  共 m 页"; landscape when
 // the columns do not fit across a portrait A4 page.

@@ -5,10 +5,14 @@
 #include "ui/listform.h"
 #include "ui/listprint.h"
 #include "ui/printfake.h"
+#include "ui/listpages.h"
+#include "ui/printservice.h"
+#include "modal.h"
 #include "testsupport.h"
 #include "widgethelpers.h"
 
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QtTest>
 
@@ -174,19 +178,29 @@ private slots:
         QString html;
         switch (road) {
         case 0: {
-            const GridPrint p = GridPrint::fromView(*w.grid()->view(), QStringLiteral("仓库信息"));
-            for (const QStringList &row : p.rows)
+            PrintPreparation reading(nullptr, *w.grid()->model());
+            const std::optional<GridPrint> p = GridPrint::fromView(*w.grid()->view(), reading, QStringLiteral("仓库信息"));
+            QVERIFY(p);
+            for (const QStringList &row : p->rows)
                 printed << row.value(0);
             break;
         }
-        case 1:
-            html = ListPrint::ofGrid(*w.grid(), QStringLiteral("仓库信息"), QString()).html();
+        case 1: {
+            PrintPreparation reading(nullptr, *w.grid()->model());
+            const std::optional<GridPrint> p = GridPrint::fromView(*w.grid()->view(), reading, QStringLiteral("仓库信息"));
+            QVERIFY(p);
+            html = ListPrint::withFooter(*p, *w.grid()).html();
             break;
-        case 2:
-            for (const QStringList &row : w.list()->asPrint(QStringLiteral("仓库信息"), QString(), {QStringLiteral("仓库名称")},
-                                                            {QStringLiteral("ck_name")}).rows)
+        }
+        case 2: {
+            PrintPreparation reading(nullptr, *w.grid()->model());
+            const std::optional<GridPrint> p = w.list()->asPrint(reading, QStringLiteral("仓库信息"), QString(),
+                                                                 {QStringLiteral("仓库名称")}, {QStringLiteral("ck_name")});
+            QVERIFY(p);
+            for (const QStringList &row : p->rows)
                 printed << row.value(0);
             break;
+        }
         default:
             for (const QStringList &row : ReportDataset::fromModel(rows).rows)
                 printed << row.value(0);
@@ -199,6 +213,91 @@ private slots:
         }
         QVERIFY(rows.isComplete());
         QCOMPARE(w.grid()->footerText(QStringLiteral("ck_name")), QStringLiteral("记录数：5"));
+    }
+
+    // A long list is read for its print in the print's progress window:
+    // "取消" there, pressed while the rest of the rows is still being read or
+    // while they are read for the print, leaves no print; asked again, the
+    // print has every row once, in order.
+    void aLongListsPrintHearsCancel_data()
+    {
+        QTest::addColumn<int>("road");
+        QTest::addColumn<bool>("stillReading");
+        QTest::newRow("the grid as shown, rest being read") << 0 << true;
+        QTest::newRow("the grid as shown, whole list") << 0 << false;
+        QTest::newRow("the panel's own columns, rest being read") << 1 << true;
+        QTest::newRow("the panel's own columns, whole list") << 1 << false;
+    }
+    void aLongListsPrintHearsCancel()
+    {
+        QFETCH(int, road);
+        QFETCH(bool, stillReading);
+        const int n = int(PrintPreparation::LongRows) + 500;
+        QueryModel rows;
+        if (stillReading)
+            rows.setFirstRows(warehouseRows(200), [n](const std::atomic<bool> *) { return warehouseRows(n); });
+        else
+            rows.setResult(warehouseRows(n));
+        TF_ListProbe w;
+        w.grid()->setSourceModel(&rows);
+        RecordingPrintService fake;
+        PrintServiceGuard guard(&fake);
+        auto print = [&] {
+            if (road == 1) {
+                w.list()->printList(QStringLiteral("仓库信息"), QStringLiteral("报表日期："), {QStringLiteral("仓库名称")},
+                                    {QStringLiteral("ck_name")});
+                return;
+            }
+            PrintPreparation reading(&w, *w.grid()->model());
+            std::optional<GridPrint> list = GridPrint::fromView(*w.grid()->view(), reading, QStringLiteral("仓库信息"));
+            if (list)
+                ReportLayouts::preview(ReportLayouts::gridList(*list), std::move(*list), &w);
+        };
+        // Pressed as soon as the progress window turns its first events.
+        bool pressed = false;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&pressed] {
+                if (auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget())) {
+                    progress->cancel();
+                    pressed = true;
+                }
+            },
+            Qt::QueuedConnection);
+        print();
+        QVERIFY(pressed);
+        QVERIFY(fake.jobs.isEmpty());
+        QVERIFY(!QApplication::activeModalWidget());
+
+        print();
+        QCOMPARE(fake.jobs.size(), 1);
+        const std::shared_ptr<const ListPages::Sheet> sheet = fake.jobs.first().report.listSheet();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->rows.size(), n);
+        for (int i = 0; i < n; ++i)
+            QCOMPARE(sheet->rows.at(i).value(0), QStringLiteral("仓%1").arg(i + 1));
+    }
+
+    // A list whose rest could not be read is not printed as if its first
+    // rows were all of it: the operator is told why.
+    void aListWhoseRestFailedIsNotPrinted()
+    {
+        QueryModel rows;
+        rows.setFirstRows(warehouseRows(2), [](const std::atomic<bool> *) -> QueryResult {
+            throw DbError(QStringLiteral("磁盘I/O错误"));
+        });
+        TF_ListProbe w;
+        w.grid()->setSourceModel(&rows);
+        RecordingPrintService fake;
+        PrintServiceGuard guard(&fake);
+        QString told;
+        ModalSteps steps;
+        steps.answer(QMessageBox::Ok, &told);
+        steps.start();
+        w.list()->printList(QStringLiteral("仓库信息"), QStringLiteral("报表日期："), {QStringLiteral("仓库名称")},
+                            {QStringLiteral("ck_name")});
+        QVERIFY(fake.jobs.isEmpty());
+        QCOMPARE(told, QStringLiteral("列表没有读全，未打印：磁盘I/O错误"));
     }
 };
 

@@ -242,8 +242,9 @@ private slots:
         // Parts that are not the body's table: the body is laid out whole.
         auto odd = std::make_shared<ListPages::Sheet>(*list.listSheet());
         odd->columns -= 1;
-        Report shifted = list;
-        shifted.setListSheet(odd);
+        const QString whole = list.templateHtml();
+        Report shifted;
+        shifted.setList(odd, whole.mid(whole.indexOf(QStringLiteral("<div class=\"page-footer\">"))), list.name());
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^.+: a list of 300 rows, its body laid out whole: the table's columns are not the rows' cells$"));
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^.+: \\d+ pages, each page of its table painted from a document of its own$"));
         QVERIFY(Report::Pages(shifted, 718.1, 1000).road() == Report::Road::TablePages);

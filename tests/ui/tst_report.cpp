@@ -301,6 +301,15 @@ void TestReport::printsAGridAsShown()
     QVERIFY2(stockPage.contains(QStringLiteral(">￥4,378.00<")), qPrintable(stockPage));
     QVERIFY(!stockPage.contains(QStringLiteral(">4378<")));
 
+    // Cells that read as no figure add nothing; a sign, spaces around the
+    // figure and an exponent read as the figure reads.
+    GridPrint odd = g;
+    odd.rows.clear();
+    for (const char *cell : {"+5", " 7 ", "1e3", "-0.5", "", "abc", "12.3.4", "+-5", "1 2", "０"})
+        odd.rows << QStringList{"100001", "普通客户", QString::fromUtf8(cell)};
+    const QString oddPage = ReportLayouts::gridList(odd).html();
+    QVERIFY2(oddPage.contains(QStringLiteral(">1011.5<")), qPrintable(oddPage));
+
     GridPrint wide = g;
     for (int i = 0; i < 14; ++i) wide.captions << QStringLiteral("很长的附加说明栏目%1").arg(i);
     QCOMPARE(ReportLayouts::gridList(wide).page().orientation, QPageLayout::Landscape);

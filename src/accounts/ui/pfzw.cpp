@@ -416,21 +416,26 @@ void TF_Pfzw::printMembers()
 {
     if (cxGrid11->rowCount() == 0)
         return;
-    QueryModel *model = m_members;
-    model->waitComplete();
-    printService().preview(MemberUi::memberListReport(*model, QStringLiteral("批发会员账务")), this);
+    PrintPreparation reading(this, *m_members);
+    std::optional<Report> report = MemberUi::memberListReport(reading, *m_members, QStringLiteral("批发会员账务"));
+    if (!report)
+        return;
+    printService().preview(*report, this);
+    PrintPreparation::letGo(std::move(*report));
 }
 
 void TF_Pfzw::printPeriodList(QilanGrid *list, const QString &title, QDateEdit *from, QDateEdit *to,
                               const QList<QPair<QString, QString>> &columns, const QStringList &sums)
 {
-    (list == cxGrid21 ? m_consumption : m_payments)->waitComplete();
     const QString period = QStringLiteral("查询日期：") + day(from) + QStringLiteral(" 至 ") + day(to) +
                            QStringLiteral("    打印日期：") +
                            Clock::now().toString(list == cxGrid21 ? QStringLiteral("yyyy-MM-dd")
                                                                   : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    GridPrint sheet = DocumentQueryPanel::listOf(list, title, period, columns, sums);
-    Report report = ReportLayouts::gridList(sheet);
+    PrintPreparation reading(this, *list->model());
+    std::optional<GridPrint> sheet = DocumentQueryPanel::listOf(reading, list, title, period, columns, sums);
+    if (!sheet)
+        return;
+    Report report = ReportLayouts::gridList(*sheet);
     // The totals line under the table, as the operator reads it out.
     QStringList totals;
     if (list == cxGrid21)
@@ -447,7 +452,7 @@ void TF_Pfzw::printPeriodList(QilanGrid *list, const QString &title, QDateEdit *
     report.setTemplate(html, title);
     report.setVariable(QStringLiteral("date1"), day(from));
     report.setVariable(QStringLiteral("date2"), day(to));
-    printService().preview(report, this);
+    ReportLayouts::preview(std::move(report), std::move(*sheet), this);
 }
 
 void TF_Pfzw::printConsumption()

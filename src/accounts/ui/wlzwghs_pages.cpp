@@ -471,7 +471,11 @@ void TF_WlzwGhs::printList(QilanGrid *grid, const QString &title, QDateEdit *fro
     // The printed payments list names whose payments it holds.
     if (extra.contains(QStringLiteral("ghsName")))
         period = QStringLiteral("供货商：") + extra.value(QStringLiteral("ghsName")) + QStringLiteral("    ") + period;
-    Report report = ListPrint::withNotes(DocumentQueryPanel::listOf(grid, title, period, columns, sums), *grid, notes);
+    PrintPreparation reading(this, *grid->model());
+    std::optional<GridPrint> list = DocumentQueryPanel::listOf(reading, grid, title, period, columns, sums);
+    if (!list)
+        return;
+    Report report = ListPrint::withNotes(*list, *grid, notes);
     report.setVariable(QStringLiteral("bTitle"), title);
     if (from) {
         report.setVariable(QStringLiteral("date1"), pageDay(from));
@@ -479,7 +483,7 @@ void TF_WlzwGhs::printList(QilanGrid *grid, const QString &title, QDateEdit *fro
     }
     for (auto it = extra.begin(); it != extra.end(); ++it)
         report.setVariable(it.key(), it.value());
-    printService().preview(report, this);
+    ReportLayouts::preview(std::move(report), std::move(*list), this);
 }
 
 void TF_WlzwGhs::open(QWidget *parent, const Openers::SupplierAccounts &request)

@@ -587,20 +587,23 @@ void TF_WlzwKh::btn_PrinClick()
     const QString from = tdate11->date().toString(DisplayFormat::DayFormat);
     const QString to = tdate12->date().toString(DisplayFormat::DayFormat);
     // The rows the grid shows, filter included.
-    const GridPrint list = DocumentQueryPanel::listOf(
-        cxGrid11, title, QStringLiteral("统计日期：") + from + QStringLiteral(" 至 ") + to,
+    PrintPreparation reading(this, *cxGrid11->model());
+    std::optional<GridPrint> list = DocumentQueryPanel::listOf(
+        reading, cxGrid11, title, QStringLiteral("统计日期：") + from + QStringLiteral(" 至 ") + to,
         {{"rq", "日期"}, {"kh_name", "客户名称"}, {"djh", "单据号"}, {"fktype", "类型"}, {"yfje", "应收金额"},
          {"sfje", "实收金额"}, {"czkje", "储值卡"}, {"wfje", "欠款金额"}, {"u_name", "经办人"}, {"a_name", "操作员"},
          {"dnote", "备注"}},
         {"yfje", "sfje", "czkje", "wfje"});
-    Report report = ListPrint::withNotes(list, *cxGrid11,
+    if (!list)
+        return;
+    Report report = ListPrint::withNotes(*list, *cxGrid11,
                                          {{QStringLiteral("应付合计金额："), "yfje"}, {QStringLiteral("实付合计金额："), "sfje"},
                                           {QStringLiteral("储值卡合计金额："), "czkje"},
                                           {QStringLiteral("欠款合计金额："), "wfje"}});
     report.setVariable(QStringLiteral("bTitle"), title);
     report.setVariable(QStringLiteral("date1"), from);
     report.setVariable(QStringLiteral("date2"), to);
-    printService().preview(report, this);
+    ReportLayouts::preview(std::move(report), std::move(*list), this);
 }
 
 void TF_WlzwKh::btn_ExportClick()

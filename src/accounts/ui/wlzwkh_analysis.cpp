@@ -371,38 +371,45 @@ void CustomerAnalysisPage::closeLists()
 
 void CustomerAnalysisPage::btn_Prin6Click()
 {
+    const bool lost = subTab() == Lost;
+    QilanGrid *grid = lost ? lostGrid : (subTab() == ByType ? byType : byRegion).groups;
+    if (!listHasRows(grid, this))
+        return;
+    PrintPreparation reading(this, *grid->model());
     Report report;
-    if (subTab() == Lost) {
-        if (!listHasRows(lostGrid, this))
-            return;
+    std::optional<GridPrint> list;
+    if (lost) {
         const QString note = QStringLiteral("最近") + QString::number(m_lostDays)
             + QStringLiteral("天没有发生业务往来的客户信息清单");
-        GridPrint list = DocumentQueryPanel::listOf(
-            lostGrid, QStringLiteral("客户流失分析"), note,
+        list = DocumentQueryPanel::listOf(
+            reading, lostGrid, QStringLiteral("客户流失分析"), note,
             {{"kh_name", "客户名称"}, {"kh_lxr", "联系人"}, {"kh_tele", "联系电话"}, {"kt_name", "客户类型"},
              {"z_name", "所属地区"}, {"xssl", "历史消费总数量"}, {"xsje", "历史消费总额"}, {"xslr", "历史利润总金额"}},
             {"xssl", "xsje", "xslr"});
-        list.captions.prepend(QStringLiteral("序号"));
-        for (int r = 0; r < list.rows.size(); ++r)
-            list.rows[r].prepend(QString::number(r + 1));
-        for (int &c : list.sumColumns)
+        if (!list)
+            return;
+        list->captions.prepend(QStringLiteral("序号"));
+        for (int r = 0; r < list->rows.size(); ++r)
+            list->rows[r].prepend(QString::number(r + 1));
+        for (int &c : list->sumColumns)
             ++c;
-        report = ReportLayouts::gridList(list);
+        report = ReportLayouts::gridList(*list);
         report.setVariable(QStringLiteral("note"), note);
     } else {
         GroupView &v = subTab() == ByType ? byType : byRegion;
-        if (!listHasRows(v.groups, this))
-            return;
         const QString from = v.period.from->date().toString(DisplayFormat::DayFormat);
         const QString to = v.period.to->date().toString(DisplayFormat::DayFormat);
-        report = ReportLayouts::gridList(DocumentQueryPanel::listOf(
-            v.groups, QStringLiteral("按客户类型/地区统计"), QStringLiteral("统计日期：") + from + QStringLiteral(" 至 ") + to,
+        list = DocumentQueryPanel::listOf(
+            reading, v.groups, QStringLiteral("按客户类型/地区统计"), QStringLiteral("统计日期：") + from + QStringLiteral(" 至 ") + to,
             {{"khtype", "客户类型/地区"}, {"xssl", "消费数量"}, {"xsje", "消费金额"}, {"xslr", "消费利润"}},
-            {"xssl", "xsje", "xslr"}));
+            {"xssl", "xsje", "xslr"});
+        if (!list)
+            return;
+        report = ReportLayouts::gridList(*list);
         report.setVariable(QStringLiteral("date1"), from);
         report.setVariable(QStringLiteral("date2"), to);
     }
-    printService().preview(report, this);
+    ReportLayouts::preview(std::move(report), std::move(*list), this);
 }
 
 void CustomerAnalysisPage::btn_Export6Click()

@@ -436,12 +436,16 @@ void CustomerGoodsPage::print()
     }
     const QString from = day(tdateFrom->date());
     const QString to = day(tdateTo->date());
-    Report report = ReportLayouts::gridList(DocumentQueryPanel::listOf(
-        g, title, QStringLiteral("查询日期：") + from + QStringLiteral(" 至 ") + to, columns, sums));
+    PrintPreparation reading(this, *g->model());
+    std::optional<GridPrint> list = DocumentQueryPanel::listOf(
+        reading, g, title, QStringLiteral("查询日期：") + from + QStringLiteral(" 至 ") + to, columns, sums);
+    if (!list)
+        return;
+    Report report = ReportLayouts::gridList(*list);
     report.setVariable(QStringLiteral("title"), title);
     report.setVariable(QStringLiteral("date1"), from);
     report.setVariable(QStringLiteral("date2"), to);
-    printService().preview(report, this);
+    ReportLayouts::preview(std::move(report), std::move(*list), this);
 }
 
 void CustomerGoodsPage::exportGrid()

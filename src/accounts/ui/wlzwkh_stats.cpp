@@ -219,13 +219,17 @@ void CustomerStatsPage::print()
                    {"a_name", "操作员"}, {"dnote", "备注"}};
         break;
     }
-    Report report = ReportLayouts::gridList(DocumentQueryPanel::listOf(
-        grid, title, QStringLiteral("查询日期：") + from + QStringLiteral(" 至 ") + to, columns, sums));
+    PrintPreparation reading(this, *grid->model());
+    std::optional<GridPrint> list = DocumentQueryPanel::listOf(
+        reading, grid, title, QStringLiteral("查询日期：") + from + QStringLiteral(" 至 ") + to, columns, sums);
+    if (!list)
+        return;
+    Report report = ReportLayouts::gridList(*list);
     report.setVariable(QStringLiteral("title"), title);
     report.setVariable(QStringLiteral("khName"), name.isEmpty() ? QStringLiteral("全部客户") : name);
     report.setVariable(QStringLiteral("date1"), from);
     report.setVariable(QStringLiteral("date2"), to);
-    printService().preview(report, this);
+    ReportLayouts::preview(std::move(report), std::move(*list), this);
 }
 
 void CustomerStatsPage::exportGrid()

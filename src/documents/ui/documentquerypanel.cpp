@@ -270,7 +270,10 @@ void DocumentQueryPanel::printList()
     const View v = view();
     const ListSetup &list = v == Documents ? m_lists.documents : v == Summary ? m_lists.summary : m_lists.detail;
     const QilanGrid *g = v == Documents ? docGrid : v == Summary ? summaryGrid : detailGrid;
-    printService().preview(ReportLayouts::gridList(listOf(g, list.title, period, list.columns, list.sums)), window());
+    PrintPreparation reading(window(), *g->model());
+    std::optional<GridPrint> print = listOf(reading, g, list.title, period, list.columns, list.sums);
+    if (print)
+        ReportLayouts::preview(ReportLayouts::gridList(*print), std::move(*print), window());
 }
 
 void DocumentQueryPanel::exportList(bool lower)
@@ -294,10 +297,10 @@ bool DocumentQueryPanel::guarded(const std::function<void()> &work)
     }
 }
 
-GridPrint DocumentQueryPanel::listOf(const QilanGrid *g, const QString &title, const QString &period,
-                                     const QList<QPair<QString, QString>> &columns, const QStringList &sumFields)
+std::optional<GridPrint> DocumentQueryPanel::listOf(PrintPreparation &reading, const QilanGrid *g, const QString &title,
+                                                    const QString &period, const QList<QPair<QString, QString>> &columns,
+                                                    const QStringList &sumFields)
 {
-    g->model()->completeSource();
     GridPrint p;
     p.title = title;
     p.period = period;
@@ -306,13 +309,19 @@ GridPrint DocumentQueryPanel::listOf(const QilanGrid *g, const QString &title, c
         if (sumFields.contains(c.first))
             p.sumColumns << p.captions.size() - 1;
     }
-    for (int r = 0; r < g->rowCount(); ++r) {
+    QList<int> at;
+    for (const auto &c : columns)
+        at << g->model()->columnOf(c.first);
+    const bool read = reading.readRows(*g->model(), [&](int r) {
         QStringList row;
-        for (const auto &c : columns) {
-            const int col = g->model()->columnOf(c.first);
-            row << (col >= 0 ? g->model()->textAt(r, col) : g->value(r, c.first).toString());
-        }
-        p.rows << row;
+        row.reserve(columns.size());
+        for (int i = 0; i < columns.size(); ++i)
+            row << (at.at(i) >= 0 ? g->model()->textAt(r, at.at(i)) : g->value(r, columns.at(i).first).toString());
+        p.rows << std::move(row);
+    });
+    if (!read) {
+        PrintPreparation::letGo(std::move(p));
+        return std::nullopt;
     }
     return p;
 }

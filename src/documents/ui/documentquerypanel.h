@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/grid.h"
+#include "ui/reportlayouts.h"
 
 #include <QVariantList>
 #include <QWidget>
@@ -87,9 +88,11 @@ public:
     // the documents of the current goods, or the detail.
     const QilanGrid *shownGrid() const;
     // A list report over a grid's rows with the given (field, caption)
-    // columns, the named fields summed.
-    static GridPrint listOf(const QilanGrid *g, const QString &title, const QString &period,
-                            const QList<QPair<QString, QString>> &columns, const QStringList &sumFields);
+    // columns, the named fields summed, read in the print's progress window
+    // (PrintPreparation::readRows); nothing when the print is not to be made.
+    static std::optional<GridPrint> listOf(PrintPreparation &reading, const QilanGrid *g, const QString &title,
+                                           const QString &period, const QList<QPair<QString, QString>> &columns,
+                                           const QStringList &sumFields);
 
     QLineEdit *tchkKey;
     QDateEdit *tdate1, *tdate2;

@@ -299,10 +299,13 @@ void TF_Fyjsr::printEntry()
 void TF_Fyjsr::printList(bool totals)
 {
     QilanGrid *grid = totals ? cxGrid1View : cxGrid2View;
-    GridPrint g = GridPrint::fromView(*grid->view(),
-                                      totals ? QStringLiteral("费用及收入统计表") : QStringLiteral("费用及收入明细表"),
-                                      QStringLiteral("%1 至 %2").arg(tdate11->date().toString(DisplayFormat::DayFormat),
-                                                                    tdate12->date().toString(DisplayFormat::DayFormat)));
-    g.sumColumns = {1};
-    printService().preview(ReportLayouts::gridList(g), this);
+    PrintPreparation reading(this, *grid->model());
+    std::optional<GridPrint> g = GridPrint::fromView(
+        *grid->view(), reading, totals ? QStringLiteral("费用及收入统计表") : QStringLiteral("费用及收入明细表"),
+        QStringLiteral("%1 至 %2").arg(tdate11->date().toString(DisplayFormat::DayFormat),
+                                      tdate12->date().toString(DisplayFormat::DayFormat)));
+    if (!g)
+        return;
+    g->sumColumns = {1};
+    ReportLayouts::preview(ReportLayouts::gridList(*g), std::move(*g), this);
 }

@@ -239,11 +239,14 @@ void TF_Gdzc::btn_ZcjzClick()
 
 void TF_Gdzc::btn_PrinClick()
 {
-    GridPrint g = GridPrint::fromView(
-        *cxGrid1View->view(), QStringLiteral("固定资产明细表"),
+    PrintPreparation reading(this, *cxGrid1View->model());
+    std::optional<GridPrint> g = GridPrint::fromView(
+        *cxGrid1View->view(), reading, QStringLiteral("固定资产明细表"),
         QStringLiteral("统计日期：%1 至 %2    %3    %4    打印时间：%5")
             .arg(tdate11->date().toString(DisplayFormat::DayFormat), tdate12->date().toString(DisplayFormat::DayFormat),
                  gdzcze->text(), qcje->text(), Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
-    g.sumColumns = {2};
-    printService().preview(ReportLayouts::gridList(g), this);
+    if (!g)
+        return;
+    g->sumColumns = {2};
+    ReportLayouts::preview(ReportLayouts::gridList(*g), std::move(*g), this);
 }

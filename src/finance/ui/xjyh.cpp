@@ -274,20 +274,27 @@ void TF_Xjyh::btn_PrinClick()
 {
     if (cxGrid1View->rowCount() == 0)
         return;
-    GridPrint g = GridPrint::fromView(*cxGrid1View->view(), QStringLiteral("现金及银行存款"),
-                                      QStringLiteral("打印日期：") + Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    g.captions[0] = QStringLiteral("科目名称");
-    g.sumColumns = {1};
-    printService().preview(ReportLayouts::gridList(g), this);
+    PrintPreparation reading(this, *cxGrid1View->model());
+    std::optional<GridPrint> g = GridPrint::fromView(
+        *cxGrid1View->view(), reading, QStringLiteral("现金及银行存款"),
+        QStringLiteral("打印日期：") + Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    if (!g)
+        return;
+    g->captions[0] = QStringLiteral("科目名称");
+    g->sumColumns = {1};
+    ReportLayouts::preview(ReportLayouts::gridList(*g), std::move(*g), this);
 }
 
 void TF_Xjyh::btnPrin2Click()
 {
-    GridPrint g = GridPrint::fromView(
-        *cxGrid2View->view(), fymx->text(),
+    PrintPreparation reading(this, *cxGrid2View->model());
+    std::optional<GridPrint> g = GridPrint::fromView(
+        *cxGrid2View->view(), reading, fymx->text(),
         QStringLiteral("统计日期：%1 至 %2    经办人：%3    打印日期：%4")
             .arg(tdate11->date().toString(DisplayFormat::DayFormat), tdate12->date().toString(DisplayFormat::DayFormat),
                  comUser->currentText(), Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
-    g.sumColumns = {3};
-    printService().preview(ReportLayouts::gridList(g), this);
+    if (!g)
+        return;
+    g->sumColumns = {3};
+    ReportLayouts::preview(ReportLayouts::gridList(*g), std::move(*g), this);
 }

@@ -211,16 +211,18 @@ void TF_Kcbj::btn_PrinClick()
                              QStringLiteral("规格型号"), QStringLiteral("颜色"), QStringLiteral("库存下限"),
                              QStringLiteral("当前库存")};
     const QStringList fields{"g_sn", "g_name", "dw_name", "gg_name", "color_name", "g_zdkc", "kc"};
-    cxGrid1->model()->completeSource();
-    for (int r = 0; r < cxGrid1->rowCount(); ++r) {
+    PrintPreparation reading(this, *cxGrid1->model());
+    const bool read = reading.readRows(*cxGrid1->model(), [&](int r) {
         QStringList cells;
         for (const QString &f : fields)
             cells << FieldText::text(cxGrid1->value(r, f), false);
-        g.rows << cells;
-    }
+        g.rows << std::move(cells);
+    });
+    if (!read)
+        return PrintPreparation::letGo(std::move(g));
     Report report = ReportLayouts::gridList(g);
     report.setVariable(QStringLiteral("ckName"), comCk->currentText());
-    printService().preview(report, this);
+    ReportLayouts::preview(std::move(report), std::move(g), this);
 }
 
 void TF_Kcbj::keyPressEvent(QKeyEvent *event)

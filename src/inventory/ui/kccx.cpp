@@ -420,16 +420,18 @@ void TF_Kccx::btnCkmx1Click()
 
 void TF_Kccx::printPeriod()
 {
-    cxGrid2View->model()->completeSource();
     if (cxGrid2View->rowCount() == 0)
         return;
-    GridPrint print = GridPrint::fromView(*cxGrid2View->view(), QStringLiteral("商品变动统计表"));
-    print.period = QStringLiteral("查询日期：%1 至 %2")
-                       .arg(tdate1->date().toString(QStringLiteral("yyyy-MM-dd")),
-                            tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
-    for (int i = 4; i < print.captions.size(); ++i)
-        print.sumColumns << i;
-    printService().preview(ReportLayouts::gridList(print), this);
+    PrintPreparation reading(this, *cxGrid2View->model());
+    std::optional<GridPrint> print = GridPrint::fromView(
+        *cxGrid2View->view(), reading, QStringLiteral("商品变动统计表"),
+        QStringLiteral("查询日期：%1 至 %2")
+            .arg(tdate1->date().toString(QStringLiteral("yyyy-MM-dd")), tdate2->date().toString(QStringLiteral("yyyy-MM-dd"))));
+    if (!print)
+        return;
+    for (int i = 4; i < print->captions.size(); ++i)
+        print->sumColumns << i;
+    ReportLayouts::preview(ReportLayouts::gridList(*print), std::move(*print), this);
 }
 
 void TF_Kccx::exportPeriod()
@@ -547,18 +549,21 @@ void TF_Kccx::btn_XgjjClick()
 
 void TF_Kccx::printStock()
 {
-    cxGrid1View->model()->completeSource();
     if (cxGrid1View->rowCount() == 0)
         return;
-    GridPrint print = GridPrint::fromView(*cxGrid1View->view(), QStringLiteral("库存信息表"));
-    print.period = QStringLiteral("仓库名称：%1    打印日期：%2    库存量合计：%3    库存成本合计：%4    品种合计：%5")
+    PrintPreparation reading(this, *cxGrid1View->model());
+    std::optional<GridPrint> print = GridPrint::fromView(*cxGrid1View->view(), reading, QStringLiteral("库存信息表"));
+    if (!print)
+        return;
+    // The footer's figures are those of the whole list, now read in.
+    print->period = QStringLiteral("仓库名称：%1    打印日期：%2    库存量合计：%3    库存成本合计：%4    品种合计：%5")
                        .arg(comCk->currentText(), Clock::today().toString(QStringLiteral("yyyy-MM-dd")),
                             cxGrid1View->footerText(QStringLiteral("kcsl")), cxGrid1View->footerText(QStringLiteral("kczje")),
                             cxGrid1View->footerText(QStringLiteral("g_name")));
     for (const QString &c : {QStringLiteral("库存量"), SoldOnStock, QStringLiteral("售价总值"), QStringLiteral("库存总值")})
-        if (print.captions.contains(c))
-            print.sumColumns << print.captions.indexOf(c);
-    printService().preview(ReportLayouts::gridList(print), this);
+        if (print->captions.contains(c))
+            print->sumColumns << print->captions.indexOf(c);
+    ReportLayouts::preview(ReportLayouts::gridList(*print), std::move(*print), this);
 }
 
 void TF_Kccx::exportStock()

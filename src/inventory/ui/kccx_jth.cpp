@@ -167,7 +167,6 @@ void TF_Kccx_Jth::prinClick()
     QilanGrid *g = grid();
     if (g->rowCount() == 0)
         return;
-    g->model()->completeSource();
     GridPrint p;
     p.title = flag() == QLatin1String("j") ? QStringLiteral("进货参考") : QStringLiteral("退货参考");
     p.period = QStringLiteral("打印日期：%1").arg(Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
@@ -175,13 +174,16 @@ void TF_Kccx_Jth::prinClick()
                              QStringLiteral("规格型号"), QStringLiteral("颜色"), QStringLiteral("供货商"),
                              QStringLiteral("库存数量"), quantityCaption(flag())};
     const QStringList fields{"g_sn", "g_name", "dw_name", "gg_name", "color_name", "ghs_name", "g_kc", "jt_sl"};
-    for (int r = 0; r < g->rowCount(); ++r) {
+    PrintPreparation reading(this, *g->model());
+    const bool read = reading.readRows(*g->model(), [&](int r) {
         QStringList cells;
         for (const QString &f : fields)
             cells << FieldText::text(g->value(r, f), false);
-        p.rows << cells;
-    }
-    printService().preview(ReportLayouts::gridList(p), this);
+        p.rows << std::move(cells);
+    });
+    if (!read)
+        return PrintPreparation::letGo(std::move(p));
+    ReportLayouts::preview(ReportLayouts::gridList(p), std::move(p), this);
 }
 
 void TF_Kccx_Jth::exportClick()

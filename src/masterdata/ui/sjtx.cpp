@@ -262,31 +262,37 @@ void TF_Sjtx::printReminders()
 {
     const QString date1 = tdate21->date().toString(DisplayFormat::DayFormat);
     const QString date2 = tdate22->date().toString(DisplayFormat::DayFormat);
-    const GridPrint print = remindList->asPrint(
-        QStringLiteral("商品事件提醒记录"),
+    PrintPreparation reading(this, *remindList->grid()->model());
+    std::optional<GridPrint> print = remindList->asPrint(
+        reading, QStringLiteral("商品事件提醒记录"),
         QStringLiteral("提醒日期：") + date1 + QStringLiteral(" 至 ") + date2 + QStringLiteral("    ") + printedAt(),
         {QStringLiteral("序号"), QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"),
          QStringLiteral("规格型号"), QStringLiteral("颜色"), QStringLiteral("提醒时间"), QStringLiteral("提醒对象"),
          QStringLiteral("提醒内容")},
         {"g_sn", "g_name", "dw_name", "gg_name", "color_name", "tx_sj", "txdx", "tx_note"}, true);
-    Report report = ReportLayouts::gridList(print);
+    if (!print)
+        return;
+    Report report = ReportLayouts::gridList(*print);
     report.setVariable(QStringLiteral("date1"), date1);
     report.setVariable(QStringLiteral("date2"), date2);
-    printService().preview(report, this);
+    ReportLayouts::preview(std::move(report), std::move(*print), this);
 }
 
 void TF_Sjtx::printStock()
 {
     const QString ckName = comCk->currentText();
-    const GridPrint print = stockList->asPrint(
-        QStringLiteral("库存报警商品"),
+    PrintPreparation reading(this, *stockList->grid()->model());
+    std::optional<GridPrint> print = stockList->asPrint(
+        reading, QStringLiteral("库存报警商品"),
         QStringLiteral("当前仓库：") + ckName + QStringLiteral("    ") + printedAt(),
         {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"), QStringLiteral("规格型号"),
          QStringLiteral("颜色"), QStringLiteral("库存下限"), QStringLiteral("当前库存")},
         {"g_sn", "g_name", "dw_name", "gg_name", "color_name", "g_zdkc", "kc"}, false);
-    Report report = ReportLayouts::gridList(print);
+    if (!print)
+        return;
+    Report report = ReportLayouts::gridList(*print);
     report.setVariable(QStringLiteral("ckName"), ckName);
-    printService().preview(report, this);
+    ReportLayouts::preview(std::move(report), std::move(*print), this);
 }
 
 void TF_Sjtx::keyPressEvent(QKeyEvent *event)

@@ -465,15 +465,11 @@ void TF_Spxxgl::printGoodsList()
                    QStringLiteral("g_jj"), QStringLiteral("g_sj"), QStringLiteral("g_kc_text"), QStringLiteral("gg_name"),
                    QStringLiteral("color_name"), QStringLiteral("g_sccs"), QStringLiteral("g_bz")};
     Money total;
-    cxGridView->model()->completeSource();
-    const int count = cxGridView->rowCount();
     const QLocale chinese(QLocale::Chinese);
     // The rows are read in the print's progress window, its 取消 heard.
-    PrintPreparation reading(this, count);
-    rows.rows.reserve(count);
-    for (int r = 0; r < count; ++r) {
-        if (reading.stopped(r))
-            return;
+    PrintPreparation reading(this, *cxGridView->model());
+    rows.rows.reserve(cxGridView->rowCount());
+    const bool read = reading.readRows(*cxGridView->model(), [&](int r) {
         QStringList row;
         row.reserve(rows.fields.size());
         for (const QString &f : rows.fields) {
@@ -487,8 +483,10 @@ void TF_Spxxgl::printGoodsList()
                 row << cxGridView->value(r, f).toString();
             }
         }
-        rows.rows << row;
-    }
+        rows.rows << std::move(row);
+    });
+    if (!read)
+        return PrintPreparation::letGo(std::move(rows));
     Report report;
     report.setTemplate(kGoodsListTemplate, QStringLiteral("商品基本信息"));
     report.setDataset(rows);

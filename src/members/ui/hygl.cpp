@@ -466,21 +466,21 @@ void TF_Hygl::remove()
     afterPosting(MemberService::remove(currentMember(), currentSettings().points.referralBonus, programPostingContext()).error);
 }
 
-Report TF_Hygl::listReport() const
-{
-    QueryModel rows;
-    MemberQuery::openList(rows, m_filter);
-    rows.waitComplete();
-    return MemberUi::memberListReport(rows, QStringLiteral("会员管理"));
-}
-
 void TF_Hygl::print()
 {
     if (list()->isEmpty())
         return;
+    QueryModel rows;
+    std::optional<Report> report;
     try {
-        printService().preview(listReport(), this);
+        MemberQuery::openList(rows, m_filter);
+        PrintPreparation reading(this, rows);
+        report = MemberUi::memberListReport(reading, rows, QStringLiteral("会员管理"));
+        if (report)
+            printService().preview(*report, this);
     } catch (const DbError &e) {
         Msg::info(this, e.message());
     }
+    if (report)
+        PrintPreparation::letGo(std::move(*report));
 }

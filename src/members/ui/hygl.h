@@ -10,7 +10,6 @@ class QMenu;
 class MemberPeriodPage;
 class MemberTreePage;
 class QTabWidget;
-class Report;
 
 // "会员管理": the member list with its searches and the actions on members.
 class TF_Hygl : public ListForm {
@@ -23,7 +22,6 @@ public:
     // The search once with the advanced criteria; the next one is plain again.
     void searchWith(const Members::MemberCriteria &criteria);
     // The listed members as report/hyxx.html prints them.
-    Report listReport() const;
 
     // The consumption search, run by every search of the list and by F3.
     void setPosxsd();

@@ -54,7 +54,7 @@ MemberPeriodPage::MemberPeriodPage(QWidget *parent, const Names &n, const QStrin
     for (QWidget *w : QList<QWidget *>{new QLabel(QStringLiteral("查询时间："), this), dateFrom,
                                        new QLabel(QStringLiteral("至"), this), dateTo, btnMenu})
         keywordRow()->insertWidget(at++, w);
-    addButton(QString::fromLatin1(n.print), QStringLiteral("打印"), [this] { printService().preview(listReport(), this); });
+    addButton(QString::fromLatin1(n.print), QStringLiteral("打印"), [this] { printList(); });
     addButton(QString::fromLatin1(n.exportList), QStringLiteral("导出"), [this] { exportList(); });
     addButtonStretch();
     addButton(QString::fromLatin1(n.exit), QStringLiteral("退出"), std::move(close));
@@ -74,14 +74,18 @@ void MemberPeriodPage::run()
     });
 }
 
-Report MemberPeriodPage::listReport() const
+void MemberPeriodPage::printList()
 {
     const QString from = dateFrom->date().toString(DisplayFormat::DayFormat);
     const QString to = dateTo->date().toString(DisplayFormat::DayFormat);
-    Report r = ReportLayouts::gridList(GridPrint::fromView(*grid()->view(), m_title, from + QStringLiteral(" 至 ") + to));
+    PrintPreparation reading(this, *grid()->model());
+    std::optional<GridPrint> list = GridPrint::fromView(*grid()->view(), reading, m_title, from + QStringLiteral(" 至 ") + to);
+    if (!list)
+        return;
+    Report r = ReportLayouts::gridList(*list);
     r.setVariable(QStringLiteral("date1"), from);
     r.setVariable(QStringLiteral("date2"), to);
-    return r;
+    ReportLayouts::preview(std::move(r), std::move(*list), this);
 }
 
 // ------------------------------------------------------------ introducer tree

@@ -30,8 +30,8 @@ public:
 
     void setPeriod(const QDate &from, const QDate &to);
     void run();
-    // The list as shown, with the period in date1 and date2.
-    Report listReport() const;
+    // Previews the list as shown, with the period in date1 and date2.
+    void printList();
 
     QDateEdit *dateFrom, *dateTo;
     QToolButton *btnMenu;

@@ -2,6 +2,7 @@
 
 #include "masterdata/ui/partnerui.h"
 #include "platform/displayformat.h"
+#include "ui/printservice.h"
 #include "ui/named.h"
 #include "ui/report.h"
 
@@ -15,10 +16,17 @@
 
 namespace MemberUi {
 
-Report memberListReport(const QAbstractItemModel &rows, const QString &listName)
+std::optional<Report> memberListReport(PrintPreparation &reading, const QAbstractItemModel &rows, const QString &listName)
 {
+    if (!reading.waitForRows(rows))
+        return std::nullopt;
+    bool stopped = false;
+    ReportDataset data = ReportDataset::fromModel(rows, {}, [&](qsizetype row) { return stopped = reading.stopped(row); });
+    if (stopped) {
+        PrintPreparation::letGo(std::move(data));
+        return std::nullopt;
+    }
     Report report(QStringLiteral("hyxx"));
-    const ReportDataset data = ReportDataset::fromModel(rows);
     bool walkIn = false;
     for (int r = 0; r < data.rows.size() && !walkIn; ++r)
         walkIn = data.value(r, QStringLiteral("hy_sn")) == QStringLiteral("100001");

@@ -3,12 +3,14 @@
 #include "documents/ui/programcontext.h"
 #include "members/storedvalue.h"
 #include "ui/fieldgrid.h"
+#include "ui/report.h"
 
 #include <initializer_list>
+#include <optional>
 
+class PrintPreparation;
 class QAbstractItemModel;
 class QDateEdit;
-class Report;
 class QGridLayout;
 class QGroupBox;
 class QLineEdit;
@@ -46,6 +48,8 @@ inline const QString NetStoredNote = QStringLiteral("卡内金额合计为各会
 // under the title which list they come from and whether the walk-in
 // customer "无卡客户" is among them, and under the totals that the
 // 卡内金额 total nets debts against balances.
-Report memberListReport(const QAbstractItemModel &rows, const QString &listName);
+// The rows are read in the print's progress window (PrintPreparation);
+// nothing when the print is not to be made.
+std::optional<Report> memberListReport(PrintPreparation &reading, const QAbstractItemModel &rows, const QString &listName);
 
 }

@@ -380,10 +380,14 @@ void TF_Sptj::printLog()
     const QString to = QLatin1Char('\'') + tdate12->date().toString(DisplayFormat::DayFormat) + QLatin1Char('\'');
     const QString period = QStringLiteral("查询日期：%1 至 %2    打印日期：%3")
                                .arg(from, to, Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    Report report = ReportLayouts::gridList(GridPrint::fromView(*cxGrid2View->view(), QStringLiteral("商品调价查询"), period));
+    PrintPreparation reading(this, *cxGrid2View->model());
+    std::optional<GridPrint> list = GridPrint::fromView(*cxGrid2View->view(), reading, QStringLiteral("商品调价查询"), period);
+    if (!list)
+        return;
+    Report report = ReportLayouts::gridList(*list);
     report.setVariable(QStringLiteral("date1"), from);
     report.setVariable(QStringLiteral("date2"), to);
-    printService().preview(report, this);
+    ReportLayouts::preview(std::move(report), std::move(*list), this);
 }
 
 void TF_Sptj::keyPressEvent(QKeyEvent *event)

@@ -60,12 +60,15 @@ QString printedAt()
 void preview(QilanGrid *grid, const QString &title, const QString &line, const QList<int> &sums,
              const QList<std::pair<QString, QString>> &variables, QWidget *parent)
 {
-    GridPrint g = GridPrint::fromView(*grid->view(), title, line + QStringLiteral("　") + printedAt());
-    g.sumColumns = sums;
-    Report r = ReportLayouts::gridList(g);
+    PrintPreparation reading(parent, *grid->model());
+    std::optional<GridPrint> g = GridPrint::fromView(*grid->view(), reading, title, line + QStringLiteral("　") + printedAt());
+    if (!g)
+        return;
+    g->sumColumns = sums;
+    Report r = ReportLayouts::gridList(*g);
     for (const auto &[name, value] : variables)
         r.setVariable(name, value);
-    printService().preview(r, parent);
+    ReportLayouts::preview(std::move(r), std::move(*g), parent);
 }
 
 QilanChart::Series series(const QList<Point> &points)

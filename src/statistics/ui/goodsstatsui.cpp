@@ -157,10 +157,14 @@ void previewList(QWidget *parent, const QilanGrid &grid, const QString &title, c
 {
     const QString d1 = from.toString(DisplayFormat::DayFormat);
     const QString d2 = to.toString(DisplayFormat::DayFormat);
-    Report r = ListPrint::ofGrid(grid, title, heading + d1 + QStringLiteral(" 至 ") + d2, notes);
+    PrintPreparation reading(parent, *grid.model());
+    std::optional<GridPrint> list = GridPrint::fromView(*grid.view(), reading, title, heading + d1 + QStringLiteral(" 至 ") + d2);
+    if (!list)
+        return;
+    Report r = ListPrint::withFooter(*list, grid, notes);
     r.setVariable(QStringLiteral("date1"), d1);
     r.setVariable(QStringLiteral("date2"), d2);
-    printService().preview(r, parent);
+    ReportLayouts::preview(std::move(r), std::move(*list), parent);
 }
 
 }

@@ -52,16 +52,19 @@ void printList(QWidget *window, const QilanGrid *grid, const QString &title, con
     const QString period = QStringLiteral("统计日期：%1 至 %2    打印日期：%3")
                                .arg(from.toString(DisplayFormat::DayFormat), to.toString(DisplayFormat::DayFormat),
                                     Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    GridPrint p = DocumentQueryPanel::listOf(grid, title, period, columns, sums);
-    p.bands = bands;
+    PrintPreparation reading(window, *grid->model());
+    std::optional<GridPrint> p = DocumentQueryPanel::listOf(reading, grid, title, period, columns, sums);
+    if (!p)
+        return;
+    p->bands = bands;
     const auto sortAt = std::find_if(columns.begin(), columns.end(),
                                      [&](const QPair<QString, QString> &c) { return c.first == sortField; });
     if (!sortField.isEmpty() && sortAt != columns.end()) {
         const int at = int(sortAt - columns.begin());
-        std::stable_sort(p.rows.begin(), p.rows.end(),
+        std::stable_sort(p->rows.begin(), p->rows.end(),
                          [at](const QStringList &a, const QStringList &b) { return a.value(at) < b.value(at); });
     }
-    printService().preview(ReportLayouts::gridList(p), window);
+    ReportLayouts::preview(ReportLayouts::gridList(*p), std::move(*p), window);
 }
 
 // A list with the drill-down below it: the list, a heading with its label,

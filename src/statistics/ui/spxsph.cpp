@@ -646,15 +646,18 @@ void TF_Spxsph::printActive()
     default: title = QStringLiteral("商品销售排行统计"); // the slow movers print under the ranking's title
     }
     QilanGrid *g = grid(tab);
-    GridPrint p = GridPrint::fromView(*g->view(), title, periodText(tab));
+    PrintPreparation reading(this, *g->model());
+    std::optional<GridPrint> p = GridPrint::fromView(*g->view(), reading, title, periodText(tab));
+    if (!p)
+        return;
     // The footer sums the columns the grid's own footer sums.
     const QList<int> shown = GridExport::visibleColumns(*g->view());
     for (int i = 0; i < shown.size(); ++i) {
         const GridColumn &column = g->model()->columnAt(shown.at(i));
         if (!column.pattern.isEmpty() && !g->footerText(column.field).isEmpty())
-            p.sumColumns << i;
+            p->sumColumns << i;
     }
-    printService().preview(ReportLayouts::gridList(p), this);
+    ReportLayouts::preview(ReportLayouts::gridList(*p), std::move(*p), this);
 }
 
 void TF_Spxsph::exportActive()

@@ -62,13 +62,16 @@ void printList(QWidget *parent, QilanGrid *grid, const QString &title, const QDa
                          .arg(from.toString(DisplayFormat::DayFormat), to.toString(DisplayFormat::DayFormat));
     if (!extra.isEmpty())
         period += QStringLiteral("  ") + extra;
-    GridPrint p = GridPrint::fromView(*grid->view(), title, period);
+    PrintPreparation reading(parent, *grid->model());
+    std::optional<GridPrint> p = GridPrint::fromView(*grid->view(), reading, title, period);
+    if (!p)
+        return;
     for (const QString &f : sumFields) {
         const int column = grid->model()->columnOf(f);
         if (column >= 0)
-            p.sumColumns << column;
+            p->sumColumns << column;
     }
-    printService().preview(ListPrint::withFooter(p, *grid, notes), parent);
+    ReportLayouts::preview(ListPrint::withFooter(*p, *grid, notes), std::move(*p), parent);
 }
 }
 

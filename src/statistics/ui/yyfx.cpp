@@ -650,11 +650,15 @@ void TF_Yyfx::btnPrin1Click()
 
 void TF_Yyfx::btnPrin2Click()
 {
-    GridPrint g = GridPrint::fromView(*m_grid1->view(), QStringLiteral("营业(每日)分析"),
-                                      m_from2->date().toString(DisplayFormat::DayFormat) + QStringLiteral(" 至 ")
-                                          + m_to2->date().toString(DisplayFormat::DayFormat));
-    g.sumColumns = {1, 2, 3, 4, 5, 6};
-    printService().preview(ReportLayouts::gridList(g), this);
+    PrintPreparation reading(this, *m_grid1->model());
+    std::optional<GridPrint> g = GridPrint::fromView(*m_grid1->view(), reading, QStringLiteral("营业(每日)分析"),
+                                                     m_from2->date().toString(DisplayFormat::DayFormat)
+                                                         + QStringLiteral(" 至 ")
+                                                         + m_to2->date().toString(DisplayFormat::DayFormat));
+    if (!g)
+        return;
+    g->sumColumns = {1, 2, 3, 4, 5, 6};
+    ReportLayouts::preview(ReportLayouts::gridList(*g), std::move(*g), this);
 }
 
 void TF_Yyfx::btnPrin3Click()
@@ -662,10 +666,14 @@ void TF_Yyfx::btnPrin3Click()
     auto month = [](QSpinBox *y, QSpinBox *m) {
         return QStringLiteral("%1年 %2月").arg(y->value()).arg(m->value(), 2, 10, QLatin1Char('0'));
     };
-    GridPrint g = GridPrint::fromView(*m_grid2->view(), QStringLiteral("营业(每月)分析"),
-                                      month(m_year1, m_month1) + QStringLiteral(" 至 ") + month(m_year2, m_month2));
-    g.sumColumns = {3, 4, 5, 6, 7, 8};
-    printService().preview(ReportLayouts::gridList(g), this);
+    PrintPreparation reading(this, *m_grid2->model());
+    std::optional<GridPrint> g = GridPrint::fromView(*m_grid2->view(), reading, QStringLiteral("营业(每月)分析"),
+                                                     month(m_year1, m_month1) + QStringLiteral(" 至 ")
+                                                         + month(m_year2, m_month2));
+    if (!g)
+        return;
+    g->sumColumns = {3, 4, 5, 6, 7, 8};
+    ReportLayouts::preview(ReportLayouts::gridList(*g), std::move(*g), this);
 }
 
 void TF_Yyfx::exportActive()

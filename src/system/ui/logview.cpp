@@ -161,7 +161,10 @@ void TF_ViewLog::btnPrintClick()
         return;
     const QString period = tdate11->date().toString(DisplayFormat::DayFormat) + QStringLiteral(" 至 ")
                            + tdate12->date().toString(DisplayFormat::DayFormat);
-    printService().preview(ReportLayouts::gridList(GridPrint::fromView(*cxGrid1->view(), windowTitle(), period)), this);
+    PrintPreparation reading(this, *cxGrid1->model());
+    std::optional<GridPrint> list = GridPrint::fromView(*cxGrid1->view(), reading, windowTitle(), period);
+    if (list)
+        ReportLayouts::preview(ReportLayouts::gridList(*list), std::move(*list), this);
 }
 
 void TF_ViewLog::btnExportClick()

@@ -14,6 +14,7 @@
 #include "members/ui/membereditor.h"
 #include "ui/filedialogs.h"
 #include "ui/printfake.h"
+#include "ui/printservice.h"
 #include "typing.h"
 
 #include <QCheckBox>
@@ -383,7 +384,10 @@ private slots:
         QStandardItemModel walkIn;
         walkIn.setHorizontalHeaderLabels({QStringLiteral("hy_sn"), QStringLiteral("hy_name")});
         walkIn.appendRow({new QStandardItem(QStringLiteral("100001")), new QStandardItem(QStringLiteral("无卡客户"))});
-        QVERIFY(MemberUi::memberListReport(walkIn, QStringLiteral("会员管理")).html().contains("会员管理所列会员，含无卡客户"));
+        PrintPreparation reading(nullptr, walkIn);
+        const std::optional<Report> listed = MemberUi::memberListReport(reading, walkIn, QStringLiteral("会员管理"));
+        QVERIFY(listed);
+        QVERIFY(listed->html().contains("会员管理所列会员，含无卡客户"));
     }
 
     void cardSettingsNeedTheirRight()
