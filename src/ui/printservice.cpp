@@ -442,6 +442,12 @@ bool PrintPreparation::readRows(const QAbstractItemModel &list, const std::funct
     return true;
 }
 
+void PrintPreparation::turnEvents(qsizetype row)
+{
+    if (row % 2000 == 1999 && openProgress())
+        QCoreApplication::processEvents();
+}
+
 bool PrintPreparation::stopped(qsizetype row)
 {
     return m_window && row % 2000 == 1999 && turnAndAsk(m_window);

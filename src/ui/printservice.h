@@ -101,6 +101,11 @@ public:
     // window's events turned every two thousand rows; false as there, or
     // once "取消" was pressed.
     bool readRows(const QAbstractItemModel &list, const std::function<void(int row)> &read);
+    // For work on a print's rows after they were read and before its
+    // layout (a list's sums): every two thousand rows turns the events of
+    // the print's progress window when one is open. A "取消" pressed then
+    // stops the layout before its first page.
+    static void turnEvents(qsizetype row);
 
     // Lets go of what a print held (its report, the rows read for it) on a
     // thread of its own once the print is done: freeing the rows of

@@ -370,6 +370,40 @@ private slots:
         }
     }
 
+    // 取消 pressed while a long list's sums are added, after its rows were
+    // read and before its layout, leaves no preview.
+    void cancelWhileSummingLeavesNoPreview()
+    {
+        SystemPrintService service;
+        PrintPreparation reading(nullptr, PrintPreparation::LongRows);
+        auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        QVERIFY(progress);
+        bool pressed = false;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                progress->cancel();
+                pressed = true;
+            },
+            Qt::QueuedConnection);
+        const Report report = ListPrint::layout(listpagesList(int(PrintPreparation::LongRows) + 500, 0), {}, {});
+        QVERIFY(pressed); // the sums turned the window's events
+        // A preview that came all the same is closed, and seen.
+        bool shown = false;
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (auto *preview = qobject_cast<PagePreview *>(QApplication::activeModalWidget())) {
+                shown = true;
+                preview->reject();
+            }
+        });
+        look.start();
+        service.preview(report, nullptr);
+        look.stop();
+        QVERIFY(!shown);
+    }
+
     // A long list's preview lays the pages out once and paints those in
     // view: opened, it has painted a page or two of hundreds; scrolled to
     // the end, the last; its bar has 导出PDF, and the PDF has every page.
