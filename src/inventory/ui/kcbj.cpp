@@ -218,8 +218,10 @@ void TF_Kcbj::btn_PrinClick()
             cells << FieldText::text(cxGrid1->value(r, f), false);
         g.rows << std::move(cells);
     });
-    if (!read)
-        return PrintPreparation::letGo(std::move(g));
+    if (!read) {
+        PrintPreparation::letGo(std::move(g));
+        return;
+    }
     Report report = ReportLayouts::gridList(g);
     report.setVariable(QStringLiteral("ckName"), comCk->currentText());
     ReportLayouts::preview(std::move(report), std::move(g), this);

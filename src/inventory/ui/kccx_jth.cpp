@@ -181,8 +181,10 @@ void TF_Kccx_Jth::prinClick()
             cells << FieldText::text(g->value(r, f), false);
         p.rows << std::move(cells);
     });
-    if (!read)
-        return PrintPreparation::letGo(std::move(p));
+    if (!read) {
+        PrintPreparation::letGo(std::move(p));
+        return;
+    }
     ReportLayouts::preview(ReportLayouts::gridList(p), std::move(p), this);
 }
 

@@ -485,8 +485,10 @@ void TF_Spxxgl::printGoodsList()
         }
         rows.rows << std::move(row);
     });
-    if (!read)
-        return PrintPreparation::letGo(std::move(rows));
+    if (!read) {
+        PrintPreparation::letGo(std::move(rows));
+        return;
+    }
     Report report;
     report.setTemplate(kGoodsListTemplate, QStringLiteral("商品基本信息"));
     report.setDataset(rows);
