@@ -15,9 +15,7 @@
 #include "ui/inputfilter.h"
 #include "ui/messages.h"
 #include "ui/named.h"
-#include "ui/printservice.h"
 #include "ui/reported.h"
-#include "ui/reportlayouts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -436,16 +434,11 @@ void CustomerGoodsPage::print()
     }
     const QString from = day(tdateFrom->date());
     const QString to = day(tdateTo->date());
-    PrintPreparation reading(this, *g->model());
-    std::optional<GridPrint> list = DocumentQueryPanel::listOf(
-        reading, g, title, QStringLiteral("查询日期：") + from + QStringLiteral(" 至 ") + to, columns, sums);
-    if (!list)
-        return;
-    Report report = ReportLayouts::gridList(*list);
-    report.setVariable(QStringLiteral("title"), title);
-    report.setVariable(QStringLiteral("date1"), from);
-    report.setVariable(QStringLiteral("date2"), to);
-    ReportLayouts::preview(std::move(report), std::move(*list), this);
+    DocumentQueryPanel::previewList(this, g, title, QStringLiteral("查询日期：") + from + QStringLiteral(" 至 ") + to, columns,
+                                    sums,
+                                    {{QStringLiteral("title"), title},
+                                     {QStringLiteral("date1"), from},
+                                     {QStringLiteral("date2"), to}});
 }
 
 void CustomerGoodsPage::exportGrid()

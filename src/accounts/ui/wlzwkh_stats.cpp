@@ -12,9 +12,7 @@
 #include "ui/grid.h"
 #include "ui/inputfilter.h"
 #include "ui/named.h"
-#include "ui/printservice.h"
 #include "ui/reported.h"
-#include "ui/reportlayouts.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -219,17 +217,12 @@ void CustomerStatsPage::print()
                    {"a_name", "操作员"}, {"dnote", "备注"}};
         break;
     }
-    PrintPreparation reading(this, *grid->model());
-    std::optional<GridPrint> list = DocumentQueryPanel::listOf(
-        reading, grid, title, QStringLiteral("查询日期：") + from + QStringLiteral(" 至 ") + to, columns, sums);
-    if (!list)
-        return;
-    Report report = ReportLayouts::gridList(*list);
-    report.setVariable(QStringLiteral("title"), title);
-    report.setVariable(QStringLiteral("khName"), name.isEmpty() ? QStringLiteral("全部客户") : name);
-    report.setVariable(QStringLiteral("date1"), from);
-    report.setVariable(QStringLiteral("date2"), to);
-    ReportLayouts::preview(std::move(report), std::move(*list), this);
+    DocumentQueryPanel::previewList(this, grid, title, QStringLiteral("查询日期：") + from + QStringLiteral(" 至 ") + to,
+                                    columns, sums,
+                                    {{QStringLiteral("title"), title},
+                                     {QStringLiteral("khName"), name.isEmpty() ? QStringLiteral("全部客户") : name},
+                                     {QStringLiteral("date1"), from},
+                                     {QStringLiteral("date2"), to}});
 }
 
 void CustomerStatsPage::exportGrid()

@@ -270,10 +270,7 @@ void DocumentQueryPanel::printList()
     const View v = view();
     const ListSetup &list = v == Documents ? m_lists.documents : v == Summary ? m_lists.summary : m_lists.detail;
     const QilanGrid *g = v == Documents ? docGrid : v == Summary ? summaryGrid : detailGrid;
-    PrintPreparation reading(window(), *g->model());
-    std::optional<GridPrint> print = listOf(reading, g, list.title, period, list.columns, list.sums);
-    if (print)
-        ReportLayouts::preview(ReportLayouts::gridList(*print), std::move(*print), window());
+    previewList(window(), g, list.title, period, list.columns, list.sums);
 }
 
 void DocumentQueryPanel::exportList(bool lower)
@@ -295,6 +292,20 @@ bool DocumentQueryPanel::guarded(const std::function<void()> &work)
         Msg::warn(this, e.message());
         return false;
     }
+}
+
+void DocumentQueryPanel::previewList(QWidget *parent, const QilanGrid *g, const QString &title, const QString &period,
+                                     const QList<QPair<QString, QString>> &columns, const QStringList &sumFields,
+                                     const QList<QPair<QString, QString>> &variables)
+{
+    PrintPreparation reading(parent, *g->model());
+    std::optional<GridPrint> list = listOf(reading, g, title, period, columns, sumFields);
+    if (!list)
+        return;
+    Report report = ReportLayouts::gridList(*list);
+    for (const auto &[name, value] : variables)
+        report.setVariable(name, value);
+    ReportLayouts::preview(std::move(report), std::move(*list), parent);
 }
 
 std::optional<GridPrint> DocumentQueryPanel::listOf(PrintPreparation &reading, const QilanGrid *g, const QString &title,

@@ -93,6 +93,11 @@ public:
     static std::optional<GridPrint> listOf(PrintPreparation &reading, const QilanGrid *g, const QString &title,
                                            const QString &period, const QList<QPair<QString, QString>> &columns,
                                            const QStringList &sumFields);
+    // Previews that list over `parent` (ReportLayouts::gridList), with the
+    // report's variables set to the given (name, value) pairs.
+    static void previewList(QWidget *parent, const QilanGrid *g, const QString &title, const QString &period,
+                            const QList<QPair<QString, QString>> &columns, const QStringList &sumFields,
+                            const QList<QPair<QString, QString>> &variables = {});
 
     QLineEdit *tchkKey;
     QDateEdit *tdate1, *tdate2;
