@@ -398,7 +398,6 @@ Report Report::filled(const QString &templateName, const QMap<QString, QString> 
 bool Report::load(const QString &name)
 {
     m_sheet.reset();
-    m_rowsApart = false;
     m_filled.reset();
     m_name = name;
     m_missing.clear();
@@ -419,7 +418,6 @@ void Report::setTemplate(const QString &html, const QString &name)
 {
     m_template = html;
     m_sheet.reset();
-    m_rowsApart = false;
     m_filled.reset();
     if (!name.isEmpty()) m_name = name;
     m_missing.clear();
@@ -430,19 +428,18 @@ void Report::setList(std::shared_ptr<const ListPages::Sheet> sheet, const QStrin
 {
     setTemplate(sheet->head + sheet->footer + sheet->tail + after, name);
     m_sheet = std::move(sheet);
-    m_rowsApart = true;
 }
 
 QString Report::templateHtml() const
 {
-    if (!m_rowsApart)
+    if (!m_sheet)
         return m_template;
     return m_sheet->body() + m_template.mid(m_sheet->head.size() + m_sheet->footer.size() + m_sheet->tail.size());
 }
 
 QString Report::printerName() const
 {
-    return m_generic ? QString() : metaContent(outsideRows(), QStringLiteral("printer")).trimmed();
+    return m_generic ? QString() : metaContent(m_template, QStringLiteral("printer")).trimmed();
 }
 
 void Report::setVariable(const QString &name, const QString &value)
@@ -531,26 +528,9 @@ Report::Parts Report::expandEdges() const
     return expandParts(false);
 }
 
-// A list's template without its rows, when it is its sheet's body and
-// more: the rows' cells are escaped, so they hold no <meta>, page header or
-// footer, and a long list's text is hundreds of megabytes, which every
-// search of it read whole (a regular expression checks its whole subject
-// first: some 40 ms a search at 300,000 rows, on the window's thread).
-QString Report::outsideRows() const
-{
-    if (m_rowsApart)
-        return m_template;
-    if (!m_sheet || !m_template.startsWith(m_sheet->head))
-        return m_template;
-    const qsizetype end = m_template.lastIndexOf(m_sheet->footer + m_sheet->tail);
-    if (end < m_sheet->head.size())
-        return m_template;
-    return m_sheet->head + m_template.mid(end);
-}
-
 Report::Parts Report::expandParts(bool withBody) const
 {
-    QString tpl = m_generic ? genericTemplate() : withBody ? templateHtml() : outsideRows();
+    QString tpl = m_generic ? genericTemplate() : withBody ? templateHtml() : m_template;
     Parts p;
     p.header = takeBlock(&tpl, QStringLiteral("page-header"));
     p.footer = takeBlock(&tpl, QStringLiteral("page-footer"));
@@ -565,7 +545,7 @@ Report::Parts Report::expandParts(bool withBody) const
 qsizetype Report::sizeHint() const
 {
     qsizetype size = m_template.size();
-    if (m_rowsApart) {
+    if (m_sheet) {
         // The rows' text measured as written up to some 256 K characters
         // (a few thousand rows), the rest in proportion: the same answer as
         // the text itself for any list near the size that sends a preview
@@ -585,7 +565,7 @@ qsizetype Report::sizeHint() const
 ReportPage Report::page() const
 {
     ReportPage p;
-    const QString tpl = m_generic ? QString() : outsideRows();
+    const QString tpl = m_generic ? QString() : m_template;
     const QString paper = metaContent(tpl, QStringLiteral("paper"));
     if (!paper.isEmpty()) p.size = paperFrom(paper);
     if (metaContent(tpl, QStringLiteral("orientation")).trimmed().compare(u"landscape", Qt::CaseInsensitive) == 0)

@@ -199,11 +199,12 @@ private:
     // The page header and footer alone, filled (the body left empty).
     Parts expandEdges() const;
     Parts expandParts(bool withBody) const;
-    // The template as page() and the page edges read it.
-    QString outsideRows() const;
     QString genericTemplate() const;
 
     QString m_name;
+    // A list's (setList) without its rows, which stand after its sheet's
+    // head: page(), the page edges and the printer's name read only what is
+    // around them, a long list's text being hundreds of megabytes.
     QString m_template;
     QString m_missing;
     bool m_generic = false;
@@ -211,9 +212,6 @@ private:
     QHash<QString, QString> m_varNames;  // lower-case name -> name as set
     QHash<QString, ReportDataset> m_data;  // lower-case name -> rows
     std::shared_ptr<const ListPages::Sheet> m_sheet;
-    // m_template holds a list's text without its rows (setList): they stand
-    // after the sheet's head.
-    bool m_rowsApart = false;
     // A list template's parts, filled (null: the template is no list).
     mutable std::optional<std::shared_ptr<const ListPages::Sheet>> m_filled;
 };
