@@ -3,6 +3,7 @@
 #include "platform/displayformat.h"
 #include "ui/filedialogs.h"
 #include "ui/messages.h"
+#include "ui/printservice.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -658,6 +659,8 @@ bool QilanGrid::exportTo(const QString &path, QString *error) const
 
 void QilanGrid::exportWithDialog()
 {
+    if (!PrintPreparation::readForExport(this, *m_model))
+        return;
     const QString path = FileDialogs::getSaveFileName(this, QStringLiteral("导出"), QString(),
                                                       QStringLiteral("Excel 文件 (*.xlsx)"), QStringLiteral("xlsx"));
     if (path.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "ui/gridmodel.h"
 #include "ui/longjobdialog.h"
+#include "ui/printservice.h"
 #include "platform/workbook.h"
 
 #include <QAbstractItemModel>
@@ -136,8 +137,13 @@ bool toXlsx(const QAbstractItemModel &model, const QList<int> &columns, const QS
 {
     QStringList headers;
     for (int c : columns) headers << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    // An export must see every row of a list still being read.
+    // An export must see every row of a list still being read, and writes
+    // nothing of a list whose rest could not be read.
     GridModel::complete(const_cast<QAbstractItemModel *>(&model));
+    if (const QString refused = PrintPreparation::refusal(model, PrintPreparation::Use::Export); !refused.isEmpty()) {
+        if (error) *error = refused;
+        return false;
+    }
     const int rows = model.rowCount();
     // A window's long list is written on a worker behind the progress
     // window, so the windows keep answering.

@@ -9,7 +9,11 @@ class QTableView;
 // header row holds the column captions; a cell whose EditRole value is a
 // number is written as a number, every other cell as its DisplayRole text, so
 // codes and barcodes stay text. The sheet is named like the file, so the
-// workbook can be read back by WorkbookReader::read.
+// workbook can be read back by WorkbookReader::read. A list whose rest
+// could not be read is not written (nothing is, an older file of the name
+// stays as it was): false, with the refusal (PrintPreparation::refusal).
+// A window waits for its list before asking where to save
+// (PrintPreparation::readForExport).
 namespace GridExport {
 // Every column of the model, in model order.
 bool toXlsx(const QAbstractItemModel &model, const QString &path, QString *error = nullptr);

@@ -91,11 +91,12 @@ QProgressDialog *&openProgress()
     return window;
 }
 
-std::unique_ptr<QProgressDialog> newProgress(QWidget *parent)
+std::unique_ptr<QProgressDialog> newProgress(QWidget *parent, PrintPreparation::Use use = PrintPreparation::Use::Print)
 {
+    const bool print = use == PrintPreparation::Use::Print;
     auto window = std::make_unique<QProgressDialog>(parent);
     window->setObjectName(QStringLiteral("PaintProgress"));
-    window->setWindowTitle(QStringLiteral("打印"));
+    window->setWindowTitle(print ? QStringLiteral("打印") : QStringLiteral("导出"));
     window->setCancelButtonText(QStringLiteral("取消"));
     // Over the whole program: between pages its "取消" takes input, no
     // other window does.
@@ -103,7 +104,7 @@ std::unique_ptr<QProgressDialog> newProgress(QWidget *parent)
     window->setMinimumDuration(0);
     window->setMinimumWidth(360);
     window->setRange(0, 0);
-    window->setLabelText(QStringLiteral("正在排版，请稍候……"));
+    window->setLabelText(print ? QStringLiteral("正在排版，请稍候……") : QStringLiteral("正在读取列表，请稍候……"));
     window->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return window;
@@ -381,17 +382,17 @@ bool stillReading(const QAbstractItemModel *source)
 
 }
 
-PrintPreparation::PrintPreparation(QWidget *parent, qsizetype rows) : m_parent(parent)
+PrintPreparation::PrintPreparation(QWidget *parent, qsizetype rows, Use use) : m_parent(parent), m_use(use)
 {
     // As long as a list whose report is long enough for the paint's window.
     if (rows < LongRows || openProgress())
         return;
-    m_window = newProgress(parent).release();
+    m_window = newProgress(parent, use).release();
     openProgress() = m_window;
 }
 
-PrintPreparation::PrintPreparation(QWidget *parent, const QAbstractItemModel &list)
-    : PrintPreparation(parent, stillReading(sourceOf(list)) ? LongRows : list.rowCount())
+PrintPreparation::PrintPreparation(QWidget *parent, const QAbstractItemModel &list, Use use)
+    : PrintPreparation(parent, stillReading(sourceOf(list)) ? LongRows : list.rowCount(), use)
 {
 }
 
@@ -415,18 +416,36 @@ bool PrintPreparation::waitForRows(const QAbstractItemModel &list)
     const QAbstractItemModel *source = sourceOf(list);
     if (stillReading(source) && waitFor([source] { return !stillReading(source); }))
         return false;
-    const auto *query = qobject_cast<const QueryModel *>(source);
-    if (query && !query->restError().isEmpty()) {
-        // Only the first of the rows are in: printed, they would pass for the whole list.
-        qCWarning(lcPrint, "a list was not printed: the rest of its rows could not be read (%s)",
-                  qPrintable(query->restError()));
+    if (const QString refused = refusal(list, m_use); !refused.isEmpty()) {
         close(); // the message shows over the window, not behind the progress
-        Msg::warn(m_parent, QStringLiteral("列表没有读全，未打印：") + query->restError());
+        Msg::warn(m_parent, refused);
         return false;
     }
     // A lazily fetched source is read to its end.
     GridModel::complete(const_cast<QAbstractItemModel *>(&list));
     return true;
+}
+
+bool PrintPreparation::readForExport(QWidget *parent, const QAbstractItemModel &list)
+{
+    PrintPreparation reading(parent, list, Use::Export);
+    return reading.waitForRows(list);
+}
+
+QString PrintPreparation::refusal(const QAbstractItemModel &list, Use use)
+{
+    const auto *query = qobject_cast<const QueryModel *>(sourceOf(list));
+    if (!query || query->restError().isEmpty())
+        return {};
+    const bool print = use == Use::Print;
+    // The driver's own words (English from SQLite) are for the log; the
+    // operator reads what happened and what to do.
+    qCWarning(lcPrint, "a list was not %s: the rest of its rows could not be read (%s)",
+              print ? "printed" : "exported", qPrintable(query->restError()));
+    const QString verb = print ? QStringLiteral("打印") : QStringLiteral("导出");
+    return QStringLiteral("列表没有读全，未%1：读取帐套数据时出错。请再%1一次；如果仍然出错，请退出软件后重新登录"
+                          "（登录后会自动检查帐套数据库文件），检查发现错误时，请在“系统维护”的“备份/恢复数据”中用备份恢复。")
+        .arg(verb);
 }
 
 bool PrintPreparation::readRows(const QAbstractItemModel &list, const std::function<void(int row)> &read)

@@ -73,14 +73,19 @@ private:
 // at a time, the window's events turned in between; the service's layout
 // then goes on in the same window. A short list shows nothing. Rows read on
 // a worker are waited for in the window too (waitFor).
+//
+// An export of a list a grid shows waits for its rows the same way, in a
+// window of its own words ("导出", "正在读取列表，请稍候……").
 class PrintPreparation {
 public:
+    // What the list is read for: the words of its window and its refusal.
+    enum class Use { Print, Export };
     // Rows from which the window shows: some ten pages of a list.
     static constexpr qsizetype LongRows = 2000;
-    PrintPreparation(QWidget *parent, qsizetype rows);
+    PrintPreparation(QWidget *parent, qsizetype rows, Use use = Use::Print);
     // For a list a grid shows: long by its rows, or while the rest of them
     // is still being read on a worker.
-    PrintPreparation(QWidget *parent, const QAbstractItemModel &list);
+    PrintPreparation(QWidget *parent, const QAbstractItemModel &list, Use use = Use::Print);
     ~PrintPreparation();
     PrintPreparation(const PrintPreparation &) = delete;
     PrintPreparation &operator=(const PrintPreparation &) = delete;
@@ -95,8 +100,19 @@ public:
     // Waits in the window for the rest of the rows of a list a grid shows
     // (or the model under it) before they are read for a print. False once
     // "取消" was pressed, or when the rest of the rows could not be read (the
-    // operator is told why): the print is then not made.
+    // operator is told why: refusal()): the print is then not made.
     bool waitForRows(const QAbstractItemModel &list);
+    // Empty when every row of a list a grid shows (or the model under it)
+    // was read. Else its rest could not be read, and its first rows would
+    // pass for the whole list on paper or in a file: the print or the export
+    // is refused, logged as a warning with the driver's cause, and this is
+    // what the operator reads, in Chinese ("列表没有读全，未打印：…",
+    // "列表没有读全，未导出：…").
+    static QString refusal(const QAbstractItemModel &list, Use use);
+    // An export from a window, before it asks where to save: waits for the
+    // rest of the rows in a window of the export's words, as waitForRows();
+    // false as there (nothing is then written).
+    static bool readForExport(QWidget *parent, const QAbstractItemModel &list);
     // waitForRows(), then each row's number handed to `read` in order, the
     // window's events turned every two thousand rows; false as there, or
     // once "取消" was pressed.
@@ -124,4 +140,5 @@ private:
     void close();
     QWidget *m_parent = nullptr;
     QProgressDialog *m_window = nullptr;
+    Use m_use = Use::Print;
 };

@@ -1,7 +1,9 @@
 #include "core/dberror.h"
 #include "core/querymodel.h"
 #include "testmain.h"
+#include "ui/filedialogs.h"
 #include "ui/grid.h"
+#include "ui/gridexport.h"
 #include "ui/listform.h"
 #include "ui/listprint.h"
 #include "ui/printfake.h"
@@ -11,7 +13,11 @@
 #include "testsupport.h"
 #include "widgethelpers.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QtTest>
@@ -278,26 +284,82 @@ private slots:
             QCOMPARE(sheet->rows.at(i).value(0), QStringLiteral("仓%1").arg(i + 1));
     }
 
-    // A list whose rest could not be read is not printed as if its first
-    // rows were all of it: the operator is told why.
-    void aListWhoseRestFailedIsNotPrinted()
+    // A list whose rest could not be read is neither printed nor exported as
+    // if its first rows were all of it: no print, no file (an older one of
+    // the name stays byte for byte), a warning in the log with the driver's
+    // words, and the operator reads in Chinese what happened and what to do.
+    void aListWhoseRestFailedIsNotPrintedNorExported_data()
     {
+        QTest::addColumn<int>("road");
+        QTest::addColumn<bool>("failedBefore");
+        QTest::newRow("打印, rest failing meanwhile") << 0 << false;
+        QTest::newRow("打印, rest failed before") << 0 << true;
+        QTest::newRow("the grid's 导出, rest failing meanwhile") << 1 << false;
+        QTest::newRow("the grid's 导出, rest failed before") << 1 << true;
+        QTest::newRow("an export to a named file") << 2 << false;
+    }
+    void aListWhoseRestFailedIsNotPrintedNorExported()
+    {
+        QFETCH(int, road);
+        QFETCH(bool, failedBefore);
         QueryModel rows;
         rows.setFirstRows(warehouseRows(2), [](const std::atomic<bool> *) -> QueryResult {
-            throw DbError(QStringLiteral("磁盘I/O错误"));
+            throw DbError(QStringLiteral("disk I/O error"));
         });
+        if (failedBefore)
+            rows.waitComplete();
         TF_ListProbe w;
         w.grid()->setSourceModel(&rows);
         RecordingPrintService fake;
         PrintServiceGuard guard(&fake);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("仓库信息.xlsx"));
+        const QByteArray older("an older export, as the owner sent it");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(older);
+        }
+        int asked = 0;
+        FileDialogs::setProvider([&](const FileDialogs::Request &) {
+            ++asked;
+            return path;
+        });
+        QilanGrid::setExportHandler([](const QAbstractItemModel &model, const QString &to, QString *error) {
+            return GridExport::toXlsx(model, to, error);
+        });
+        const auto restore = qScopeGuard([] {
+            FileDialogs::setProvider(nullptr);
+            QilanGrid::setExportHandler(nullptr);
+        });
+        const char *verb = road == 0 ? "printed" : "exported";
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^a list was not %1: the rest of its rows "
+                                                                             "could not be read \\(disk I/O error\\)$")
+                                                                  .arg(QLatin1String(verb))));
         QString told;
         ModalSteps steps;
-        steps.answer(QMessageBox::Ok, &told);
-        steps.start();
-        w.list()->printList(QStringLiteral("仓库信息"), QStringLiteral("报表日期："), {QStringLiteral("仓库名称")},
-                            {QStringLiteral("ck_name")});
+        if (road == 2) {
+            QVERIFY(!w.grid()->exportTo(path, &told));
+        } else {
+            steps.answer(QMessageBox::Ok, &told);
+            steps.start();
+            if (road == 0)
+                w.list()->printList(QStringLiteral("仓库信息"), QStringLiteral("报表日期："), {QStringLiteral("仓库名称")},
+                                    {QStringLiteral("ck_name")});
+            else
+                w.grid()->exportWithDialog();
+        }
         QVERIFY(fake.jobs.isEmpty());
-        QCOMPARE(told, QStringLiteral("列表没有读全，未打印：磁盘I/O错误"));
+        QCOMPARE(asked, 0); // refused before a file is asked for
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), older);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("仓库信息.xlsx")});
+        const QString did = road == 0 ? QStringLiteral("打印") : QStringLiteral("导出");
+        QCOMPARE(told, QStringLiteral("列表没有读全，未%1：读取帐套数据时出错。请再%1一次；如果仍然出错，请退出软件后重新登录"
+                                      "（登录后会自动检查帐套数据库文件），检查发现错误时，请在“系统维护”的“备份/恢复数据”中用备份恢复。")
+                           .arg(did));
+        QVERIFY(!told.contains(QStringLiteral("disk I/O error")));
     }
 };
 

@@ -10,6 +10,7 @@
 #include "ui/grid.h"
 #include "ui/gridexport.h"
 #include "ui/messages.h"
+#include "ui/printservice.h"
 
 #include "masterdata/ui/goodsclasstree.h"
 #include "masterdata/ui/partnerui.h"
@@ -37,7 +38,7 @@ QString warehouseKey(const QComboBox *combo)
 
 void exportGrid(QWidget *parent, const QilanGrid *grid)
 {
-    if (grid->rowCount() == 0)
+    if (grid->rowCount() == 0 || !PrintPreparation::readForExport(parent, *grid->view()->model()))
         return;
     const QString path = FileDialogs::getSaveFileName(parent, QStringLiteral("导出"), QString(),
                                                       QStringLiteral("Excel 文件 (*.xlsx)"), QStringLiteral("xlsx"));

@@ -502,7 +502,7 @@ void TF_Spxxgl::printGoodsList()
 
 void TF_Spxxgl::exportGoods()
 {
-    if (!hasRows())
+    if (!hasRows() || !PrintPreparation::readForExport(this, *cxGridView->model()))
         return;
     const QString path = FileDialogs::getSaveFileName(this, QStringLiteral("导出"), QString(),
                                                       QStringLiteral("Excel 文件 (*.xlsx)"), QStringLiteral("xlsx"));
