@@ -3,6 +3,7 @@
 #include "core/sortedreads.h"
 #include "core/nocase.h"
 #include "testmain.h"
+#include "waitforwork.h"
 #include "platform/foldedtext.h"
 #include "ui/gridmodel.h"
 #include "core/fieldtext.h"
@@ -523,7 +524,7 @@ private slots:
         QVERIFY(!m->isComplete());
         QCOMPARE(m->property("complete"), QVariant(false));
         QSignalSpy done(m, &QueryModel::completed);
-        QVERIFY(done.wait(10000));
+        waitForSignal(done);
         QVERIFY(m->isComplete());
         QCOMPARE(m->restError(), QString());
         QCOMPARE(m->rowCount(), 1000);
@@ -576,7 +577,7 @@ private slots:
         QCOMPARE(paged.rowCount(), 100); // nothing read unasked
         paged.readDeferred();
         QSignalSpy done(&paged, &QueryModel::completed);
-        QVERIFY(done.wait(10000));
+        waitForSignal(done);
         QCOMPARE(paged.rowCount(), 300);
         QCOMPARE(paged.property("complete"), QVariant(true));
         QCOMPARE(paged.value(0, "id").toInt(), 300);

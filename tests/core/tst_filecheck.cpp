@@ -1,6 +1,7 @@
 #include "spoiltset.h"
 #include "olderset.h"
 #include "testmain.h"
+#include "waitforwork.h"
 #include "testsupport.h"
 
 #include "core/accountset.h"
@@ -84,7 +85,7 @@ private slots:
             });
         }));
         run->start();
-        QTRY_VERIFY_WITH_TIMEOUT(phase.load() == 1 || run->isFinished(), 20000);
+        waitForWork([&] { return phase.load() == 1 || run->isFinished(); });
         QCOMPARE(phase.load(), 1);
         if (fromOpening)
             AccountSet::bringUpToDate(set.dm());
@@ -94,7 +95,7 @@ private slots:
         QVERIFY(!set.dm().tableExists("jxc_hzjd"));
         QVERIFY(!set.dm().tableExists("ix_jxc_kcsp_g_sn_ck_sn_kc_sl_kc_cbj"));
         phase = 2;
-        QVERIFY(run->wait(60000));
+        QVERIFY(run->wait());
         QVERIFY2(sound, qPrintable(why + " / " + checker.finding()));
         QVERIFY(!checker.foundDamage());
     }

@@ -1,5 +1,6 @@
 #include "memberfixture.h"
 #include "testmain.h"
+#include "waitforwork.h"
 #include "faultinject.h"
 #include "members/memberimport.h"
 #include "core/password.h"
@@ -179,7 +180,7 @@ private slots:
         QVERIFY(job.start());
         job.cancel();
         QSignalSpy finished(&job, &LongJob::finished);
-        QVERIFY(finished.wait(20000));
+        waitForSignal(finished);
         QVERIFY(job.outcome().cancelled);
         QCOMPARE(scalar("select count(*) from jxc_hyxx").toInt(), before);
         QCOMPARE(scalar("select count(*) from jxc_importdata where id_status is not null"), QString("0"));

@@ -1,5 +1,6 @@
 #include "core/accountset.h"
 #include "testmain.h"
+#include "waitforwork.h"
 #include "system/backup.h"
 #include "core/session.h"
 #include "core/settings.h"
@@ -166,7 +167,8 @@ private slots:
     {
         PairWriter writer(m_set->set().dbPath());
         writer.start();
-        QTRY_VERIFY(writer.pairs > 0);
+        waitForWork([&writer] { return writer.pairs > 0 || writer.isFinished(); });
+        QVERIFY2(writer.pairs > 0, qPrintable(writer.error));
         for (int i = 0; i < 5; ++i) {
             Clock::freezeAt(Moment.addSecs(i));
             const Backup::Result r = Backup::backupTo(m_dir->path());
@@ -489,9 +491,10 @@ private slots:
             });
         }));
         worker->start();
-        QTRY_VERIFY_WITH_TIMEOUT(reading.load(), 10000);
+        waitForWork([&] { return reading.load() || worker->isFinished(); });
+        QVERIFY(reading.load());
         dm().disconnectDatabase();
-        QVERIFY(worker->wait(5000));
+        QVERIFY(worker->wait());
         QVERIFY(!sound);
         QVERIFY(checker.wasStopped());
         QCOMPARE(why, QString("检查已停止"));
@@ -546,10 +549,11 @@ private slots:
                     });
                 }));
                 worker->start();
-                QTRY_VERIFY2_WITH_TIMEOUT(heldAt.load() > 0, tag.constData(), 60000);
+                waitForWork([&] { return heldAt.load() > 0 || worker->isFinished(); });
+                QVERIFY2(heldAt.load() > 0, tag.constData());
                 const int toldWhenHeld = told.load();
                 // It cannot end while the windows are busy: it keeps asking.
-                QTRY_VERIFY2_WITH_TIMEOUT(asked.load() > heldAt.load() + 3, tag.constData(), 60000);
+                waitForWork([&] { return asked.load() > heldAt.load() + 3 || worker->isFinished(); });
                 QVERIFY2(!worker->isFinished(), tag.constData());
                 QCOMPARE(told.load(), toldWhenHeld);
                 if (hold == Hold::InSqlitesPass)
@@ -560,7 +564,7 @@ private slots:
                     checker.stop();
                 else
                     released = true;
-                QVERIFY2(worker->wait(60000), tag.constData());
+                QVERIFY2(worker->wait(), tag.constData());
                 QCOMPARE(sound, !stopWhileWaiting);
                 QCOMPARE(why, stopWhileWaiting ? QString("检查已停止") : QString());
                 if (!stopWhileWaiting)
@@ -617,7 +621,8 @@ private slots:
             QCOMPARE(done.count(), 0);
             tx.commit();
         }
-        QTRY_COMPARE(done.count(), 1);
+        waitForSignal(done);
+        QCOMPARE(done.count(), 1);
         QCOMPARE(valueIn(done.at(0).at(0).toString(), "select count(*) from jxc_log where log_note='in save'"), QString("1"));
 
         // A save that is rolled back still lets the backup run afterwards.
@@ -627,7 +632,8 @@ private slots:
             s.fire();
         }
         QVERIFY(s.isDeferred());
-        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 3000);
+        waitForSignal(done, 2);
+        QCOMPARE(done.count(), 2);
         QVERIFY(!s.isDeferred());
     }
 
@@ -636,7 +642,8 @@ private slots:
         Backup::save({true, 1, m_dir->path() + "/gone", false});
         QSignalSpy failed(&BackupScheduler::instance(), &BackupScheduler::backupFailed);
         BackupScheduler::instance().fire();
-        QTRY_COMPARE(failed.count(), 1);
+        waitForSignal(failed);
+        QCOMPARE(failed.count(), 1);
         QVERIFY(failed.at(0).at(0).toString().contains("不存在"));
     }
 

@@ -1,6 +1,7 @@
 #include "cleanupfixture.h"
 #include "core/session.h"
 #include "testmain.h"
+#include "waitforwork.h"
 #include "faultinject.h"
 
 #include "system/yearend.h"
@@ -132,7 +133,7 @@ private slots:
         release.dismiss();
         cancelGiven.set_value();
         QSignalSpy finished(&job, &LongJob::finished);
-        QVERIFY(finished.wait(10000));
+        waitForSignal(finished);
         QVERIFY(job.outcome().cancelled);
         QCOMPARE(job.outcome().message, QString());
         QVERIFY(!LongJob::anyRunning());

@@ -1,4 +1,5 @@
 #include "testmain.h"
+#include "waitforwork.h"
 #include "ui/longjobdialog.h"
 
 #include <QLabel>
@@ -28,7 +29,7 @@ private slots:
             return QStringLiteral("已取消");
         });
         QVERIFY(job.start());
-        QTRY_VERIFY(reported.load());
+        waitForWork([&reported] { return reported.load(); });
         TF_LongJobDialog dialog(QStringLiteral("年终结算"), job);
         QCOMPARE(dialog.findChild<QLabel *>("lblStage")->text(), QString("正在进行2024年的年终结算，请稍候……"));
         QCOMPARE(dialog.findChild<QProgressBar *>("ProgressBar")->value(), 250);
@@ -37,7 +38,7 @@ private slots:
 
         QSignalSpy finished(&job, &LongJob::finished);
         cancel->click();
-        QVERIFY(finished.wait(5000));
+        waitForSignal(finished);
         QVERIFY(job.outcome().cancelled);
         QVERIFY(job.outcome().message.isEmpty());
     }

@@ -427,14 +427,15 @@ void TF_MainForm::startFileCheck()
     // The operator works from the first second: the check runs behind the
     // windows. Closing the set (a restore, the quit) stops it first.
     m_fileCheck = std::make_unique<AccountSet::CheckBehindWindows>(path, [this](bool damaged, const QString &why, const QString &finding) {
-        if (!damaged)
-            return;
-        // The operation log keeps what was found where beside the message.
-        try {
-            writeLog(QStringLiteral("帐套数据库检查发现错误：%1").arg(finding));
-        } catch (const DbError &) {
+        if (damaged) {
+            // The operation log keeps what was found where beside the message.
+            try {
+                writeLog(QStringLiteral("帐套数据库检查发现错误：%1").arg(finding));
+            } catch (const DbError &) {
+            }
+            reportDamage(why);
         }
-        reportDamage(why);
+        emit fileCheckEnded();
     });
 }
 

@@ -35,6 +35,11 @@ public:
     // Runs one control of the menu table as a click would.
     void menuClick(const QString &control);
 
+signals:
+    // The whole-file check after the log-in has ended, unstopped, and the
+    // damage it found (if any) has been told.
+    void fileCheckEnded();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

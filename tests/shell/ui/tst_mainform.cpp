@@ -17,6 +17,7 @@
 #include "documents/ui/openers.h"
 #include "openwindow.h"
 #include "testsupport.h"
+#include "waitforwork.h"
 #include "spoiltset.h"
 #include "core/onetransaction.h"
 
@@ -165,8 +166,10 @@ private slots:
         reminders.registerAs(MenuTable::Window::Sjtx);
         TF_MainForm main;
         BoxAnswerer boxes(QMessageBox::No);
+        QSignalSpy checked(&main, &TF_MainForm::fileCheckEnded);
         QVERIFY(startLoggedIn(main));
-        QTRY_VERIFY_WITH_TIMEOUT(boxes.seen.filter("检查发现错误").size() == 1, 10000);
+        waitForSignal(checked);
+        QCOMPARE(boxes.seen.filter("检查发现错误").size(), 1);
         const QString report = boxes.seen.filter("检查发现错误").first();
         QVERIFY2(report.contains(words) && report.contains("没有找到备份文件"), qPrintable(boxes.seen.join('\n')));
         // The operation log keeps what was found where.
@@ -430,7 +433,7 @@ private slots:
             QVERIFY(job.start());
             tick();
             release = true;
-            QTRY_VERIFY(!job.isRunning());
+            waitForWork([&job] { return !job.isRunning(); });
         }
         QCOMPARE(openedMeanwhile, QList<int>({0}));
         // The tick again, now that it has ended.

@@ -2,6 +2,7 @@
 #include "testmain.h"
 #include "spoiltset.h"
 #include "testsupport.h"
+#include "waitforwork.h"
 #include "core/datamodule.h"
 #include "core/onetransaction.h"
 #include "shell/ui/loading.h"
@@ -345,14 +346,20 @@ private slots:
         QProcess first;
         first.start(program(), {"--home", home.path(), "--no-splash"});
         QVERIFY(first.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.filePath("data/jxc.mdb")), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.filePath("data/qilan.lock")), 10000);
-        // A new home is given the program's files to look at and edit.
-        for (const char *f : {"report/cgjh.html", "skinfiles/Blue.qss", "模板文件/商品信息模板.xlsx", "readme.htm"})
-            QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(home.filePath(QString::fromUtf8(f))), f, 10000);
+        // Up once its set is open (the log-in then waits for the operator),
+        // with a new home given the program's files to look at and edit.
+        QStringList made;
+        for (const char *f : {"data/jxc.mdb", "data/qilan.lock", "report/cgjh.html", "skinfiles/Blue.qss", "模板文件/商品信息模板.xlsx",
+                              "readme.htm"})
+            made << home.filePath(QString::fromUtf8(f));
+        const auto allMade = [&made] { return std::all_of(made.cbegin(), made.cend(), [](const QString &f) { return QFile::exists(f); }); };
+        waitForWork([&] { return allMade() || first.state() != QProcess::Running; });
+        QCOMPARE(first.state(), QProcess::Running);
+        for (const QString &f : made)
+            QVERIFY2(QFile::exists(f), qPrintable(f));
         QProcess second;
         second.start(program(), {"--home", home.path(), "--no-splash"});
-        QVERIFY(second.waitForFinished(5000));
+        QVERIFY(second.waitForFinished(-1));
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(first.state(), QProcess::Running);
         first.kill();

@@ -6,6 +6,7 @@
 // whether the write-off granted at payment is taken off.
 #include "workedday.h"
 #include "testmain.h"
+#include "waitforwork.h"
 #include "testsupport.h"
 
 #include "core/session.h"
@@ -184,7 +185,7 @@ private slots:
         TF_Spxsph spxsph;
         spxsph.show();
         QCoreApplication::processEvents();
-        QTRY_VERIFY(spxsph.grid(1)->model()->sourceComplete());
+        waitForWork([&] { return spxsph.grid(1)->model()->sourceComplete(); });
         QCOMPARE(sumOf(spxsph.grid(1), "xssl"), soldNet);
         QCOMPARE(sumOf(spxsph.grid(1), "xsje"), soldNetAmount);
 
@@ -194,7 +195,7 @@ private slots:
         QCOMPARE(sumOf(spxsph.grid(4), "xsje"), soldNetAmount);
         spxsph.findChild<QTabWidget *>(QStringLiteral("cxPage"))->setCurrentIndex(4);
         spxsph.btnSearch5Click();
-        QTRY_VERIFY(spxsph.grid(5)->model()->sourceComplete());
+        waitForWork([&] { return spxsph.grid(5)->model()->sourceComplete(); });
         QCOMPARE(sumOf(spxsph.grid(5), "cgsl"), 98.0);
         QCOMPARE(sumOf(spxsph.grid(5), "xssl"), soldNet);
 

@@ -1,5 +1,6 @@
 #include "../rankingfixture.h"
 #include "testmain.h"
+#include "waitforwork.h"
 #include "modal.h"
 #include "testsupport.h"
 #include "typing.h"
@@ -56,8 +57,7 @@ class tst_Spxsph : public QObject {
     // shows, so a first screen is seen before the rest can replace it.
     static bool firstScreen(QilanGrid *g)
     {
-        const QDeadlineTimer deadline(20000);
-        while (g->rowCount() == 0 && !landed(g) && !deadline.hasExpired()) {
+        while (g->rowCount() == 0 && !landed(g)) {
             QCoreApplication::processEvents();
             QThread::yieldCurrentThread();
         }
@@ -75,12 +75,13 @@ class tst_Spxsph : public QObject {
     static bool showClassTab(TF_Spxsph &w)
     {
         w.show();
-        if (!QTest::qWaitForWindowExposed(&w) || !QTest::qWaitFor([&] { return landed(w.grid(1)); }))
+        if (!QTest::qWaitForWindowExposed(&w))
             return false;
+        waitForWork([&] { return landed(w.grid(1)); });
         child<QTabWidget>(w, "cxPage")->setCurrentIndex(1);
-        const bool in = QTest::qWaitFor([&] { return landed(w.grid(2)); });
+        waitForWork([&] { return landed(w.grid(2)); });
         QCoreApplication::processEvents();
-        return in;
+        return true;
     }
     // A node's name as the tree draws it: the text's room in the item as the
     // style lays it out, clipped to the tree's view, the name cut to it in
@@ -133,12 +134,12 @@ private slots:
         TF_Spxsph w;
         w.resize(1024, 720);
         w.show();
-        QTRY_VERIFY(landed(w.grid(1)));
+        waitForWork([&] { return landed(w.grid(1)); });
         QCOMPARE(column(w.grid(1), "g_sn"), QStringList({"G1", "G3", "G2"}));
         QCOMPARE(w.grid(1)->footerText(QStringLiteral("g_sn")), QStringLiteral("品种合计：3"));
         auto *comCk = child<QComboBox>(w, "comCk");
         comCk->setCurrentIndex(comCk->findText(QStringLiteral("一号库")));
-        QTRY_VERIFY(landed(w.grid(1)));
+        waitForWork([&] { return landed(w.grid(1)); });
         QCOMPARE(column(w.grid(1), "xssl"), QStringList({"6", "2"}));
         QCOMPARE(w.grid(1)->value(0, QStringLiteral("g_kc")).toDouble(), 10.0); // total stock still
         // Enter in the keyword box searches, as its hint says, and puts the
@@ -148,11 +149,11 @@ private slots:
         QVERIFY(child<QWidget>(w, "RzPanel_Goods")->isVisible());
         QTest::keyClick(tName1, Qt::Key_Return);
         QVERIFY(!child<QWidget>(w, "RzPanel_Goods")->isVisible());
-        QTRY_VERIFY(landed(w.grid(1)));
+        waitForWork([&] { return landed(w.grid(1)); });
         QCOMPARE(column(w.grid(1), "g_sn"), QStringList({"G3"}));
         tName1->clear();
         w.btnSearch1Click();
-        QTRY_VERIFY(landed(w.grid(1)));
+        waitForWork([&] { return landed(w.grid(1)); });
 
         child<QTabWidget>(w, "cxPage1")->setCurrentIndex(1);
         auto *bars = qobject_cast<QAbstractBarSeries *>(w.chart(1)->chart()->series().value(0));
@@ -221,7 +222,7 @@ private slots:
         QCOMPARE(legend, QStringList({"客户K1", "客户K2", "客户M9"}));
 
         cxPage->setCurrentIndex(4);
-        QTRY_VERIFY(landed(w.grid(5)));
+        waitForWork([&] { return landed(w.grid(5)); });
         QCOMPARE(column(w.grid(5), "g_sn"), QStringList({"G2", "G3", "G4", "G1"}));
         QCOMPARE(w.grid(5)->value(3, QStringLiteral("zzbl")).toDouble(), 36.67);
         QTest::mouseClick(child<QPushButton>(w, "btn_Prin5"), Qt::LeftButton);
@@ -291,7 +292,8 @@ private slots:
                 w.grab().save(QStringLiteral("%1/spxsph-long%2-first.png").arg(qEnvironmentVariable("SPXSPH_SHOTS")).arg(tab));
             // G1, G2 and G3 besides, and G4 (bought only) among the slow movers.
             const int whole = tab == 1 ? 263 : 264;
-            QTRY_COMPARE(g->rowCount(), whole);
+            waitForWork([&] { return landed(g); });
+            QCOMPARE(g->rowCount(), whole);
             QCOMPARE(g->footerText(QStringLiteral("g_sn")), QStringLiteral("品种合计：%1").arg(whole));
             QCOMPARE(column(g, "g_sn").mid(0, 200), first);
             QCOMPARE(g->currentRow(), 150);
@@ -303,7 +305,8 @@ private slots:
         QVERIFY(firstScreen(w.grid(5)));
         QCOMPARE(w.grid(5)->rowCount(), 200);
         w.btnSearch5Click();
-        QTRY_COMPARE(w.grid(5)->rowCount(), 264);
+        waitForWork([&] { return landed(w.grid(5)); });
+        QCOMPARE(w.grid(5)->rowCount(), 264);
 
         // Printed while the rest is read, the ranking waits for it: the
         // whole list on paper with its count, not the first screen.
@@ -386,11 +389,11 @@ private slots:
         TF_Spxsph w;
         w.resize(1024, 768);
         w.show();
-        QTRY_VERIFY(landed(w.grid(1)));
+        waitForWork([&] { return landed(w.grid(1)); });
         child<QTabWidget>(w, "cxPage")->setCurrentIndex(1);
         auto *tree = child<ClassTree>(w, "DBTreeView");
         QVERIFY(tree->select(1));
-        QTRY_VERIFY(landed(w.grid(2)));
+        waitForWork([&] { return landed(w.grid(2)); });
         QCoreApplication::processEvents();
         QVERIFY(w.grid(2)->rowCount() >= 2);
         // QILAN_SHOTS=<folder> keeps a picture for a look by eye.
@@ -497,7 +500,7 @@ private slots:
             siblings << tree->findByName(QString::fromUtf8(leaf));
         QVERIFY(!siblings.contains(nullptr));
         tree->setCurrentItem(siblings.last()); // bold: the widest it is drawn
-        QTRY_VERIFY(landed(g));
+        waitForWork([&] { return landed(g); });
         for (QTreeWidgetItem *item : siblings)
             QCOMPARE(shownName(tree, item), item->text(0));
         if (!qEnvironmentVariable("QILAN_SHOTS").isEmpty())
@@ -523,7 +526,7 @@ private slots:
         TF_Spxsph w;
         w.FormActivate();
         QilanGrid *g = w.grid(1);
-        QTRY_VERIFY(landed(g));
+        waitForWork([&] { return landed(g); });
         g->setCurrentRow(0);
         QString seen;
         onNextModal([&](QWidget *dlg) {

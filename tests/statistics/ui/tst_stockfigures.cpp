@@ -5,6 +5,7 @@
 // and its column's tip says what it counts.
 #include "workedday.h"
 #include "testmain.h"
+#include "waitforwork.h"
 #include "testsupport.h"
 
 #include "core/session.h"
@@ -76,7 +77,7 @@ private slots:
         TF_Yyfx yyfx;
         yyfx.show();
         yyfx.FormActivate();
-        QTRY_VERIFY(!yyfx.figure("kczj").startsWith(QStringLiteral("…")));
+        waitForWork([&] { return !yyfx.figure("kczj").startsWith(QStringLiteral("…")); });
         // The summary keeps the half piece, as the stock list does.
         QCOMPARE(yyfx.figure("kczl"), QStringLiteral("164.5"));
         QCOMPARE(stockFiguresAmount(yyfx.figure("kczj")), listedValue);

@@ -1,5 +1,6 @@
 #include "businessfixture.h"
 #include "testmain.h"
+#include "waitforwork.h"
 #include "modal.h"
 #include "testsupport.h"
 
@@ -63,7 +64,7 @@ private slots:
         QCOMPARE(m_form->figure("cgje"), QStringLiteral("0.00 元"));
         QCOMPARE(m_form->figure("yfghs"), QStringLiteral("0.00 元"));
         // The stock figures come in behind the rest, as the summary gives them.
-        QTRY_VERIFY(!m_form->figure("kczj").startsWith(QStringLiteral("…")));
+        waitForWork([&] { return !m_form->figure("kczj").startsWith(QStringLiteral("…")); });
         const BusinessAnalysis::Summary today =
             BusinessAnalysis::summary(BusinessAnalysis::Period::of(QDate(2024, 5, 9), QDate(2024, 5, 9)),
                                       BusinessAnalysis::AllWarehouses);
