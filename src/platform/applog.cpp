@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <QRegularExpression>
 
 #include <atomic>
 
@@ -19,6 +20,9 @@ struct Log {
     int least = 2; // the least level written, as rank() counts
     std::atomic<QtMessageHandler> before{nullptr}; // standard error's, as Qt had it
     bool on = false;
+    // Any line break (\R: \n, \r\n, \r, \v, \f, U+0085, U+2028, U+2029).
+    const QRegularExpression lineBreak{QStringLiteral("\\R")};
+    const QRegularExpression lastBreaks{QStringLiteral("\\R+\\z")};
 };
 Log &theLog()
 {
@@ -74,6 +78,14 @@ bool openDay(Log &log)
     return log.file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
 }
 
+// The message as one line of the file: each line break inside it (the
+// finding of SQLite's own check carries one) becomes " ⏎ ", so that a search
+// by time, level or category finds the whole message; breaks at its end go.
+QByteArray oneLine(const Log &log, const QString &text)
+{
+    return QString(text).remove(log.lastBreaks).replace(log.lineBreak, QStringLiteral(" ⏎ ")).toUtf8();
+}
+
 void write(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     Log &log = theLog();
@@ -83,7 +95,7 @@ void write(QtMsgType type, const QMessageLogContext &context, const QString &tex
     // The machine's time, not the program's clock: the log says when it
     // happened, whatever day the documents are dated.
     const QByteArray line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1()
-        + ' ' + levelName(type) + ' ' + (context.category ? context.category : "default") + ": " + text.toUtf8() + '\n';
+        + ' ' + levelName(type) + ' ' + (context.category ? context.category : "default") + ": " + oneLine(log, text) + '\n';
     log.file.write(line);
     // Each line reaches the file at once: the next moment may be a crash.
     log.file.flush();

@@ -6,7 +6,8 @@
 // (log/qilan-yyyy-MM-dd.log), kept KeptDays days. A program started from
 // its icon has no standard error anyone reads, so every message, of every
 // category (qilan.* and Qt's own) and of none, lands there as one line:
-// time, level, category, text. Warnings and worse always; info and debug
+// time, level, category, text (a message of several lines stays one line,
+// its breaks written " ⏎ "). Warnings and worse always; info and debug
 // lines only when the environment variable QILAN_LOG says "info" or
 // "debug" (what Qt's own rules, QT_LOGGING_RULES, switch off is never
 // written). Standard error hears every message as before.

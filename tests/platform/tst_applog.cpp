@@ -71,6 +71,33 @@ private slots:
         QCOMPARE(seen.size(), 102);
     }
 
+    // A message of several lines is one line of the file, its line breaks
+    // shown as " ⏎ ", so a search by level or category finds all of it.
+    void messageOfSeveralLinesIsOneLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("a check's finding")
+            << QStringLiteral("检查发现错误：quick_check：*** in database main ***\nPage 952: btreeInitPage() returns error code 11（文件：a.mdb）")
+            << QStringLiteral("检查发现错误：quick_check：*** in database main *** ⏎ Page 952: btreeInitPage() returns error code 11（文件：a.mdb）");
+        QTest::newRow("every kind of break") << QStringLiteral("a\r\nb\rc\n\nd\u2028e") << QStringLiteral("a ⏎ b ⏎ c ⏎  ⏎ d ⏎ e");
+        QTest::newRow("breaks at the end") << QStringLiteral("whole\r\n\n") << QStringLiteral("whole");
+    }
+    void messageOfSeveralLinesIsOneLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        QTemporaryDir home;
+        QVERIFY(AppLog::start(home.path()));
+        qCWarning(lcAppLogTest, "%s", qPrintable(text));
+        qCWarning(lcAppLogTest, "the next message");
+        const QStringList lines = applogLines(home.path());
+        QCOMPARE(lines.size(), 2);
+        for (const QString &line : lines)
+            QVERIFY2(applogLine.match(line).hasMatch(), qPrintable(line));
+        QCOMPARE(applogLine.match(lines.first()).captured(3), written);
+    }
+
     void finerLinesOnlyWhenAsked_data()
     {
         QTest::addColumn<QByteArray>("asked");
