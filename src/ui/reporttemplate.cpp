@@ -1,0 +1,301 @@
+#include "ui/reporttemplate.h"
+
+#include "platform/displayformat.h"
+#include "platform/workbook.h"
+#include "ui/listpages.h"
+
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <cmath>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPrint)
+
+namespace {
+
+bool toNumber(const QString &text, double *v)
+{
+    bool ok = false;
+    *v = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(*v);
+}
+
+// Fixed decimals, rounding half away from zero on the decimal value as shown
+// (1.005 -> "1.01"), which a double printed with %f does not do.
+QString fixedText(double v, int decimals)
+{
+    if (decimals > 4) return QString::number(v, 'f', decimals);
+    const qint64 tenThousandths = std::llround(v * 10000.0);
+    qint64 factor = 1;
+    for (int i = decimals; i < 4; ++i) factor *= 10;
+    const qint64 a = tenThousandths < 0 ? -tenThousandths : tenThousandths;
+    qint64 units = (a + factor / 2) / factor;
+    if (tenThousandths < 0) units = -units;
+    qint64 scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    const bool neg = units < 0;
+    const qint64 u = neg ? -units : units;
+    QString s = QString::number(u / scale);
+    if (decimals > 0) s += QLatin1Char('.') + QStringLiteral("%1").arg(u % scale, decimals, 10, QLatin1Char('0'));
+    return neg ? QLatin1Char('-') + s : s;
+}
+
+// "{{name:money}}": an amount as every list reads it ("￥1,234.50").
+constexpr int MoneyDecimals = 100;
+
+QString fixedOrMoney(double v, int decimals)
+{
+    return decimals == MoneyDecimals ? DisplayFormat::money(v) : fixedText(v, decimals);
+}
+
+QString formatted(const QString &value, int decimals)
+{
+    double v;
+    if (decimals < 0 || !toNumber(value, &v)) return value;
+    return fixedOrMoney(v, decimals);
+}
+
+// The sum of a field's values in ten-thousandths, as a total row shows it;
+// nullopt once `cancelled`, asked every two thousand rows, answered true.
+std::optional<qint64> sumUnits(const ReportDataset &d, const QString &field, const std::function<bool()> &cancelled = {})
+{
+    const int col = d.fieldIndex(field);
+    qint64 total = 0;
+    if (col < 0) return total;
+    for (qsizetype r = 0; r < d.rows.size(); ++r) {
+        if (r % 2000 == 1999 && cancelled && cancelled()) return std::nullopt;
+        double v;
+        if (toNumber(d.rows.at(r).value(col), &v)) total += std::llround(v * 10000.0);
+    }
+    return total;
+}
+
+QString sumText(qint64 total, int decimals)
+{
+    const double sum = double(total) / 10000.0;
+    return decimals >= 0 ? fixedOrMoney(sum, decimals) : plainNumberText(sum);
+}
+
+// Splits "name:2" into the name and the decimals (-1 when not given,
+// MoneyDecimals for "name:money").
+QString splitDecimals(const QString &token, int *decimals)
+{
+    *decimals = -1;
+    const int colon = token.lastIndexOf(QLatin1Char(':'));
+    if (colon > 0 && token.mid(colon + 1).trimmed().compare(QLatin1String("money"), Qt::CaseInsensitive) == 0) {
+        *decimals = MoneyDecimals;
+        return token.left(colon).trimmed();
+    }
+    if (colon > 0) {
+        bool ok = false;
+        const int n = token.mid(colon + 1).trimmed().toInt(&ok);
+        if (ok && n >= 0 && n <= 10) {
+            *decimals = n;
+            return token.left(colon).trimmed();
+        }
+    }
+    return token.trimmed();
+}
+
+}
+
+namespace ReportTemplate {
+
+QPageSize paperFrom(const QString &text)
+{
+    const QString t = text.trimmed().toUpper();
+    if (t == u"A3") return QPageSize(QPageSize::A3);
+    if (t == u"A5") return QPageSize(QPageSize::A5);
+    if (t == u"B5") return QPageSize(QPageSize::B5);
+    if (t == u"LETTER") return QPageSize(QPageSize::Letter);
+    static const QRegularExpression custom(QStringLiteral(R"(^(\d+(?:\.\d+)?)\s*[X*]\s*(\d+(?:\.\d+)?)$)"));
+    const auto m = custom.match(t);
+    if (m.hasMatch())
+        return QPageSize(QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()), QPageSize::Millimeter);
+    return QPageSize(QPageSize::A4);
+}
+
+QString metaContent(const QString &html, const QString &name)
+{
+    const QRegularExpression re(QStringLiteral(R"RE(<meta\s+name\s*=\s*"%1"\s+content\s*=\s*"([^"]*)"\s*/?>)RE")
+                                    .arg(QRegularExpression::escape(name)),
+                                QRegularExpression::CaseInsensitiveOption);
+    return re.match(html).captured(1);
+}
+
+QString takeBlock(QString *html, const QString &cls)
+{
+    const QRegularExpression re(QStringLiteral(R"(<div\s+class\s*=\s*"%1"\s*>(.*?)</div>)").arg(cls),
+                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = re.match(*html);
+    if (!m.hasMatch()) return {};
+    html->remove(m.capturedStart(), m.capturedLength());
+    return m.captured(1);
+}
+
+QString withPage(QString html, int page, int pages)
+{
+    return html.replace(QLatin1String("{{page}}"), QString::number(page))
+        .replace(QLatin1String("{{pages}}"), QString::number(pages));
+}
+
+QString Expander::fieldOrVariable(const QString &name, const ReportDataset *rows, int row) const
+{
+    if (rows) {
+        const int col = rows->fieldIndex(name);
+        if (col >= 0) return rows->rows.at(row).value(col);
+    }
+    const auto v = vars.constFind(name.toLower());
+    if (v != vars.cend()) return *v;
+    // Outside the block a field names the first row, as a document header
+    // shows the number or operator of its lines.
+    const ReportDataset lines = data.value(QStringLiteral("lines"));
+    return lines.value(0, name);
+}
+
+QString Expander::run(const QString &tpl, const ReportDataset *rows, int row) const
+{
+    QString out;
+    out.reserve(tpl.size());
+    qsizetype pos = 0;
+    while (true) {
+        const qsizetype open = tpl.indexOf(QLatin1String("{{"), pos);
+        if (open < 0) break;
+        const qsizetype close = tpl.indexOf(QLatin1String("}}"), open + 2);
+        if (close < 0) break;
+        out += QStringView(tpl).mid(pos, open - pos);
+        const QString token = tpl.mid(open + 2, close - open - 2).trimmed();
+        pos = close + 2;
+        const QString lower = token.toLower();
+        if (lower.startsWith(QLatin1Char('#'))) {
+            const QString name = lower.mid(1).trimmed();
+            const QRegularExpression end(QStringLiteral(R"(\{\{\s*/\s*%1\s*\}\})").arg(QRegularExpression::escape(name)),
+                                         QRegularExpression::CaseInsensitiveOption);
+            const auto m = end.match(tpl, pos);
+            const QString inner = m.hasMatch() ? tpl.mid(pos, m.capturedStart() - pos) : QString();
+            pos = m.hasMatch() ? m.capturedEnd() : tpl.size();
+            const auto it = data.constFind(name);
+            if (it != data.cend())
+                for (int r = 0; r < it->rows.size(); ++r) out += run(inner, &*it, r);
+        } else if (lower == u"page" || lower == u"pages") {
+            out += QStringLiteral("{{") + lower + QStringLiteral("}}");  // filled per page
+        } else if (lower == u"line#") {
+            if (rows) out += QString::number(row + 1);
+        } else if (lower.startsWith(QLatin1String("sum:"))) {
+            int decimals;
+            const QString field = splitDecimals(token.mid(4), &decimals);
+            const auto summed = sums ? sums->constFind(field) : QHash<QString, qint64>::const_iterator();
+            out += sumText(sums && summed != sums->cend() ? *summed
+                                                          : *sumUnits(data.value(QStringLiteral("lines")), field),
+                           decimals);
+        } else if (!lower.startsWith(QLatin1Char('/'))) {
+            int decimals;
+            const QString name = splitDecimals(token, &decimals);
+            out += Report::escape(formatted(fieldOrVariable(name, rows, row), decimals));
+        }
+    }
+    out += QStringView(tpl).mid(pos);
+    return out;
+}
+
+std::shared_ptr<const ListPages::Sheet> listSheet(const QString &name, QString tpl, const Expander &ex,
+                                                  const Report::Cancelled &cancelled, bool *stopped)
+{
+    auto notAList = [&name](const char *why) {
+        qCDebug(lcPrint, "%s: a template, not a list (%s): its body is laid out whole", qPrintable(name), why);
+        return nullptr;
+    };
+    takeBlock(&tpl, QStringLiteral("page-header"));
+    takeBlock(&tpl, QStringLiteral("page-footer"));
+    static const QRegularExpression block(QStringLiteral(R"(\{\{#lines\}\}(.*?)\{\{/lines\}\})"),
+                                          QRegularExpression::CaseInsensitiveOption
+                                              | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = block.match(tpl);
+    if (!m.hasMatch() || tpl.indexOf(QLatin1String("{{#"), m.capturedEnd()) >= 0
+        || tpl.left(m.capturedStart()).contains(QLatin1String("{{#")))
+        return notAList("not one {{#lines}} block alone");
+    static const QRegularExpression rowShape(
+        QStringLiteral(R"(^\s*<tr>((?:\s*<td(?: align="right")?>\{\{[^{}]+\}\}</td>)+)\s*</tr>\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString inner = m.captured(1);
+    if (!rowShape.match(inner).hasMatch())
+        return notAList("its block is not one row of cells of one value each");
+    static const QRegularExpression cellShape(QStringLiteral(R"(<td( align="right")?>\{\{\s*([^{}]+?)\s*\}\}</td>)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    struct Cell {
+        QString name;
+        int decimals = -1;
+        bool line = false;
+        int field = -1;   // its column in the rows, else
+        QString constant; // the variable of its name, the same on every row
+    };
+    QList<Cell> cells;
+    auto sheet = std::make_shared<ListPages::Sheet>();
+    for (auto it = cellShape.globalMatch(inner); it.hasNext();) {
+        const QRegularExpressionMatch c = it.next();
+        const QString token = c.captured(2);
+        const QString lower = token.toLower();
+        if (lower.startsWith(QLatin1Char('#')) || lower.startsWith(QLatin1Char('/')) || lower.startsWith(QLatin1String("sum:"))
+            || lower == u"page" || lower == u"pages")
+            return notAList("a cell of its row is a block, a sum or a page number");
+        Cell cell;
+        cell.line = lower == u"line#";
+        if (!cell.line)
+            cell.name = splitDecimals(token, &cell.decimals);
+        cells << cell;
+        sheet->right << !c.captured(1).isEmpty();
+    }
+    const QString post = tpl.mid(m.capturedEnd());
+    const qsizetype end = post.indexOf(QLatin1String("</table>"), 0, Qt::CaseInsensitive);
+    if (end < 0)
+        return notAList("no table's end after its rows");
+    // The total row's sums are summed first, asking `cancelled` as the rows
+    // do: a long list's sums held the window's thread for over 100 ms.
+    QHash<QString, qint64> sums;
+    const QString total = post.left(end);
+    for (qsizetype open = total.indexOf(QLatin1String("{{")); open >= 0; open = total.indexOf(QLatin1String("{{"), open + 2)) {
+        const qsizetype close = total.indexOf(QLatin1String("}}"), open + 2);
+        if (close < 0) break;
+        const QString token = total.mid(open + 2, close - open - 2).trimmed();
+        if (!token.toLower().startsWith(QLatin1String("sum:"))) continue;
+        int decimals;
+        const QString field = splitDecimals(token.mid(4), &decimals);
+        if (sums.contains(field)) continue;
+        const std::optional<qint64> summed = sumUnits(ex.data.value(QStringLiteral("lines")), field, cancelled);
+        if (!summed) {
+            *stopped = true;
+            return nullptr;
+        }
+        sums.insert(field, *summed);
+    }
+    Expander withSums = ex;
+    withSums.sums = &sums;
+    sheet->footer = withSums.run(total, nullptr, 0);
+    if (sheet->footer.trimmed().isEmpty())
+        return notAList("no total row after its rows");
+    sheet->head = ex.run(tpl.left(m.capturedStart()), nullptr, 0);
+    sheet->tail = ex.run(post.mid(end), nullptr, 0);
+    sheet->columns = int(cells.size());
+    const auto lines = ex.data.constFind(QStringLiteral("lines"));
+    if (lines == ex.data.cend() || lines->rows.isEmpty())
+        return notAList("no rows");
+    for (Cell &c : cells)
+        if (!c.line && (c.field = lines->fieldIndex(c.name)) < 0)
+            c.constant = formatted(ex.fieldOrVariable(c.name, nullptr, 0), c.decimals);
+    const qsizetype count = lines->rows.size();
+    sheet->rows.reserve(count);
+    for (qsizetype r = 0; r < count; ++r) {
+        if (r % 2000 == 1999 && cancelled && cancelled()) {
+            *stopped = true;
+            return nullptr;
+        }
+        const QStringList &source = lines->rows.at(r);
+        QStringList row;
+        row.reserve(cells.size());
+        for (const Cell &c : cells)
+            row << (c.line ? QString::number(r + 1) : c.field >= 0 ? formatted(source.value(c.field), c.decimals) : c.constant);
+        sheet->rows << row;
+    }
+    return sheet;
+}
+
+}
