@@ -305,21 +305,13 @@ void creditMember(Documents::Posting &posting, const Request &r, const QString &
                      split.voucher, context.operatorName, r.note.trimmed(), kTopUpKind, number});
     journal.credit(r.partySn, credited + writtenOff, pointsFor(context, credited));
 
-    // The sales this payment's money settled get its allocation rows (kept
-    // by the re-spread) and its note.
+    // The sales this payment's money settled get its allocation rows and
+    // its note, kept by the settlement.
     Money settled;
-    const Ledger::MemberCredit credit{number, day, r.amount, bonus, r.documentNo};
-    for (const auto &c : Ledger::respreadMemberDebt(r.partySn, credit, Ledger::UncarriedDebt::Stays)) {
-        if (c.document != number || !(c.change > Money()))
-            continue;
-        const QString note =
-            dm().queryScalar(QStringLiteral("select coalesce(ls_note,'') from jxc_lsxsd where gl_djh=?"), {c.saleNo});
-        dm().execSql(QStringLiteral("update jxc_lsxsd set ls_note=? where gl_djh=?"),
-                     {VoucherAllocation::appendNote(note, VoucherAllocation::paymentNote(side, day, number, c.change),
-                                                    side.noteLength),
-                      c.saleNo});
-        settled += c.change;
-    }
+    const Ledger::MemberCredit credit{number, day, r.amount, bonus, r.documentNo, Money()};
+    for (const auto &c : Ledger::respreadMemberDebt(r.partySn, credit, Ledger::UncarriedDebt::Stays))
+        if (c.document == number && c.change > Money())
+            settled += c.change;
     QString voucherNote;
     if (!r.documentNo.isEmpty())
         voucherNote = QStringLiteral("为销售单") + r.documentNo + QStringLiteral("收款") + yuan(r.amount);

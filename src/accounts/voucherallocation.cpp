@@ -1,5 +1,7 @@
 #include "accounts/voucherallocation.h"
 
+#include "ledger/memberbook_debt.h"
+
 #include "core/datamodule.h"
 #include "documents/postingframe.h"
 
@@ -82,11 +84,7 @@ QList<Allocation> walk(const QList<Item> &items, Money payment, bool writeOff, M
 
 QString appendNote(const QString &note, const QString &addition, int limit)
 {
-    QString all = note + addition;
-    if (all.size() <= limit)
-        return all;
-    // The newest payments matter most; an ellipsis marks the cut.
-    return QStringLiteral("…") + all.right(limit - 1);
+    return Ledger::appendNote(note, addition, limit);
 }
 
 QString paymentNote(const Side &side, const QString &day, const QString &voucherNo, Money amount)

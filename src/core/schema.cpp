@@ -1,5 +1,7 @@
 #include "core/schema.h"
 
+#include "core/membersettlement.h"
+
 #include "core/goodstotals.h"
 #include "core/salesdays.h"
 
@@ -472,60 +474,23 @@ bool addedLater(const QString &name)
     return false;
 }
 
-namespace {
-
-// A set that kept no settlement rows gets them from what its members'
-// wholesale sales read now, so that none of its figures moves: each open
-// sale takes its place in the order of the documents (date, then number), and
-// what it had received beyond the money taken with it stays fixed on it, as
-// card value up to its card part and the rest as money, put on the member
-// vouchers that were allocated to it as far as they reach (so taking one back
-// reopens the sale by that much), else on the sale itself.
-void deriveSettlements(TF_DataModule &dm)
-{
-    const QString sales = QStringLiteral(
-        "select hy_sn,gl_djh,substr(ls_xsrq,1,10) as rq,coalesce(pos_xj,0) as xj,"
-        "max(0,min(coalesce(pos_czk,0),round(coalesce(ls_sfje,0)-coalesce(pos_xj,0),4))) as czk,"
-        "round(coalesce(ls_sfje,0)-coalesce(pos_xj,0),4) as beyond from jxc_lsxsd "
-        "where ls_zt='pf' and coalesce(hy_sn,'') not in ('','100001') "
-        "and round(coalesce(ls_yfje,0)-coalesce(pos_xj,0),4)>0");
-    dm.execSql(QStringLiteral("insert into jxc_hyjs (hy_sn,js_djh,gl_djh,js_lx,js_je,js_rq,js_xh,js_dy,js_gd) "
-                              "select hy_sn,gl_djh,gl_djh,0,0,rq,row_number() over (partition by hy_sn order by rq,gl_djh),"
-                              "'',0 from (%1)")
-                   .arg(sales));
-    dm.execSql(QStringLiteral("insert into jxc_hyjs (hy_sn,js_djh,gl_djh,js_lx,js_je,js_rq,js_xh,js_dy,js_gd) "
-                              "select hy_sn,gl_djh,gl_djh,2,czk,rq,0,'',1 from (%1) where czk>0")
-                   .arg(sales));
-    const QString paidBy = QStringLiteral(
-        "select s.hy_sn,s.gl_djh,s.rq,m.fk_sn,coalesce(m.fk_je,0) as je,round(s.beyond-s.czk,4) as money,"
-        "coalesce(sum(coalesce(m.fk_je,0)) over (partition by s.gl_djh order by m.id rows between unbounded preceding "
-        "and 1 preceding),0) as before from (%1) s join jxc_fkmx m on m.gl_djh=s.gl_djh and m.fk_lx<>0 "
-        "where round(s.beyond-s.czk,4)>0 and exists (select 1 from jxc_khfk k where k.kf_sn=m.fk_sn "
-        "and coalesce(k.hy_sn,'')<>'')")
-                               .arg(sales);
-    dm.execSql(QStringLiteral("insert into jxc_hyjs (hy_sn,js_djh,gl_djh,js_lx,js_je,js_rq,js_xh,js_dy,js_gd) "
-                              "select hy_sn,fk_sn,gl_djh,1,round(min(je,money-before),4),rq,0,'',1 from (%1) "
-                              "where round(min(je,money-before),4)>0")
-                   .arg(paidBy));
-    dm.execSql(QStringLiteral("insert into jxc_hyjs (hy_sn,js_djh,gl_djh,js_lx,js_je,js_rq,js_xh,js_dy,js_gd) "
-                              "select s.hy_sn,s.gl_djh,s.gl_djh,1,round(s.beyond-s.czk-coalesce((select sum(j.js_je) "
-                              "from jxc_hyjs j where j.gl_djh=s.gl_djh and j.js_lx=1),0),4),s.rq,0,'',1 from (%1) s "
-                              "where round(s.beyond-s.czk-coalesce((select sum(j.js_je) from jxc_hyjs j "
-                              "where j.gl_djh=s.gl_djh and j.js_lx=1),0),4)>0")
-                   .arg(sales));
-}
-
-}
-
 void createMissingTables(TF_DataModule &dm)
 {
     Transaction tx(dm);
+    // A set that kept no settlement rows gets them by the rule run once over
+    // its members' documents; so does one whose rows an earlier build made
+    // by fixing each sale's parts on the sale itself (js_gd 1), which a
+    // deletion of the document that gave them could not take back.
+    bool settle = false;
     for (const char *name : kAddedLater)
         if (!dm.tableExists(QString::fromLatin1(name))) {
             create(tableOrThrow(QString::fromLatin1(name)), accountSetTarget(dm));
-            if (qstrcmp(name, "jxc_hyjs") == 0)
-                deriveSettlements(dm);
+            settle = settle || qstrcmp(name, "jxc_hyjs") == 0;
         }
+    settle = settle
+             || !dm.queryScalar(QStringLiteral("select 1 from jxc_hyjs where js_gd=1 limit 1")).isEmpty();
+    if (settle)
+        Settlement::deriveAll(dm);
     tx.commit();
 }
 

@@ -12,75 +12,75 @@ namespace Ledger {
 inline const QString DebtBeyondSalesMessage =
     QStringLiteral("会员欠款超出其批发销售单的未付金额，不能保存！");
 
-// What one document put on a member's balance for its sales to settle: the
-// money received (a member's payment) and card value (a top-up, a transfer
-// in, a cash-back, a return put on the card, a payment's bonus at the card
-// type's factor), and the sale a payment was taken for. Nothing credited:
-// an empty document.
+// What one document put on a member's balance for its sales to settle, or
+// took off it: the money received (a member's payment), card value (a
+// top-up, a transfer in, a cash-back, an overpayment put on the card, a
+// return put on the card, a payment's bonus at the card type's factor), card
+// value taken off by a document that is not a wholesale sale (a counter sale
+// paid from the card, a transfer out), and the sale a payment was taken for.
+// Nothing put or taken: an empty document.
 struct MemberCredit {
     QString document;
-    QString day; // yyyy-MM-dd, the document's place in the order with its number
+    QString day; // yyyy-MM-dd, the document's place in the order with its posting
     Money money;
     Money card;
     QString forSale;
+    Money debit;
 };
 inline const MemberCredit NoCredit{};
-// Card value put on the member's card by its latest member journal row
-// (jxc_hyxf: a top-up, a transfer in), which names the credit.
+// Card value put on the member's card (negative: taken off) by its latest
+// member journal row (jxc_hyxf: a top-up, a transfer), which names the credit.
 MemberCredit journalCredit(const QString &memberSn, const QString &day, Money card);
 
-// A money row of a settling document on a sale that a re-spread changed.
+// A money row of a settling document on a sale that a settlement changed.
 struct SettlementChange {
     QString document;
     QString saleNo;
     Money change; // negative: the sale gave money back
+    QString day;  // the settling document's
 };
 
 // A debt no sale can carry left on the balance alone, or refused.
 enum class UncarriedDebt { Stays, Refused };
 
-// What settled each of a member's wholesale sales is a row of jxc_hyjs. The
-// member's documents settle its sales in one order, by date then by the
-// order they were posted in: a sale first takes what the balance holds
-// (card value, the sale's own row); each credit then settles the sale a
-// payment was taken for, a debt no sale carries, and the oldest open sales,
-// in that order, and what is left stays on the card. A sale's received amount
-// `ls_sfje` is the money taken with it (`pos_xj`) plus all its rows, its
-// stored-value part `pos_czk` its card rows; the rest is open, and the open
-// amounts sum to what the balance is below zero. Changes the balance made
-// outside these documents (a counter sale paid from the card, a balance
-// brought in) count as made before them.
-//
-// Called by every posting and deletion that moves a member's balance, after
-// its own rows are written: `credit` is what the posting put there (the
-// posting's sale takes its place by itself), and a deletion first forgets
-// its document's rows. The rows after the change are made again from the
-// live documents, so the figures depend on which documents stand, never on
-// the order they came in; each payment's allocation rows (jxc_fkmx) follow
-// its money rows. A debt none of the sales can carry throws
-// Refusal(DebtBeyondSalesMessage) when `uncarried` refuses it (a payment
-// taken back whose money was spent since). The walk-in member keeps no
-// account and is left alone.
+// What settled each of a member's wholesale sales is a row of jxc_hyjs, made
+// by the one rule of core/membersettlement.h. Called by every posting that
+// moves a member's balance, after its own rows are written: `credit` is what
+// the posting put there or took off (the posting's wholesale sale takes its
+// place by itself). The rule runs from the posting's place in the order:
+// after the last document it settles the posting alone; dated back, the
+// documents after it settle again. A sale's received amount `ls_sfje` is the
+// money taken with it (`pos_xj`) plus its rows, its stored-value part
+// `pos_czk` its card rows; the rest is open, and the open amounts sum to what
+// the balance is below zero. Each payment's allocation rows (jxc_fkmx) and
+// the sales' notes follow its money rows. A debt none of the sales can carry
+// throws Refusal(DebtBeyondSalesMessage) when `uncarried` refuses it. The
+// walk-in member keeps no account and is left alone.
 QList<SettlementChange> respreadMemberDebt(const QString &memberSn, const MemberCredit &credit, UncarriedDebt uncarried);
 
 // The stored-value part of the sale header `alias` as an SQL expression, the
 // one every reader of a sale's parts uses: a counter sale's card payment, a
 // wholesale sale's card rows (negative: an overpayment put on the card).
 // Money taken with the sale (`pos_xj`) + money rows + stored-value part +
-// open = payable on every sale; a sale of an older set reads at most what it
-// received beyond the money taken with it.
+// open = payable on every sale.
 QString storedValuePartSql(const QString &alias);
 
-// A settling document taken back: its own rows go (a sale's with the parts
-// fixed on it), the sales after it in the order settle again from the
-// documents that stand, as respreadMemberDebt says; the sales its money had
-// settled and by how much come back, for their notes. Called by a deletion
-// once the document's own rows and the balance are taken back.
+// A document taken back: its own rows go, and the rule runs again from its
+// place, as if it had never been posted; the sales its money had settled and
+// by how much come back, for their notes. Called by a deletion once the
+// document's own rows and the balance are taken back.
 struct SettledPart {
     QString saleNo;
     Money amount;
 };
 QList<SettledPart> takeBackMemberSettlements(const QString &memberSn, const QString &documentNo, UncarriedDebt uncarried);
+
+// A member's sale note with a payment's part on it said as the records say:
+// "day:number收款m元" replaced, added or (amount 0) taken out.
+QString noteWithPayment(const QString &note, const QString &day, const QString &voucherNo, Money amount);
+// A note with an addition after it, parted from what came before, cut to
+// `limit` characters from the front (the newest matter most).
+QString appendNote(const QString &note, const QString &addition, int limit);
 
 // The walk-in member keeps no account: a sale to it settles in full, a
 // return to it pays back in full.

@@ -130,6 +130,24 @@ void VoucherBook::setAllocated(const QString &voucherNo, const QString &document
                  {amount.toVariant(), voucherNo, documentNo});
 }
 
+Money VoucherBook::addAllocated(const QString &voucherNo, const QString &documentNo, Money change)
+{
+    const Money now = Money::fromVariant(dm().queryScalar(
+                          QStringLiteral("select coalesce(sum(fk_je),0) from jxc_fkmx where fk_sn=? and gl_djh=? and "
+                                         "fk_lx<>0"),
+                          {voucherNo, documentNo}))
+                      + change;
+    if (!now.isZero() && dm().execSql(QStringLiteral("update jxc_fkmx set fk_je=? where fk_sn=? and gl_djh=? and fk_lx<>0"),
+                                      {now.toVariant(), voucherNo, documentNo})
+                             != 0)
+        return now;
+    if (now.isZero())
+        dm().execSql(QStringLiteral("delete from jxc_fkmx where fk_sn=? and gl_djh=? and fk_lx<>0"), {voucherNo, documentNo});
+    else
+        m_allocate.exec({voucherNo, documentNo, now.toVariant(), 1});
+    return now;
+}
+
 QList<AllocationRow> VoucherBook::forgetWriteOffs(const QString &voucherNo)
 {
     return forgetVoucherRows(voucherNo, QStringLiteral(" and fk_lx=0"), QStringLiteral(" and fk_lx=0"));

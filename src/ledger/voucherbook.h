@@ -64,6 +64,9 @@ public:
     void writeOff(const QString &voucherNo, const QString &documentNo, Money amount);
     // The amount of the voucher's allocation on the document, set.
     void setAllocated(const QString &voucherNo, const QString &documentNo, Money amount);
+    // The money a voucher put on a document moved by `change`, its row
+    // written, changed or (at 0) deleted; the amount it now holds.
+    Money addAllocated(const QString &voucherNo, const QString &documentNo, Money change);
     // The voucher's write-off rows, in the order written, deleted.
     QList<AllocationRow> forgetWriteOffs(const QString &voucherNo);
     // The voucher's rows of money put on documents, in the order written;

@@ -74,8 +74,10 @@ Documents::PostingOutcome transfer(const TransferRequest &r, const Documents::Po
                          kind});
         journal.credit(r.giverSn, -r.amount, Money());
         journal.credit(r.receiverSn, r.amount, Money());
-        // Money received pays what the member owes on its sales first (the
-        // giver gives no more than it holds, so owes nothing new).
+        // What the giver gave comes off its card in its place among its
+        // documents; money received pays what the member owes on its sales first.
+        Ledger::respreadMemberDebt(r.giverSn, Ledger::journalCredit(r.giverSn, day, -r.amount),
+                                   Ledger::UncarriedDebt::Stays);
         Ledger::respreadMemberDebt(r.receiverSn, Ledger::journalCredit(r.receiverSn, day, r.amount),
                                    Ledger::UncarriedDebt::Stays);
         return QString();

@@ -34,7 +34,7 @@ namespace {
 
 Ledger::MemberCredit creditOf(const MemberChange &c, Money bonus, const QDate &today)
 {
-    Ledger::MemberCredit credit{c.number, today.toString(QStringLiteral("yyyy-MM-dd")), Money(), Money(), QString()};
+    Ledger::MemberCredit credit{c.number, today.toString(QStringLiteral("yyyy-MM-dd")), Money(), Money(), QString(), Money()};
     Money put = c.storedChange + bonus;
     QSqlQuery q = dm().openSelect(
         QStringLiteral("select substr(ls_xsrq,1,10),case when ls_zt='pf' then max(0,round(coalesce(ls_yfje,0)-"
@@ -45,8 +45,12 @@ Ledger::MemberCredit creditOf(const MemberChange &c, Money bonus, const QDate &t
         credit.day = q.value(0).toString();
         put += Money::fromVariant(q.value(1));
     }
+    // What it took off the card (a counter sale paid from it) comes off in
+    // its place among the member's documents.
     if (put > Money())
         credit.card = put;
+    else if (put.isNegative())
+        credit.debit = -put;
     return credit;
 }
 

@@ -292,18 +292,20 @@ Statement customers(const QDate &from, const QDate &to, const QString &salesmanS
     Statement s;
     s.sql = QStringLiteral(
         "select kh_sn,kh_name,yfje,thje,sfje,czkje,yfje-thje as hjje,yfje-thje-sfje-czkje as wfje from ("
-        "select kh_order,kh_id,kh_sn,kh_name,yfje,thje,received-thje as sfje,czkje from ("
+        "select kh_order,kh_id,kh_sn,kh_name,yfje,thje,received+thsfje as sfje,czkje from ("
         "select case when b.hy='' then 0 else 1 end as kh_order,coalesce(k.id,h.id) as kh_id,b.kh_sn,"
         "coalesce(h.hy_name,k.kh_name) as kh_name,b.yfje,-coalesce(c.thje,0) as thje,coalesce(b.sfje,0) as received,"
-        "coalesce(b.czkje,0) as czkje from ");
+        "coalesce(c.thsfje,0) as thsfje,coalesce(b.czkje,0)+coalesce(c.czkje,0) as czkje from ");
     s.params << salesmanSn;
     s.sql += salesSums(QStringLiteral("coalesce(hy_sn,'') as hy,kh_sn"), QStringLiteral("coalesce(hy_sn,''),kh_sn"),
                        QStringLiteral("u_sn=? and "), from, to, s.params);
     s.sql += QStringLiteral(" b "
                             "left join jxc_khxx k on b.hy='' and k.kh_sn=b.kh_sn "
                             "left join jxc_hyxx h on b.hy<>'' and h.hy_sn=b.hy "
-                            "left join (select coalesce(hy_sn,'') as hy,kh_sn,sum(th_yfje) as thje from jxc_xsthd "
-                            "where u_sn=? and ");
+                            "left join (select coalesce(hy_sn,'') as hy,kh_sn,sum(th_yfje) as thje,"
+                            "sum(round(coalesce(th_sfje,0)-%1,4)) as thsfje,sum(%1) as czkje from jxc_xsthd x "
+                            "where u_sn=? and ")
+                 .arg(ReturnCard.arg(QStringLiteral("x")));
     s.params << salesmanSn;
     s.sql += period(QStringLiteral("th_xsrq"), from, to, s.params);
     s.sql += QStringLiteral(" group by coalesce(hy_sn,''),kh_sn) c on c.hy=b.hy and c.kh_sn=b.kh_sn "

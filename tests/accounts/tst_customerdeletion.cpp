@@ -464,7 +464,7 @@ private slots:
         QCOMPARE(money("select ls_sfje from jxc_lsxsd where gl_djh=?", {saleNo}),
                  Money::fromInt(900) - Money::fromString(back));
         QCOMPARE(scalar("select ls_note from jxc_lsxsd where gl_djh=?", {saleNo}),
-                 back == "0" ? QString("原备注") : "原备注2024-03-15删除付款单共计" + back + "元");
+                 back == "0" ? QString("原备注") : "原备注；2024-03-15删除付款单共计" + back + "元");
         QCOMPARE(money("select yh_zje from jxc_yhzh where yh_name='现金'") - cashBefore, Money::fromString(cash));
         QCOMPARE(scalar("select count(*) from jxc_khfk"), QString("0"));
         QCOMPARE(scalar("select count(*) from jxc_fkmx"), QString("0"));

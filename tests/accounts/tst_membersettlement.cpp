@@ -15,6 +15,7 @@
 #include "accounts/partypayment.h"
 #include "core/querymodel.h"
 #include "core/schema.h"
+#include "core/membersettlement.h"
 #include "ledger/memberbook_debt.h"
 #include "members/storedvalue.h"
 #include "members/transfers.h"
@@ -185,25 +186,11 @@ class TestMemberSettlement : public QObject {
             if (at("ls_sfje") + at("czkje") + at("wfje") != at("ls_yfje"))
                 broken << QStringLiteral("%1 parts %2").arg(number, parts(number));
         }
-        // The figures the postings left are those a replay of the member's
-        // documents from the first gives.
-        const auto settled = [] {
-            return row("select group_concat(x,' ') from (select gl_djh||':'||ls_sfje||'/'||pos_czk as x from jxc_lsxsd "
-                       "order by gl_djh)")
-                   + "|"
-                   + row("select group_concat(x,' ') from (select js_djh||'>'||coalesce(gl_djh,'')||':'||js_lx||'='||"
-                         "js_je as x from jxc_hyjs where js_je<>0 order by 1)")
-                   + "|"
-                   + row("select group_concat(x,' ') from (select fk_sn||'>'||gl_djh||':'||fk_je as x from jxc_fkmx "
-                         "order by 1)");
-        };
-        const QString posted = settled();
-        {
-            Transaction tx; // rolled back: the check writes nothing
-            Ledger::respreadMemberDebt(Member, Ledger::NoCredit, Ledger::UncarriedDebt::Stays);
-            if (settled() != posted)
-                broken << QStringLiteral("replayed %1, posted %2").arg(settled(), posted);
-        }
+        // The rows, the sales' parts and the allocation rows the postings
+        // left are those the rule gives run afresh over the documents that
+        // stand.
+        broken << afreshDifferences(Member);
+        broken.removeAll(QString());
         QSqlQuery q = dm().openSelect("select k.kf_sn,k.kf_je,(select coalesce(sum(f.fk_je),0) from jxc_fkmx f where "
                                       "f.fk_sn=k.kf_sn and f.fk_lx<>0) from jxc_khfk k where k.hy_sn=?",
                                       {Member});
@@ -213,6 +200,65 @@ class TestMemberSettlement : public QObject {
                               .arg(q.value(0).toString(), Money::fromVariant(q.value(2)).toString(),
                                    Money::fromVariant(q.value(1)).toString());
         return broken.join("; ");
+    }
+
+    // What the stored rows, the sales' parts and the payments' allocation
+    // rows of `member` differ in from the rule run afresh over its documents.
+    static QString afreshDifferences(const QString &member)
+    {
+        const QList<Settlement::Event> events = Settlement::documents(dm(), member, true).value(member);
+        QHash<QString, Money> cash;
+        for (const Settlement::Event &e : events)
+            if (e.sale)
+                cash.insert(e.document, Money::fromString(scalar("select pos_xj from jxc_lsxsd where gl_djh=?", {e.document})));
+        const Settlement::Afresh a = Settlement::runAfresh(
+            events, Money::fromString(scalar("select hy_zhje from jxc_hyxx where hy_sn=?", {member})), cash);
+        QStringList made, allocated;
+        for (const QList<Settlement::Row> &rows : a.rows)
+            for (const Settlement::Row &r : rows)
+                if (!r.amount.isZero()) {
+                    made << QStringLiteral("%1>%2:%3=%4").arg(r.document, r.sale).arg(r.kind).arg(r.amount.toString());
+                    if (r.kind == Settlement::MoneyRow && !r.sale.isEmpty())
+                        allocated << QStringLiteral("%1>%2:%3").arg(r.document, r.sale, r.amount.toString());
+                }
+        QStringList figures;
+        for (auto it = a.sales.constBegin(); it != a.sales.constEnd(); ++it)
+            figures << QStringLiteral("%1:%2/%3").arg(it.key(), (it->cash + it->settled).toString(), it->card.toString());
+        made.sort();
+        allocated.sort();
+        figures.sort();
+        QStringList kept, keptAllocated, keptFigures;
+        QSqlQuery q = dm().openSelect("select js_djh,coalesce(gl_djh,''),js_lx,js_je from jxc_hyjs where hy_sn=? and "
+                                      "js_je<>0",
+                                      {member});
+        while (q.next())
+            kept << QStringLiteral("%1>%2:%3=%4")
+                        .arg(q.value(0).toString(), q.value(1).toString())
+                        .arg(q.value(2).toInt())
+                        .arg(Money::fromVariant(q.value(3)).toString());
+        q = dm().openSelect("select f.fk_sn,f.gl_djh,f.fk_je from jxc_fkmx f join jxc_khfk k on k.kf_sn=f.fk_sn where "
+                            "k.hy_sn=? and f.fk_lx<>0 and f.fk_je<>0",
+                            {member});
+        while (q.next())
+            keptAllocated << QStringLiteral("%1>%2:%3").arg(q.value(0).toString(), q.value(1).toString(),
+                                                           Money::fromVariant(q.value(2)).toString());
+        for (auto it = a.sales.constBegin(); it != a.sales.constEnd(); ++it) {
+            q = dm().openSelect("select ls_sfje,pos_czk from jxc_lsxsd where gl_djh=?", {it.key()});
+            if (q.next())
+                keptFigures << QStringLiteral("%1:%2/%3").arg(it.key(), Money::fromVariant(q.value(0)).toString(),
+                                                             Money::fromVariant(q.value(1)).toString());
+        }
+        kept.sort();
+        keptAllocated.sort();
+        keptFigures.sort();
+        QStringList out;
+        if (kept != made)
+            out << QStringLiteral("rows %1, afresh %2").arg(kept.join(' '), made.join(' '));
+        if (keptAllocated != allocated)
+            out << QStringLiteral("allocated %1, afresh %2").arg(keptAllocated.join(' '), allocated.join(' '));
+        if (keptFigures != figures)
+            out << QStringLiteral("sales %1, afresh %2").arg(keptFigures.join(' '), figures.join(' '));
+        return out.join("; ");
     }
 
 private slots:
@@ -364,7 +410,7 @@ private slots:
             {"jxc_lsxsd", "update", [&] { return !pay(50).isEmpty(); }},
             {"jxc_fkmx", "insert", [&] { return !pay(50).isEmpty(); }},
             {"jxc_hyjs", "update", [&] { return !pay(200, QString(), false, SettleDay.addDays(-1)).isEmpty(); }},
-            {"jxc_fkmx", "update", [&] { return !pay(200, QString(), false, SettleDay.addDays(-1)).isEmpty(); }},
+            {"jxc_fkmx", "delete", [&] { return !pay(200, QString(), false, SettleDay.addDays(-1)).isEmpty(); }},
             {"jxc_hyjs", "delete", [&] { return remove(kf); }},
             {"jxc_lsxsd", "update", [&] { return remove(kf); }},
         };
@@ -389,9 +435,10 @@ private slots:
         QCOMPARE(brokenRule(), QString());
     }
 
-    // A set made before the rows were kept gets them at its bring-up from
-    // what its sales read: no figure moves, and a payment taken back
-    // afterwards reopens the sale its allocation row names.
+    // A set made before the rows were kept gets them at its bring-up by the
+    // rule run once over its documents: no figure moves, each part sits on
+    // the document that gave it, and every document can be taken back
+    // afterwards, leaving the open amounts what the balance is below zero.
     void olderSetBroughtUp()
     {
         dm().execSql("update jxc_hyxx set hh_sn='100001' where hy_sn=?", {Member});
@@ -399,20 +446,107 @@ private slots:
         m_kf1 = pay(100, xs1);
         const QString xs7 = sale(88, 0);
         const QString kf2 = pay(76);
-        QVERIFY(!returnOntoCard(84).isEmpty());
+        const QString xt = returnOntoCard(84);
+        QVERIFY(!xt.isEmpty());
         const QString figures = parts(xs1) + " " + parts(xs7) + " " + balance();
         QCOMPARE(figures, QStringLiteral("176/0/0 0/84/4 -4"));
         dm().execSql("drop table jxc_hyjs");
         Schema::createMissingTables(dm());
         QCOMPARE(parts(xs1) + " " + parts(xs7) + " " + balance(), figures);
         QCOMPARE(row("select group_concat(x,' ') from (select js_djh||'>'||gl_djh||':'||js_lx||'='||cast(js_je as int) "
-                     "as x from jxc_hyjs where js_gd=1 order by 1)"),
-                 QStringList({m_kf1 + '>' + xs1 + ":1=100", kf2 + '>' + xs1 + ":1=76", xs7 + '>' + xs7 + ":2=84"})
+                     "as x from jxc_hyjs where js_lx<>0 order by 1)"),
+                 QStringList({m_kf1 + '>' + xs1 + ":1=100", kf2 + '>' + xs1 + ":1=76", xt + '>' + xs7 + ":2=84"})
                      .join(' '));
+        QCOMPARE(scalar("select count(*) from jxc_hyjs where js_gd<>0"), QStringLiteral("0"));
         QCOMPARE(brokenRule(), QString());
+        // As on a set that kept its rows from the start: the return's card
+        // value settles the oldest sale the payment reopened.
         QVERIFY(remove(kf2));
-        QCOMPARE(parts(xs1) + " " + parts(xs7) + " " + balance(), QStringLiteral("100/0/76 0/84/4 -80"));
+        QCOMPARE(parts(xs1) + " " + parts(xs7) + " " + balance(), QStringLiteral("100/76/0 0/8/80 -80"));
         QVERIFY(scalar("select ls_note from jxc_lsxsd where gl_djh=?", {xs1}).endsWith(QStringLiteral("删除付款单共计76元")));
+        QCOMPARE(brokenRule(), QString());
+        // The return's card value comes off the sale it settled.
+        QVERIFY(remove(xt));
+        QCOMPARE(parts(xs1) + " " + parts(xs7) + " " + balance(), QStringLiteral("100/0/76 0/0/88 -164"));
+        QCOMPARE(brokenRule(), QString());
+    }
+
+    // A set whose rows an earlier bring-up fixed on the sales themselves
+    // (js_gd 1) gets them afresh by the rule: a top-up, a cash-back and a
+    // return then come off the balance and the sales alike when deleted.
+    void fixedPartsMadeAfresh()
+    {
+        dm().execSql("update jxc_hyxx set hh_sn='100009' where hy_sn=?", {Member});
+        const QString xs1 = sale(88, 0);
+        const QString xs2 = sale(60, 0);
+        const QString kf = pay(100);
+        QVERIFY(topUp(15));
+        const QString xt = returnOntoCard(30);
+        const QString back = sale(176, 176); // paid in cash, earns a cash-back
+        QVERIFY(!kf.isEmpty() && !xt.isEmpty() && !back.isEmpty());
+        const QString figures = parts(xs1) + " " + parts(xs2) + " " + balance();
+        // As an earlier bring-up left such a set: every part fixed on its sale.
+        dm().execSql("delete from jxc_hyjs");
+        dm().execSql("insert into jxc_hyjs (hy_sn,js_djh,gl_djh,js_lx,js_je,js_rq,js_xh,js_dy,js_gd) "
+                     "select hy_sn,gl_djh,gl_djh,2,ls_sfje-pos_xj,substr(ls_xsrq,1,10),0,'',1 from jxc_lsxsd "
+                     "where ls_zt='pf' and ls_yfje>pos_xj");
+        Schema::createMissingTables(dm());
+        QCOMPARE(parts(xs1) + " " + parts(xs2) + " " + balance(), figures);
+        QCOMPARE(scalar("select count(*) from jxc_hyjs where js_gd<>0"), QStringLiteral("0"));
+        QCOMPARE(brokenRule(), QString());
+        for (const QString &d : {back, xt, kf}) {
+            QVERIFY(remove(d));
+            QCOMPARE(brokenRule(), QString());
+        }
+        QCOMPARE(parts(xs1) + " " + parts(xs2) + " " + balance(), QStringLiteral("0/15/73 0/0/60 -133"));
+    }
+
+    // The same documents in two orders give the same rows, figures and
+    // notes: a payment posted while the member had no wholesale sale, then a
+    // sale dated before it; and a sale dated back before a payment, whose
+    // money then settles it first, each sale's note saying what it holds.
+    void sameDocumentsEitherOrder_data()
+    {
+        QTest::addColumn<bool>("saleFirst");
+        QTest::newRow("sale posted first") << true;
+        QTest::newRow("payment posted first") << false;
+    }
+    void sameDocumentsEitherOrder()
+    {
+        QFETCH(bool, saleFirst);
+        dm().execSql("update jxc_hyxx set hy_zhje=20,hh_sn='100001' where hy_sn=?", {Member});
+        QString xs, kf;
+        if (saleFirst) {
+            xs = sale(200, 0, QDate(2024, 6, 5));
+            kf = pay(100, QString(), false, QDate(2024, 6, 10));
+        } else {
+            kf = pay(100, QString(), false, QDate(2024, 6, 10));
+            xs = sale(200, 0, QDate(2024, 6, 5));
+        }
+        QVERIFY(!xs.isEmpty() && !kf.isEmpty());
+        QCOMPARE(parts(xs), QStringLiteral("100/20/80"));
+        QCOMPARE(row("select gl_djh,fk_je from jxc_fkmx where fk_sn=?", {kf}), xs + "/100");
+        QVERIFY(scalar("select ls_note from jxc_lsxsd where gl_djh=?", {xs}).endsWith(kf + QStringLiteral("收款100元")));
+        QCOMPARE(brokenRule(), QString());
+    }
+    void notesFollowTheMoney()
+    {
+        dm().execSql("update jxc_hyxx set hh_sn='100001' where hy_sn=?", {Member});
+        const QString xs1 = sale(88, 0);
+        const QString kf = pay(50);
+        QVERIFY(scalar("select ls_note from jxc_lsxsd where gl_djh=?", {xs1}).endsWith(kf + QStringLiteral("收款50元")));
+        const QString xs0 = sale(30, 0, SettleDay.addDays(-2));
+        QVERIFY(!xs0.isEmpty());
+        QCOMPARE(parts(xs0), QStringLiteral("30/0/0"));
+        QCOMPARE(scalar("select ls_note from jxc_lsxsd where gl_djh=?", {xs0}),
+                 SettleDay.toString("yyyy-MM-dd") + ':' + kf + QStringLiteral("收款30元"));
+        QCOMPARE(scalar("select ls_note from jxc_lsxsd where gl_djh=?", {xs1}),
+                 SettleDay.toString("yyyy-MM-dd") + ':' + kf + QStringLiteral("收款20元"));
+        // A second payment's part on the same sale is parted from the first.
+        const QString kf2 = pay(10);
+        QCOMPARE(scalar("select ls_note from jxc_lsxsd where gl_djh=?", {xs1}),
+                 SettleDay.toString("yyyy-MM-dd") + ':' + kf + QStringLiteral("收款20元；")
+                     + SettleDay.toString("yyyy-MM-dd") + ':' + kf2 + QStringLiteral("收款10元"));
         QCOMPARE(brokenRule(), QString());
     }
 

@@ -524,10 +524,10 @@ private slots:
         QTest::addColumn<QString>("voucherNote");
         QTest::addColumn<QString>("log");
         caseOf("customer", "one sale overpaid")
-            << "XS120910010001:500:0" << "select ls_note from jxc_lsxsd" << "原备注2012-10-08:KF121008010001收款500元"
+            << "XS120910010001:500:0" << "select ls_note from jxc_lsxsd" << "原备注；2012-10-08:KF121008010001收款500元"
             << "为销售单XS120910010001收款500元" << "客户付款单KF121008010001，付款金额：800元";
         caseOf("supplier", "one receipt overpaid")
-            << "CJ120920010001:500:0" << "select j_note from jxc_jhd" << "原备注2012-10-08:GF121008010001付款500元"
+            << "CJ120920010001:500:0" << "select j_note from jxc_jhd" << "原备注；2012-10-08:GF121008010001付款500元"
             << "为采购单CJ120920010001付款500元" << "供货商付款单GF121008010001，付款金额：800元";
     }
     void notesAndLog()

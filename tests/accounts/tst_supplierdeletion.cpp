@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(row("select yy_cgje from jxc_tempyyfx where yy_rq='2024-03-15'") + "/"
                      + row("select js_zje,js_cgje from jxc_kcjs where js_rq='2024-03' and ck_sn='100001'"),
                  figures);
-        QVERIFY(scalar("select j_note from jxc_jhd where j_sn=?", {a}).startsWith("备注2024-03-16:" + v));
+        QVERIFY(scalar("select j_note from jxc_jhd where j_sn=?", {a}).startsWith("备注；2024-03-16:" + v));
         QVERIFY(scalar("select j_note from jxc_jhd where j_sn=?", {a}).endsWith("2024-03-20删除付款单共计40元"));
         QCOMPARE(scalar("select count(*) from jxc_fkmx"), QString("0"));
         checkInvariants();

@@ -1,0 +1,104 @@
+#pragma once
+#include "core/money.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <deque>
+
+class TF_DataModule;
+
+// How a member's documents settle its wholesale sales: the one rule that
+// every posting and deletion runs from its own place in the order, and that
+// an account set made before the settlements were kept runs once over what
+// it holds. The walk reads and writes nothing; the readers below read the
+// documents themselves.
+//
+// The documents stand in one order, by day, then by the order they were
+// posted in. A wholesale sale that left something to settle beyond the money
+// taken with it first takes what the card holds (card value). A credit — a
+// member's payment (money; its bonus at the card type's factor is card
+// value), a top-up, a transfer in, a cash-back, an overpayment put on the
+// card, a return put on the card (card value) — settles the sale a payment
+// was taken for, then a debt no sale carries, then the oldest open sales,
+// and what is left goes on the card. A debit — card value taken off by a
+// document that is not a wholesale sale (a counter sale paid from the card,
+// a transfer out) — comes off the card, below zero as a debt no sale carries.
+namespace Settlement {
+
+enum Kind { SaleTakes = 0, MoneyRow = 1, CardRow = 2, DebitRow = 3 };
+
+// One document at its place.
+struct Event {
+    QString document;
+    QString day; // yyyy-MM-dd
+    qint64 seq = 0;
+    bool sale = false; // a wholesale sale with something to settle
+    Money rest;        // that something
+    Money money, card; // credited
+    Money debit;       // taken off the card
+    QString forSale;   // the sale a payment was taken for
+    // What the document moves the balance by: −rest + credits − debit.
+    Money balanceChange() const { return money + card - debit - rest; }
+    bool empty() const { return !sale && money.isZero() && card.isZero() && debit.isZero(); }
+};
+
+bool before(const Event &a, const Event &b);
+
+struct OpenSale {
+    QString number;
+    Money open;
+};
+
+struct State {
+    Money pool;                // card value; negative: a debt no sale carries
+    std::deque<OpenSale> open; // the open sales, oldest first
+};
+
+// A settlement row: the document that settled, the sale (empty: the card, or
+// the debt no sale carries), the kind and the amount.
+struct Row {
+    QString document, sale;
+    int kind = SaleTakes;
+    Money amount;
+};
+
+// Runs one document on the state; its rows are appended to `rows` (a sale
+// always has its take row, a credit and a debit at least one row).
+void run(State &state, const Event &e, QList<Row> &rows);
+
+// A wholesale sale of a member as the rule settles it.
+struct SaleFigures {
+    Money cash;       // pos_xj
+    Money rest;       // payable less the cash
+    Money settled;    // money and card rows, its own take included
+    Money card;       // its take and card rows
+    Money open() const { return rest - settled; }
+};
+
+// The rule run afresh over a member's documents.
+struct Afresh {
+    QList<Event> events;
+    QList<QList<Row>> rows;             // per event
+    QHash<QString, SaleFigures> sales;  // every wholesale sale of the member with something to settle
+    Money pool;                         // at the end
+};
+
+// Every member's documents that move its balance, as they stand in the
+// account set, in order: the day, then the order the kept rows give (when
+// `keptOrder`), else the number. `memberSn` empty: every member with an
+// account. Throws DbError.
+QHash<QString, QList<Event>> documents(TF_DataModule &dm, const QString &memberSn, bool keptOrder);
+
+// The rule run over `events` from the balance before them: the member's
+// balance now less what the documents moved it by.
+Afresh runAfresh(const QList<Event> &events, Money balance, const QHash<QString, Money> &cashOf);
+
+// Each member's rows made afresh from its documents and written, the sales'
+// received and card parts and the member payments' allocation rows with
+// them; inside the caller's transaction. For an account set brought up to
+// the rows. Throws DbError.
+void deriveAll(TF_DataModule &dm);
+
+}
