@@ -5,7 +5,6 @@
 #include "shell/ui/startup.h"
 
 #include <QApplication>
-#include <QDir>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -23,10 +22,8 @@ int main(int argc, char *argv[])
     if (options.home.isEmpty())
         options.home = QCoreApplication::applicationDirPath();
     AppPaths::setHome(options.home);
-    const QString logFolder = AppPaths::path(QStringLiteral("log"));
-    if (!AppLog::start(logFolder))
-        qWarning("the program's log cannot be written in %s: messages go to standard error alone",
-                 qPrintable(QDir::toNativeSeparators(logFolder)));
+    // A file that cannot be written is told on standard error by the log.
+    AppLog::start(AppPaths::path(QStringLiteral("log")));
     registerAllForms();
     Startup::setupApplication(app);
     return Startup::run(app, options);

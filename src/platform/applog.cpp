@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 
 #include <atomic>
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -20,6 +22,8 @@ struct Log {
     int least = 2; // the least level written, as rank() counts
     std::atomic<QtMessageHandler> before{nullptr}; // standard error's, as Qt had it
     bool on = false;
+    // Why the day's file cannot be written; empty while it can.
+    QString failing;
     // Any line break (\R: \n, \r\n, \r, \v, \f, U+0085, U+2028, U+2029).
     const QRegularExpression lineBreak{QStringLiteral("\\R")};
     const QRegularExpression lastBreaks{QStringLiteral("\\R+\\z")};
@@ -64,18 +68,66 @@ int leastFromEnvironment()
     return 2;
 }
 
-// The day's file open for appending, a new one (and the old days pruned)
-// when the date has turned. Under the lock.
-bool openDay(Log &log)
+// Whether the open file is still the one its name stands for (the file
+// may have been removed, or its name given to another file or a folder).
+bool stillNamed(const QFile &file)
+{
+    struct stat open {}, named {};
+    return ::fstat(file.handle(), &open) == 0 && ::stat(QFile::encodeName(file.fileName()).constData(), &named) == 0
+        && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// The day's file open for appending: a new one (and the old days pruned)
+// when the date has turned, the file opened again (made again, the folder
+// too) when its name no longer stands for it. Under the lock; false with
+// the system's words.
+bool openDay(Log &log, QString *why)
 {
     const QDate today = QDate::currentDate();
-    if (log.file.isOpen() && log.day == today)
+    if (log.file.isOpen() && log.day == today && stillNamed(log.file))
         return true;
     log.file.close();
-    log.day = today;
-    AppLog::prune(log.folder, today);
+    if (log.day != today) {
+        log.day = today;
+        AppLog::prune(log.folder, today);
+    }
+    QDir().mkpath(log.folder); // a folder that cannot be made: the open says why
     log.file.setFileName(AppLog::fileOf(log.folder, today));
-    return log.file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+    // Unbuffered: a line the disk refuses is known at once, as it happens.
+    if (log.file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return true;
+    *why = log.file.errorString();
+    return false;
+}
+
+// Appends one line to the day's file; false with the system's words. A
+// line the disk took only in part is taken back, so that no line without
+// its time, level and category stays in the file.
+bool writeLine(Log &log, const QByteArray &line, QString *why)
+{
+    if (!openDay(log, why))
+        return false;
+    const qint64 before = log.file.size();
+    if (log.file.write(line) == line.size())
+        return true;
+    *why = log.file.errorString();
+    log.file.resize(before);
+    log.file.close();
+    return false;
+}
+
+// Standard error hears once that the day's file cannot be written (which
+// file, why), and once that it is written again. Under the lock: written
+// directly, the message handler being the caller.
+void tellWhetherWritten(Log &log, const QString &why)
+{
+    const QByteArray file = QDir::toNativeSeparators(log.file.fileName()).toLocal8Bit();
+    if (!why.isEmpty() && log.failing.isEmpty())
+        std::fprintf(stderr, "the program's log cannot be written: %s (%s); its messages go to standard error alone until it can\n",
+                     file.constData(), why.toLocal8Bit().constData());
+    else if (why.isEmpty() && !log.failing.isEmpty())
+        std::fprintf(stderr, "the program's log is written again: %s\n", file.constData());
+    log.failing = why;
 }
 
 // The message as one line of the file: each line break inside it (the
@@ -90,15 +142,16 @@ void write(QtMsgType type, const QMessageLogContext &context, const QString &tex
 {
     Log &log = theLog();
     QMutexLocker locked(&log.lock);
-    if (!log.on || rank(type) < log.least || !openDay(log))
+    if (!log.on || rank(type) < log.least)
         return;
     // The machine's time, not the program's clock: the log says when it
-    // happened, whatever day the documents are dated.
+    // happened, whatever day the documents are dated. Each line reaches the
+    // file at once: the next moment may be a crash.
     const QByteArray line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1()
         + ' ' + levelName(type) + ' ' + (context.category ? context.category : "default") + ": " + oneLine(log, text) + '\n';
-    log.file.write(line);
-    // Each line reaches the file at once: the next moment may be a crash.
-    log.file.flush();
+    QString why;
+    writeLine(log, line, &why);
+    tellWhetherWritten(log, why);
 }
 
 void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
@@ -134,18 +187,22 @@ int prune(const QString &folder, const QDate &today, int keptDays)
 bool start(const QString &folder)
 {
     Log &log = theLog();
+    bool opened = false;
     {
         QMutexLocker locked(&log.lock);
         log.file.close();
         log.folder = folder;
+        log.day = QDate();
         log.least = leastFromEnvironment();
-        log.on = QDir().mkpath(folder) && openDay(log);
-        if (!log.on)
-            return false;
+        log.failing.clear();
+        QString why;
+        opened = openDay(log, &why);
+        tellWhetherWritten(log, why);
+        log.on = true;
     }
     if (QtMessageHandler before = qInstallMessageHandler(handle); before != handle)
         log.before = before;
-    return true;
+    return opened;
 }
 
 void stop()

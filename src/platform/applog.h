@@ -16,8 +16,11 @@ namespace AppLog {
 constexpr int KeptDays = 30;
 
 // Starts writing into `folder` (made when missing), removing the days older
-// than KeptDays. Safe from any thread once started; false (standard error
-// alone, as before) when the folder cannot be written.
+// than KeptDays. Safe from any thread once started. While the day's file
+// cannot be written (a full disk, a folder that cannot be written, its name
+// taken) its messages reach standard error alone, and standard error is
+// told so once, with the file and the system's reason, and told again when
+// the file is written again. False when it cannot be written at the start.
 bool start(const QString &folder);
 // Writes no more to a file (the tests' runs end so).
 void stop();

@@ -5,6 +5,8 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QtTest>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 Q_LOGGING_CATEGORY(lcAppLogTest, "qilan.applogtest")
@@ -25,6 +27,39 @@ QStringList applogLines(const QString &folder)
 
 // "2026-12-16 18:20:01.123 warning qilan.applogtest: text"
 const QRegularExpression applogLine(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} (\\w+) ([\\w.]+): (.*)$"));
+
+// What the process writes on standard error from its making to taken(),
+// line by line.
+class ApplogStderr {
+public:
+    ApplogStderr()
+    {
+        m_file.open();
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        ::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~ApplogStderr() { restore(); }
+    QStringList taken()
+    {
+        restore();
+        m_file.seek(0);
+        return QString::fromLocal8Bit(m_file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
 }
 
 class TestAppLog : public QObject {
@@ -96,6 +131,67 @@ private slots:
         for (const QString &line : lines)
             QVERIFY2(applogLine.match(line).hasMatch(), qPrintable(line));
         QCOMPARE(applogLine.match(lines.first()).captured(3), written);
+    }
+
+    // While the day's file cannot be written, standard error hears it once
+    // (the file, the system's reason) and once more when it can again; the
+    // file keeps whole lines only, and what came meanwhile went to standard
+    // error alone.
+    void saysOnceWhenTheFileCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("disk full") << "full" << "No space left on device";
+        QTest::newRow("name taken by a folder") << "folder" << "Is a directory";
+        QTest::newRow("log folder is a file") << "notfolder" << "Not a directory";
+        QTest::newRow("log folder read-only") << "readonly" << "Permission denied";
+    }
+    void saysOnceWhenTheFileCannotBeWritten()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        if (fault == "readonly" && ::geteuid() == 0)
+            QSKIP("the administrator writes into a read-only folder");
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("log"));
+        const QString file = AppLog::fileOf(folder, QDate::currentDate());
+        QVERIFY(AppLog::start(folder));
+        qCWarning(lcAppLogTest, "before");
+        ApplogStderr err;
+        // The fault comes under the open file: its name is taken from it.
+        QVERIFY(QFile::remove(file));
+        if (fault == "full")
+            QVERIFY(QFile::link(QStringLiteral("/dev/full"), file));
+        else if (fault == "folder")
+            QVERIFY(QDir().mkdir(file));
+        else if (fault == "notfolder")
+            QVERIFY(QDir(folder).removeRecursively() && QFile(folder).open(QIODevice::WriteOnly));
+        else
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        qCWarning(lcAppLogTest, "lost one");
+        qCWarning(lcAppLogTest, "lost two");
+        if (fault == "full")
+            QVERIFY(QFile::remove(file));
+        else if (fault == "folder")
+            QVERIFY(QDir().rmdir(file));
+        else if (fault == "notfolder")
+            QVERIFY(QFile::remove(folder));
+        else
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qCWarning(lcAppLogTest, "after");
+        qCWarning(lcAppLogTest, "after again");
+        const QStringList told = err.taken().filter(QStringLiteral("the program's log"));
+        QCOMPARE(told.size(), 2);
+        QVERIFY2(told[0].startsWith(QStringLiteral("the program's log cannot be written: ") + file) && told[0].contains(reason),
+                 qPrintable(told[0]));
+        QCOMPARE(told[1], QStringLiteral("the program's log is written again: ") + file);
+        QStringList texts;
+        for (const QString &line : applogLines(folder)) {
+            const auto m = applogLine.match(line);
+            QVERIFY2(m.hasMatch(), qPrintable(line));
+            texts << m.captured(3);
+        }
+        QCOMPARE(texts, (QStringList{"after", "after again"}));
     }
 
     void finerLinesOnlyWhenAsked_data()
