@@ -248,7 +248,7 @@ bool LongJob::start()
         });
     } catch (const std::system_error &e) {
         // Nothing started: the outcome says so, as a job's failure.
-        qWarning("a long job could not be given a thread: %s", e.what());
+        qCWarning(lcWorker, "a long job could not be given a thread: %s", e.what());
         m_running = false;
         g_jobRunning = false;
         m_outcome.message = QStringLiteral("系统资源不足，操作未能开始，数据未作改动。请关闭其他程序后重试！");

@@ -5,12 +5,17 @@
 // waits for (a list's first screen, a search's answer, a report's reads)
 // counts the windows at work while it runs, so that what runs behind them
 // (guibeat.h: the whole-file check, the goods totals' fill) waits for it.
+#include <QLoggingCategory>
 #include <QObject>
 
 #include <atomic>
 #include <functional>
 #include <thread>
 #include <vector>
+
+// Work off the window's thread in the program's log: what could not be
+// given a thread, and what was done instead (warnings).
+Q_DECLARE_LOGGING_CATEGORY(lcWorker)
 
 class Worker {
 public:
