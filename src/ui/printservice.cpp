@@ -428,7 +428,9 @@ bool PrintPreparation::waitForRows(const QAbstractItemModel &list)
 
 bool PrintPreparation::readForExport(QWidget *parent, const QAbstractItemModel &list)
 {
-    PrintPreparation reading(parent, list, Use::Export);
+    // A window only while the rest is still being read: a long list read
+    // whole has nothing to wait for before the save dialog.
+    PrintPreparation reading(parent, stillReading(sourceOf(list)) ? LongRows : 0, Use::Export);
     return reading.waitForRows(list);
 }
 

@@ -110,8 +110,8 @@ public:
     // "列表没有读全，未导出：…").
     static QString refusal(const QAbstractItemModel &list, Use use);
     // An export from a window, before it asks where to save: waits for the
-    // rest of the rows in a window of the export's words, as waitForRows();
-    // false as there (nothing is then written).
+    // rest of the rows still being read in a window of the export's words,
+    // as waitForRows(); false as there (nothing is then written).
     static bool readForExport(QWidget *parent, const QAbstractItemModel &list);
     // waitForRows(), then each row's number handed to `read` in order, the
     // window's events turned every two thousand rows; false as there, or
