@@ -3,7 +3,8 @@
 // template), the same goods printed as the list window shows them (the
 // built-in list print: read from the grid, with its footer, then with its
 // figure columns summed as the statistics windows print theirs) and the
-// stock-count sheet, each on N rows. For each:
+// stock-count sheet, each on N rows, and a template an owner wrote that is
+// no list on up to 6,000 of them. For each:
 // the time from the click until the preview shows its first page, the
 // longest the program stood still meanwhile (a 5 ms timer's longest gap),
 // how long it stood still as the preview closed (until the print returned),
@@ -134,6 +135,33 @@ QILAN_BENCH_MAIN(bench_printwindows)
                     rows->sumColumns << int(rows->captions.indexOf(figure));
             std::printf("  summed columns: %lld\n", static_cast<long long>(rows->sumColumns.size()));
             ReportLayouts::preview(ReportLayouts::gridList(*rows), std::move(*rows), w);
+        });
+        // A template an owner wrote that is no list (one cell shows the
+        // name and the spec together), on at most 6,000 of the goods as a
+        // member list's 6,000 members: its body is laid out whole.
+        printwindowsPreview("goods list through a template that is no list (its body laid out whole)", [&] {
+            Report owned;
+            owned.setTemplate(QStringLiteral(
+                "<html><body style=\"font-size: 9pt;\"><h2 align=\"center\">商品基本信息</h2>"
+                "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse: collapse;\">"
+                "<thead><tr><th>序号</th><th>商品编号</th><th>商品名称（规格型号）</th><th>单位</th><th>库存</th></tr></thead>"
+                "{{#lines}}<tr><td>{{line#}}</td><td>{{g_sn}}</td><td>{{g_name}}（{{gg_name}}）</td><td>{{dw_name}}</td>"
+                "<td align=\"right\">{{g_kc}}</td></tr>{{/lines}}<tr><td colspan=\"5\">合计</td></tr></table>"
+                "<div class=\"page-footer\"><p align=\"center\">第 {{page}} 页  共 {{pages}} 页</p></div></body></html>"),
+                QStringLiteral("商品基本信息"));
+            ReportDataset data;
+            data.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("gg_name"),
+                           QStringLiteral("dw_name"), QStringLiteral("g_kc")};
+            const int n = std::min(6000, w->cxGridView->rowCount());
+            for (int r = 0; r < n; ++r) {
+                QStringList row;
+                for (const QString &f : data.fields)
+                    row << w->cxGridView->value(r, f).toString();
+                data.rows << row;
+            }
+            owned.setDataset(data);
+            std::printf("  %d rows\n", n);
+            service.preview(owned, w);
         });
         QElapsedTimer t;
         t.start();

@@ -78,10 +78,6 @@ void fitPreviewBar(QToolBar *bar)
             page->setMinimumWidth(page->fontMetrics().horizontalAdvance(QStringLiteral("9999")) + 12);
 }
 
-// A report this long (its body's HTML: some five hundred rows of a
-// ranking, ten pages) takes a second or more to lay out and paint.
-constexpr qsizetype kLongBody = 100000;
-
 // The progress window of a long print: "正在排版，请稍候……" over the whole
 // program with "取消". One at a time: a window that reads a long list's rows
 // opens it (PrintPreparation) and the service's layout goes on in it.
@@ -128,7 +124,7 @@ public:
     {
         if ((m_window = openProgress()))
             return;
-        if (report.sizeHint() < kLongBody)
+        if (report.sizeHint() < Report::LongBody)
             return;
         m_own = newProgress(parent);
         m_window = m_own.get();
@@ -214,7 +210,7 @@ bool SystemPrintService::offerPdf(const Report &report, QWidget *parent)
 void SystemPrintService::preview(const Report &report, QWidget *parent)
 {
     tellMissingTemplate(report, parent);
-    if (report.sizeHint() >= kLongBody) {
+    if (report.sizeHint() >= Report::LongBody) {
         previewPageByPage(report, parent);
         return;
     }

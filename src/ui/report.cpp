@@ -306,18 +306,25 @@ QString Report::html() const
     return expand().body;
 }
 
-std::shared_ptr<const ListPages::Sheet> Report::listSheet(const Cancelled &cancelled, bool *stoppedAt) const
+std::shared_ptr<const ListPages::Sheet> Report::listSheet(const Cancelled &cancelled, bool *stoppedAt, QString *notList) const
 {
-    if (m_sheet || m_generic)
+    if (m_sheet || m_generic) {
+        if (notList)
+            *notList = m_sheet ? QString() : QStringLiteral("no template: every value laid out as it comes");
         return m_sheet;
+    }
     // Filled once: the preview and its export paint the same rows.
-    if (m_filled)
-        return *m_filled;
-    bool stopped = false;
-    std::shared_ptr<const ListPages::Sheet> sheet = ReportTemplate::listSheet(m_name, m_template, Expander{m_vars, m_data}, cancelled, &stopped);
-    if (!stopped)
+    if (!m_filled) {
+        bool stopped = false;
+        std::shared_ptr<const ListPages::Sheet> sheet =
+            ReportTemplate::listSheet(m_name, m_template, Expander{m_vars, m_data}, cancelled, &stopped, &m_notList);
+        if (stoppedAt)
+            *stoppedAt = stopped;
+        if (stopped)
+            return nullptr;
         m_filled = sheet;
-    if (stoppedAt)
-        *stoppedAt = stopped;
-    return sheet;
+    }
+    if (notList)
+        *notList = m_notList;
+    return *m_filled;
 }

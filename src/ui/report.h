@@ -111,9 +111,10 @@ public:
     // template that is a list (one {{#lines}} row of single values under a
     // heading, a total row after it), filled once and kept until a value
     // changes; null for any other report, or when `cancelled` (asked every
-    // few thousand rows) stopped the filling (*stopped then true).
+    // few thousand rows) stopped the filling (*stopped then true; else
+    // *notList, when null, says why the template is no list).
     std::shared_ptr<const ListPages::Sheet> listSheet(const std::function<bool()> &cancelled = {},
-                                                      bool *stopped = nullptr) const;
+                                                      bool *stopped = nullptr, QString *notList = nullptr) const;
     QString name() const { return m_name; }
     QString templateHtml() const;
     // The printer the report names (<meta name="printer" content="...">),
@@ -142,6 +143,11 @@ public:
     // About how long html() is, without filling it: the template and what
     // its datasets' rows add (a long report's print shows its progress).
     qsizetype sizeHint() const;
+    // From this sizeHint() on a report is long (some five hundred rows of a
+    // ranking, ten pages): its print shows its progress with "取消", its
+    // preview paints a page as it comes into view, and its pages not made a
+    // page at a time are a warning in the log.
+    static constexpr qsizetype LongBody = 100000;
 
     // Told (0, pages) once the body is laid out, then (n, pages) as page n
     // has been painted.
@@ -155,7 +161,13 @@ public:
     // The report laid out on pages `width` by `height` (in layout units, 1/96
     // inch, the printable part of the paper): any page painted on its own,
     // on a painter scaled to layout units, in any order (a preview paints
-    // those it shows). `cancelled` is asked while a long list is laid out.
+    // those it shows). `cancelled` is asked while a long list is laid out,
+    // and every 20 ms while a body is laid out whole on a worker (the
+    // window's thread waits for it there, turning its events without
+    // `cancelled`, the operator's input waiting; true leaves it, the layout
+    // stopped). The log says which road the pages took; a long report off
+    // the list's road, and a layout or a page that held the caller's thread
+    // over 100 ms between two askings, are warnings with the road and why.
     // How a report's pages are made: a list's rows placed and painted a page
     // at a time (ListPages); its body laid out whole, a long table's pages
     // each painted from a document of its own (TablePages); the body laid
@@ -212,6 +224,8 @@ private:
     QHash<QString, QString> m_varNames;  // lower-case name -> name as set
     QHash<QString, ReportDataset> m_data;  // lower-case name -> rows
     std::shared_ptr<const ListPages::Sheet> m_sheet;
-    // A list template's parts, filled (null: the template is no list).
+    // A list template's parts, filled (null: the template is no list, for
+    // the reason m_notList gives).
     mutable std::optional<std::shared_ptr<const ListPages::Sheet>> m_filled;
+    mutable QString m_notList;
 };

@@ -5,11 +5,22 @@
 #include "ui/reportpages.h"
 #include "ui/reporttemplate.h"
 
+#include "core/worker.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScopeGuard>
+#include <QThread>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPrint)
 
@@ -17,6 +28,61 @@ namespace {
 
 using ReportPages::LaidOut;
 using ReportTemplate::withPage;
+
+// Longer than this on the caller's thread between two turns of its events
+// is a window standing still.
+constexpr qint64 kStillMs = 100;
+
+// The longest the caller's thread went without turning its events: they
+// turn where `cancelled` is asked (a print's progress window turns them
+// there), or where a wait turns them.
+class Stillness {
+public:
+    Stillness() { m_since.start(); }
+    void turned() { m_longest = qMax(m_longest, m_since.restart()); }
+    qint64 longest()
+    {
+        turned();
+        return m_longest;
+    }
+
+private:
+    QElapsedTimer m_since;
+    qint64 m_longest = 0;
+};
+
+// A body laid out whole on a worker: filled, laid out in pages, the pages
+// of its table found. Setting it into a document of thousands of rows is
+// one call of Qt's that cannot be stopped and takes seconds; the window's
+// thread waits for it turning its events, and a print stopped meanwhile
+// leaves it to end on its worker and be freed there. Taken, it is painted
+// from the window's thread while its worker waits, and freed by its worker
+// once its pages are let go of: the fonts its text was laid out in belong
+// to the worker's thread, and go with it.
+struct WholeBody {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool done = false;
+    bool left = false; // stopped before it was done, or let go of: its worker frees it
+    std::unique_ptr<LaidOut> body;
+    std::unique_ptr<ReportPages::TablePages> table;
+    int pages = 0;
+
+    void letGo()
+    {
+        const std::lock_guard hold(lock);
+        left = true;
+        changed.notify_all();
+    }
+};
+
+// Keeps the worker of a body laid out whole until its work ends, whether
+// or not its print still waits for it.
+class WholeBodyWorker : public QObject {
+public:
+    using QObject::QObject;
+    Worker worker;
+};
 
 }
 
@@ -27,15 +93,120 @@ struct Report::Pages::Data {
     bool stopped = false;
     std::shared_ptr<const ListPages::Sheet> sheet;
     std::unique_ptr<ListPages::Layout> list;
-    std::unique_ptr<LaidOut> body;
-    std::unique_ptr<ReportPages::TablePages> table;
+    // A body laid out whole, held by its worker (WholeBody).
+    std::shared_ptr<WholeBody> whole;
+    LaidOut *body = nullptr;
+    const ReportPages::TablePages *table = nullptr;
+    // For the log: the report's name, the road its pages take and why.
+    QByteArray name;
+    QByteArray road;
+    // A page painted with the window still too long was told once.
+    mutable bool slowPageTold = false;
+
+    ~Data()
+    {
+        if (whole)
+            whole->letGo();
+    }
+    bool layOutWhole(const Report &report, const Cancelled &cancelled, Stillness &still);
 };
+
+// The body filled and laid out whole on a worker, the window's thread
+// waiting for it: `cancelled` asked every 20 ms (where a print's progress
+// window turns its events), else the events turned there. False when
+// stopped.
+bool Report::Pages::Data::layOutWhole(const Report &report, const Cancelled &cancelled, Stillness &still)
+{
+    auto made = std::make_shared<WholeBody>();
+    // On its worker, until its pages are let go of; on the caller's thread
+    // (no thread to be had) the caller keeps it.
+    auto work = [made, report, width = width, bodyH = bodyH](bool onWorker) {
+        // Qt's layout starts timers of its own: they need the thread to have
+        // an event dispatcher, which making an event loop gives it (the
+        // timers need never fire: the layout is driven to its end here).
+        const QEventLoop dispatcher;
+        QString html = report.expand().body;
+        auto body = std::make_unique<LaidOut>(html, width, bodyH);
+        int pages = body->doc.pageCount();
+        if (html.contains(QLatin1String("{{page"))) {
+            // In the flow only the count is known; a page number belongs in the header or footer.
+            html.replace(QLatin1String("{{page}}"), QString()).replace(QLatin1String("{{pages}}"), QString::number(pages));
+            body->doc.setHtml(html);
+            pages = body->doc.pageCount();
+        }
+        auto table = std::make_unique<ReportPages::TablePages>(*body, html, bodyH);
+        std::unique_lock hold(made->lock);
+        if (made->left)
+            return;
+        made->body = std::move(body);
+        made->table = std::move(table);
+        made->pages = pages;
+        made->done = true;
+        made->changed.notify_all();
+        if (!onWorker)
+            return;
+        made->changed.wait(hold, [&made] { return made->left; });
+        table = std::move(made->table);
+        body = std::move(made->body);
+        hold.unlock();
+        // Freed here: the table before the body it reads.
+        table.reset();
+        body.reset();
+    };
+    WholeBodyWorker *holder = nullptr;
+    if (QCoreApplication::instance()) {
+        holder = new WholeBodyWorker(QCoreApplication::instance());
+        try {
+            holder->worker = Worker([work] { work(true); }, holder, [holder] { holder->deleteLater(); });
+        } catch (const std::system_error &e) {
+            delete holder;
+            holder = nullptr;
+            qCWarning(lcPrint, "%s: its body laid out on the window's thread: no thread could be had (%s)", name.constData(),
+                      e.what());
+        }
+    }
+    if (!holder)
+        work(false);
+    // With no progress window (a report short enough to show none), the
+    // window's thread still turns its events, the operator's input waiting.
+    const bool turnHere = !cancelled && holder && QThread::currentThread() == QCoreApplication::instance()->thread();
+    {
+        std::unique_lock hold(made->lock);
+        while (!made->done) {
+            made->changed.wait_for(hold, std::chrono::milliseconds(cancelled || turnHere ? 20 : 1000));
+            if (made->done || (!cancelled && !turnHere))
+                continue;
+            hold.unlock();
+            const bool stop = cancelled ? cancelled() : (QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents), false);
+            still.turned();
+            hold.lock();
+            if (stop && !made->done) {
+                made->left = true;
+                return false;
+            }
+        }
+    }
+    whole = std::move(made);
+    body = whole->body.get();
+    table = whole->table.get();
+    pages = whole->pages;
+    return true;
+}
 
 Report::Pages::Pages(const Report &report, double width, double height, const Cancelled &cancelled)
     : d(std::make_unique<Data>())
 {
+    Stillness still;
+    // `cancelled` turns the window's events where a progress window shows.
+    const Cancelled asked = !cancelled ? Cancelled() : Cancelled([&] {
+        const bool stop = cancelled();
+        still.turned();
+        return stop;
+    });
     d->width = width;
     d->height = height;
+    d->name = report.name().toUtf8();
+    const char *name = d->name.constData();
     // The body is filled only where it is laid out whole: a list's pages
     // are painted from its parts.
     d->parts = report.expandEdges();
@@ -51,47 +222,58 @@ Report::Pages::Pages(const Report &report, double width, double height, const Ca
 
     // A list: its rows placed and painted a page at a time, where its
     // layout is found to be the body's; else the body laid out whole.
-    const QByteArray name = report.name().toUtf8();
-    d->sheet = report.listSheet(cancelled, &d->stopped);
+    QString notList;
+    d->sheet = report.listSheet(asked, &d->stopped, &notList);
     if (d->stopped) {
-        qCInfo(lcPrint, "%s: stopped while its rows were filled", name.constData());
+        qCInfo(lcPrint, "%s: stopped while its rows were filled", name);
         return;
     }
+    // A long report whose pages are not made a page at a time has left
+    // the quick road: the default log keeps why.
+    const bool longReport = report.sizeHint() >= LongBody;
     if (d->sheet) {
-        d->list = std::make_unique<ListPages::Layout>(*d->sheet, width, d->bodyH, cancelled);
+        d->list = std::make_unique<ListPages::Layout>(*d->sheet, width, d->bodyH, asked);
         if (d->list->stopped()) {
-            qCInfo(lcPrint, "%s: stopped while its rows were placed on pages", name.constData());
+            qCInfo(lcPrint, "%s: stopped while its rows were placed on pages", name);
             d->stopped = true;
             return;
         }
         if (!d->list->ok()) {
-            qCInfo(lcPrint, "%s: a list of %lld rows, its body laid out whole: %s", name.constData(),
-                   qlonglong(d->sheet->rows.size()), qPrintable(d->list->why()));
+            d->road = QStringLiteral("a list of %1 rows, its body laid out whole: %2")
+                          .arg(d->sheet->rows.size())
+                          .arg(d->list->why())
+                          .toUtf8();
+            qCWarning(lcPrint, "%s: %s", name, d->road.constData());
             d->list.reset();
         }
+    } else if (longReport) {
+        d->road = QStringLiteral("not a list (%1), its body of some %2 characters laid out whole")
+                      .arg(notList)
+                      .arg(report.sizeHint())
+                      .toUtf8();
+        qCWarning(lcPrint, "%s: %s", name, d->road.constData());
     } else {
-        qCDebug(lcPrint, "%s: not a list, its body laid out whole", name.constData());
+        d->road = "not a list, its body laid out whole";
+        qCDebug(lcPrint, "%s: not a list, its body laid out whole", name);
     }
     if (d->list) {
         d->pages = d->list->pageCount();
-        qCDebug(lcPrint, "%s: a list of %lld rows laid out a page at a time, %d pages", name.constData(),
+        d->road = QStringLiteral("a list of %1 rows laid out a page at a time").arg(d->sheet->rows.size()).toUtf8();
+        qCDebug(lcPrint, "%s: a list of %lld rows laid out a page at a time, %d pages", name,
                 qlonglong(d->sheet->rows.size()), d->pages);
+    } else if (!d->layOutWhole(report, asked, still)) {
+        qCInfo(lcPrint, "%s: stopped while its body was laid out whole", name);
+        d->stopped = true;
+        d->pages = 0;
         return;
+    } else {
+        qCDebug(lcPrint, "%s: %d pages, %s", name, d->pages,
+                d->table->paintsOwnPages() ? "each page of its table painted from a document of its own"
+                                           : "each page painted from the whole body");
     }
-    d->parts.body = report.expand().body;
-    QString bodyHtml = parts.body;
-    d->body = std::make_unique<LaidOut>(bodyHtml, width, d->bodyH);
-    d->pages = d->body->doc.pageCount();
-    if (bodyHtml.contains(QLatin1String("{{page"))) {
-        // In the flow only the count is known; a page number belongs in the header or footer.
-        bodyHtml.replace(QLatin1String("{{page}}"), QString()).replace(QLatin1String("{{pages}}"), QString::number(d->pages));
-        d->body->doc.setHtml(bodyHtml);
-        d->pages = d->body->doc.pageCount();
-    }
-    d->table = std::make_unique<ReportPages::TablePages>(*d->body, bodyHtml, d->bodyH);
-    qCDebug(lcPrint, "%s: %d pages, %s", name.constData(), d->pages,
-            d->table->paintsOwnPages() ? "each page of its table painted from a document of its own"
-                                       : "each page painted from the whole body");
+    if (const qint64 ms = still.longest(); ms > kStillMs)
+        qCWarning(lcPrint, "%s: the window stood still %lld ms while its pages were laid out (%s)", name, qlonglong(ms),
+                  d->road.constData());
 }
 
 Report::Pages::~Pages() = default;
@@ -110,6 +292,15 @@ Report::Road Report::Pages::road() const
 void Report::Pages::paint(QPainter &painter, int i) const
 {
     const Data &s = *d;
+    QElapsedTimer took;
+    took.start();
+    const auto told = qScopeGuard([&] {
+        if (s.slowPageTold || took.elapsed() <= kStillMs)
+            return;
+        s.slowPageTold = true;
+        qCWarning(lcPrint, "%s: the window stood still %lld ms while page %d was painted (%s)", s.name.constData(),
+                  qlonglong(took.elapsed()), i + 1, s.road.constData());
+    });
     const double width = s.width;
     if (s.headerH > 0) {
         LaidOut h(withPage(s.parts.header, i + 1, s.pages), width);

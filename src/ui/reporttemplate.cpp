@@ -198,10 +198,12 @@ QString Expander::run(const QString &tpl, const ReportDataset *rows, int row) co
 }
 
 std::shared_ptr<const ListPages::Sheet> listSheet(const QString &name, QString tpl, const Expander &ex,
-                                                  const Report::Cancelled &cancelled, bool *stopped)
+                                                  const Report::Cancelled &cancelled, bool *stopped, QString *why)
 {
-    auto notAList = [&name](const char *why) {
-        qCDebug(lcPrint, "%s: a template, not a list (%s): its body is laid out whole", qPrintable(name), why);
+    why->clear();
+    auto notAList = [&name, why](const char *reason) {
+        qCDebug(lcPrint, "%s: a template, not a list (%s): its body is laid out whole", qPrintable(name), reason);
+        *why = QString::fromLatin1(reason);
         return nullptr;
     };
     takeBlock(&tpl, QStringLiteral("page-header"));

@@ -39,8 +39,9 @@ struct Expander {
 // list's pages paint them; null for any other template.
 // Each field is found once for the whole list, and `cancelled` is asked
 // every two thousand rows (a window's progress turns its events there):
-// true stops the filling, which then sets *stopped and gives null.
+// true stops the filling, which then sets *stopped and gives null. *why
+// says why a template is no list (empty for a list).
 std::shared_ptr<const ListPages::Sheet> listSheet(const QString &name, QString tpl, const Expander &ex,
-                                                  const Report::Cancelled &cancelled, bool *stopped);
+                                                  const Report::Cancelled &cancelled, bool *stopped, QString *why);
 
 }

@@ -71,6 +71,24 @@ QStringList listpagesPdfPages(const QString &path)
 
 // A table of one row under the list, as the stock-count sheet has its note
 // and operator there.
+// Previews the report through the service; whether a preview showed (it
+// is closed at once, looked for every 20 ms).
+bool listpagesPreviewShown(SystemPrintService &service, const Report &report)
+{
+    bool shown = false;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (auto *preview = qobject_cast<PagePreview *>(QApplication::activeModalWidget())) {
+            shown = true;
+            preview->reject();
+        }
+    });
+    look.start();
+    service.preview(report, nullptr);
+    return shown;
+}
+
 void listpagesTableUnder(Report &report)
 {
     report.setTemplate(QString(report.templateHtml())
@@ -245,7 +263,7 @@ private slots:
         const QString whole = list.templateHtml();
         Report shifted;
         shifted.setList(odd, whole.mid(whole.indexOf(QStringLiteral("<div class=\"page-footer\">"))), list.name());
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^.+: a list of 300 rows, its body laid out whole: the table's columns are not the rows' cells$"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^.+: a list of 300 rows, its body laid out whole: the table's columns are not the rows' cells$"));
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^.+: \\d+ pages, each page of its table painted from a document of its own$"));
         QVERIFY(Report::Pages(shifted, 718.1, 1000).road() == Report::Road::TablePages);
         Report document;
@@ -255,6 +273,51 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, "单据: not a list, its body laid out whole");
         QTest::ignoreMessage(QtDebugMsg, "单据: 1 pages, each page painted from the whole body");
         QVERIFY(Report::Pages(document, 718.1, 1000).road() == Report::Road::WholeBody);
+    }
+
+    // A template that is no list (a cell showing two values, as an owner
+    // may write one) is laid out whole on a worker while the caller asks
+    // for 取消 every 20 ms: the print's progress window shows and hears it,
+    // and nothing is previewed. Not stopped, its pages are laid out as
+    // before. A long report off the list's road is a warning saying why.
+    void aTemplateNoListHearsCancel()
+    {
+        Report report = listTemplateReport(listpagesList(1000, 0), QStringLiteral("1,234.00"));
+        report.setTemplate(report.templateHtml().replace(QStringLiteral("<td>{{c1}}</td><td>{{c2}}</td>"),
+                                                         QStringLiteral("<td>{{c1}}（{{c2}}）</td><td></td>")));
+        QVERIFY(report.sizeHint() >= Report::LongBody);
+        const QRegularExpression offRoad(QStringLiteral(
+            "^商品基本信息: not a list \\(its block is not one row of cells of one value each\\), its body of some \\d+ "
+            "characters laid out whole$"));
+
+        QTest::ignoreMessage(QtWarningMsg, offRoad);
+        int asked = 0;
+        const Report::Pages stopped(report, 1000, 700, [&asked] { return ++asked > 0; });
+        QCOMPARE(asked, 1);
+        QVERIFY(stopped.stopped());
+        QCOMPARE(stopped.count(), 0);
+
+        SystemPrintService service;
+        QString label;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&label] {
+                if (auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget())) {
+                    label = progress->labelText();
+                    progress->cancel();
+                }
+            },
+            Qt::QueuedConnection);
+        QTest::ignoreMessage(QtWarningMsg, offRoad);
+        QVERIFY(!listpagesPreviewShown(service, report));
+        QCOMPARE(label, QStringLiteral("正在排版，请稍候……"));
+
+        QTest::ignoreMessage(QtWarningMsg, offRoad);
+        const Report::Pages pages(report, 1000, 700);
+        QVERIFY(!pages.stopped());
+        QVERIFY(pages.count() > 5);
+        // Its first table is the page's top lines: every page is painted from the whole body.
+        QVERIFY(pages.road() == Report::Road::WholeBody);
     }
 
     // A list template is filled once for its preview and its export: the
@@ -388,20 +451,7 @@ private slots:
             Qt::QueuedConnection);
         const Report report = ListPrint::layout(listpagesList(int(PrintPreparation::LongRows) + 500, 0), {}, {});
         QVERIFY(pressed); // the sums turned the window's events
-        // A preview that came all the same is closed, and seen.
-        bool shown = false;
-        QTimer look;
-        look.setInterval(20);
-        QObject::connect(&look, &QTimer::timeout, [&] {
-            if (auto *preview = qobject_cast<PagePreview *>(QApplication::activeModalWidget())) {
-                shown = true;
-                preview->reject();
-            }
-        });
-        look.start();
-        service.preview(report, nullptr);
-        look.stop();
-        QVERIFY(!shown);
+        QVERIFY(!listpagesPreviewShown(service, report));
     }
 
     // A long list's preview lays the pages out once and paints those in
