@@ -55,6 +55,7 @@ QString folderProblem(const QString &dir, qint64 minFreeBytes)
 
 void removeLeftovers(const QString &dir)
 {
+    FileOps::clearLeftoverParts(QDir(dir).filePath(QLatin1String(DefaultFile)));
     const QDir d(dir);
     const QStringList names = d.entryList({QStringLiteral("*") + QLatin1String(NewSuffix) + QStringLiteral("*"),
                                            QStringLiteral("*.DAT.tmp*")},
@@ -65,14 +66,14 @@ void removeLeftovers(const QString &dir)
 
 namespace {
 
-// Makes a new database at `path` under a temporary name and renames it into
+// Makes a new database at `path` under its scratch name and renames it into
 // place only when `fill` has completed, so a crash part-way leaves no
-// half-made file under the real name (the temporary one is removed at the
-// next start).
+// half-made file under the real name (the scratch is removed at the next
+// start).
 bool createComplete(const QString &path, const std::function<bool(const QString &tmp, QString *why)> &fill,
                     QString *why)
 {
-    const QString tmp = path + QLatin1String(NewSuffix);
+    const QString tmp = FileOps::partOf(path);
     removeDatabaseFiles(tmp);
     if (!fill(tmp, why)) {
         removeDatabaseFiles(tmp);

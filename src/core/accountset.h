@@ -24,16 +24,19 @@ inline constexpr const char *ListFile = "codeinfo.dll";
 // when set, else the value every set has always carried.
 QString dbPasswordText();
 
-// A new account set (or list) is made under its name + NewSuffix and
-// renamed into place once complete.
+// A new account set (or list), and a restore's checked copy, are written
+// under the hidden scratch name FileOps::partOf gives and renamed into place
+// once complete. Older builds wrote them under the name + NewSuffix, which
+// removeLeftovers still clears.
 inline constexpr const char *NewSuffix = ".new";
 // Free space below which the data folder counts as full.
 inline constexpr qint64 MinFreeBytes = 4 << 20;
 // "" when the data folder can be written and has room; else the message
 // that says so and names the folder.
 QString folderProblem(const QString &dir, qint64 minFreeBytes = MinFreeBytes);
-// Removes what a crash can leave in the data folder: a half-made new account
-// set and the temporary file of an unfinished backup or restore copy.
+// Removes what a crash can leave in the data folder: the scratch files of a
+// half-made new account set and of an unfinished backup or restore copy
+// (FileOps::clearLeftoverParts), and those older builds named otherwise.
 void removeLeftovers(const QString &dir);
 // Opens data/jxc.mdb under the program's home, creating it and the
 // account-set list on a first run, and brings it up to date. On failure

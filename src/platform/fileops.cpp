@@ -56,7 +56,9 @@ QString partOf(const QString &target)
 void clearLeftoverParts(const QString &target)
 {
     QDir folder = QFileInfo(target).absoluteDir();
-    const QStringList parts = folder.entryList({QLatin1Char('.') + QLatin1String("*") + QLatin1String(PartSuffix)},
+    const QString part = QLatin1Char('.') + QLatin1String("*") + QLatin1String(PartSuffix);
+    const QStringList parts = folder.entryList({part, part + QLatin1String("-journal"), part + QLatin1String("-wal"),
+                                                part + QLatin1String("-shm")},
                                                QDir::Files | QDir::Hidden | QDir::System);
     // One that cannot be removed (a folder that is not ours to change)
     // stays hidden, and is tried again the next time: the write itself

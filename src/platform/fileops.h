@@ -18,7 +18,8 @@ bool renameDurably(const QString &from, const QString &to, QString *error = null
 // for leftovers (".<name>.qilan.part").
 QString partOf(const QString &target);
 // Removes what a write killed part-way left in `target`'s folder: the
-// files partOf() names there, and nothing else. Called before that folder
+// files partOf() names there (and a database's side files beside one:
+// "-journal", "-wal", "-shm"), and nothing else. Called before that folder
 // is written again.
 void clearLeftoverParts(const QString &target);
 // True when both paths name the same existing file.

@@ -212,7 +212,7 @@ Result runRestore(const Job &job, const Progress &progress)
         return backupFailure(job.error);
     const QString path = QDir::toNativeSeparators(job.source);
     QString why;
-    const QString checked = job.live + QLatin1String(AccountSet::NewSuffix);
+    const QString checked = FileOps::partOf(job.live);
     const auto dropChecked = qScopeGuard([&] { removeWithSideFiles(checked); });
     switch (copyChecked(job.source, checked, progress, &why)) {
     case CheckedCopy::Unsound:
@@ -237,8 +237,9 @@ Result runRestore(const Job &job, const Progress &progress)
     if (!why.isEmpty())
         return backupFailure(QStringLiteral("恢复失败：%1，数据未作改动！").arg(why));
     // Another connection still has the set open: its pages are replaced in
-    // place, under a safety copy taken first.
-    if (!writeCopy(job.live, r.file, {}, &why))
+    // place, under a safety copy taken first (beside the checked copy, a
+    // scratch still to be read).
+    if (!writeCopy(job.live, r.file, {}, &why, Leftovers::Keep))
         return backupFailure(QStringLiteral("恢复失败：无法保存当前数据的安全副本“%1”（%2），数据未作改动！")
                            .arg(QDir::toNativeSeparators(r.file), why));
     Connection src, dest;
@@ -255,7 +256,7 @@ Result runRestore(const Job &job, const Progress &progress)
 ClosedRestore restoreClosedSet(const QString &source, const QString &target, const Progress &progress)
 {
     ClosedRestore r;
-    const QString checked = target + QLatin1String(AccountSet::NewSuffix);
+    const QString checked = FileOps::partOf(target);
     const auto dropChecked = qScopeGuard([&] { removeWithSideFiles(checked); });
     switch (copyChecked(source, checked, progress, &r.why)) {
     case CheckedCopy::Unsound:

@@ -265,6 +265,21 @@ bool settleLog(const QString &target, QString *error)
     return true;
 }
 
+namespace {
+// Copies of this kind were once written under "<name>.tmp", which no later
+// copy cleared: a killed one left it in the owner's folder.
+void clearOlderScratch(const QString &target)
+{
+    const QFileInfo info(target);
+    if (info.suffix().isEmpty())
+        return;
+    const QString older = QStringLiteral("*.") + info.suffix() + QStringLiteral(".tmp");
+    QDir folder = info.absoluteDir();
+    for (const QString &name : folder.entryList({older, older + QStringLiteral("-journal")}, QDir::Files))
+        folder.remove(name);
+}
+}
+
 // Puts the complete copy `copy` in place of `target` by a rename, the
 // target's log settled first.
 bool placeCopy(const QString &copy, const QString &target, QString *error)
@@ -272,13 +287,15 @@ bool placeCopy(const QString &copy, const QString &target, QString *error)
     return settleLog(target, error) && FileOps::renameDurably(copy, target, error);
 }
 
-// Writes a consistent copy of the database file `source` to target on a
-// connection of its own: first into a temporary file beside it, so a
-// failure never spoils an older copy. Safe on any thread.
-bool writeCopy(const QString &source, const QString &target, const Backup::Progress &progress, QString *error)
+// Safe on any thread.
+bool writeCopy(const QString &source, const QString &target, const Backup::Progress &progress, QString *error,
+               Leftovers leftovers)
 {
-    const QString tmp = target + QStringLiteral(".tmp");
-    QFile::remove(tmp);
+    if (leftovers == Leftovers::Clear) {
+        FileOps::clearLeftoverParts(target);
+        clearOlderScratch(target);
+    }
+    const QString tmp = FileOps::partOf(target);
     bool ok = false;
     progress.stage(QStringLiteral("正在把数据库复制到备份文件……"));
     // The copy takes the bar to 90 %; the copy's name given to it on the

@@ -80,9 +80,14 @@ bool syncFolder(const QString &dir);
 bool settleLog(const QString &target, QString *error);
 // Puts a copy in place of `target` by a rename that survives a power cut.
 bool placeCopy(const QString &copy, const QString &target, QString *error);
+// What a killed copy left in the target's folder: cleared before the copy
+// (the scratch files of FileOps::partOf, and the visible "<name>.tmp" older
+// builds wrote), or kept where a scratch of the folder is in use.
+enum class Leftovers { Clear, Keep };
 // Writes a consistent copy of the database file `source` to `target` on a
-// connection of its own, first beside it, so a failure never spoils an
-// older copy.
-bool writeCopy(const QString &source, const QString &target, const Backup::Progress &progress, QString *error);
+// connection of its own, first into the hidden scratch file beside it, so
+// a failure never spoils an older copy.
+bool writeCopy(const QString &source, const QString &target, const Backup::Progress &progress, QString *error,
+               Leftovers leftovers = Leftovers::Clear);
 
 }

@@ -84,8 +84,10 @@ private slots:
         QTemporaryDir dir;
         const QString target = dir.filePath("报表.pdf");
         QCOMPARE(FileOps::partOf(target), dir.filePath(".报表.pdf.qilan.part"));
-        const QStringList left{".报表.pdf.qilan.part", ".其他.xlsx.qilan.part"};
-        const QStringList kept{"报表.pdf", "报表.pdf.part", "下载.zip.part", ".qilan.part.txt", "notes.txt"};
+        // A database written under its part leaves its side files too.
+        const QStringList left{".报表.pdf.qilan.part", ".其他.xlsx.qilan.part", ".帐套.DAT.qilan.part-journal",
+                               ".帐套.DAT.qilan.part-wal", ".帐套.DAT.qilan.part-shm"};
+        const QStringList kept{"报表.pdf", "报表.pdf.part", "下载.zip.part", ".qilan.part.txt", "notes.txt", "帐套.DAT-journal"};
         for (const QString &name : left + kept)
             QVERIFY(fileopsWrite(dir.filePath(name), "old"));
         FileOps::clearLeftoverParts(target);

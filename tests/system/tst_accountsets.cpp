@@ -1,5 +1,6 @@
 #include "core/accountset.h"
 #include "testmain.h"
+#include "platform/fileops.h"
 #include "system/accountsets.h"
 #include "platform/apppaths.h"
 #include "platform/clock.h"
@@ -128,7 +129,7 @@ private slots:
     // The copy failing takes the row back with it.
     void failedCopyAddsNoRow()
     {
-        QVERIFY(QDir().mkpath(dataFile("jxc_100002.mdb.tmp"))); // the copy cannot be written
+        QVERIFY(QDir().mkpath(FileOps::partOf(dataFile("jxc_100002.mdb")))); // the copy cannot be written
         const AccountSets::Result r = AccountSets::add({"分店", QString(), true, false});
         QVERIFY(!r.ok);
         QVERIFY(r.error.contains("帐套未建立"));

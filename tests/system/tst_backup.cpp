@@ -1,5 +1,6 @@
 #include "core/accountset.h"
 #include "testmain.h"
+#include "platform/fileops.h"
 #include "waitforwork.h"
 #include "system/backup.h"
 #include "core/session.h"
@@ -120,6 +121,30 @@ private slots:
         QCOMPARE(Backup::fileName(folder, session().accountSetName, Moment), file);
     }
 
+    // The copy is written under a hidden scratch name, never a visible
+    // ".tmp"; what a killed backup left (its scratch, or the visible one of
+    // an older build) goes with the next backup.
+    void killedBackupsScratchGoesWithTheNext()
+    {
+        const QDir folder(m_dir->path());
+        const QString killed = folder.filePath(QStringLiteral("系统默认帐套24_04_30_18_00_00.DAT"));
+        for (const QString &left : {FileOps::partOf(killed), FileOps::partOf(killed) + "-journal", killed + ".tmp", killed + ".tmp-journal"}) {
+            QFile f(left);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QSet<QString> seenWhileCopying;
+        const Backup::Result r = Backup::backupTo(m_dir->path(), Backup::Progress([&](int) {
+            for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
+                seenWhileCopying.insert(name);
+        }));
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{Stamped});
+        const QStringList seen(seenWhileCopying.cbegin(), seenWhileCopying.cend());
+        QVERIFY2(seen.contains(QFileInfo(FileOps::partOf(r.file)).fileName()), qPrintable(seen.join(' ')));
+        QCOMPARE(seen.filter(QStringLiteral(".tmp")), QStringList());
+        QCOMPARE(seen.filter(QStringLiteral("24_04_30")), QStringList());
+    }
+
     // The copy holds what was committed, also rows still in the write-ahead
     // log, and is an account set of its own.
     void backupHoldsCommittedData()
@@ -132,6 +157,7 @@ private slots:
         QVERIFY2(AccountSet::validateFile(r.file, &why), qPrintable(why));
         QCOMPARE(valueIn(r.file, "select count(*) from jxc_log where log_note='before'"), QString("1"));
         QVERIFY(!QFile::exists(r.file + ".tmp"));
+        QVERIFY(!QFile::exists(FileOps::partOf(r.file)));
         QVERIFY(!QFile::exists(r.file + "-wal"));
 
         // Within the same second the newer copy replaces the older.
@@ -209,6 +235,7 @@ private slots:
         QVERIFY(!r.ok);
         QVERIFY2(r.error.startsWith("备份失败") && r.error.contains(words), qPrintable(r.error));
         QCOMPARE(QDir(m_dir->path()).entryList({"*.tmp"}, QDir::Files), QStringList());
+        QCOMPARE(QDir(m_dir->path()).entryList({"*.qilan.part*"}, QDir::Files | QDir::Hidden), QStringList());
     }
 
     // Damaged and foreign files end in a message before anything is

@@ -107,7 +107,10 @@ private slots:
     {
         QTemporaryDir home;
         QDir().mkpath(home.filePath("data"));
-        const QStringList leftovers{"jxc.mdb.new", "jxc.mdb.new-journal", "codeinfo.dll.new",
+        const QStringList leftovers{".jxc.mdb.qilan.part", ".jxc.mdb.qilan.part-journal", ".codeinfo.dll.qilan.part",
+                                    ".恢复前系统默认帐套24_05_01_09_05_07.DAT.qilan.part",
+                                    // as older builds named them
+                                    "jxc.mdb.new", "jxc.mdb.new-journal", "codeinfo.dll.new",
                                     "恢复前系统默认帐套24_05_01_09_05_07.DAT.tmp"};
         for (const QString &name : leftovers) {
             QFile f(home.filePath("data/" + name));
@@ -151,6 +154,7 @@ private slots:
         QCOMPARE(module.queryScalarZT("select zt_dbname from jxc_xtzt where zt_sn='100001'"), QString("jxc.mdb"));
         module.closeAccountSetList();
         QCOMPARE(QDir(home.filePath("data")).entryList({"*.new*"}), QStringList());
+        QCOMPARE(QDir(home.filePath("data")).entryList({"*.qilan.part*"}, QDir::Files | QDir::Hidden), QStringList());
     }
 
     // A full disk or a folder that cannot be written is said as such and
