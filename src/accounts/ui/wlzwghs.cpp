@@ -281,7 +281,7 @@ QWidget *TF_WlzwGhs::buildAccountsPage()
     buttons->addWidget(pageButton(page, "btn_Prin4", QStringLiteral("打印"), [this] {
         printList(cxGrid41, QStringLiteral("供货商财务表"), tdate43, tdate44,
                   {{"ghs_name", "供货商名称"}, {"xsje", "商品销售额"}, {"xsthje", "商品退货额"}, {"xshjje", "相差金额"},
-                   {"jhje", "我方应付金额"}, {"sfje", "我方实付金额"}, {"qkje", "相差金额"}},
+                   {"jhje", "我方应付金额"}, {"sfje", "我方实付金额"}, {"qkje", "未付金额"}},
                   {"xsje", "xsthje", "xshjje", "jhje", "sfje", "qkje"});
     }));
     buttons->addWidget(pageButton(page, "btn_Export4", QStringLiteral("导出"), [this] { exportGrid(cxGrid41); }));

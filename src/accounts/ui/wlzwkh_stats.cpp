@@ -2,6 +2,7 @@
 
 #include "accounts/ui/customerqueryrow.h"
 #include "accounts/ui/emptylist.h"
+#include "accounts/ui/wlzwnote.h"
 
 #include "accounts/customerstatistics.h"
 #include "core/money.h"
@@ -145,11 +146,14 @@ void CustomerStatsPage::buildGrid()
                          {"sfje", GridFooter::Sum}});
         break;
     case Events:
-        grid->setColumns({{"kh_name", "客户名称", 90}, {"rq", "事件时间", 80, DisplayFormat::DayFormat}, {"djh", "单据号", 116},
-                          {"fktype", "事件类型", 84}, {"yfje", "应收金额", 82, DisplayFormat::MoneyPattern}, {"sfje", "实收金额", 82, DisplayFormat::MoneyPattern},
-                          {"czkje", "储值卡", 70, DisplayFormat::MoneyPattern}, {"yhje", "优惠金额", 70, DisplayFormat::MoneyPattern}, {"wfje", "欠款金额", 82, DisplayFormat::MoneyPattern}, {"u_name", "经办人", 52},
-                          {"a_name", "操作员", 52}, {"dnote", "备注", 50}, {"kh_sn", {}, 0, {}, true}});
+        // As the document list: the columns keep to their figures, the note
+        // takes what is left.
+        grid->setColumns({{"kh_name", "客户名称", 50}, {"rq", "事件时间", 72, DisplayFormat::DayFormat}, {"djh", "单据号", 102},
+                          {"fktype", "事件类型", 66}, {"yfje", "应收金额", 56, DisplayFormat::MoneyPattern}, {"sfje", "实收金额", 56, DisplayFormat::MoneyPattern},
+                          {"czkje", "储值卡", 48, DisplayFormat::MoneyPattern}, {"yhje", "优惠金额", 52, DisplayFormat::MoneyPattern}, {"wfje", "欠款金额", 56, DisplayFormat::MoneyPattern}, {"u_name", "经办人", 36},
+                          {"a_name", "操作员", 36}, {"dnote", "备注", 54}, {"kh_sn", {}, 0, {}, true}});
         grid->setFooter({{"kh_name", GridFooter::Text, "合计："}, {"rq", GridFooter::Count}});
+        WlzwNote::showWhole(grid, QStringLiteral("dnote"));
         break;
     }
     grid->setSourceModel(m_list);
@@ -201,7 +205,7 @@ void CustomerStatsPage::print()
     case Accounts:
         title = QStringLiteral("客户财务表");
         columns = {{"kh_name", "客户名称"}, {"xsje", "商品销售额"}, {"thje", "商品退货额"}, {"hjje", "相差金额"},
-                   {"ysje", "客户应付金额"}, {"ssje", "客户实付金额"}, {"czje", "储值卡"}, {"qkje", "相差金额"}};
+                   {"ysje", "客户应付金额"}, {"ssje", "客户实付金额"}, {"czje", "储值卡"}, {"qkje", "未收金额"}};
         sums = {"xsje", "thje", "hjje", "ysje", "ssje", "czje", "qkje"};
         break;
     case Receipts:

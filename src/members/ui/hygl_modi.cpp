@@ -119,7 +119,11 @@ void TF_Hygl_Modi::FormActivate()
     e.comHyfl->setCurrentIndex(std::max(0, e.comHyfl->findText(v.levelName)));
     e.chkStatus->setChecked(m.enabled);
     e.chkSj->setChecked(m.followsPoints);
-    e.comSex->setCurrentIndex(std::max(0, e.comSex->findText(m.sex)));
+    // A sex never entered stays unchosen (and is saved empty); one the list
+    // does not offer is shown and kept as it was.
+    if (!m.sex.isEmpty() && e.comSex->findText(m.sex) < 0)
+        e.comSex->addItem(m.sex);
+    e.comSex->setCurrentIndex(e.comSex->findText(m.sex));
     e.hy_dqrq->setDate(Clock::today().addMonths(12));
     e.chkQx->setChecked(m.hasExpiry);
     e.hy_dqrq->setEnabled(m.hasExpiry);

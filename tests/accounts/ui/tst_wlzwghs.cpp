@@ -226,12 +226,17 @@ private slots:
         editSettings().params.cashBank = kept;
     }
 
-    // Page 4's "采购明细" lands on page 1 with the receipts of its period.
+    // Page 4's "采购明细" lands on page 1 with the receipts of its period;
+    // its print heads what is still to be paid as the list does.
     void accountsToPurchaseDetail()
     {
         QVERIFY(withWindow([&](TF_WlzwGhs *w) {
             w->setPage(TF_WlzwGhs::AccountsPage);
             QCOMPARE(w->cxGrid41->rowCount(), 2);
+            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("btn_Prin4")), Qt::LeftButton);
+            QCOMPARE(m_print.jobs.size(), 1);
+            QCOMPARE(m_print.jobs.at(0).report.html().count(QStringLiteral("相差金额")), 1);
+            QCOMPARE(m_print.jobs.at(0).report.html().count(QStringLiteral("未付金额")), 1);
             QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("btn_Xsmx")), Qt::LeftButton);
             QCOMPARE(w->page(), TF_WlzwGhs::DocumentsPage);
             QCOMPARE(w->cxGrid1->rowCount(), 2);

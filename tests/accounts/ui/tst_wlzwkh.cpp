@@ -258,10 +258,26 @@ private slots:
 
     // Every list of every tab and view, as a user clicks through them with
     // the month's documents loaded: captions and cells whole, nothing
-    // scrolling sideways. A return's date, saved with its time, shows its
-    // day like every other row.
+    // scrolling sideways; also with a shop's figures (tens of thousands),
+    // where the note still shows a voucher's whole. A return's date, saved
+    // with its time, shows its day like every other row.
+    void everyListFitsTheWindow_data()
+    {
+        QTest::addColumn<int>("scale");
+        QTest::newRow("the world's figures") << 1;
+        QTest::newRow("a shop's figures") << 1000;
+    }
     void everyListFitsTheWindow()
     {
+        QFETCH(int, scale);
+        // Every amount of the documents and receipts the window lists.
+        for (const char *table : {"jxc_lsxsd", "jxc_xsthd", "jxc_khfk"}) {
+            const QString amounts = scalar(QStringLiteral("select group_concat(name||'='||name||'*'||?,',') from pragma_table_info(?) "
+                                                          "where type='REAL'"),
+                                           {scale, QString::fromLatin1(table)});
+            QVERIFY(!amounts.isEmpty());
+            dm().execSql(QStringLiteral("update %1 set %2").arg(QString::fromLatin1(table), amounts));
+        }
         QVERIFY(whileOpen<TF_WlzwKh>([&] { TF_WlzwKh::open(nullptr, on()); }, [&](TF_WlzwKh *w) {
             QCOMPARE(w->cxGrid11->rowCount(), 9);
             QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), customerworld::Return));
@@ -422,6 +438,10 @@ private slots:
             QCOMPARE(m_print.jobs.size(), 1);
             QVERIFY(m_print.jobs.at(0).report.html().contains(QStringLiteral("客户财务表")));
             QVERIFY(m_print.jobs.at(0).report.html().contains(QStringLiteral("王客户")));
+            // The sales less the returns, and what is still to be received,
+            // each under its own heading.
+            QCOMPARE(m_print.jobs.at(0).report.html().count(QStringLiteral("相差金额")), 1);
+            QCOMPARE(m_print.jobs.at(0).report.html().count(QStringLiteral("未收金额")), 1);
 
             a->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
             a->tKhName->setText(QStringLiteral("王会员"));

@@ -226,6 +226,34 @@ private slots:
         }));
     }
 
+    // A sex never entered stays empty unless one is chosen; one the list
+    // does not offer is kept as it was.
+    void modifyKeepsAnUnenteredSex_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("never entered") << QVariant(QString()) << QString() << QString();
+        QTest::newRow("never entered, null") << QVariant() << QString() << QString();
+        QTest::newRow("never entered, 女 chosen") << QVariant(QString()) << QString("女") << QString("女");
+        QTest::newRow("男") << QVariant(QString("男")) << QString() << QString("男");
+        QTest::newRow("a word the list lacks") << QVariant(QString("不详")) << QString() << QString("不详");
+    }
+    void modifyKeepsAnUnenteredSex()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, chosen);
+        QFETCH(QString, saved);
+        dm().execSql("update jxc_hyxx set hy_sex=? where hy_sn='200002'", {stored});
+        QVERIFY(whileOpen<TF_Hygl_Modi>([] { TF_Hygl_Modi::open(nullptr, "200002"); }, [&](TF_Hygl_Modi *m) {
+            QCOMPARE(m->editor->comSex->currentText(), stored.toString());
+            if (!chosen.isEmpty())
+                m->editor->comSex->setCurrentIndex(m->editor->comSex->findText(chosen));
+            QVERIFY(m->save());
+        }));
+        QCOMPARE(scalar("select coalesce(hy_sex,'') from jxc_hyxx where hy_sn='200002'"), saved);
+    }
+
     // The birthday picker keeps its last date from one opening to the next,
     // shown for a member without a birthday and not saved for it untouched;
     // a stored birthday is shown as it is.
