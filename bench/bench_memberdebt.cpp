@@ -1,8 +1,11 @@
 // A wholesale member's payment, its deletion and a top-up, each one posting
 // that settles the member's sales again: over a member with 3,000 open
 // sales, and over a member with 3,000 sales paid by 3,000 payments and one
-// sale open. The documents are written straight into the set and brought up
-// as an older set is, so the set holds what the postings would have left.
+// sale open. Then, over a member with 10,000 sales paid by 10,000 payments
+// and its card topped up: a wholesale sale paid in full, the same sale left
+// to the card, and a counter sale paid from the card. The documents are
+// written straight into the set and brought up as an older set is (that
+// bring-up timed too), so the set holds what the postings would have left.
 // Run: build/bench/bench_memberdebt
 #include "benchmain.h"
 #include "benchstats.h"
@@ -11,6 +14,9 @@
 #include "core/datamodule.h"
 #include "core/schema.h"
 #include "members/storedvalue.h"
+#include "sales/counterlines.h"
+#include "sales/countersale.h"
+#include "salebench.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
@@ -18,7 +24,7 @@
 
 namespace {
 
-constexpr int kDebtSales = 3000, kDebtRuns = 21;
+constexpr int kDebtSales = 3000, kDebtRuns = 21, kLongHistory = 10000;
 
 void addDebtMember(const QString &sn, const QString &card, Money stored)
 {
@@ -32,6 +38,18 @@ void addDebtSale(const QString &number, const QString &member, const char *day, 
     dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,hy_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_yhje,"
                  "ls_th,ls_qk,pos_xj,pos_czk,ls_zt) values (?,?,?,'100001',?,?,?,'100001','','admin',0,0,0,0,0,'pf')",
                  {number, member, member, QString::fromLatin1(day), payable, received});
+}
+
+// A posting timed; its outcome, with a failure said.
+template <typename Post>
+auto timed(std::vector<double> &into, Post post)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const auto res = post();
+    into.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    if (!res.ok)
+        std::fprintf(stderr, "posting failed: %s\n", qPrintable(res.error));
+    return res;
 }
 
 struct DebtTimes {
@@ -50,14 +68,6 @@ bool timeDebtMember(const QString &member, DebtTimes &t)
     r.settleMode = QStringLiteral("qk");
     const Members::TopUp topUp{member, Money::fromInt(50), Money::fromInt(50), QString(),
                                Members::MemberPayment::exact(Money::fromInt(50))};
-    auto timed = [](std::vector<double> &into, auto post) {
-        const auto start = std::chrono::steady_clock::now();
-        const auto res = post();
-        into.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        if (!res.ok)
-            std::fprintf(stderr, "posting failed: %s\n", qPrintable(res.error));
-        return res;
-    };
     for (int run = 0; run < kDebtRuns; ++run) {
         const auto paid = timed(t.pay, [&] { return PartyPayment::post(PartyPayment::Party::Member, r, context); });
         if (!paid.ok)
@@ -85,6 +95,81 @@ bool timeDebtMember(const QString &member, DebtTimes &t)
     return true;
 }
 
+// The card member of the sale benches given a history: each of its sales of
+// 100 paid by a payment of its own on the sale's day, one day after another,
+// then a top-up of what its card holds.
+void addLongHistory(const QString &member)
+{
+    QSqlQuery sale = benchPrepared("insert into jxc_lsxsd (gl_djh,kh_sn,hy_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,"
+                                   "a_name,ls_yhje,ls_th,ls_qk,pos_xj,pos_czk,ls_zt) values (?,?,?,'100001',?,100,100,"
+                                   "'100002','','admin',0,0,0,0,0,'pf')");
+    QSqlQuery voucher = benchPrepared("insert into jxc_khfk (kf_sn,kf_fkrq,kf_fkfs,kf_fkje,kf_note,gl_djh,kf_je,u_sn,a_name,"
+                                      "kh_sn,hy_sn) values (?,?,'现金',0,'',?,100,'100002','admin',?,?)");
+    QSqlQuery allocation = benchPrepared("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values (?,?,100,1)");
+    QSqlQuery journal = benchPrepared("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,"
+                                      "xj_kmmc,xj_note,a_name) values (?,?,?,?,'李销售','会员',?,'','现金','','admin')");
+    const QDate first(1990, 1, 1);
+    for (int i = 0; i < kLongHistory; ++i) {
+        const QString day = first.addDays(i).toString(QStringLiteral("yyyy-MM-dd"));
+        const QString number = QStringLiteral("XS1990%1").arg(i + 1, 6, 10, QLatin1Char('0'));
+        const QString kf = QStringLiteral("KF1990%1").arg(i + 1, 6, 10, QLatin1Char('0'));
+        benchRun(sale, {number, member, member, day});
+        benchRun(journal, {day, number, QStringLiteral("商品销售"), 0, member});
+        benchRun(voucher, {kf, day, number, member, member});
+        benchRun(allocation, {kf, number});
+        benchRun(journal, {day, kf, QStringLiteral("客户付款"), 100, member});
+    }
+    dm().execSql("insert into jxc_hyxf (hy_sn,xf_rq,xf_je,xf_yhje,xf_xj,xf_czk,xf_xyk,xf_djq,a_name,xf_note,xf_zt) "
+                 "select hy_sn,'2024-03-01 10:00:00',hy_zhje,0,hy_zhje,0,0,0,'admin','','储值卡续费' from jxc_hyxx "
+                 "where hy_sn=?",
+                 {member});
+}
+
+struct LongTimes {
+    std::vector<double> paidInFull, leftToCard, counter;
+};
+
+bool timeLongHistory(const QString &member, LongTimes &t)
+{
+    const auto context = Documents::PostingContext::forOperator(QStringLiteral("admin"));
+    auto sale = [&](bool paid) {
+        Sales::Sale s;
+        s.memberSn = member;
+        s.warehouseSn = QStringLiteral("100001");
+        s.handlerSn = QStringLiteral("100002");
+        s.date = QDate::currentDate();
+        s.accountName = QStringLiteral("现金");
+        s.operatorName = QStringLiteral("admin");
+        Sales::SaleLine l;
+        l.goodsSn = saleBenchGoods(0);
+        l.price = l.amount = l.fullAmount = Money::fromInt(88);
+        l.quantity = Money::fromInt(1);
+        s.lines = {l};
+        s.paid = paid ? Money::fromInt(88) : Money();
+        s.settleMode = paid ? QString() : QStringLiteral("qk");
+        return s;
+    };
+    for (int run = 0; run < kDebtRuns; ++run) {
+        if (!timed(t.paidInFull, [&] { return Sales::postSale(sale(true), context); }).ok)
+            return false;
+        if (!timed(t.leftToCard, [&] { return Sales::postSale(sale(false), context); }).ok)
+            return false;
+        Sales::CounterLines::stage(QStringLiteral("admin"), member, saleBenchGoods(0), Money::fromInt(50), Money::fromInt(1),
+                                   Money::fromInt(1));
+        Sales::CounterSale c;
+        c.memberSn = member;
+        c.warehouseSn = QStringLiteral("100001");
+        c.handlerSn = QStringLiteral("100002");
+        c.charged = Money::fromInt(50);
+        c.payment.kind = Sales::CounterPayKind::StoredValue;
+        c.payment.stored = c.charged;
+        c.operatorName = QStringLiteral("admin");
+        if (!timed(t.counter, [&] { return Sales::postCounterSale(c, context); }).ok)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QILAN_BENCH_MAIN(bench_memberdebt)
@@ -95,9 +180,12 @@ QILAN_BENCH_MAIN(bench_memberdebt)
         std::fprintf(stderr, "no account set\n");
         return 1;
     }
-    const QString open = QStringLiteral("200001"), paid = QStringLiteral("200002");
+    const QString open = QStringLiteral("400001"), paid = QStringLiteral("400002"), card = QStringLiteral("200001");
+    seedSaleBench(QStringLiteral("0"), 0);
     {
         Transaction tx;
+        dm().execSql("update jxc_kcsp set kc_sl=1000000 where g_sn=?", {saleBenchGoods(0)});
+        addLongHistory(card);
         // Written as a set made before settlements were kept, then brought up.
         dm().execSql("drop table if exists jxc_hyjs");
         addDebtMember(open, QStringLiteral("9001"), Money::fromInt(-100 * kDebtSales));
@@ -119,10 +207,17 @@ QILAN_BENCH_MAIN(bench_memberdebt)
         addDebtSale(QStringLiteral("XS2403999999"), paid, "2024-03-02", 100000, 0);
         tx.commit();
     }
-    Schema::createMissingTables(dm());
+    {
+        const auto start = std::chrono::steady_clock::now();
+        Schema::createMissingTables(dm());
+        std::printf("bring-up of the set (%d + %d + %d sales, their payments): %.0f ms\n", kDebtSales, kDebtSales + 1,
+                    kLongHistory,
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
 
     DebtTimes withOpen, withPaid;
-    if (!timeDebtMember(open, withOpen) || !timeDebtMember(paid, withPaid))
+    LongTimes long_;
+    if (!timeDebtMember(open, withOpen) || !timeDebtMember(paid, withPaid) || !timeLongHistory(card, long_))
         return 1;
     std::printf("member with %d open sales:\n", kDebtSales);
     printBenchStats("  payment ", withOpen.pay);
@@ -136,5 +231,9 @@ QILAN_BENCH_MAIN(bench_memberdebt)
     printBenchStats("  top-up  ", withPaid.topUp);
     printBenchStats("  payment dated back a day ", withPaid.payBack);
     printBenchStats("  its deletion             ", withPaid.removeBack);
+    std::printf("member with %d sales paid by %d payments behind him, its card topped up:\n", kLongHistory, kLongHistory);
+    printBenchStats("  wholesale sale paid in full     ", long_.paidInFull);
+    printBenchStats("  the same sale left to the card  ", long_.leftToCard);
+    printBenchStats("  counter sale paid from the card ", long_.counter);
     return 0;
 }

@@ -66,16 +66,20 @@ QString customerDocumentsSql(const Filter &f, QVariantList &params)
     // A voucher spent in full on sales (nothing left unallocated) is still
     // listed: it is the only road to deleting it and what it paid. Its money
     // is in the sales' own 实收, so its row shows none and says where it went.
-    const AccountSql::SpreadVoucher v{QStringLiteral("a"), QStringLiteral("kf"), QStringLiteral("kf_sn"),
-                                      QStringLiteral("收款"), QStringLiteral("销售单")};
+    // A member's payment that put money on the card shows it received and
+    // put on the card (储值卡 negative, as a sale's overpayment): a member's
+    // card is stored value, not an advance against what it owes.
+    const AccountSql::SpreadVoucher v = Documents::SpreadVoucher::customerReceipt(QStringLiteral("a"));
+    const QString member = QStringLiteral("coalesce(a.hy_sn,'')<>''");
     sql += arm(
-        QStringLiteral(" union all select a.kf_sn,a.kh_sn,coalesce(a.hy_sn,''),'',a.kf_fkrq,%4,%5,%7,%6,%7,"
+        QStringLiteral(" union all select a.kf_sn,a.kh_sn,coalesce(a.hy_sn,''),'',a.kf_fkrq,%4,%5,%7,%6,%9,"
                        "a.kf_fkfs,a.u_sn,a.a_name,%8,%1,%2,c.u_name,'','3' from jxc_khfk a join jxc_user c on a.u_sn=c.u_sn%3"),
         QStringLiteral("a.kf_fkrq"),
         AccountSql::unlessSpread(v, QStringLiteral("case when coalesce(a.kf_je,0)=0 then -1*coalesce(a.kf_fkje,0) else 0 end")),
         AccountSql::unlessSpread(v, QStringLiteral("case when coalesce(a.kf_je,0)<>0 then coalesce(a.kf_fkje,0) else 0 end")),
-        AccountSql::unlessSpread(v, QStringLiteral("-1*coalesce(a.kf_fkje,0)")), AccountSql::unlessSpread(v, QStringLiteral("0")),
-        AccountSql::voucherNote(v));
+        AccountSql::unlessSpread(v, QStringLiteral("case when %1 then 0 else -1*coalesce(a.kf_fkje,0) end").arg(member)),
+        AccountSql::unlessSpread(v, QStringLiteral("case when %1 then -1*coalesce(a.kf_fkje,0) else 0 end").arg(member)),
+        AccountSql::voucherNote(v), AccountSql::unlessSpread(v, QStringLiteral("0")));
     sql += QStringLiteral(" and (coalesce(a.kf_fkje,0)<>0 or coalesce(a.kf_je,0)<>0))"
                           // Newest first. A return carries the time it was
                           // saved, sales and vouchers the day alone, so a

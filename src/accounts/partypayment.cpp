@@ -320,8 +320,9 @@ void creditMember(Documents::Posting &posting, const Request &r, const QString &
     if (bonus > Money())
         voucherNote += (voucherNote.isEmpty() ? QString() : QStringLiteral("，")) + QStringLiteral("储值卡赠送")
                        + yuan(bonus);
-    // A member's advance is its stored value: the voucher keeps nothing unallocated.
-    insertVoucher(Party::Member, posting, r, number, Money(), voucherNote, r.amount, r.documentNo);
+    // What its money put on the card is the voucher's unallocated part, as a
+    // customer's advance is: money received that no sale holds.
+    insertVoucher(Party::Member, posting, r, number, r.amount - settled, voucherNote, r.amount, r.documentNo);
 }
 
 Preview previewMember(const Request &r)

@@ -150,18 +150,27 @@ QHash<QString, QList<Event>> documents(TF_DataModule &dm, const QString &memberS
             // A payment takes its place on the day its money came (its cash
             // journal row); the voucher is dated the day it was written.
             QStringLiteral("select k.hy_sn,k.kf_sn,coalesce((select substr(min(x.xj_rq),1,10) from jxc_xjyh x where "
-                           "x.gl_djh=k.kf_sn),substr(k.kf_fkrq,1,10)),coalesce(k.kf_je,0),coalesce(k.gl_djh,''),"
-                           "coalesce((select sum(coalesce(x.xf_yhje,0)) from jxc_hyxf x where x.xf_id=k.kf_sn),0) "
+                           "x.gl_djh=k.kf_sn),substr(k.kf_fkrq,1,10)),coalesce(k.kf_je,0),coalesce(k.gl_djh,'') "
                            "from jxc_khfk k where coalesce(k.hy_sn,'')<>''")
                 + whose(QStringLiteral("k.hy_sn")),
             params);
+        // A payment's bonus at the card type's factor is on its journal row.
+        QHash<QString, Money> bonus;
+        {
+            QSqlQuery b = dm.openSelect(QStringLiteral("select xf_id,sum(coalesce(xf_yhje,0)) from jxc_hyxf where "
+                                                       "coalesce(xf_id,'')<>''")
+                                            + whose(QStringLiteral("hy_sn")) + QStringLiteral(" group by xf_id"),
+                                        params);
+            while (b.next())
+                bonus.insert(b.value(0).toString(), Money::fromVariant(b.value(1)));
+        }
         while (q.next()) {
             Event e;
             e.document = q.value(1).toString();
             e.day = q.value(2).toString();
             e.money = Money::fromVariant(q.value(3));
             e.forSale = q.value(4).toString();
-            put(e, Money::fromVariant(q.value(5)));
+            put(e, bonus.value(e.document));
             if (e.money.isNegative())
                 e.money = Money();
             add(q.value(0).toString(), e, 2);
@@ -291,6 +300,13 @@ void deriveAll(TF_DataModule &dm)
         }
     }
     dm.execSql(QStringLiteral("delete from jxc_hyjs"));
+    // What a member's payment put on the card is its voucher's unallocated
+    // amount, money received as any customer's advance is.
+    auto unallocated = [&dm] {
+        dm.execSql(QStringLiteral("update jxc_khfk set kf_fkje=coalesce((select sum(j.js_je) from jxc_hyjs j where "
+                                  "j.js_djh=jxc_khfk.kf_sn and j.js_lx=1 and coalesce(j.gl_djh,'')=''),0) "
+                                  "where coalesce(hy_sn,'')<>''"));
+    };
     // The member payments' allocation rows follow their money rows.
     dm.execSql(QStringLiteral("delete from jxc_fkmx where fk_lx<>0 and fk_sn in (select kf_sn from jxc_khfk where "
                               "coalesce(hy_sn,'')<>'')"));
@@ -326,6 +342,7 @@ void deriveAll(TF_DataModule &dm)
                 exec(figures, {received.toVariant(), s->card.toVariant(), s.key()});
         }
     }
+    unallocated();
 }
 
 }

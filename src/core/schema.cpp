@@ -143,6 +143,17 @@ Table parseTable(const Data::TableDef &def)
         ix.unique = entry.startsWith(QLatin1Char('!'));
         if (ix.unique)
             entry.remove(0, 1);
+        // A partial index keeps the rows its condition holds for; its label
+        // names it beside the columns.
+        QString label;
+        if (const qsizetype at = entry.indexOf(QLatin1String(" where ")); at >= 0) {
+            const qsizetype as = entry.lastIndexOf(QLatin1String(" as "));
+            if (as < at)
+                badDefinition(def.name, QStringLiteral("a partial index without a label"));
+            ix.where = entry.mid(at + 7, as - at - 7).trimmed();
+            label = entry.mid(as + 4).trimmed();
+            entry = entry.left(at);
+        }
         ix.columns = entry.split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (QString &c : ix.columns) {
             c = c.trimmed();
@@ -154,7 +165,8 @@ Table parseTable(const Data::TableDef &def)
             if (!t.column(c))
                 badDefinition(def.name, QStringLiteral("index on unknown column ") + c);
         }
-        ix.name = QStringLiteral("ix_%1_%2").arg(t.name, ix.columns.join(QLatin1Char('_')));
+        ix.name = QStringLiteral("ix_%1_%2").arg(t.name, ix.columns.join(QLatin1Char('_')))
+                  + (label.isEmpty() ? QString() : QLatin1Char('_') + label);
         t.indexes.append(ix);
     }
 
@@ -390,7 +402,8 @@ QStringList indexSql(const Table &t, const QString &ifMissing)
             terms << (ix.descending.contains(c) ? c + QStringLiteral(" desc") : c);
         out.append(QStringLiteral("create %1index %2%3 on %4 (%5)")
                        .arg(ix.unique ? QStringLiteral("unique ") : QString(), ifMissing, ix.name, t.name,
-                            terms.join(QLatin1Char(','))));
+                            terms.join(QLatin1Char(',')))
+                   + (ix.where.isEmpty() ? QString() : QStringLiteral(" where ") + ix.where));
     }
     return out;
 }

@@ -35,6 +35,7 @@ struct Index {
     QStringList columns;
     bool unique = false;
     QStringList descending; // columns the index keeps largest first ("g_cgpl desc" in a definition)
+    QString where;          // a partial index's rows ("hy_sn where <condition> as <label>" in a definition)
 };
 
 struct Table {

@@ -26,8 +26,10 @@ const std::vector<TableDef> &documentTables()
              "a_name:v32 gl_djh2:v16 ls_yhje:m ls_th:i ls_qk:B ls_fdmc:v32 ls_hy:v32 ls_ckrq:v16 "
              "ls_dhbz:i ls_lr:m ls_zt:v8 hy_sn:v8 pos_xfcs:i pos_sdjf:i pos_zffs:i pos_xj:m pos_czk:m "
              "pos_yhk:m pos_djq:m pos_rjid:v32 hy_fdzt:v32 hy_fd:v32",
-             // The counter console pages a member's history newest first.
-             "!gl_djh; ls_xsrq; hy_sn; kh_sn; hy_sn,ls_xsrq"},
+             // The counter console pages a member's history newest first; a
+             // member's settlement reads its open wholesale sales alone.
+             "!gl_djh; ls_xsrq; hy_sn; kh_sn; hy_sn,ls_xsrq; "
+             "hy_sn where ls_zt='pf' and round(coalesce(ls_yfje,0)-coalesce(ls_sfje,0),4)>0 as open"},
         {"jxc_lsxssp", Business,
              "gl_djh:v16 g_sn:v32 ls_dj:m ls_sl:m ls_zje:m a_name:v32 ls_dzl:m ls_zhje:m ls_dhdj:m "
              "ls_dhbz:i ghs_sn:v8 gl_djh2:v16 t_ph:v64 t_scrq:v16 ls_ygmc:v64",

@@ -4,12 +4,13 @@ namespace Documents {
 
 SpreadVoucher SpreadVoucher::supplierPayment(const QString &alias)
 {
-    return {alias, QStringLiteral("gf"), QStringLiteral("gf_sn"), QStringLiteral("付款"), QStringLiteral("进货单")};
+    return {alias, QStringLiteral("gf"), QStringLiteral("gf_sn"), QStringLiteral("付款"), QStringLiteral("进货单"), QString()};
 }
 
 SpreadVoucher SpreadVoucher::customerReceipt(const QString &alias)
 {
-    return {alias, QStringLiteral("kf"), QStringLiteral("kf_sn"), QStringLiteral("收款"), QStringLiteral("销售单")};
+    return {alias, QStringLiteral("kf"), QStringLiteral("kf_sn"), QStringLiteral("收款"), QStringLiteral("销售单"),
+            QStringLiteral("hy_sn")};
 }
 
 QString spreadInFull(const SpreadVoucher &v)
@@ -22,13 +23,22 @@ QString unlessSpread(const SpreadVoucher &v, const QString &value)
     return QStringLiteral("case when %1 then null else %2 end").arg(spreadInFull(v), value);
 }
 
+namespace {
+
+// An amount as the lists read money: "￥1,234.50".
+QString yuanText(const QString &value)
+{
+    const QString whole = QStringLiteral("round(abs(%1),2)").arg(value);
+    return QStringLiteral("case when %1<0 then '-' else '' end||'￥'||printf('%,d',cast(%2 as integer))"
+                          "||substr(printf('%.2f',%2),-3)")
+        .arg(value, whole);
+}
+
+}
+
 QString voucherNote(const SpreadVoucher &v)
 {
-    // The whole amount as the lists read money: "￥1,234.50".
-    const QString whole = QStringLiteral("round(abs(%1.%2_je),2)").arg(v.alias, v.stem);
-    const QString amount = QStringLiteral("case when %1.%2_je<0 then '-' else '' end||'￥'||printf('%,d',cast(%3 as integer))"
-                                          "||substr(printf('%.2f',%3),-3)")
-                               .arg(v.alias, v.stem, whole);
+    const QString amount = yuanText(QStringLiteral("%1.%2_je").arg(v.alias, v.stem));
     // The documents it went to: its allocation rows, else the one document
     // it was taken for.
     const QString paid =
@@ -44,9 +54,18 @@ QString voucherNote(const SpreadVoucher &v)
     const QString note = QStringLiteral("coalesce(%1.%2_note,'')").arg(v.alias, v.stem);
     // The voucher's own note says the same of its documents; it stays only
     // where the documents are not known.
-    return QStringLiteral("case when %1 then case when %4<>'' then %3||'已核销到'||%4 "
-                          "else '%2'||%3||case when %5<>'' then '；'||%5 else '' end end else %6.%7_note end")
-        .arg(spreadInFull(v), v.verb, amount, where, note, v.alias, v.stem);
+    const QString spread = QStringLiteral("case when %1 then case when %4<>'' then %3||'已核销到'||%4 "
+                                          "else '%2'||%3||case when %5<>'' then '；'||%5 else '' end end ")
+                               .arg(spreadInFull(v), v.verb, amount, where, note);
+    if (v.member.isEmpty())
+        return spread + QStringLiteral("else %1.%2_note end").arg(v.alias, v.stem);
+    // A member's payment: what it settled, and what it put on the card.
+    const QString settled = yuanText(QStringLiteral("(coalesce(%1.%2_je,0)-coalesce(%1.%2_fkje,0))").arg(v.alias, v.stem));
+    const QString onCard = yuanText(QStringLiteral("coalesce(%1.%2_fkje,0)").arg(v.alias, v.stem));
+    return spread
+           + QStringLiteral("when coalesce(%1.%2,'')<>'' and %3>0 then %4||'已核销到'||%5||'，'||%6||'存入储值卡' "
+                            "else %1.%7_note end")
+                 .arg(v.alias, v.member, paid, settled, where, onCard, v.stem);
 }
 
 QString returnedMoney(const SpreadVoucher &v)

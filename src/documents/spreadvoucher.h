@@ -16,6 +16,7 @@ struct SpreadVoucher {
     QString number;      // the voucher number column: "kf_sn"
     QString verb;        // "收款", "付款"
     QString documents;   // "销售单", "进货单"
+    QString member;      // the member column of a receipt ("hy_sn"); empty for a supplier's payment
 
     // The supplier payment (jxc_ghsfk) and the customer or member receipt
     // (jxc_khfk) under the given alias.
@@ -26,7 +27,8 @@ struct SpreadVoucher {
 QString spreadInFull(const SpreadVoucher &v);
 // A money column of the voucher's row: empty when spread in full, else `value`.
 QString unlessSpread(const SpreadVoucher &v, const QString &value);
-// The row's note.
+// The row's note. A member's payment that settled sales and put the rest on
+// the card says both: "￥76.00已核销到XS…，￥224.00存入储值卡".
 QString voucherNote(const SpreadVoucher &v);
 // The voucher's signed amount (<stem>_fkje) as a list's two money columns,
 // each empty when spread in full: money that came back, as payable, and

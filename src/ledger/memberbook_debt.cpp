@@ -221,6 +221,7 @@ QList<SettlementChange> runFrom(const QString &memberSn, const Place &from, cons
     // their rows, the payments' money on each sale.
     QList<SettlementChange> changes;
     QHash<QString, std::pair<Money, Money>> moved; // sale → received, card
+    QHash<QString, Money> toCard;
     auto note = [&](const QString &document, const QString &sale, int kind, Money change, const QString &day) {
         if (sale.isEmpty() || kind == DebitRow || change.isZero())
             return;
@@ -230,6 +231,11 @@ QList<SettlementChange> runFrom(const QString &memberSn, const Place &from, cons
             m.second += change;
         if (kind == MoneyRow)
             changes << SettlementChange{document, sale, change, day};
+    };
+    // What a payment's money put on the card (its voucher's unallocated amount).
+    auto onCard = [&](const QString &document, const QString &sale, int kind, Money change) {
+        if (sale.isEmpty() && kind == MoneyRow && !change.isZero() && document != removed)
+            toCard[document] += change;
     };
     Statement insertRow(QStringLiteral("insert into jxc_hyjs (hy_sn,js_djh,gl_djh,js_lx,js_je,js_rq,js_xh,js_dy,js_gd) "
                                        "values (?,?,?,?,?,?,?,?,0)"));
@@ -242,12 +248,14 @@ QList<SettlementChange> runFrom(const QString &memberSn, const Place &from, cons
         if (made == rows.end() || seen.count(key) != 0) {
             deleteRow.exec({r.id});
             note(r.document, r.sale, r.kind, -r.amount, r.day);
+            onCard(r.document, r.sale, r.kind, -r.amount);
             continue;
         }
         seen.insert(key);
         if (made->second != r.amount) {
             updateRow.exec({made->second.toVariant(), r.id});
             note(r.document, r.sale, r.kind, made->second - r.amount, r.day);
+            onCard(r.document, r.sale, r.kind, made->second - r.amount);
         }
     }
     for (const auto &[key, amount] : rows) {
@@ -259,6 +267,12 @@ QList<SettlementChange> runFrom(const QString &memberSn, const Place &from, cons
         const Event *e = placeOf.value(document);
         insertRow.exec({memberSn, document, sale, kind, amount.toVariant(), e->day, e->seq, e->forSale});
         note(document, sale, kind, amount, e->day);
+        onCard(document, sale, kind, amount);
+    }
+    if (!toCard.isEmpty()) {
+        VoucherBook vouchers;
+        for (auto it = toCard.constBegin(); it != toCard.constEnd(); ++it)
+            vouchers.addUnallocated(it.key(), it.value());
     }
     for (auto it = moved.constBegin(); it != moved.constEnd(); ++it)
         if (it.key() != removed && (!it->first.isZero() || !it->second.isZero()))
@@ -310,10 +324,13 @@ bool walkIn(const QString &memberSn)
     return memberSn.trimmed().isEmpty() || memberSn == WalkInMemberSn;
 }
 
-qint64 lastSeq(const QString &memberSn)
+// A place after every document kept: no row's order is above its row id (a
+// row is written with an order taken before it, or at the bring-up counted
+// from 1 for each member), so the last row id is above every order, found
+// without reading the member's rows.
+qint64 nextSeq()
 {
-    return dm().queryScalar(QStringLiteral("select coalesce(max(js_xh),0) from jxc_hyjs where hy_sn=?"), {memberSn})
-        .toLongLong();
+    return dm().queryScalar(QStringLiteral("select coalesce(max(rowid),0) from jxc_hyjs")).toLongLong() + 1;
 }
 
 }
@@ -362,7 +379,7 @@ QList<SettlementChange> respreadMemberDebt(const QString &memberSn, const Member
                           {e.document, memberSn})
              .isEmpty())
         throw DbError(QStringLiteral("会员结算：单据%1已经记过").arg(e.document));
-    e.seq = lastSeq(memberSn) + 1;
+    e.seq = nextSeq();
     const QList<SettlementChange> changes = runFrom(memberSn, {e.day, e.seq}, &e, QString(), uncarried);
     followMoney(changes, QString());
     return changes;

@@ -148,6 +148,12 @@ Money VoucherBook::addAllocated(const QString &voucherNo, const QString &documen
     return now;
 }
 
+void VoucherBook::addUnallocated(const QString &voucherNo, Money change)
+{
+    dm().execSql(QStringLiteral("update jxc_khfk set kf_fkje=round(coalesce(kf_fkje,0)+?,4) where kf_sn=?"),
+                 {change.toVariant(), voucherNo});
+}
+
 QList<AllocationRow> VoucherBook::forgetWriteOffs(const QString &voucherNo)
 {
     return forgetVoucherRows(voucherNo, QStringLiteral(" and fk_lx=0"), QStringLiteral(" and fk_lx=0"));

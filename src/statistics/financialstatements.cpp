@@ -272,7 +272,9 @@ QList<Row> balanceSheet(const QDate &day)
     const Money receivable =
         single(QStringLiteral("select sum(ls_yfje-ls_sfje) from jxc_lsxsd where ls_xsrq<=?"), {end})
         + single(QStringLiteral("select sum(th_yfje-th_sfje) from jxc_xsthd where th_xsrq<=?"), {end})
-        - single(QStringLiteral("select sum(kf_fkje) from jxc_khfk where kf_fkrq<=?"), {end});
+        // A member's money on its card is stored value, as a top-up's is, not
+        // a customer's advance against what it owes.
+        - single(QStringLiteral("select sum(kf_fkje) from jxc_khfk where kf_fkrq<=? and coalesce(hy_sn,'')=''"), {end});
     const Money payable = single(QStringLiteral("select sum(j_yfje-j_sfje) from jxc_jhd where j_jhrq<=?"), {end})
                           + single(QStringLiteral("select sum(th_yfje-th_sfje) from jxc_thd where th_thrq<=?"), {end})
                           - single(QStringLiteral("select sum(gf_fkje) from jxc_ghsfk where gf_fkrq<=?"), {end});

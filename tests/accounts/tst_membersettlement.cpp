@@ -15,6 +15,7 @@
 #include "accounts/partypayment.h"
 #include "core/querymodel.h"
 #include "core/schema.h"
+#include "documents/spreadvoucher.h"
 #include "core/membersettlement.h"
 #include "ledger/memberbook_debt.h"
 #include "members/storedvalue.h"
@@ -214,13 +215,27 @@ class TestMemberSettlement : public QObject {
         const Settlement::Afresh a = Settlement::runAfresh(
             events, Money::fromString(scalar("select hy_zhje from jxc_hyxx where hy_sn=?", {member})), cash);
         QStringList made, allocated;
+        QHash<QString, Money> onCard; // each payment's money put on the card
+        for (const Settlement::Event &e : events)
+            if (e.money > Money())
+                onCard.insert(e.document, Money());
         for (const QList<Settlement::Row> &rows : a.rows)
             for (const Settlement::Row &r : rows)
                 if (!r.amount.isZero()) {
                     made << QStringLiteral("%1>%2:%3=%4").arg(r.document, r.sale).arg(r.kind).arg(r.amount.toString());
                     if (r.kind == Settlement::MoneyRow && !r.sale.isEmpty())
                         allocated << QStringLiteral("%1>%2:%3").arg(r.document, r.sale, r.amount.toString());
+                    if (r.kind == Settlement::MoneyRow && r.sale.isEmpty())
+                        onCard[r.document] += r.amount;
                 }
+        QStringList cardMoney, keptCardMoney;
+        for (auto it = onCard.constBegin(); it != onCard.constEnd(); ++it) {
+            cardMoney << it.key() + ':' + it.value().toString();
+            keptCardMoney << it.key() + ':'
+                                 + Money::fromString(scalar("select kf_fkje from jxc_khfk where kf_sn=?", {it.key()})).toString();
+        }
+        cardMoney.sort();
+        keptCardMoney.sort();
         QStringList figures;
         for (auto it = a.sales.constBegin(); it != a.sales.constEnd(); ++it)
             figures << QStringLiteral("%1:%2/%3").arg(it.key(), (it->cash + it->settled).toString(), it->card.toString());
@@ -258,6 +273,8 @@ class TestMemberSettlement : public QObject {
             out << QStringLiteral("allocated %1, afresh %2").arg(keptAllocated.join(' '), allocated.join(' '));
         if (keptFigures != figures)
             out << QStringLiteral("sales %1, afresh %2").arg(keptFigures.join(' '), figures.join(' '));
+        if (keptCardMoney != cardMoney)
+            out << QStringLiteral("on the card %1, afresh %2").arg(keptCardMoney.join(' '), cardMoney.join(' '));
         return out.join("; ");
     }
 
@@ -547,6 +564,28 @@ private slots:
         QCOMPARE(scalar("select ls_note from jxc_lsxsd where gl_djh=?", {xs1}),
                  SettleDay.toString("yyyy-MM-dd") + ':' + kf + QStringLiteral("收款20元；")
                      + SettleDay.toString("yyyy-MM-dd") + ':' + kf2 + QStringLiteral("收款10元"));
+        QCOMPARE(brokenRule(), QString());
+    }
+
+    // A member's payment is money received in the lists of receipts: what
+    // it settled sits on the sales, what it put on the card on its voucher,
+    // and its note says both, also after a replay moved its money.
+    void paymentOntoTheCardListed()
+    {
+        dm().execSql("update jxc_hyxx set hh_sn='100001' where hy_sn=?", {Member});
+        const QString xs = sale(76, 0);
+        const QString kf = pay(300);
+        QCOMPARE(settleText("select kf_fkje from jxc_khfk where kf_sn=?", {kf}), QStringLiteral("224"));
+        const auto note = [&] {
+            return scalar(QStringLiteral("select %1 from jxc_khfk a where a.kf_sn=?")
+                              .arg(Documents::voucherNote(Documents::SpreadVoucher::customerReceipt("a"))),
+                          {kf});
+        };
+        QCOMPARE(note(), QStringLiteral("￥76.00已核销到") + xs + QStringLiteral("，￥224.00存入储值卡"));
+        const QString older = sale(30, 0, SettleDay.addDays(-2));
+        QCOMPARE(settleText("select kf_fkje from jxc_khfk where kf_sn=?", {kf}), QStringLiteral("194"));
+        QCOMPARE(note(), QStringLiteral("￥106.00已核销到") + xs + QStringLiteral("、") + older
+                             + QStringLiteral("，￥194.00存入储值卡"));
         QCOMPARE(brokenRule(), QString());
     }
 

@@ -397,6 +397,10 @@ private slots:
         QTest::newRow("member by card number") << "select * from jxc_hyxx where hy_bh='8001'" << "ix_jxc_hyxx_hy_bh";
         QTest::newRow("count cards of a member") << "select * from jxc_hycs where hy_sn='200001'" << "ix_jxc_hycs_hy_sn_g_sn";
         QTest::newRow("gifts of a day") << "select * from jxc_hyzp where hz_rq='2024-03-15'" << "ix_jxc_hyzp_hz_rq";
+        QTest::newRow("open wholesale sales of a member")
+            << "select s.gl_djh from jxc_lsxsd s where s.hy_sn='200001' and s.ls_zt='pf' and "
+               "round(coalesce(s.ls_yfje,0)-coalesce(s.ls_sfje,0),4)>0"
+            << "ix_jxc_lsxsd_hy_sn_open";
         QTest::newRow("a member's counter history, first page")
             << Sales::CounterMember::historyFirstRowsSql(200).replace("hy_sn=?", "hy_sn='200001'")
             << "ix_jxc_lsxsd_hy_sn_ls_xsrq";
@@ -424,7 +428,7 @@ private slots:
         QCOMPARE(scalar(has), QString("1"));
         Schema::createMissingIndexes(dm()); // nothing missing: no error, nothing changes
         QCOMPARE(scalar("select count(*) from sqlite_master where type='index' and name like 'ix_jxc_lsxsd_%'"),
-                 QString("5"));
+                 QString("6"));
     }
 
     void takenNumberMovesToTheNextFree()
