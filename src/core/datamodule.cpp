@@ -1,11 +1,13 @@
 #include "core/datamodule.h"
 
 #include "core/fieldtext.h"
+#include "core/connections.h"
 #include "core/filereaders.h"
 #include "platform/apppaths.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -16,6 +18,8 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+
+Q_DECLARE_LOGGING_CATEGORY(lcAccountSet)
 
 namespace {
 
@@ -122,8 +126,49 @@ TF_DataModule::TF_DataModule(QObject *parent)
         if (inTransaction())
             m_checkpointTimer->start();
         else
-            checkpoint();
+            checkpointBehind();
     });
+}
+
+void TF_DataModule::checkpointBehind()
+{
+    const QString path = fileForOwnConnections();
+    if (path.isEmpty()) {
+        checkpoint();
+        return;
+    }
+    // One at a time: a later commit's pages wait for the next.
+    if (m_checkpointBehind.started()) {
+        m_checkpointTimer->start();
+        return;
+    }
+    // As checkpoint() does: no kept statement's snapshot holds the pages back.
+    releaseBusyStatements();
+    auto fold = [path] {
+        try {
+            // Passive: it waits for no reader or writer of the windows.
+            Connections::FileConnection own(path, nullptr, Connections::FileConnection::SmallCacheKiB);
+            const int rc = sqlite3_wal_checkpoint_v2(own.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+                qCWarning(lcAccountSet, "the log was not folded into the account set behind the windows (%s): the next "
+                                        "checkpoint or the closing folds it", sqlite3_errmsg(own.handle()));
+        } catch (const DbError &e) {
+            qCWarning(lcAccountSet, "the log was not folded into the account set behind the windows: its file could not "
+                                    "be opened (%s)", qPrintable(e.message()));
+        }
+    };
+    try {
+        // Its end joins it, unless a later one has taken its place.
+        const quint64 mine = ++m_checkpointsBehind;
+        m_checkpointBehind = Worker(fold, this, [this, mine] {
+            if (mine == m_checkpointsBehind)
+                m_checkpointBehind.join();
+        });
+    } catch (const std::system_error &e) {
+        qCWarning(lcAccountSet, "the log was folded into the account set on the window's thread: no thread could be had (%s)",
+                  e.what());
+        checkpoint();
+    }
 }
 
 TF_DataModule::TF_DataModule(ForThisThread)
@@ -220,6 +265,7 @@ bool TF_DataModule::openDatabaseFile(const QString &path, QString *error)
 
 void TF_DataModule::disconnectDatabase()
 {
+    m_checkpointBehind.join();
     // The closing checkpoint would wait for a worker reading the set behind
     // the windows (a whole-file check, which would go on reading a file
     // being replaced; the goods totals' fill, which would go on writing it).
@@ -382,6 +428,7 @@ void TF_DataModule::clearStatements()
 
 bool TF_DataModule::checkpoint(bool truncate)
 {
+    m_checkpointBehind.join();
     if (m_txDepth > 0 || !isConnected())
         return false;
     releaseBusyStatements();

@@ -10,6 +10,7 @@
 #include "core/dberror.h"
 #include "core/sqlparams.h"
 #include "core/querymodel.h"
+#include "core/worker.h"
 
 #include <map>
 #include <QObject>
@@ -103,8 +104,9 @@ public:
     // --- the write-ahead log ------------------------------------------------
     // Commits land in the WAL and are copied into the account set here, never
     // inside a commit: on a timer after the last commit (the run's module
-    // alone, on its own thread), and when the set is closed. A file copy of
-    // the set must call this (truncate) first.
+    // alone, on a worker's connection of its own behind the windows), and
+    // when the set is closed. A file copy of the set must call this
+    // (truncate) first; it waits for a checkpoint behind the windows.
     bool checkpoint(bool truncate = false);
     // Milliseconds of quiet after a commit before the checkpoint runs.
     static constexpr int CheckpointDelayMs = 1500;
@@ -161,6 +163,11 @@ private:
     // module of another thread folds its commits in when it closes.
     std::unique_ptr<QTimer> m_checkpointTimer;
     void checkpointSoon();
+    // The timer's checkpoint, on a worker: copying a large commit's pages
+    // into the file and waiting for the disk stood the window still.
+    Worker m_checkpointBehind;
+    quint64 m_checkpointsBehind = 0;
+    void checkpointBehind();
 };
 
 // Settles how SQLite and the heap serve the process; main() calls it first,
