@@ -51,6 +51,11 @@ private:
     qint64 m_longest = 0;
 };
 
+}
+
+// Out of the anonymous namespace: Report::Pages::Data holds one.
+namespace ReportPaint {
+
 // A body laid out whole on a worker: filled, laid out in pages, the pages
 // of its table found. Setting it into a document of thousands of rows is
 // one call of Qt's that cannot be stopped and takes seconds; the window's
@@ -75,6 +80,12 @@ struct WholeBody {
         changed.notify_all();
     }
 };
+
+}
+
+namespace {
+
+using ReportPaint::WholeBody;
 
 // Keeps the worker of a body laid out whole until its work ends, whether
 // or not its print still waits for it.

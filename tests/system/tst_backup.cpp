@@ -193,7 +193,9 @@ private slots:
     {
         PairWriter writer(m_set->set().dbPath());
         writer.start();
-        waitForWork([&writer] { return writer.pairs > 0 || writer.isFinished(); });
+        const std::atomic<int> &pairs = writer.pairs;
+        const QThread *thread = &writer;
+        waitForWork([&pairs, thread] { return pairs > 0 || thread->isFinished(); });
         QVERIFY2(writer.pairs > 0, qPrintable(writer.error));
         for (int i = 0; i < 5; ++i) {
             Clock::freezeAt(Moment.addSecs(i));

@@ -248,16 +248,19 @@ private slots:
         w.grid()->setSourceModel(&rows);
         RecordingPrintService fake;
         PrintServiceGuard guard(&fake);
-        auto print = [&] {
+        // Held as the kit's own type: a lambda that holds a type of this
+        // file's anonymous namespace is a warning under GCC's unity build.
+        ListForm &form = w;
+        auto print = [&form, road] {
             if (road == 1) {
-                w.list()->printList(QStringLiteral("仓库信息"), QStringLiteral("报表日期："), {QStringLiteral("仓库名称")},
-                                    {QStringLiteral("ck_name")});
+                form.list()->printList(QStringLiteral("仓库信息"), QStringLiteral("报表日期："), {QStringLiteral("仓库名称")},
+                                       {QStringLiteral("ck_name")});
                 return;
             }
-            PrintPreparation reading(&w, *w.grid()->model());
-            std::optional<GridPrint> list = GridPrint::fromView(*w.grid()->view(), reading, QStringLiteral("仓库信息"));
+            PrintPreparation reading(&form, *form.grid()->model());
+            std::optional<GridPrint> list = GridPrint::fromView(*form.grid()->view(), reading, QStringLiteral("仓库信息"));
             if (list)
-                ReportLayouts::preview(ReportLayouts::gridList(*list), std::move(*list), &w);
+                ReportLayouts::preview(ReportLayouts::gridList(*list), std::move(*list), &form);
         };
         // Pressed as soon as the progress window turns its first events.
         bool pressed = false;
