@@ -1,6 +1,7 @@
 #include "core/fieldtext.h"
 #include "core/longjob.h"
 #include "testmain.h"
+#include "waitforwork.h"
 #include "core/money.h"
 #include "failingsync.h"
 #include "testsupport.h"
@@ -249,7 +250,10 @@ private slots:
             dm().execSql("insert into t (s) values ('last')");
             tx.commit();
         }
-        QTRY_COMPARE_WITH_TIMEOUT(mainFileCount(), 4, TF_DataModule::CheckpointDelayMs * 4);
+        // Folded in by the checkpoint behind the commit, however long the
+        // machine takes to come to it.
+        waitForWork([&] { return mainFileCount() >= 4; });
+        QCOMPARE(mainFileCount(), 4);
         dm().execSql("insert into t (s) values ('closing')");
         dm().disconnectDatabase();
         QCOMPARE(mainFileCount(), 5);

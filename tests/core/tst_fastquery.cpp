@@ -667,8 +667,7 @@ private slots:
         model.readFirstRows(header, firstOf(100));
         QCOMPARE(model.rowCount(), 0);
         QVERIFY(!model.isComplete());
-        QVERIFY(QTest::qWaitFor([&] { return model.rowCount() > 0; }));
-        QVERIFY(QTest::qWaitFor([&] { return model.isComplete(); }));
+        waitForWork([&] { return model.isComplete(); });
         QCOMPARE(looks, (QList<QPair<int, bool>>{{0, false}, {100, false}, {300, true}}));
         QCOMPARE(completions, 1);
 
@@ -706,8 +705,7 @@ private slots:
             rows.appendInteger(7);
             return std::pair{std::move(rows), QueryModel::RestReader()};
         });
-        const QDeadlineTimer deadline(20000);
-        while (!model.isComplete() && !deadline.hasExpired()) {
+        while (!model.isComplete()) {
             QCoreApplication::sendPostedEvents(&model, QEvent::MetaCall);
             QThread::yieldCurrentThread();
         }

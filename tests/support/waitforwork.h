@@ -16,7 +16,7 @@ void waitForWork(Ended ended)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!ended())
-            QThread::msleep(2);
+            QThread::msleep(10);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "accounts/ui/pfzw.h"
 #include "core/settings.h"
 #include "testmain.h"
+#include "waitforwork.h"
 #include "core/querymodel.h"
 #include "core/session.h"
 #include "members/ui/hygl_gjcx.h"
@@ -191,7 +192,8 @@ private slots:
             QScrollBar *bar = w->cxGrid12->view()->verticalScrollBar();
             QTRY_VERIFY(bar->maximum() > 0);
             bar->setValue(bar->maximum());
-            QTRY_COMPARE(w->cxGrid12->rowCount(), 250);
+            waitForWork([w] { return w->cxGrid12->model()->sourceComplete(); });
+            QCOMPARE(w->cxGrid12->rowCount(), 250);
             QCOMPARE(w->cxGrid12->value(249, "gl_djh").toString(), QStringLiteral("QT1"));
             QCOMPARE(w->cxGrid12->footerText(QStringLiteral("gl_zje")), QStringLiteral("￥500.00"));
             w->close();

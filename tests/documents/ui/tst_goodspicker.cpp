@@ -1,5 +1,6 @@
 #include "core/datamodule.h"
 #include "testmain.h"
+#include "waitforwork.h"
 #include "documents/ui/goodspicker.h"
 #include "ui/classtree.h"
 #include "ui/grid.h"
@@ -105,7 +106,8 @@ private slots:
         p.show();
         QCOMPARE(p.goodsGrid->rowCount(), 200);
         QCOMPARE(p.goodsGrid->value(0, "g_sn").toString(), QString("20000300")); // most purchased first
-        QTRY_COMPARE(p.goodsGrid->rowCount(), 302);
+        waitForWork([grid = p.goodsGrid] { return grid->model()->sourceComplete(); });
+        QCOMPARE(p.goodsGrid->rowCount(), 302);
 
         p.close();
         p.show();
@@ -131,7 +133,8 @@ private slots:
         QCOMPARE(p.goodsGrid->rowCount(), 200);
         p.goodsGrid->setCurrentRow(5);
         QCOMPARE(p.goodsGrid->value("g_sn").toString(), QString("20000295"));
-        QTRY_COMPARE(p.goodsGrid->rowCount(), 302);
+        waitForWork([grid = p.goodsGrid] { return grid->model()->sourceComplete(); });
+        QCOMPARE(p.goodsGrid->rowCount(), 302);
         QCOMPARE(p.goodsGrid->value("g_sn").toString(), QString("20000295"));
 
         p.close();
@@ -140,7 +143,8 @@ private slots:
         // "机油1", "机油10".."机油19", "机油100".."机油199" among 300: the first screen
         // (300 down to 101) holds 99 of them, the whole list 111.
         QCOMPARE(p.goodsGrid->rowCount(), 99);
-        QTRY_COMPARE(p.goodsGrid->rowCount(), 111);
+        waitForWork([grid = p.goodsGrid] { return grid->model()->sourceComplete(); });
+        QCOMPARE(p.goodsGrid->rowCount(), 111);
         QCOMPARE(p.goodsGrid->value(110, "g_sn").toString(), QString("20000001"));
     }
 

@@ -10,6 +10,7 @@
 #include "sales/countermember.h"
 #include "statistics/documentquery.h"
 #include "testmain.h"
+#include "waitforwork.h"
 #include "testsupport.h"
 
 #include <QSignalSpy>
@@ -183,7 +184,7 @@ private slots:
         QCOMPARE(shown(), QStringList({"20000004/100001", "20000008/100001", "20000008/100002", "20000012/100001"}));
         QSignalSpy searched(&model, &QueryModel::searchShown);
         QSignalSpy completed(&model, &QueryModel::completed);
-        QTRY_VERIFY(searched.count() + completed.count() > 0);
+        waitForWork([&] { return searched.count() + completed.count() > 0; });
         QCOMPARE(shown(), filtered(whole, "滤清器", l.fields, l.id));
 
         if (!model.isComplete()) {

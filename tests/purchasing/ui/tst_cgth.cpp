@@ -1,6 +1,7 @@
 #include "widgethelpers.h"
 #include "core/settings.h"
 #include "testmain.h"
+#include "waitforwork.h"
 #include "modal.h"
 #include "openwindow.h"
 
@@ -70,7 +71,8 @@ private slots:
         QVERIFY(whileOpen<TF_Cgth_Zdth_Search_GhsSele>([] { TF_Cgth_Zdth_Search_GhsSele::open(nullptr, {}); },
                                                        [&](TF_Cgth_Zdth_Search_GhsSele *picker) {
             QilanGrid *grid = picker->grid();
-            QTRY_VERIFY(grid->rowCount() > 0);
+            waitForWork([grid] { return grid->model()->sourceComplete(); });
+            QVERIFY(grid->rowCount() > 0);
             QTableView *view = grid->view();
             for (int c = 0; c < view->model()->columnCount(); ++c) {
                 if (view->isColumnHidden(c) || view->model()->headerData(c, Qt::Horizontal).toString() != "编号")
