@@ -165,7 +165,11 @@ bool Report::Pages::Data::layOutWhole(const Report &report, const Cancelled &can
         body.reset();
     };
     WholeBodyWorker *holder = nullptr;
-    if (QCoreApplication::instance()) {
+    // Kept by the program, on its windows' thread; elsewhere (a caller on a
+    // worker of its own) laid out where it is asked for.
+    const bool windowsThread =
+        QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (windowsThread) {
         holder = new WholeBodyWorker(QCoreApplication::instance());
         try {
             holder->worker = Worker([work] { work(true); }, holder, [holder] { holder->deleteLater(); });
@@ -180,7 +184,7 @@ bool Report::Pages::Data::layOutWhole(const Report &report, const Cancelled &can
         work(false);
     // With no progress window (a report short enough to show none), the
     // window's thread still turns its events, the operator's input waiting.
-    const bool turnHere = !cancelled && holder && QThread::currentThread() == QCoreApplication::instance()->thread();
+    const bool turnHere = !cancelled && holder;
     {
         std::unique_lock hold(made->lock);
         while (!made->done) {
