@@ -40,6 +40,17 @@ QString periodAndKey(const QString &dateColumn, const QDate &from, const QDate &
     return QStringLiteral(" where %1>=? and %1<=?").arg(dateColumn) + anyLike(fields, key, params);
 }
 
+QString memberSettleJoin(const QString &alias)
+{
+    return QStringLiteral(" left join jxc_hyjs js on js.js_djh=%1.gl_djh and js.gl_djh=%1.gl_djh and js.js_lx=0")
+        .arg(alias);
+}
+
+QString memberSettleOrder(const QString &alias)
+{
+    return QStringLiteral("coalesce(js.js_rq,substr(%1.ls_xsrq,1,10)),coalesce(js.js_xh,0),%1.gl_djh").arg(alias);
+}
+
 void openBuilt(QueryModel &into, const std::function<QString(QVariantList &)> &build)
 {
     QVariantList p;

@@ -41,6 +41,13 @@ QString returnCardPart(const QString &alias);
 QString saleMoney(const QString &alias);
 QString returnMoney(const QString &alias);
 
+// A member's wholesale sales (header `alias`) in the order its credits
+// settle them, oldest first (core/membersettlement.h): by the place of the
+// sale's own settlement row, a sale without one from the start of its day,
+// the number last. The join adds that row as `js`; the order uses it.
+QString memberSettleJoin(const QString &alias);
+QString memberSettleOrder(const QString &alias);
+
 // Opens `into` on the statement `build` returns, with the values it binds
 // into its list.
 void openBuilt(QueryModel &into, const std::function<QString(QVariantList &)> &build);

@@ -84,8 +84,10 @@ void openCustomerLines(QueryModel &into, const QString &number);
 // The money taken for a sale or return: its own cash movement, the vouchers
 // received for it and the draws from an advance (shown as the amount drawn).
 void openCustomerReceipts(QueryModel &into, const QString &number);
-// The customer's sales, returns and vouchers with something open, by number
-// (djh, yfje, sfje, yhje, wfje, kh_sn, kh_name, dnote).
+// The customer's sales, returns and vouchers with something open, by number;
+// a member's open wholesale sales, oldest first in the order its payments
+// settle them (djh, yfje, sfje: the money received, czkje: the stored-value
+// part, yhje, wfje, kh_sn, kh_name, dnote).
 void openCustomerOpenItems(QueryModel &into, const QString &partySn, bool member = false);
 // True when the sale has been returned whole already.
 bool returnedWhole(const QString &saleNo);

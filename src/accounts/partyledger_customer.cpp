@@ -165,26 +165,40 @@ void openCustomerReceipts(QueryModel &into, const QString &number)
 
 void openCustomerOpenItems(QueryModel &into, const QString &partySn, bool member)
 {
-    // A customer's rows are those of the customer series; a member's are its
-    // wholesale sales and returns and its payments.
-    const QString party = member ? QStringLiteral("a.hy_sn=?") : QStringLiteral("a.kh_sn=? and coalesce(a.hy_sn,'')=''");
-    const QString name = member ? QStringLiteral("h.hy_name") : QStringLiteral("b.kh_name");
-    const QString join = member ? QStringLiteral(" join jxc_hyxx h on a.hy_sn=h.hy_sn")
-                                : QStringLiteral(" join jxc_khxx b on a.kh_sn=b.kh_sn");
-    const QString sales = member ? QStringLiteral(" and a.ls_zt='pf'") : QString();
-    const QString returns = member ? QStringLiteral(" and a.th_zt='pf'") : QString();
+    // 实付 is the money received; what the card paid (or took) stands apart
+    // as 储值卡, and 欠款 is what is left.
+    const QString sale = QStringLiteral(
+        "a.gl_djh as djh,coalesce(a.ls_yfje,0) as yfje,%1 as sfje,%2 as czkje,coalesce(a.ls_yhje,0) as yhje,"
+        "round(coalesce(a.ls_yfje,0)-coalesce(a.ls_sfje,0),4) as wfje,a.kh_sn,%3 as kh_name,a.ls_note as dnote")
+                             .arg(AccountSql::saleMoney(QStringLiteral("a")),
+                                  AccountSql::saleCardPart(QStringLiteral("a")),
+                                  member ? QStringLiteral("h.hy_name") : QStringLiteral("b.kh_name"));
+    if (member) {
+        // A member's open items are its open wholesale sales, in the order its
+        // payments settle them (a return of a member leaves nothing open, its
+        // card is stored value, not an advance).
+        into.open(QStringLiteral("select %1 from jxc_lsxsd a join jxc_hyxx h on a.hy_sn=h.hy_sn%2 where a.hy_sn=? and "
+                                 "a.ls_zt='pf' and round(coalesce(a.ls_yfje,0)-coalesce(a.ls_sfje,0),4)>0 order by %3")
+                      .arg(sale, AccountSql::memberSettleJoin(QStringLiteral("a")),
+                           AccountSql::memberSettleOrder(QStringLiteral("a"))),
+                  {partySn});
+        return;
+    }
+    // A customer's rows are those of the customer series: its sales, returns
+    // and vouchers, by number, the order its receipts walk them.
     into.open(
         QStringLiteral(
-            "select djh,yfje,sfje,yhje,round(yfje-sfje,4) as wfje,kh_sn,kh_name,dnote from ("
-            "select a.gl_djh as djh,coalesce(a.ls_yfje,0) as yfje,coalesce(a.ls_sfje,0) as sfje,coalesce(a.ls_yhje,0) as yhje,"
-            "a.kh_sn,%2 as kh_name,a.ls_note as dnote from jxc_lsxsd a%3 where %1%4 "
-            "union all select a.gl_djh,coalesce(a.th_yfje,0),coalesce(a.th_sfje,0),0,a.kh_sn,%2,a.th_note "
-            "from jxc_xsthd a%3 where %1%5 "
+            "select djh,yfje,sfje,czkje,yhje,wfje,kh_sn,kh_name,dnote from ("
+            "select %1 from jxc_lsxsd a join jxc_khxx b on a.kh_sn=b.kh_sn where a.kh_sn=? and coalesce(a.hy_sn,'')='' "
+            "union all select a.gl_djh,coalesce(a.th_yfje,0),%2,%3,0,round(coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0),4),"
+            "a.kh_sn,b.kh_name,a.th_note from jxc_xsthd a join jxc_khxx b on a.kh_sn=b.kh_sn "
+            "where a.kh_sn=? and coalesce(a.hy_sn,'')='' "
             "union all select a.kf_sn,case when a.kf_fkje<0 then -1*a.kf_fkje else 0 end,"
-            "case when a.kf_fkje>0 then a.kf_fkje else 0 end,0,a.kh_sn,%2,a.kf_note from jxc_khfk a%3 "
-            "where %1 and coalesce(a.kf_fkje,0)<>0) "
-            "where round(yfje-sfje,4)<>0 order by djh")
-            .arg(party, name, join, sales, returns),
+            "case when a.kf_fkje>0 then a.kf_fkje else 0 end,0,0,-1*a.kf_fkje,a.kh_sn,b.kh_name,a.kf_note "
+            "from jxc_khfk a join jxc_khxx b on a.kh_sn=b.kh_sn "
+            "where a.kh_sn=? and coalesce(a.hy_sn,'')='' and coalesce(a.kf_fkje,0)<>0) "
+            "where wfje<>0 order by djh")
+            .arg(sale, AccountSql::returnMoney(QStringLiteral("a")), AccountSql::returnCardPart(QStringLiteral("a"))),
         {partySn, partySn, partySn});
 }
 

@@ -1,8 +1,10 @@
 #include "accounts/partypayment.h"
 
+#include "accounts/accountsql.h"
 #include "accounts/voucherallocation.h"
 #include "core/codes.h"
 #include "core/datamodule.h"
+#include "core/membersettlement.h"
 #include "core/oplog.h"
 #include "documents/postingframe.h"
 #include "ledger/memberbook_debt.h"
@@ -11,6 +13,8 @@
 #include "members/storedvalue.h"
 
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace PartyPayment {
 
@@ -268,6 +272,20 @@ void allocate(Party party, Documents::Posting &posting, const Request &r, const 
     }
 }
 
+// The note a member's payment voucher keeps: the sale it was taken for, or
+// that its money settled sales (`settled` of it), and the card type's bonus.
+QString memberVoucherNote(const Request &r, Money settled, Money bonus)
+{
+    QString note;
+    if (!r.documentNo.isEmpty())
+        note = QStringLiteral("为销售单") + r.documentNo + QStringLiteral("收款") + yuan(r.amount);
+    else if (!settled.isZero())
+        note = QStringLiteral("销售单合计收款") + yuan(r.amount);
+    if (bonus > Money())
+        note += (note.isEmpty() ? QString() : QStringLiteral("，")) + QStringLiteral("储值卡赠送") + yuan(bonus);
+    return note;
+}
+
 // A member's payment: the rest written off on the sales it would have paid
 // (the one sale, or every open sale past the money), the credited value put
 // on the balance with a journal row, and each sale whose open amount fell
@@ -299,7 +317,7 @@ void creditMember(Documents::Posting &posting, const Request &r, const QString &
     const Members::PaymentSplit split = r.split.value_or(Members::PaymentSplit{r.amount, Money(), Money()});
     // The money received is what the voucher holds; the card type's bonus
     // on it is card value.
-    const Money bonus = credited - r.amount;
+    const Money bonus = v.bonus;
     Ledger::MemberJournal journal;
     journal.journal({r.partySn, Members::StoredValue::nowText(context), r.amount, bonus, split.cash, split.card,
                      split.voucher, context.operatorName, r.note.trimmed(), kTopUpKind, number});
@@ -312,17 +330,10 @@ void creditMember(Documents::Posting &posting, const Request &r, const QString &
     for (const auto &c : Ledger::respreadMemberDebt(r.partySn, credit, Ledger::UncarriedDebt::Stays))
         if (c.document == number && c.change > Money())
             settled += c.change;
-    QString voucherNote;
-    if (!r.documentNo.isEmpty())
-        voucherNote = QStringLiteral("为销售单") + r.documentNo + QStringLiteral("收款") + yuan(r.amount);
-    else if (!settled.isZero())
-        voucherNote = QStringLiteral("销售单合计收款") + yuan(r.amount);
-    if (bonus > Money())
-        voucherNote += (voucherNote.isEmpty() ? QString() : QStringLiteral("，")) + QStringLiteral("储值卡赠送")
-                       + yuan(bonus);
     // What its money put on the card is the voucher's unallocated part, as a
     // customer's advance is: money received that no sale holds.
-    insertVoucher(Party::Member, posting, r, number, r.amount - settled, voucherNote, r.amount, r.documentNo);
+    insertVoucher(Party::Member, posting, r, number, r.amount - settled, memberVoucherNote(r, settled, bonus), r.amount,
+                  r.documentNo);
 }
 
 Preview previewMember(const Request &r)
@@ -343,15 +354,29 @@ Preview previewMember(const Request &r)
         v.refusal = WalkInMessage;
         return v;
     }
-    if (!r.documentNo.isEmpty()) {
-        for (const auto &it : VoucherAllocation::openItems(VoucherAllocation::memberSales(), r.partySn))
-            if (it.number == r.documentNo)
-                v.owed = it.owing;
-    } else if (balance.isNegative()) {
-        v.owed = -balance;
+    // The card and the open sales as the settlement holds them: the card's
+    // value is the balance beyond what the open sales owe.
+    Settlement::State state;
+    {
+        QSqlQuery q = dm().openSelect(
+            QStringLiteral("select a.gl_djh,round(coalesce(a.ls_yfje,0)-coalesce(a.ls_sfje,0),4) from jxc_lsxsd a%1 "
+                           "where a.hy_sn=? and a.ls_zt='pf' and round(coalesce(a.ls_yfje,0)-coalesce(a.ls_sfje,0),4)>0 "
+                           "order by %2")
+                .arg(AccountSql::memberSettleJoin(QStringLiteral("a")), AccountSql::memberSettleOrder(QStringLiteral("a"))),
+            {r.partySn});
+        Money open;
+        while (q.next()) {
+            const Settlement::OpenSale sale{q.value(0).toString(), Money::fromVariant(q.value(1))};
+            open += sale.open;
+            state.open.push_back(sale);
+            if (sale.number == r.documentNo)
+                v.owed = sale.open;
+        }
+        state.pool = balance + open;
     }
-    if (v.owed.isNegative())
-        v.owed = Money();
+    if (r.documentNo.isEmpty() && balance.isNegative())
+        v.owed = -balance;
+    v.bonus = v.credited - r.amount;
     if (r.amount.isNegative() || v.credited.isNegative())
         v.refusal = ReceiveNegativeMessage;
     else if (r.amount.isZero())
@@ -360,6 +385,33 @@ Preview previewMember(const Request &r)
         v.refusal = OutOfRangeMessage;
     else if (v.credited < v.owed)
         v.choices = {QStringLiteral("yh"), QStringLiteral("qk")};
+    if (!v.refusal.isEmpty())
+        return v;
+
+    // What the save settles: the rule run once on that state, the money
+    // first, then the bonus as card value.
+    Settlement::Event e;
+    e.money = r.amount;
+    e.card = v.bonus > Money() ? v.bonus : Money();
+    e.forSale = r.documentNo;
+    QList<Settlement::Row> rows;
+    const Money cardBefore = state.pool > Money() ? state.pool : Money();
+    Settlement::run(state, e, rows);
+    // A debt no sale carries is paid before anything goes onto the card.
+    v.toCard = (state.pool > Money() ? state.pool : Money()) - cardBefore;
+    Money settled;
+    for (const Settlement::Row &row : std::as_const(rows)) {
+        if (row.sale.isEmpty())
+            continue;
+        auto it = std::find_if(v.settles.begin(), v.settles.end(),
+                               [&](const SettledSale &s) { return s.saleNo == row.sale; });
+        if (it == v.settles.end())
+            it = v.settles.insert(v.settles.end(), SettledSale{row.sale, Money(), Money()});
+        (row.kind == Settlement::MoneyRow ? it->money : it->card) += row.amount;
+        if (row.kind == Settlement::MoneyRow)
+            settled += row.amount;
+    }
+    v.note = memberVoucherNote(r, settled, v.bonus);
     return v;
 }
 

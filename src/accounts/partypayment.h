@@ -50,6 +50,14 @@ struct Request {
     std::optional<Members::PaymentSplit> split;
 };
 
+// A sale a member's payment settles, and by how much of its money and of
+// its bonus (card value).
+struct SettledSale {
+    QString saleNo;
+    Money money;
+    Money card;
+};
+
 struct Preview {
     QString partyName;
     Money owed;           // on the one document, or all the party owes
@@ -57,6 +65,15 @@ struct Preview {
     QStringList choices;  // settlement modes allowed; empty: no choice needed
     Money credited;       // what goes onto the party's account
     Money difference() const { return owed - credited; }
+    // A member's payment as its save settles it after the member's other
+    // documents, by the settlement rule run on the card and the open sales
+    // as they stand: the card type's bonus on the money (card value), the
+    // sales it settles in the order it settles them, what goes onto the
+    // card (after any debt no sale carries), and the note its voucher keeps.
+    Money bonus;
+    QList<SettledSale> settles;
+    Money toCard;
+    QString note;
 };
 
 // A posting's outcome; when a settlement choice was needed and not given

@@ -548,6 +548,89 @@ private slots:
         QCOMPARE(scalar("select log_note from jxc_log order by id desc limit 1"), log);
     }
 
+    // What a member's payment shows before it is saved is what its save
+    // writes: the bonus at the card type's factor, the sales it settles by
+    // its money and its bonus in the order it settles them (a sale dated
+    // back is older), what goes onto the card after a debt no sale carries,
+    // what stays owed, and the voucher's note.
+    void memberPreviewIsWhatTheSaveWrites_data()
+    {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("datedBack"); // a sale dated 2012-09-05
+        QTest::addColumn<QString>("debt");      // owed beyond the open sales
+        QTest::addColumn<QString>("factor");
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("settles"); // sale:money:card, in order
+        QTest::addColumn<QString>("bonus");
+        QTest::addColumn<QString>("toCard");
+        QTest::addColumn<QString>("owedAfter");
+        QTest::addColumn<QString>("note");
+        const QString twoSales = "XS120910010001:600:0;XS120911010001:700:0";
+        QTest::newRow("spread at 1.1, short")
+            << twoSales << "" << "0" << "1.1" << "" << "1000" << "XS120910010001:600:0 XS120911010001:400:100" << "100"
+            << "0" << "200" << "销售单合计收款1000元，储值卡赠送100元";
+        QTest::newRow("for the newer sale, the rest to the oldest")
+            << twoSales << "" << "0" << "1" << "XS120911010001" << "800" << "XS120911010001:700:0 XS120910010001:100:0"
+            << "0" << "0" << "0" << "为销售单XS120911010001收款800元";
+        QTest::newRow("a debt no sale carries first, the rest onto the card")
+            << twoSales << "" << "50" << "1.1" << "" << "1300" << "XS120910010001:600:0 XS120911010001:650:50"
+            << "130" << "80" << "0" << "销售单合计收款1300元，储值卡赠送130元";
+        QTest::newRow("a sale dated back is the older")
+            << twoSales << "XS120911010001" << "0" << "1.1" << "" << "500" << "XS120911010001:500:50" << "50" << "0"
+            << "750" << "销售单合计收款500元，储值卡赠送50元";
+    }
+    void memberPreviewIsWhatTheSaveWrites()
+    {
+        QFETCH(QString, open);
+        QFETCH(QString, datedBack);
+        QFETCH(QString, debt);
+        QFETCH(QString, factor);
+        QFETCH(QString, document);
+        QFETCH(QString, amount);
+        QFETCH(QString, settles);
+        QFETCH(QString, bonus);
+        QFETCH(QString, toCard);
+        QFETCH(QString, owedAfter);
+        QFETCH(QString, note);
+        const PartypaymentKind &k = kindNamed("member");
+        seedOpen(k, open, QString());
+        dm().execSql("update jxc_lsxsd set ls_xsrq='2012-09-05' where gl_djh=?", {datedBack});
+        dm().execSql("update jxc_hyxx set hy_zhje=hy_zhje-? where hy_sn=?", {partyM(debt).toVariant(), k.partySn});
+        dm().execSql("update jxc_hyyh set hh_yh1=? where hh_sn='100009'", {partyM(factor).toVariant()});
+        PartyPayment::Request r = request(k, document, amount, "qk");
+        r.cardFactor = true;
+        const PartyPayment::Preview v = PartyPayment::preview(Party::Member, r);
+        QVERIFY(v.refusal.isEmpty());
+        QStringList shown;
+        for (const PartyPayment::SettledSale &s : v.settles)
+            shown << QStringList{s.saleNo, s.money.toString(), s.card.toString()}.join(':');
+        const Money left = v.difference() > Money() ? v.difference() : Money();
+        QCOMPARE(shown.join(' '), settles);
+        QCOMPARE(v.bonus.toString() + "/" + v.toCard.toString() + "/" + left.toString() + "/" + v.note,
+                 bonus + "/" + toCard + "/" + owedAfter + "/" + note);
+
+        const auto res = post(k, r);
+        QVERIFY2(res.ok, qPrintable(res.error));
+        // The save's own rows on the sales, money (1) and card (2), per sale in the order shown.
+        QStringList written;
+        for (const PartyPayment::SettledSale &s : v.settles)
+            written << s.saleNo + ":"
+                           + column(QStringLiteral("select coalesce(sum(case when js_lx=1 then js_je end),0),"
+                                                   "coalesce(sum(case when js_lx=2 then js_je end),0) from jxc_hyjs "
+                                                   "where js_djh='%1' and gl_djh='%2'")
+                                        .arg(res.number, s.saleNo));
+        QCOMPARE(written.join(' '), settles);
+        QCOMPARE(scalar("select count(distinct gl_djh) from jxc_hyjs where js_djh=? and gl_djh<>''", {res.number}),
+                 QString::number(v.settles.size()));
+        QCOMPARE(moneyOf("select xf_yhje from jxc_hyxf where xf_id=?", {res.number}), bonus);
+        QCOMPARE(moneyOf("select max(hy_zhje,0) from jxc_hyxx where hy_sn=?", {k.partySn}), toCard);
+        QCOMPARE(document.isEmpty() ? moneyOf("select max(-hy_zhje,0) from jxc_hyxx where hy_sn=?", {k.partySn})
+                                    : moneyOf("select ls_yfje-ls_sfje from jxc_lsxsd where gl_djh=?", {document}),
+                 owedAfter);
+        QCOMPARE(scalar("select kf_note from jxc_khfk where kf_sn=?", {res.number}), note);
+    }
+
     // The notes of a document paid many times stay within the column, newest last.
     void longNotes()
     {

@@ -20,6 +20,7 @@
 #include "ui/reported.h"
 #include "platform/figures.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
@@ -139,11 +140,16 @@ VoucherDialog::VoucherDialog(const Side &side, QWidget *parent)
     cxGrid = named(new QilanGrid(this), "cxGrid");
     const QString M = DisplayFormat::MoneyPattern;
     cxGrid->setColumns({{"djh", "单据编号", 130}, {"yfje", "应付金额", 100, M}, {"sfje", "实付金额", 100, M},
-                        {"yhje", "优惠金额", 100, M}, {"wfje", "欠款金额", 100, M},
+                        {"czkje", "储值卡", 100, M}, {"yhje", "优惠金额", 100, M}, {"wfje", "欠款金额", 100, M},
                         {side.party + QStringLiteral("_sn"), {}, 0, {}, true},
                         {side.party + QStringLiteral("_name"), {}, 0, {}, true}, {"dnote", {}, 0, {}, true}});
     cxGrid->setFooter({{"djh", GridFooter::Count, "单据数量:"}, {"yfje", GridFooter::Sum}, {"sfje", GridFooter::Sum},
-                       {"yhje", GridFooter::Sum}, {"wfje", GridFooter::Sum}});
+                       {"czkje", GridFooter::Sum}, {"yhje", GridFooter::Sum}, {"wfje", GridFooter::Sum}});
+    cxGrid->setBackground([this](int sourceRow, const QString &) {
+        return m_settled.contains(cxGrid->model()->sourceValue(sourceRow, QStringLiteral("djh")).toString())
+                   ? QColor(255, 236, 160)
+                   : QColor();
+    });
     cxGrid->view()->horizontalHeader()->setStretchLastSection(true);
     cxGrid->setSourceModel(m_openItems);
 
@@ -154,10 +160,17 @@ VoucherDialog::VoucherDialog(const Side &side, QWidget *parent)
     form->addRow(side.verb + QStringLiteral("方式："), comFkfs);
     form->addRow(LYhzh, comYhzh);
     form->addRow(QStringLiteral("附加说明："), tnote);
-    auto *right = new QFormLayout;
+    zsje = named(new QLabel(this), "zsje");
+    crje = named(new QLabel(this), "crje");
+    syqk = named(new QLabel(this), "syqk");
+    syqk->setStyleSheet(QStringLiteral("color: red;"));
+    auto *right = m_right = new QFormLayout;
     right->addRow(QStringLiteral("单        号："), ldjh);
     right->addRow(side.verb + QStringLiteral("日期："), tdate);
     right->addRow(QStringLiteral("经  办  人："), comUser);
+    right->addRow(QStringLiteral("储值卡赠送："), zsje);
+    right->addRow(QStringLiteral("存入储值卡："), crje);
+    right->addRow(QStringLiteral("保存后欠款："), syqk);
     auto *top = new QHBoxLayout;
     top->addLayout(form, 3);
     top->addSpacing(16);
@@ -181,6 +194,10 @@ VoucherDialog::VoucherDialog(const Side &side, QWidget *parent)
     });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnPrin, &QPushButton::clicked, this, &VoucherDialog::print);
+    connect(tfkje, &QDoubleSpinBox::valueChanged, this, [this] {
+        if (!m_filling)
+            showPreview();
+    });
     connect(tdate, &QDateEdit::dateChanged, this, [this](const QDate &d) {
         if (!m_filling)
             runReported(this, [&] {
@@ -240,6 +257,12 @@ void VoucherDialog::FormActivate()
         openOpenItems();
     });
     m_filling = false;
+    // What the save writes beyond the money is a member's matter.
+    const bool member = party() == PartyPayment::Party::Member;
+    for (QLabel *l : {zsje, crje, syqk})
+        m_right->setRowVisible(l, member);
+    cxGrid->setColumnHidden(QStringLiteral("czkje"), !member);
+    showPreview();
     tfkje->setFocus();
     tfkje->selectAll();
 }
@@ -275,6 +298,22 @@ std::pair<QString, Money> VoucherDialog::owed()
     return {v.partyName, v.owed};
 }
 
+void VoucherDialog::showPreview()
+{
+    m_settled.clear();
+    if (party() == PartyPayment::Party::Member) {
+        PartyPayment::Preview v;
+        if (runReported(this, [&] { v = PartyPayment::preview(party(), request()); })) {
+            for (const PartyPayment::SettledSale &s : std::as_const(v.settles))
+                m_settled << s.saleNo;
+            zsje->setText(DisplayFormat::money(v.bonus.toDouble()));
+            crje->setText(DisplayFormat::money(v.toCard.toDouble()));
+            syqk->setText(DisplayFormat::money((v.difference() > Money() ? v.difference() : Money()).toDouble()));
+        }
+    }
+    cxGrid->view()->viewport()->update();
+}
+
 PartyPayment::Outcome VoucherDialog::postVoucher(const PartyPayment::Request &r)
 {
     return PartyPayment::post(party(), r, programPostingContext());
@@ -299,7 +338,12 @@ void VoucherDialog::print()
     f.note = tnote->text();
     f.amount = request().amount;
     DocumentPrint::Content c;
-    if (runReported(this, [&] { c = DocumentPrint::voucherPrint(f); }))
+    if (runReported(this, [&] {
+            // A member's voucher keeps the note its save writes, as its saved copy prints it.
+            if (f.party == PartyPayment::Party::Member)
+                f.note = PartyPayment::preview(f.party, request()).note;
+            c = DocumentPrint::voucherPrint(f);
+        }))
         printService().preview(DocumentPrint::report(c), this);
 }
 

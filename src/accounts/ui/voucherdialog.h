@@ -14,6 +14,7 @@
 class QComboBox;
 class QDateEdit;
 class QDoubleSpinBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -83,6 +84,10 @@ public:
     void print();
 
     QLabel *partyName, *qkje, *ldjh, *LYhzh;
+    // A member's payment as the save will write it: the card type's bonus,
+    // what goes onto the card, and what stays owed when the rest is left
+    // owing; the sales it settles are marked in the list.
+    QLabel *zsje, *crje, *syqk;
     QDoubleSpinBox *tfkje;
     QComboBox *comFkfs, *comYhzh, *comUser;
     QLineEdit *tnote;
@@ -150,6 +155,8 @@ protected:
         return true;
     }
     PartyPayment::Outcome postVoucher(const PartyPayment::Request &r);
+    // Reads the service's preview of the amount on screen and shows it.
+    void showPreview();
 
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -161,4 +168,7 @@ private:
     void fillLists();
     Side m_side;
     bool m_filling = false;
+    QFormLayout *m_right;
+    // The sales the amount on screen settles.
+    QStringList m_settled;
 };

@@ -30,6 +30,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <tuple>
+
 // The wholesale member accounts window over a member at -300, one owing a
 // cent and two that owe nothing, with a wholesale sale, a wholesale return,
 // a counter sale and a count-card top-up.
@@ -247,6 +249,76 @@ private slots:
             QVERIFY(m_print.jobs.last().report.html().contains(QStringLiteral("钱批发")));
             w->close();
         }));
+    }
+
+    // A payment at the card type's factor 1.1 toward 76 owed on three sales,
+    // one dated back: before it is saved the voucher lists the sales oldest
+    // first with 实付 the money alone beside the card's part, shows the bonus
+    // of 5 and the 21 left owing, marks the two sales it settles, and prints
+    // the note its save writes; the save then writes just that.
+    void paymentAtFactorShowsWhatItSaves()
+    {
+        member("200005", "8005", "孙批发", -76, 0);
+        dm().execSql("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3) values ('100003','储值九折',0,1.1,0,0)");
+        dm().execSql("update jxc_hyxx set hh_sn='100003' where hy_sn='200005'");
+        for (const auto &[number, day, payable, cash, card] :
+             {std::tuple{"XS240312010001", "2024-03-12 10:00:00", 52, 6, 10},
+              std::tuple{"XS240315010001", "2024-03-15 10:00:00", 10, 0, 0},
+              std::tuple{"XS240315010002", "2024-03-08 10:00:00", 30, 0, 0}})
+            dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,hy_sn,ls_zt,ck_sn,ls_xsrq,ls_yfje,ls_sfje,pos_xj,pos_czk,ls_yhje,"
+                         "u_sn,a_name,ls_note) values (?,'200005','200005','pf','100001',?,?,?,?,?,0,'100002','admin','')",
+                         {number, day, payable, cash + card, cash, card});
+        QString order, money, stored, owed, bonus, toCard, left, marked, caption;
+        QVERIFY(whileOpen<TF_Pfzw>([&](TF_Pfzw *w) {
+            QVERIFY(w->cxGrid11->locate(QStringLiteral("hy_sn"), QStringLiteral("200005")));
+            ModalSteps steps;
+            steps.then(QString(), [&](QWidget *m) {
+                     auto *v = qobject_cast<TF_WlzwKh_SK *>(m);
+                     QVERIFY(v);
+                     order = column(v->cxGrid, "djh");
+                     money = column(v->cxGrid, "sfje");
+                     stored = column(v->cxGrid, "czkje");
+                     owed = v->qkje->text();
+                     v->tfkje->setValue(50);
+                     bonus = v->zsje->text();
+                     toCard = v->crje->text();
+                     left = v->syqk->text();
+                     QStringList rows;
+                     for (int r = 0; r < v->cxGrid->rowCount(); ++r)
+                         rows << (v->cxGrid->model()->index(r, 0).data(Qt::BackgroundRole).isValid() ? "1" : "0");
+                     marked = rows.join(',');
+                     QTest::keyClick(v, Qt::Key_F8);
+                     v->btnOK->click();
+                 })
+                .then(QString(), [&](QWidget *m) {
+                    auto *c = qobject_cast<TF_Wlzwkh_Sk_Chae2 *>(m);
+                    QVERIFY(c);
+                    caption = c->rQk->text();
+                    m->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+                })
+                .answer(QMessageBox::Yes);
+            steps.start();
+            click(w, "btn_FuKuan");
+            w->close();
+        }));
+        QCOMPARE(order, QStringLiteral("XS240315010002,XS240312010001,XS240315010001"));
+        QCOMPARE(money, QStringLiteral("0,6,0"));
+        QCOMPARE(stored, QStringLiteral("0,10,0"));
+        QCOMPARE(owed, QStringLiteral("￥76.00"));
+        QCOMPARE(bonus + "/" + toCard + "/" + left, QStringLiteral("￥5.00/￥0.00/￥21.00"));
+        QCOMPARE(marked, QStringLiteral("1,1,0"));
+        QCOMPARE(caption, QStringLiteral("该单据客户欠款21.00元"));
+
+        QCOMPARE(m_print.jobs.size(), 1);
+        const QString kf = scalar("select kf_sn from jxc_khfk where hy_sn='200005'");
+        QCOMPARE(m_print.jobs.first().report.variable(QStringLiteral("pnote")), QStringLiteral("销售单合计收款50元，储值卡赠送5元"));
+        QCOMPARE(scalar("select kf_note from jxc_khfk where kf_sn=?", {kf}),
+                 m_print.jobs.first().report.variable(QStringLiteral("pnote")));
+        QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn='200005'").toDouble(), -21.0);
+        QCOMPARE(scalar("select xf_je||'/'||xf_yhje from jxc_hyxf where xf_id=?", {kf}), QStringLiteral("50.0/5.0"));
+        QCOMPARE(scalar("select group_concat(gl_djh||':'||(ls_yfje-ls_sfje),',') from "
+                        "(select * from jxc_lsxsd where hy_sn='200005' order by ls_xsrq)"),
+                 QStringLiteral("XS240315010002:0.0,XS240312010001:11.0,XS240315010001:10.0"));
     }
 
     // "高级查询" with points > 100 confirmed narrows once; F2 lists again
