@@ -229,7 +229,7 @@ QString bringUpToDate(TF_DataModule &dm, const Progress &progress)
     };
     const Step steps[] = {
         // A set made before a table or an index joined the registry gets it.
-        {QStringLiteral("补建新增的数据表"), [&](const KeptSummary::Expect &) { Schema::createMissingTables(dm); }},
+        {QStringLiteral("补建新增的数据表"), [&](const KeptSummary::Expect &expect) { Schema::createMissingTables(dm, expect); }},
         {QStringLiteral("建立查询索引"), [&](const KeptSummary::Expect &expect) { Schema::createMissingIndexes(dm, expect); }},
         {QStringLiteral("准备按日销售汇总"), [&](const KeptSummary::Expect &expect) { SalesDays::ensure(dm, expect); }},
         {QStringLiteral("准备商品累计汇总"), [&](const KeptSummary::Expect &expect) { GoodsTotals::ensure(dm, expect); }},

@@ -1,9 +1,8 @@
 #include "core/membersettlement.h"
 
 #include "core/datamodule.h"
+#include "core/fastquery.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <limits>
@@ -109,44 +108,44 @@ QHash<QString, QList<Event>> documents(TF_DataModule &dm, const QString &memberS
             e.debit = -amount;
     };
     {
-        QSqlQuery q = dm.openSelect(
+        const QueryResult q = FastQuery::read(dm.db(), 
             QStringLiteral("select s.hy_sn,s.gl_djh,substr(s.ls_xsrq,1,10),s.ls_zt,round(coalesce(s.ls_yfje,0)-"
                            "coalesce(s.pos_xj,0),4),coalesce(s.pos_czk,0),coalesce(j.jf_fxje,0) from jxc_lsxsd s "
                            "left join jxc_djjf j on j.gl_djh=s.gl_djh where s.ls_zt in ('pf','qtxs')")
                 + whose(QStringLiteral("s.hy_sn")),
             params);
-        while (q.next()) {
+        for (int r = 0; r < q.rowCount(); ++r) {
             Event e;
-            e.document = q.value(1).toString();
-            e.day = q.value(2).toString();
-            const Money bonus = Money::fromVariant(q.value(6));
-            if (q.value(3).toString() == QLatin1String("pf")) {
-                const Money rest = Money::fromVariant(q.value(4));
+            e.document = q.value(r, 1).toString();
+            e.day = q.value(r, 2).toString();
+            const Money bonus = Money::fromVariant(q.value(r, 6));
+            if (q.value(r, 3).toString() == QLatin1String("pf")) {
+                const Money rest = Money::fromVariant(q.value(r, 4));
                 e.sale = rest > Money();
                 e.rest = e.sale ? rest : Money();
                 put(e, bonus + (e.sale ? Money() : -rest));
             } else {
-                put(e, bonus - Money::fromVariant(q.value(5)));
+                put(e, bonus - Money::fromVariant(q.value(r, 5)));
             }
-            add(q.value(0).toString(), e, 0);
+            add(q.value(r, 0).toString(), e, 0);
         }
     }
     {
-        QSqlQuery q = dm.openSelect(
+        const QueryResult q = FastQuery::read(dm.db(), 
             QStringLiteral("select t.hy_sn,t.gl_djh,substr(t.th_xsrq,1,10),coalesce(t.pos_czk,0),coalesce(j.jf_fxje,0) "
                            "from jxc_xsthd t left join jxc_djjf j on j.gl_djh=t.gl_djh where 1")
                 + whose(QStringLiteral("t.hy_sn")),
             params);
-        while (q.next()) {
+        for (int r = 0; r < q.rowCount(); ++r) {
             Event e;
-            e.document = q.value(1).toString();
-            e.day = q.value(2).toString();
-            put(e, -Money::fromVariant(q.value(3)) + Money::fromVariant(q.value(4)));
-            add(q.value(0).toString(), e, 1);
+            e.document = q.value(r, 1).toString();
+            e.day = q.value(r, 2).toString();
+            put(e, -Money::fromVariant(q.value(r, 3)) + Money::fromVariant(q.value(r, 4)));
+            add(q.value(r, 0).toString(), e, 1);
         }
     }
     {
-        QSqlQuery q = dm.openSelect(
+        const QueryResult q = FastQuery::read(dm.db(), 
             // A payment takes its place on the day its money came (its cash
             // journal row); the voucher is dated the day it was written.
             QStringLiteral("select k.hy_sn,k.kf_sn,coalesce((select substr(min(x.xj_rq),1,10) from jxc_xjyh x where "
@@ -157,49 +156,49 @@ QHash<QString, QList<Event>> documents(TF_DataModule &dm, const QString &memberS
         // A payment's bonus at the card type's factor is on its journal row.
         QHash<QString, Money> bonus;
         {
-            QSqlQuery b = dm.openSelect(QStringLiteral("select xf_id,sum(coalesce(xf_yhje,0)) from jxc_hyxf where "
+            const QueryResult b = FastQuery::read(dm.db(), QStringLiteral("select xf_id,sum(coalesce(xf_yhje,0)) from jxc_hyxf where "
                                                        "coalesce(xf_id,'')<>''")
                                             + whose(QStringLiteral("hy_sn")) + QStringLiteral(" group by xf_id"),
                                         params);
-            while (b.next())
-                bonus.insert(b.value(0).toString(), Money::fromVariant(b.value(1)));
+            for (int r = 0; r < b.rowCount(); ++r)
+                bonus.insert(b.value(r, 0).toString(), Money::fromVariant(b.value(r, 1)));
         }
-        while (q.next()) {
+        for (int r = 0; r < q.rowCount(); ++r) {
             Event e;
-            e.document = q.value(1).toString();
-            e.day = q.value(2).toString();
-            e.money = Money::fromVariant(q.value(3));
-            e.forSale = q.value(4).toString();
+            e.document = q.value(r, 1).toString();
+            e.day = q.value(r, 2).toString();
+            e.money = Money::fromVariant(q.value(r, 3));
+            e.forSale = q.value(r, 4).toString();
             put(e, bonus.value(e.document));
             if (e.money.isNegative())
                 e.money = Money();
-            add(q.value(0).toString(), e, 2);
+            add(q.value(r, 0).toString(), e, 2);
         }
     }
     {
         // Top-ups and transfers; a member payment's journal row names its voucher.
-        QSqlQuery q = dm.openSelect(
+        const QueryResult q = FastQuery::read(dm.db(), 
             QStringLiteral("select hy_sn,'XF'||id,substr(xf_rq,1,10),coalesce(xf_je,0)+coalesce(xf_yhje,0) from jxc_hyxf "
                            "where xf_zt in ('储值卡续费','会员转帐') and coalesce(xf_id,'')=''")
                 + whose(QStringLiteral("hy_sn")),
             params);
-        while (q.next()) {
+        for (int r = 0; r < q.rowCount(); ++r) {
             Event e;
-            e.document = q.value(1).toString();
-            e.day = q.value(2).toString();
-            put(e, Money::fromVariant(q.value(3)));
-            add(q.value(0).toString(), e, 2);
+            e.document = q.value(r, 1).toString();
+            e.day = q.value(r, 2).toString();
+            put(e, Money::fromVariant(q.value(r, 3)));
+            add(q.value(r, 0).toString(), e, 2);
         }
     }
 
     // The order: the day, then the order the rows kept, then the number.
     QHash<QString, qint64> kept;
     if (keptOrder && dm.tableExists(QStringLiteral("jxc_hyjs"))) {
-        QSqlQuery q = dm.openSelect(QStringLiteral("select js_djh,min(coalesce(js_xh,0)) from jxc_hyjs where 1")
+        const QueryResult q = FastQuery::read(dm.db(), QStringLiteral("select js_djh,min(coalesce(js_xh,0)) from jxc_hyjs where 1")
                                         + whose(QStringLiteral("hy_sn")) + QStringLiteral(" group by js_djh"),
                                     params);
-        while (q.next())
-            kept.insert(q.value(0).toString(), q.value(1).toLongLong());
+        for (int r = 0; r < q.rowCount(); ++r)
+            kept.insert(q.value(r, 0).toString(), q.value(r, 1).toLongLong());
     }
     // Without a kept order, a day's documents stand in the order their cash
     // journal rows were written (every sale, return and payment writes one);
@@ -210,18 +209,17 @@ QHash<QString, QList<Event>> documents(TF_DataModule &dm, const QString &memberS
         for (const QList<Event> &events : std::as_const(out))
             documents += events.size();
         if (documents > 2000) {
-            QSqlQuery q = dm.openSelect(QStringLiteral("select gl_djh,min(id) from jxc_xjyh where coalesce(gl_djh,'')<>'' "
+            const QueryResult q = FastQuery::read(dm.db(), QStringLiteral("select gl_djh,min(id) from jxc_xjyh where coalesce(gl_djh,'')<>'' "
                                                        "group by gl_djh"));
-            while (q.next())
-                journal.insert(q.value(0).toString(), q.value(1).toLongLong());
+            for (int r = 0; r < q.rowCount(); ++r)
+                journal.insert(q.value(r, 0).toString(), q.value(r, 1).toLongLong());
         } else {
-            QSqlQuery q(dm.db());
-            q.prepare(QStringLiteral("select min(id) from jxc_xjyh where gl_djh=?"));
             for (const QList<Event> &events : std::as_const(out))
                 for (const Event &e : events) {
-                    q.bindValue(0, e.document);
-                    if (q.exec() && q.next() && !q.value(0).isNull())
-                        journal.insert(e.document, q.value(0).toLongLong());
+                    const QueryResult q = FastQuery::read(
+                        dm.db(), QStringLiteral("select min(id) from jxc_xjyh where gl_djh=?"), {e.document});
+                    if (q.rowCount() == 1 && !q.value(0, 0).isNull())
+                        journal.insert(e.document, q.value(0, 0).toLongLong());
                 }
         }
     }
@@ -281,9 +279,9 @@ void deriveAll(TF_DataModule &dm)
     const QHash<QString, QList<Event>> all = documents(dm, QString(), false);
     QHash<QString, Money> balances;
     {
-        QSqlQuery q = dm.openSelect(QStringLiteral("select hy_sn,coalesce(hy_zhje,0) from jxc_hyxx"));
-        while (q.next())
-            balances.insert(q.value(0).toString(), Money::fromVariant(q.value(1)));
+        const QueryResult q = FastQuery::read(dm.db(), QStringLiteral("select hy_sn,coalesce(hy_zhje,0) from jxc_hyxx"));
+        for (int r = 0; r < q.rowCount(); ++r)
+            balances.insert(q.value(r, 0).toString(), Money::fromVariant(q.value(r, 1)));
     }
     QHash<QString, Money> cash;
     struct Now {
@@ -291,12 +289,12 @@ void deriveAll(TF_DataModule &dm)
     };
     QHash<QString, Now> now;
     {
-        QSqlQuery q = dm.openSelect(
+        const QueryResult q = FastQuery::read(dm.db(), 
             QStringLiteral("select gl_djh,coalesce(pos_xj,0),coalesce(ls_sfje,0),coalesce(pos_czk,0) from jxc_lsxsd "
                            "where ls_zt='pf' and round(coalesce(ls_yfje,0)-coalesce(pos_xj,0),4)>0"));
-        while (q.next()) {
-            cash.insert(q.value(0).toString(), Money::fromVariant(q.value(1)));
-            now.insert(q.value(0).toString(), {Money::fromVariant(q.value(2)), Money::fromVariant(q.value(3))});
+        for (int r = 0; r < q.rowCount(); ++r) {
+            cash.insert(q.value(r, 0).toString(), Money::fromVariant(q.value(r, 1)));
+            now.insert(q.value(r, 0).toString(), {Money::fromVariant(q.value(r, 2)), Money::fromVariant(q.value(r, 3))});
         }
     }
     dm.execSql(QStringLiteral("delete from jxc_hyjs"));
@@ -310,19 +308,14 @@ void deriveAll(TF_DataModule &dm)
     // The member payments' allocation rows follow their money rows.
     dm.execSql(QStringLiteral("delete from jxc_fkmx where fk_lx<>0 and fk_sn in (select kf_sn from jxc_khfk where "
                               "coalesce(hy_sn,'')<>'')"));
-    QSqlQuery insertRow(dm.db());
-    insertRow.prepare(QStringLiteral("insert into jxc_hyjs (hy_sn,js_djh,gl_djh,js_lx,js_je,js_rq,js_xh,js_dy,js_gd) "
-                                     "values (?,?,?,?,?,?,?,?,0)"));
-    QSqlQuery allocate(dm.db());
-    allocate.prepare(QStringLiteral("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values (?,?,?,1)"));
-    QSqlQuery figures(dm.db());
-    figures.prepare(QStringLiteral("update jxc_lsxsd set ls_sfje=?,pos_czk=? where gl_djh=?"));
-    auto exec = [&](QSqlQuery &q, const QVariantList &values) {
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values.at(i));
-        if (!q.exec())
-            throw DbError(q.lastError().text());
-    };
+    // Written straight through SQLite: a set of a shop's years holds
+    // hundreds of thousands of these rows.
+    FastQuery::KeptStatement insertRow, allocate, figures;
+    const QString insertSql = QStringLiteral("insert into jxc_hyjs (hy_sn,js_djh,gl_djh,js_lx,js_je,js_rq,js_xh,js_dy,"
+                                             "js_gd) values (?,?,?,?,?,?,?,?,0)");
+    const QString allocateSql = QStringLiteral("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values (?,?,?,1)");
+    const QString figuresSql = QStringLiteral("update jxc_lsxsd set ls_sfje=?,pos_czk=? where gl_djh=?");
+    const QSqlDatabase db = dm.db();
     for (auto m = all.constBegin(); m != all.constEnd(); ++m) {
         const Afresh a = runAfresh(m.value(), balances.value(m.key()), cash);
         for (int i = 0; i < a.events.size(); ++i) {
@@ -330,16 +323,17 @@ void deriveAll(TF_DataModule &dm)
             for (const Row &r : a.rows.at(i)) {
                 if (r.kind != SaleTakes && r.amount.isZero())
                     continue;
-                exec(insertRow, {m.key(), r.document, r.sale, r.kind, r.amount.toVariant(), e.day, e.seq, e.forSale});
+                insertRow.exec(db, insertSql,
+                               {m.key(), r.document, r.sale, r.kind, r.amount.toVariant(), e.day, e.seq, e.forSale});
                 if (r.kind == MoneyRow && !r.sale.isEmpty())
-                    exec(allocate, {r.document, r.sale, r.amount.toVariant()});
+                    allocate.exec(db, allocateSql, {r.document, r.sale, r.amount.toVariant()});
             }
         }
         for (auto s = a.sales.constBegin(); s != a.sales.constEnd(); ++s) {
             const Money received = s->cash + s->settled;
             const Now was = now.value(s.key());
             if (received != was.received || s->card != was.stored)
-                exec(figures, {received.toVariant(), s->card.toVariant(), s.key()});
+                figures.exec(db, figuresSql, {received.toVariant(), s->card.toVariant(), s.key()});
         }
     }
     unallocated();

@@ -487,7 +487,7 @@ bool addedLater(const QString &name)
     return false;
 }
 
-void createMissingTables(TF_DataModule &dm)
+void createMissingTables(TF_DataModule &dm, const KeptSummary::Expect &expect)
 {
     Transaction tx(dm);
     // A set that kept no settlement rows gets them by the rule run once over
@@ -501,9 +501,20 @@ void createMissingTables(TF_DataModule &dm)
             settle = settle || qstrcmp(name, "jxc_hyjs") == 0;
         }
     settle = settle
-             || !dm.queryScalar(QStringLiteral("select 1 from jxc_hyjs where js_gd=1 limit 1")).isEmpty();
-    if (settle)
+             || !dm.queryScalar(QStringLiteral("select 1 from jxc_hyjs where js_gd<>0 limit 1")).isEmpty();
+    if (settle) {
+        // Some 40 steps of SQLite's machine for each document read and its
+        // rows written, the rows counted from the ends of the tables' ids.
+        if (expect) {
+            qint64 rows = 0;
+            for (const char *table : {"jxc_lsxsd", "jxc_xsthd", "jxc_khfk", "jxc_hyxf", "jxc_xjyh"})
+                rows += dm.queryScalar(QStringLiteral("select coalesce(max(rowid)-min(rowid)+1,0) from ")
+                                       + QLatin1String(table))
+                            .toLongLong();
+            expect(40 * rows);
+        }
         Settlement::deriveAll(dm);
+    }
     tx.commit();
 }
 

@@ -83,7 +83,9 @@ void createMissingIndexes(TF_DataModule &dm, const KeptSummary::Expect &expect =
 // lacks one still passes validation, and opening it makes the table, in one
 // transaction. Throws DbError.
 bool addedLater(const QString &table);
-void createMissingTables(TF_DataModule &dm);
+// Before a set's settlement rows are made afresh, `expect` (when given)
+// hears the steps they are guessed to take, from the rows of the documents.
+void createMissingTables(TF_DataModule &dm, const KeptSummary::Expect &expect = {});
 
 // --- creation ----------------------------------------------------------------
 // Drops the table when present, creates it, inserts its default rows and its

@@ -64,7 +64,8 @@ const std::vector<TableDef> &documentTables()
         // before the rows were kept, fixed on it (ledger/memberbook_debt.h).
         {"jxc_hyjs", Business,
              "hy_sn:v8 js_djh:v16 gl_djh:v16 js_lx:i js_je:m js_rq:v16 js_xh:i js_dy:v16 js_gd:i",
-             "hy_sn,js_rq,js_xh; gl_djh; js_djh"},
+             // (fixed: found at each opening without reading the rows)
+             "hy_sn,js_rq,js_xh; gl_djh; js_djh; js_gd where js_gd<>0 as fixed"},
         {"jxc_kcdbd", Business,
              "gl_djh:v16 ck_out:v8 ck_in:v8 db_dbrq:v20 u_sn:v8 db_note:v200 a_name:v32",
              "!gl_djh; db_dbrq"},

@@ -488,6 +488,33 @@ private slots:
         QCOMPARE(brokenRule(), QString());
     }
 
+    // A bring-up that fails while it writes the rows leaves the set as it
+    // was, to be brought up at the next opening.
+    void failedBringUpLeavesNothing()
+    {
+        dm().execSql("update jxc_hyxx set hh_sn='100001' where hy_sn=?", {Member});
+        const QString xs = sale(176, 0);
+        QVERIFY(!pay(100).isEmpty());
+        QVERIFY(!returnOntoCard(30).isEmpty());
+        dm().execSql("drop table jxc_hyjs");
+        const auto before = m_probe->dumpAll();
+        for (const char *table : {"jxc_fkmx", "jxc_khfk"}) {
+            FailingStatement boom(dm(), QString::fromLatin1(table), table == QByteArray("jxc_fkmx") ? "insert" : "update");
+            bool failed = false;
+            try {
+                Schema::createMissingTables(dm());
+            } catch (const DbError &) {
+                failed = true;
+            }
+            QVERIFY2(failed, table);
+            const QString diff = differences(before, m_probe->dumpAll());
+            QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(table, diff)));
+        }
+        Schema::createMissingTables(dm());
+        QCOMPARE(parts(xs), QStringLiteral("100/30/46"));
+        QCOMPARE(brokenRule(), QString());
+    }
+
     // A set whose rows an earlier bring-up fixed on the sales themselves
     // (js_gd 1) gets them afresh by the rule: a top-up, a cash-back and a
     // return then come off the balance and the sales alike when deleted.
