@@ -17,6 +17,10 @@
 namespace DisplayFormat {
 // The one way amounts and days are shown in every window and list.
 inline const QString MoneyPattern = QStringLiteral("￥,0.00;-￥,0.00");
+// A member's stored-value part (储值卡) wherever a list or dialog shows it:
+// what the card paid, or, below zero, what was put on the card, said in
+// words as a sale's copy says it ("存入￥28.75").
+inline const QString StoredValuePattern = QStringLiteral("￥,0.00;存入￥,0.00");
 inline const QString DayFormat = QStringLiteral("yyyy-MM-dd");
 QString format(double value, const QString &pattern);
 // NULL or empty gives ""; text that is not a number is returned unchanged; an

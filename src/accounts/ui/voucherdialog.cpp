@@ -140,7 +140,7 @@ VoucherDialog::VoucherDialog(const Side &side, QWidget *parent)
     cxGrid = named(new QilanGrid(this), "cxGrid");
     const QString M = DisplayFormat::MoneyPattern;
     cxGrid->setColumns({{"djh", "单据编号", 130}, {"yfje", "应付金额", 100, M}, {"sfje", "实付金额", 100, M},
-                        {"czkje", "储值卡", 100, M}, {"yhje", "优惠金额", 100, M}, {"wfje", "欠款金额", 100, M},
+                        {"czkje", "储值卡", 100, DisplayFormat::StoredValuePattern}, {"yhje", "优惠金额", 100, M}, {"wfje", "欠款金额", 100, M},
                         {side.party + QStringLiteral("_sn"), {}, 0, {}, true},
                         {side.party + QStringLiteral("_name"), {}, 0, {}, true}, {"dnote", {}, 0, {}, true}});
     cxGrid->setFooter({{"djh", GridFooter::Count, "单据数量:"}, {"yfje", GridFooter::Sum}, {"sfje", GridFooter::Sum},

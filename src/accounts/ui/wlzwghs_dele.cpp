@@ -94,7 +94,7 @@ void TF_WlzwGhs_Dele::setDocument(const Request &request)
     lsfje->setText(figure(request.paid));
     // The card's part apart from the money, so that the money reads as what it is.
     const bool stored = !request.stored.isNull() && !Money::fromVariant(request.stored).isZero();
-    lczk->setText(stored ? figure(request.stored) : QString());
+    lczk->setText(stored ? DisplayFormat::format(request.stored.toDouble(), DisplayFormat::StoredValuePattern) : QString());
     lczk->setVisible(stored);
     m_storedCaption->setVisible(stored);
     // The note only where the amounts say nothing: the voucher spread in full.

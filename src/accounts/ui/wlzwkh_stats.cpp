@@ -129,7 +129,7 @@ void CustomerStatsPage::buildGrid()
     case Accounts:
         grid->setColumns({{"kh_name", "客户名称", 150}, {"xsje", "商品消费额", 100, DisplayFormat::MoneyPattern}, {"thje", "商品退货额", 100, DisplayFormat::MoneyPattern},
                           {"hjje", "合计金额", 100, DisplayFormat::MoneyPattern}, {"ysje", "我方应收金额", 110, DisplayFormat::MoneyPattern}, {"ssje", "我方实收金额", 110, DisplayFormat::MoneyPattern},
-                          {"czje", "储值卡", 90, DisplayFormat::MoneyPattern}, {"qkje", "未收金额", 100, DisplayFormat::MoneyPattern}, {"kh_sn", {}, 0, {}, true}, {"kh_jm", {}, 0, {}, true}});
+                          {"czje", "储值卡", 90, DisplayFormat::StoredValuePattern}, {"qkje", "未收金额", 100, DisplayFormat::MoneyPattern}, {"kh_sn", {}, 0, {}, true}, {"kh_jm", {}, 0, {}, true}});
         grid->setBands({{QStringLiteral("客户"), {"kh_name"}},
                         {QStringLiteral("客户消费商品情况"), {"xsje", "thje", "hjje"}},
                         {QStringLiteral("客户账务情况"), {"ysje", "ssje", "czje", "qkje"}}});
@@ -150,7 +150,7 @@ void CustomerStatsPage::buildGrid()
         // takes what is left.
         grid->setColumns({{"kh_name", "客户名称", 50}, {"rq", "事件时间", 72, DisplayFormat::DayFormat}, {"djh", "单据号", 102},
                           {"fktype", "事件类型", 66}, {"yfje", "应收金额", 56, DisplayFormat::MoneyPattern}, {"sfje", "实收金额", 56, DisplayFormat::MoneyPattern},
-                          {"czkje", "储值卡", 48, DisplayFormat::MoneyPattern}, {"yhje", "优惠金额", 52, DisplayFormat::MoneyPattern}, {"wfje", "欠款金额", 56, DisplayFormat::MoneyPattern}, {"u_name", "经办人", 36},
+                          {"czkje", "储值卡", 48, DisplayFormat::StoredValuePattern}, {"yhje", "优惠金额", 52, DisplayFormat::MoneyPattern}, {"wfje", "欠款金额", 56, DisplayFormat::MoneyPattern}, {"u_name", "经办人", 36},
                           {"a_name", "操作员", 36}, {"dnote", "备注", 54}, {"kh_sn", {}, 0, {}, true}});
         grid->setFooter({{"kh_name", GridFooter::Text, "合计："}, {"rq", GridFooter::Count}});
         WlzwNote::showWhole(grid, QStringLiteral("dnote"));

@@ -49,9 +49,6 @@ namespace Q = Sales::SalesQuery;
 namespace {
 
 const QString &kMoney = DisplayFormat::MoneyPattern;
-// The stored value's part of a sale: what it paid, or what an overpayment
-// put on the card, said in words as the sale's copy says it.
-const QString kStoredMoney = QStringLiteral("￥,0.00;存入￥,0.00");
 
 GridColumn col(const char *field, const QString &caption, int width, const QString &format = {})
 {
@@ -71,7 +68,7 @@ DocumentQueryPanel::Setup panelSetup()
     s.grids.documents.columns = {col("gl_djh", QStringLiteral("单据号"), 120), col("ls_xsrq", QStringLiteral("开单日期"), 80, DisplayFormat::DayFormat),
                                  col("hy_name", QStringLiteral("会员名称"), 70), col("ck_name", QStringLiteral("仓库名称"), 60),
                                  col("ls_yfje", QStringLiteral("应收金额"), 75, kMoney), col("ls_sfje", QStringLiteral("实收金额"), 75, kMoney),
-                                 col("czkje", QStringLiteral("储值卡"), 80, kStoredMoney), col("wfje", QStringLiteral("欠款金额"), 75, kMoney), col("ls_yhje", QStringLiteral("优惠金额"), 75, kMoney),
+                                 col("czkje", QStringLiteral("储值卡"), 80, DisplayFormat::StoredValuePattern), col("wfje", QStringLiteral("欠款金额"), 75, kMoney), col("ls_yhje", QStringLiteral("优惠金额"), 75, kMoney),
                                  col("gtype", QStringLiteral("单据类型"), 60), col("gl_djh2", QStringLiteral("原始单号"), 60),
                                  col("u_name", QStringLiteral("经办人"), 50), col("a_name", QStringLiteral("操作员"), 50),
                                  col("ls_note", QStringLiteral("备注"), 60), {QStringLiteral("ls_th"), {}, 0, {}, true},

@@ -256,6 +256,52 @@ private slots:
         }));
     }
 
+    // What a member's card took in reads as put on the card, as the sales
+    // document query and the sale's copy say it: a sale overpaid onto the
+    // card and a member's payment beyond what it owed, in the list, the
+    // events and the deletion dialog; the lists still fit at 1024×768.
+    void storedValueReadsAsPutOnTheCard()
+    {
+        dm().execSql("update jxc_lsxsd set pos_xj=38.75,pos_czk=-28.75,ls_sfje=ls_yfje where gl_djh=?", {MemberOnly});
+        PartyPayment::Request r;
+        r.partySn = QStringLiteral("200002");
+        r.amount = Money::fromInt(50);
+        r.method = r.accountName = QStringLiteral("现金");
+        r.handlerSn = QStringLiteral("100002");
+        r.date = QDate(2024, 3, 20);
+        const auto paid = PartyPayment::post(PartyPayment::Party::Member, r, programPostingContext());
+        QVERIFY2(paid.ok, qPrintable(paid.error));
+        QVERIFY(whileOpen<TF_WlzwKh>([&] { TF_WlzwKh::open(nullptr, on()); }, [&](TF_WlzwKh *w) {
+            w->resize(1024, 740);
+            auto card = [](QilanGrid *g, const QString &number) {
+                const int row = g->model()->find(QStringLiteral("djh"), number);
+                return row < 0 ? QStringLiteral("not listed")
+                               : g->model()->textAt(row, g->model()->columnOf(QStringLiteral("czkje")));
+            };
+            QCOMPARE(card(w->cxGrid11, MemberOnly), QStringLiteral("存入￥28.75"));
+            QCOMPARE(card(w->cxGrid11, paid.number), QStringLiteral("存入￥50.00"));
+            QStringList faults = gridFitFaults(w, QStringLiteral("单据"));
+            if (!qEnvironmentVariableIsEmpty("QILAN_SHOTS"))
+                w->grab().save(qEnvironmentVariable("QILAN_SHOTS") + QStringLiteral("/wlzwkh-stored.png"));
+            w->setTab(TF_WlzwKh::EventsTab);
+            QCOMPARE(card(w->eventsPage->grid, MemberOnly), QStringLiteral("存入￥28.75"));
+            faults << gridFitFaults(w, QStringLiteral("事件"));
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+            w->setTab(TF_WlzwKh::DocumentsTab);
+            QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), MemberOnly));
+            QString shown;
+            onNextModal([&](QWidget *d) {
+                shown = d->findChild<QLabel *>(QStringLiteral("lczk"))->text();
+                if (!qEnvironmentVariableIsEmpty("QILAN_SHOTS"))
+                    d->grab().save(qEnvironmentVariable("QILAN_SHOTS") + QStringLiteral("/wlzwkh-dele-stored.png"));
+                d->close();
+            });
+            QTest::mouseClick(w->btn_Dele, Qt::LeftButton);
+            QCOMPARE(shown, QStringLiteral("存入￥28.75"));
+            w->close();
+        }));
+    }
+
     // Every list of every tab and view, as a user clicks through them with
     // the month's documents loaded: captions and cells whole, nothing
     // scrolling sideways; also with a shop's figures (tens of thousands),

@@ -211,6 +211,21 @@ private slots:
         }
     }
 
+    // A sale overpaid with the rest put on the card reads so in the
+    // documents, as the sales document query and the sale's copy say it.
+    void cardPartPutOnTheCard()
+    {
+        QVERIFY(dm().execSql("update jxc_lsxsd set ls_sfje=ls_yfje,pos_xj=1028.75,pos_czk=-28.75 where gl_djh='XS1'") > 0);
+        TF_Ywyxstj w;
+        w.FormActivate();
+        const GridModel *m = w.cxGrid1View->model();
+        const int row = m->find(QStringLiteral("djh"), QStringLiteral("XS1"));
+        QVERIFY(row >= 0);
+        QCOMPARE(m->textAt(row, m->columnOf(QStringLiteral("sfje"))) + QLatin1Char('/')
+                     + m->textAt(row, m->columnOf(QStringLiteral("czkje"))),
+                 QStringLiteral("￥1,028.75/存入￥28.75"));
+    }
+
     // "查看单据" previews a sale, a return and a receipt; on the goods page
     // it takes the drill-down's document.
     void viewsDocuments()
