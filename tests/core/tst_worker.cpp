@@ -2,6 +2,7 @@
 #include "core/longjob.h"
 #include "core/worker.h"
 #include "testmain.h"
+#include "waitforwork.h"
 
 #include <QtTest>
 
@@ -36,6 +37,16 @@ struct WorkerGate {
         changed.notify_all();
     }
 };
+
+// Runs the events until a beat is heard on time. The beat keeps the
+// machine's own time, which a test does not drive: on a loaded machine any
+// one beat may come late, and the windows then count as busy, as they should.
+namespace {
+void waitForBeatOnTime()
+{
+    waitForWork([] { return !GuiBeat::windowsBusy(); });
+}
+}
 
 // Work the operator waits for counts the windows at work while it runs, so
 // that what runs behind them waits, and work for later gives way to it;
@@ -86,7 +97,7 @@ private slots:
     {
         GuiBeat::start(); // as a worker behind the windows does
         const auto stop = qScopeGuard([] { GuiBeat::stop(); });
-        QTRY_VERIFY(!GuiBeat::windowsBusy()); // the beat on time
+        waitForBeatOnTime();
         for (const Worker::For forWhom : {Worker::For::Operator, Worker::For::Behind}) {
             WorkerGate gate;
             Worker w([&gate] { gate.work(); }, forWhom);
@@ -95,12 +106,14 @@ private slots:
                 QCoreApplication::processEvents(); // the beat on time, and still
                 QVERIFY(GuiBeat::windowsBusy());
             } else {
-                QTRY_VERIFY(!GuiBeat::windowsBusy());
+                QVERIFY(!GuiBeat::operatorWaits());
+                waitForBeatOnTime();
             }
             gate.release();
             w.join();
             QVERIFY(!w.started());
-            QTRY_VERIFY(!GuiBeat::windowsBusy());
+            QVERIFY(!GuiBeat::operatorWaits());
+            waitForBeatOnTime();
         }
     }
 
@@ -141,7 +154,8 @@ private slots:
             });
             w.join();
             QCOMPARE(heard, 0); // posted, not yet run
-            QTRY_COMPARE(heard, 1);
+            waitForWork([&heard] { return heard > 0; });
+            QCOMPARE(heard, 1);
         }
         {
             auto context = std::make_unique<QObject>();

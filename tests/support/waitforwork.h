@@ -25,3 +25,10 @@ inline void waitForSignal(const QSignalSpy &spy, qsizetype times = 1)
 {
     waitForWork([&spy, times] { return spy.count() >= times; });
 }
+
+// Until a grid's list has been read whole: its source complete, the rest of
+// a long list read on its worker and shown.
+template <class Grid> void waitForList(const Grid *grid)
+{
+    waitForWork([grid] { return grid->model()->sourceComplete(); });
+}

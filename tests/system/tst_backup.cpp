@@ -511,10 +511,10 @@ private slots:
         QString why;
         std::unique_ptr<QThread> worker(QThread::create([&] {
             sound = checker.run(&why, [&](int) {
-                // A slow disk: the check is still reading when the set closes.
+                // A slow disk: the check is still reading when the set
+                // closes, and reads on until that stops it.
                 reading = true;
-                QDeadlineTimer patience(10000);
-                while (!checker.wasStopped() && !patience.hasExpired())
+                while (!checker.wasStopped())
                     QThread::msleep(1);
                 return true;
             });

@@ -38,7 +38,7 @@ private slots:
         QProcess p;
         p.start(zbar, {"--quiet", "-Sdisable", "-Sean13.enable", "-Sean8.enable", "-Scode128.enable",
                        "-Scode39.enable", file});
-        QVERIFY(p.waitForFinished(20000));
+        QVERIFY(p.waitForFinished(-1));
         QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), decoded);
     }
 

@@ -114,7 +114,7 @@ private slots:
             // Typing a goods after that starts a new line; the changed one stays.
             w->tsp1->clear();
             typeText(w->tsp1, "雨刮");
-            QTRY_VERIFY(form->RzPanel_Goods->isVisible());
+            QVERIFY(form->RzPanel_Goods->isVisible());
             QCOMPARE(form->RzPanel_Goods->cxGridGoodsView->rowCount(), 1);
             choose("10000003");
             w->tlsl->setText("1");

@@ -106,7 +106,7 @@ private slots:
             });
             m.start();
             QTest::keyClick(form, Qt::Key_F2);
-            QTRY_COMPARE(form->lineGrid->rowCount(), 2);
+            QCOMPARE(form->lineGrid->rowCount(), 2);
             QVERIFY(form->btnModi->isVisible());
             QVERIFY(!form->comCk->isEnabled());
 

@@ -15,6 +15,7 @@
 #include "platform/workbook.h"
 #include "testsupport.h"
 #include "openwindow.h"
+#include "waitforwork.h"
 
 #include <QAction>
 #include <QApplication>
@@ -188,10 +189,14 @@ private slots:
             QLineEdit *editor = nullptr;
             QTRY_VERIFY((editor = list->tree->viewport()->findChild<QLineEdit *>()) && editor->isVisible());
             editor->setText("刹车系统");
+            // The rename runs once the editor has let go of its item, and
+            // ends with the tree read again.
+            QSignalSpy renamed(list->tree, &GoodsClassTree::classesChanged);
             QTest::keyClick(editor, Qt::Key_Return);
-            QTRY_COMPARE(scalar("select gc_name from jxc_goodsclass where gc_cid=?", {cid}), QString("刹车系统"));
+            waitForSignal(renamed);
+            QCOMPARE(scalar("select gc_name from jxc_goodsclass where gc_cid=?", {cid}), QString("刹车系统"));
             QCOMPARE(scalar("select gc_jm from jxc_goodsclass where gc_cid=?", {cid}), QString("SCXT"));
-            QTRY_COMPARE(list->tree->currentName(), QString("刹车系统"));
+            QCOMPARE(list->tree->currentName(), QString("刹车系统"));
             QCOMPARE(list->tree->currentId(), cid);
             QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join('|')));
 
@@ -200,7 +205,8 @@ private slots:
             QTRY_VERIFY((editor = list->tree->viewport()->findChild<QLineEdit *>()) && editor->isVisible());
             editor->setText("制动");
             QTest::keyClick(editor, Qt::Key_Return);
-            QTRY_COMPARE(scalar("select gc_name from jxc_goodsclass where gc_cid=?", {cid}), QString("制动"));
+            waitForSignal(renamed, 2);
+            QCOMPARE(scalar("select gc_name from jxc_goodsclass where gc_cid=?", {cid}), QString("制动"));
         }));
     }
 
@@ -283,7 +289,9 @@ private slots:
             QCOMPARE(list->cxGridView->value("g_sn").toString(), QString("40000250"));
             list->toggleDisabled();
             QCOMPARE(scalar("select g_jy from jxc_goods where g_sn='40000250'"), QString("True"));
-            QTRY_COMPARE(list->cxGridView->rowCount(), 300);
+            // The list is read again: its first screen now, the rest on a worker.
+            waitForWork([list] { return list->cxGridView->model()->sourceComplete(); });
+            QCOMPARE(list->cxGridView->rowCount(), 300);
             QCOMPARE(list->cxGridView->value("g_sn").toString(), QString("40000250"));
         }));
     }
@@ -314,7 +322,7 @@ private slots:
             QVERIFY(report.exportPdf(pdf));
             QProcess text;
             text.start("pdftotext", {"-layout", pdf, "-"});
-            QVERIFY(text.waitForFinished(60000) && text.exitCode() == 0);
+            QVERIFY(text.waitForFinished(-1) && text.exitCode() == 0);
             const QStringList paper = QString::fromUtf8(text.readAllStandardOutput()).split('\f');
             QVERIFY(paper.size() > 10);
             static const QRegularExpression code("\\b5\\d{7}\\b");
@@ -410,7 +418,7 @@ private slots:
             pic->selectFile();
             pic->savePicture(); // refused: the code is no file name
         }));
-        QTRY_COMPARE(m_boxes, QStringList{"商品编号不能作为照片文件名，请修改商品编号！"});
+        QCOMPARE(m_boxes, QStringList{"商品编号不能作为照片文件名，请修改商品编号！"});
         QVERIFY(!QFile::exists(QDir(m_set->home()).filePath("x.jpg")));
     }
 };

@@ -180,7 +180,7 @@ private slots:
             ModalScript no{{press(QMessageBox::No)}};
             no.start();
             form->close();
-            QTRY_VERIFY(!form->isVisible());
+            QVERIFY(!form->isVisible());
             QCOMPARE(scalar("select count(*) from jxc_jhsp"), QString("0"));
         }));
     }

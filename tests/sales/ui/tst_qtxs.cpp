@@ -2,6 +2,7 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "testmain.h"
+#include "waitforwork.h"
 #include "ui/printfake.h"
 #include "modal.h"
 #include "openwindow.h"
@@ -192,7 +193,8 @@ private slots:
             typeText(add->tKey, "滤清器29");
             // The first screen holds 10000001, 10000002 and 30000001..30000198.
             QCOMPARE(add->cxGridGoodsView->rowCount(), 1);
-            QTRY_COMPARE(add->cxGridGoodsView->rowCount(), 11); // 29, 290..299
+            waitForList(add->cxGridGoodsView);
+            QCOMPARE(add->cxGridGoodsView->rowCount(), 11); // 29, 290..299
             QCOMPARE(add->cxGridGoodsView->value(10, "g_sn").toString(), QString("30000299"));
             add->cxGridGoodsView->setCurrentRow(10);
             add->btnOk2->click();
@@ -283,7 +285,7 @@ private slots:
             answerBoxes(&asked, {QMessageBox::Yes, QMessageBox::Yes});
             add->park();
             QCOMPARE(asked, QStringList({"您确定要进行挂单操作吗！", "挂单成功，要关闭当前窗口吗？"}));
-            QTRY_VERIFY(!add->isVisible());
+            QVERIFY(!add->isVisible());
         }));
         QCOMPARE(scalar("select count(*) from jxc_tempspxf"), QString("0"));
         QCOMPARE(row("select gl_djh,ls_zje from jxc_lsxssptemp"), QString("200001/54"));

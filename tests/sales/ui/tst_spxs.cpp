@@ -1,6 +1,7 @@
 #include "memberworld.h"
 #include "core/settings.h"
 #include "testmain.h"
+#include "waitforwork.h"
 #include "modal.h"
 #include "openwindow.h"
 
@@ -206,7 +207,7 @@ private slots:
             no.answer(QMessageBox::No);
             no.start();
             form->close();
-            QTRY_VERIFY(!form->isVisible());
+            QVERIFY(!form->isVisible());
             QCOMPARE(scalar("select count(*) from jxc_lsxssp"), QString("0"));
         }));
     }
@@ -384,7 +385,8 @@ private slots:
             steps.then("TF_Spxs_Add", [](QWidget *w) {
                     auto *picker = qobject_cast<TF_Spxs_Add *>(w);
                     QTest::keyClicks(picker->tkey, "10000002");
-                    QTRY_COMPARE(picker->shownGrid()->rowCount(), 1);
+                    waitForList(picker->shownGrid());
+                    QCOMPARE(picker->shownGrid()->rowCount(), 1);
                     picker->shownGrid()->setCurrentRow(0);
                     picker->btnAddSel->click();
                 })
@@ -489,7 +491,8 @@ private slots:
                 ModalSteps steps;
                 steps.then("TF_Spxs_Add", [&, mode](QWidget *w) {
                     auto *picker = qobject_cast<TF_Spxs_Add *>(w);
-                    QTRY_COMPARE(picker->goodsGrid->rowCount(), 1);
+                    waitForList(picker->goodsGrid);
+                    QCOMPARE(picker->goodsGrid->rowCount(), 1);
                     picker->goodsGrid->setCurrentRow(0);
                     ModalSteps inner;
                     expect(inner);

@@ -225,7 +225,7 @@ private slots:
             steps.start();
             query->btn_Zdth->click();
             QCOMPARE(steps.seen.size(), 3);
-            QTRY_VERIFY(!query->isVisible());
+            QVERIFY(!query->isVisible());
         }));
         QCOMPARE(scalar("select ls_th from jxc_lsxsd where gl_djh='XS240315010001'"), QString("1"));
         QCOMPARE(scalar("select count(*) from jxc_xsthd"), QString("1"));

@@ -2,6 +2,7 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "testmain.h"
+#include "waitforwork.h"
 #include "modal.h"
 #include "openwindow.h"
 
@@ -126,7 +127,8 @@ private slots:
                     QVERIFY(box && box->title() == QString("查询商品列表"));
                     QVERIFY(box->isAncestorOf(picker->tkey) && box->isAncestorOf(picker->goodsGrid));
                     // Goods 10000003 was never sold to the member: not offered.
-                    QTRY_COMPARE(picker->shownGrid()->rowCount(), 2);
+                    waitForList(picker->shownGrid());
+                    QCOMPARE(picker->shownGrid()->rowCount(), 2);
                     picker->shownGrid()->setCurrentRow(0);
                     picker->btnAddSel->click();
                 })

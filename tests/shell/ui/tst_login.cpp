@@ -10,6 +10,7 @@
 #include "shell/ui/xtsd.h"
 #include "openwindow.h"
 #include "testsupport.h"
+#include "waitforwork.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -142,7 +143,9 @@ private slots:
             auto *bar = login->findChild<QProgressBar *>("pbPrepare");
             auto *stage = login->findChild<QLabel *>("lPrepare");
             QVERIFY(bar->isVisible() && stage->isVisible());
-            QTRY_COMPARE(bar->value(), 250);
+            // The job's first report reaching the bar moves it off its start.
+            waitForWork([bar] { return bar->value() > 0; });
+            QCOMPARE(bar->value(), 250);
             QTest::keyClick(login, Qt::Key_F5);
             QVERIFY(login->isVisible());
             QVERIFY(!login->findChild<QPushButton *>("btnOK")->isEnabled());
@@ -150,7 +153,8 @@ private slots:
             // Nothing is written while the job may hold the file.
             QCOMPARE(logRows(set.dm(), "登录系统"), 0);
             release = true;
-            QTRY_VERIFY(!login->isVisible());
+            waitForWork([&preparing] { return !preparing.isRunning(); });
+            QVERIFY(!login->isVisible());
             QCOMPARE(login->result(), int(QDialog::Accepted));
         }));
         QCOMPARE(logRows(set.dm(), "登录系统"), 1);
@@ -180,9 +184,12 @@ private slots:
         QVERIFY(whileOpen<TF_Login>([&] { TF_Login::open(nullptr, TF_Login::Occasion::StartUp, &preparing); },
                                     [&](TF_Login *login) {
             auto *stage = login->findChild<QLabel *>("lPrepare");
-            QTRY_COMPARE(stage->text(), QString("正在建立查询索引......"));
+            // Each stage the job reports replaces the text shown before it.
+            waitForWork([stage] { return stage->text() != QString("正在更新帐套数据库......"); });
+            QCOMPARE(stage->text(), QString("正在建立查询索引......"));
             step = 1;
-            QTRY_COMPARE(stage->text(), QString("正在准备商品累计汇总......"));
+            waitForWork([stage] { return stage->text() != QString("正在建立查询索引......"); });
+            QCOMPARE(stage->text(), QString("正在准备商品累计汇总......"));
             QTest::keyClick(login, Qt::Key_F5);
             QCOMPARE(stage->text(), QString("正在准备商品累计汇总，完成后进入系统......"));
             // QILAN_SHOTS=<folder> keeps a picture for a look by eye.
@@ -190,7 +197,8 @@ private slots:
                 login->grab().save(qEnvironmentVariable("QILAN_SHOTS") + "/login-preparing.png");
             answerNextBox(&told);
             step = 2;
-            QTRY_VERIFY(!login->isVisible());
+            waitForWork([&preparing] { return !preparing.isRunning(); });
+            QVERIFY(!login->isVisible());
         }));
         QCOMPARE(told, QString("帐套数据库的更新未能全部完成：准备商品累计汇总未能完成，磁盘空间不足。"));
     }

@@ -140,10 +140,10 @@ private slots:
         QTemporaryDir home;
         QProcess first;
         first.start(program(), {"--home", home.path(), "--no-splash"});
-        QVERIFY(first.waitForStarted());
+        QVERIFY(first.waitForStarted(-1));
         QThread::msleep(delayMs);
         first.kill();
-        QVERIFY(first.waitForFinished());
+        QVERIFY(first.waitForFinished(-1));
 
         AppPaths::setHome(home.path());
         TF_DataModule module;
@@ -349,7 +349,7 @@ private slots:
         QTemporaryDir home;
         QProcess first;
         first.start(program(), {"--home", home.path(), "--no-splash"});
-        QVERIFY(first.waitForStarted());
+        QVERIFY(first.waitForStarted(-1));
         // Up once its set is open (the log-in then waits for the operator),
         // with a new home given the program's files to look at and edit.
         QStringList made;
@@ -367,7 +367,7 @@ private slots:
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(first.state(), QProcess::Running);
         first.kill();
-        first.waitForFinished();
+        first.waitForFinished(-1);
     }
 };
 

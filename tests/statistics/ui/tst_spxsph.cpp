@@ -34,7 +34,6 @@
 #include <QTableView>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QDeadlineTimer>
 #include <QThread>
 #include <QtTest>
 

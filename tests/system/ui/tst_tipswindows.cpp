@@ -1,6 +1,7 @@
 #include "coretestfixture.h"
 #include "openwindow.h"
 #include "testmain.h"
+#include "waitforwork.h"
 #include "system/ui/mryt.h"
 #include "shell/ui/rjbz.h"
 #include "shell/ui/skin.h"
@@ -85,11 +86,15 @@ private slots:
         QVERIFY(w);
         QVERIFY(w->isVisible());
         QCOMPARE(w->text(), QString("信息已成功保存！"));
-        QTRY_COMPARE(w->Step, 2);
+        // Risen once its timer has moved it up into view, however late the
+        // machine lets that timer run.
+        waitForWork([&w] { return !w || w->Step == 2; });
+        QVERIFY(w);
+        QCOMPARE(w->Step, 2);
         QTest::qWait(50);
         QVERIFY(w->isVisible()); // the clock stands still: it stays in view
         Clock::freezeAt(TipswindowsMoment.addSecs(3600));
-        QTRY_VERIFY(!w); // gone once it has slid away
+        waitForWork([&w] { return !w; }); // gone once it has slid away
     }
 
     void skinChangesAtOnceAndIsStored()
