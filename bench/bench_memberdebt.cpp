@@ -6,9 +6,14 @@
 // to the card, and a counter sale paid from the card. The documents are
 // written straight into the set and brought up as an older set is (that
 // bring-up timed too), so the set holds what the postings would have left.
-// Run: build/bench/bench_memberdebt
+// With "shop": on a copy of the shop-sized set (bigset.h), its settlement
+// rows made afresh as at an older set's first opening, with its members'
+// sales as built (paid), then with every wholesale sale of a card member
+// left unpaid on the member's balance (a debtor shop).
+// Run: build/bench/bench_memberdebt [shop]
 #include "benchmain.h"
 #include "benchstats.h"
+#include "bigset.h"
 #include "accounts/customerdocumentdeletion.h"
 #include "accounts/partypayment.h"
 #include "core/datamodule.h"
@@ -170,11 +175,44 @@ bool timeLongHistory(const QString &member, LongTimes &t)
     return true;
 }
 
+// The shop's settlement rows made afresh, timed.
+double settleAfresh()
+{
+    dm().execSql("drop table if exists jxc_hyjs");
+    const auto start = std::chrono::steady_clock::now();
+    Schema::createMissingTables(dm());
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+int shopBringUp()
+{
+    BigAccountSet big(BigAccountSet::Mode::Copy);
+    if (!big.ok()) {
+        std::fprintf(stderr, "big set: %s\n", qPrintable(big.error()));
+        return 1;
+    }
+    std::printf("shop set, members' sales paid: settlement rows made afresh in %.0f ms\n", settleAfresh());
+    {
+        Transaction tx;
+        dm().execSql("update jxc_lsxsd set pos_xj=0,ls_sfje=0 where ls_zt='pf' and hy_sn<>?", {BigSet::WalkInMemberSn});
+        dm().execSql("update jxc_hyxx set hy_zhje=-(select coalesce(sum(s.ls_yfje),0) from jxc_lsxsd s where "
+                     "s.hy_sn=jxc_hyxx.hy_sn and s.ls_zt='pf') where hy_sn<>?",
+                     {BigSet::WalkInMemberSn});
+        tx.commit();
+    }
+    const QString open = dm().queryScalar("select count(*) from jxc_lsxsd where ls_zt='pf' and ls_yfje>ls_sfje");
+    std::printf("debtor shop, %s open member sales: settlement rows made afresh in %.0f ms\n", qPrintable(open),
+                settleAfresh());
+    return 0;
+}
+
 } // namespace
 
 QILAN_BENCH_MAIN(bench_memberdebt)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "shop") == 0)
+        return shopBringUp();
     TempAccountSet set;
     if (!set.ok()) {
         std::fprintf(stderr, "no account set\n");

@@ -91,6 +91,14 @@ QHash<QString, QList<Event>> documents(TF_DataModule &dm, const QString &memberS
                                   : QStringLiteral(" and %1=?").arg(column);
     };
     QHash<QString, int> rankOf; // sales 0, returns 1, the rest 2
+    // Without a kept order, a day's documents stand in the order their cash
+    // journal rows were written (every sale, return and payment writes one);
+    // top-ups and transfers, whose rows name no document, after them.
+    QHash<QString, qint64> journal;
+    auto journalOf = [&journal](const QString &document, const QVariant &id) {
+        if (!id.isNull())
+            journal.insert(document, id.toLongLong());
+    };
     auto add = [&](const QString &member, Event e, int rank) {
         if (e.empty())
             return;
@@ -109,9 +117,15 @@ QHash<QString, QList<Event>> documents(TF_DataModule &dm, const QString &memberS
     };
     {
         const QueryResult q = FastQuery::read(dm.db(), 
+            // Only the sales that moved the balance: a wholesale sale not
+            // paid exactly with its cash, a counter sale paid from the card,
+            // a cash-back.
             QStringLiteral("select s.hy_sn,s.gl_djh,substr(s.ls_xsrq,1,10),s.ls_zt,round(coalesce(s.ls_yfje,0)-"
-                           "coalesce(s.pos_xj,0),4),coalesce(s.pos_czk,0),coalesce(j.jf_fxje,0) from jxc_lsxsd s "
-                           "left join jxc_djjf j on j.gl_djh=s.gl_djh where s.ls_zt in ('pf','qtxs')")
+                           "coalesce(s.pos_xj,0),4),coalesce(s.pos_czk,0),coalesce(j.jf_fxje,0),"
+                           "(select min(x.id) from jxc_xjyh x where x.gl_djh=s.gl_djh) from jxc_lsxsd s "
+                           "left join jxc_djjf j on j.gl_djh=s.gl_djh where ((s.ls_zt='pf' and "
+                           "round(coalesce(s.ls_yfje,0)-coalesce(s.pos_xj,0),4)<>0) or (s.ls_zt='qtxs' and "
+                           "coalesce(s.pos_czk,0)<>0) or (s.ls_zt in ('pf','qtxs') and coalesce(j.jf_fxje,0)<>0))")
                 + whose(QStringLiteral("s.hy_sn")),
             params);
         for (int r = 0; r < q.rowCount(); ++r) {
@@ -127,12 +141,14 @@ QHash<QString, QList<Event>> documents(TF_DataModule &dm, const QString &memberS
             } else {
                 put(e, bonus - Money::fromVariant(q.value(r, 5)));
             }
+            journalOf(e.document, q.value(r, 7));
             add(q.value(r, 0).toString(), e, 0);
         }
     }
     {
         const QueryResult q = FastQuery::read(dm.db(), 
-            QStringLiteral("select t.hy_sn,t.gl_djh,substr(t.th_xsrq,1,10),coalesce(t.pos_czk,0),coalesce(j.jf_fxje,0) "
+            QStringLiteral("select t.hy_sn,t.gl_djh,substr(t.th_xsrq,1,10),coalesce(t.pos_czk,0),coalesce(j.jf_fxje,0),"
+                           "(select min(x.id) from jxc_xjyh x where x.gl_djh=t.gl_djh) "
                            "from jxc_xsthd t left join jxc_djjf j on j.gl_djh=t.gl_djh where 1")
                 + whose(QStringLiteral("t.hy_sn")),
             params);
@@ -141,6 +157,7 @@ QHash<QString, QList<Event>> documents(TF_DataModule &dm, const QString &memberS
             e.document = q.value(r, 1).toString();
             e.day = q.value(r, 2).toString();
             put(e, -Money::fromVariant(q.value(r, 3)) + Money::fromVariant(q.value(r, 4)));
+            journalOf(e.document, q.value(r, 5));
             add(q.value(r, 0).toString(), e, 1);
         }
     }
@@ -149,7 +166,8 @@ QHash<QString, QList<Event>> documents(TF_DataModule &dm, const QString &memberS
             // A payment takes its place on the day its money came (its cash
             // journal row); the voucher is dated the day it was written.
             QStringLiteral("select k.hy_sn,k.kf_sn,coalesce((select substr(min(x.xj_rq),1,10) from jxc_xjyh x where "
-                           "x.gl_djh=k.kf_sn),substr(k.kf_fkrq,1,10)),coalesce(k.kf_je,0),coalesce(k.gl_djh,'') "
+                           "x.gl_djh=k.kf_sn),substr(k.kf_fkrq,1,10)),coalesce(k.kf_je,0),coalesce(k.gl_djh,''),"
+                           "(select min(x.id) from jxc_xjyh x where x.gl_djh=k.kf_sn) "
                            "from jxc_khfk k where coalesce(k.hy_sn,'')<>''")
                 + whose(QStringLiteral("k.hy_sn")),
             params);
@@ -170,6 +188,7 @@ QHash<QString, QList<Event>> documents(TF_DataModule &dm, const QString &memberS
             e.money = Money::fromVariant(q.value(r, 3));
             e.forSale = q.value(r, 4).toString();
             put(e, bonus.value(e.document));
+            journalOf(e.document, q.value(r, 5));
             if (e.money.isNegative())
                 e.money = Money();
             add(q.value(r, 0).toString(), e, 2);
@@ -199,29 +218,6 @@ QHash<QString, QList<Event>> documents(TF_DataModule &dm, const QString &memberS
                                     params);
         for (int r = 0; r < q.rowCount(); ++r)
             kept.insert(q.value(r, 0).toString(), q.value(r, 1).toLongLong());
-    }
-    // Without a kept order, a day's documents stand in the order their cash
-    // journal rows were written (every sale, return and payment writes one);
-    // top-ups and transfers, whose rows name no document, after them.
-    QHash<QString, qint64> journal;
-    {
-        qint64 documents = 0;
-        for (const QList<Event> &events : std::as_const(out))
-            documents += events.size();
-        if (documents > 2000) {
-            const QueryResult q = FastQuery::read(dm.db(), QStringLiteral("select gl_djh,min(id) from jxc_xjyh where coalesce(gl_djh,'')<>'' "
-                                                       "group by gl_djh"));
-            for (int r = 0; r < q.rowCount(); ++r)
-                journal.insert(q.value(r, 0).toString(), q.value(r, 1).toLongLong());
-        } else {
-            for (const QList<Event> &events : std::as_const(out))
-                for (const Event &e : events) {
-                    const QueryResult q = FastQuery::read(
-                        dm.db(), QStringLiteral("select min(id) from jxc_xjyh where gl_djh=?"), {e.document});
-                    if (q.rowCount() == 1 && !q.value(0, 0).isNull())
-                        journal.insert(e.document, q.value(0, 0).toLongLong());
-                }
-        }
     }
     constexpr qint64 Last = std::numeric_limits<qint64>::max();
     auto rank = [&](const Event &e) { return rankOf.value(e.document); };

@@ -513,7 +513,14 @@ void createMissingTables(TF_DataModule &dm, const KeptSummary::Expect &expect)
                             .toLongLong();
             expect(40 * rows);
         }
+        // Its indexes are made after its rows: written into an indexed
+        // table, a debtor shop's rows took three times as long.
+        const Table &rows = tableOrThrow(QStringLiteral("jxc_hyjs"));
+        for (const Index &ix : rows.indexes)
+            dm.execSql(QStringLiteral("drop index if exists ") + ix.name);
         Settlement::deriveAll(dm);
+        for (const QString &sql : createIndexSql(rows))
+            dm.execSql(sql);
     }
     tx.commit();
 }
