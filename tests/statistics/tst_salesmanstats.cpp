@@ -162,6 +162,13 @@ private slots:
                       {"kh_name", "hjje", "sfje", "wfje"}),
                  QStringList({"乙客户|650.00|650.00|0.00"}));
         QVERIFY(column(SalesmanSalesStats::customers(March1, March31, QStringLiteral("102")), "kh_name").isEmpty());
+        // A return put on the card in part: its card part comes off 储值卡,
+        // only the money paid back off what was received, as on the
+        // salesman's own line.
+        dm().execSql("update jxc_xsthd set pos_czk=-30 where gl_djh='XT1'");
+        QCOMPARE(salesmanstatsRows(SalesmanSalesStats::customers(March1, March31, QStringLiteral("101")),
+                      {"kh_name", "sfje", "czkje", "wfje"}),
+                 QStringList({"甲客户|530.00|-30.00|400.00"}));
     }
 
     // A payment of 0 and one naming no employee are not listed; -80 shows as
