@@ -3,8 +3,8 @@
 // template), the same goods printed as the list window shows them (the
 // built-in list print: read from the grid, with its footer, then with its
 // figure columns summed as the statistics windows print theirs) and the
-// stock-count sheet, each on N rows, and a template an owner wrote that is
-// no list on up to 6,000 of them. For each:
+// stock-count sheet, each on N rows, templates an owner wrote on up to
+// 6,000 of them, and the member list's print of as many members. For each:
 // the time from the click until the preview shows its first page, the
 // longest the program stood still meanwhile (a 5 ms timer's longest gap),
 // how long it stood still as the preview closed (until the print returned),
@@ -21,12 +21,14 @@
 #include "inventory/ui/kcpdui.h"
 #include "masterdata/ui/goodsclasstree.h"
 #include "masterdata/ui/spxxgl.h"
+#include "members/ui/hygl.h"
 #include "ui/grid.h"
 #include "ui/listprint.h"
 #include "ui/pagepreview.h"
 #include "ui/printfake.h"
 #include "ui/printservice.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -35,6 +37,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -136,33 +139,40 @@ QILAN_BENCH_MAIN(bench_printwindows)
             std::printf("  summed columns: %lld\n", static_cast<long long>(rows->sumColumns.size()));
             ReportLayouts::preview(ReportLayouts::gridList(*rows), std::move(*rows), w);
         });
-        // A template an owner wrote that is no list (one cell shows the
-        // name and the spec together), on at most 6,000 of the goods as a
-        // member list's 6,000 members: its body is laid out whole.
-        printwindowsPreview("goods list through a template that is no list (its body laid out whole)", [&] {
-            Report owned;
-            owned.setTemplate(QStringLiteral(
-                "<html><body style=\"font-size: 9pt;\"><h2 align=\"center\">商品基本信息</h2>"
-                "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse: collapse;\">"
-                "<thead><tr><th>序号</th><th>商品编号</th><th>商品名称（规格型号）</th><th>单位</th><th>库存</th></tr></thead>"
-                "{{#lines}}<tr><td>{{line#}}</td><td>{{g_sn}}</td><td>{{g_name}}（{{gg_name}}）</td><td>{{dw_name}}</td>"
-                "<td align=\"right\">{{g_kc}}</td></tr>{{/lines}}<tr><td colspan=\"5\">合计</td></tr></table>"
-                "<div class=\"page-footer\"><p align=\"center\">第 {{page}} 页  共 {{pages}} 页</p></div></body></html>"),
-                QStringLiteral("商品基本信息"));
-            ReportDataset data;
-            data.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("gg_name"),
-                           QStringLiteral("dw_name"), QStringLiteral("g_kc")};
-            const int n = std::min(6000, w->cxGridView->rowCount());
-            for (int r = 0; r < n; ++r) {
-                QStringList row;
-                for (const QString &f : data.fields)
-                    row << w->cxGridView->value(r, f).toString();
-                data.rows << row;
-            }
-            owned.setDataset(data);
-            std::printf("  %d rows\n", n);
-            service.preview(owned, w);
-        });
+        // Templates an owner wrote, on at most 6,000 of the goods as a
+        // member list's 6,000 members: one cell shows the name and the spec
+        // together (a list, laid out a page at a time), or shows them on
+        // two lines (markup in a cell: its body is laid out whole).
+        const std::pair<const char *, QString> owners[] = {
+            {"goods list through a template of two values in a cell (a page at a time)", QStringLiteral("{{g_name}}（{{gg_name}}）")},
+            {"goods list through a template that is no list (its body laid out whole)", QStringLiteral("{{g_name}}<br/>{{gg_name}}")}};
+        for (const auto &owner : owners) {
+            printwindowsPreview(owner.first, [&] {
+                const QString &cell = owner.second;
+                Report owned;
+                owned.setTemplate(QStringLiteral(
+                    "<html><body style=\"font-size: 9pt;\"><h2 align=\"center\">商品基本信息</h2>"
+                    "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse: collapse;\">"
+                    "<thead><tr><th>序号</th><th>商品编号</th><th>商品名称（规格型号）</th><th>单位</th><th>库存</th></tr></thead>"
+                    "{{#lines}}<tr><td>{{line#}}</td><td>{{g_sn}}</td><td>%1</td><td>{{dw_name}}</td>"
+                    "<td align=\"right\">{{g_kc}}</td></tr>{{/lines}}<tr><td colspan=\"5\">合计</td></tr></table>"
+                    "<div class=\"page-footer\"><p align=\"center\">第 {{page}} 页  共 {{pages}} 页</p></div></body></html>").arg(cell),
+                    QStringLiteral("商品基本信息"));
+                ReportDataset data;
+                data.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("gg_name"),
+                               QStringLiteral("dw_name"), QStringLiteral("g_kc")};
+                const int n = std::min(6000, w->cxGridView->rowCount());
+                for (int r = 0; r < n; ++r) {
+                    QStringList row;
+                    for (const QString &f : data.fields)
+                        row << w->cxGridView->value(r, f).toString();
+                    data.rows << row;
+                }
+                owned.setDataset(data);
+                std::printf("  %d rows\n", n);
+                service.preview(owned, w);
+            });
+        }
         QElapsedTimer t;
         t.start();
         QString error;
@@ -174,6 +184,21 @@ QILAN_BENCH_MAIN(bench_printwindows)
         CountUi::previewSheet(nullptr, {QStringLiteral("PD260331010001"), QStringLiteral("2026-03-31"),
                                         QStringLiteral("admin"), QStringLiteral("主仓库"), QString()},
                               false);
+    });
+    // The member list's 打印 (report/hyxx.html as shipped, its 序号
+    // centred) over as many members as goods, at most 6,000.
+    const int members = std::min(6000, rows);
+    dm().execSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<?) "
+                                "insert into jxc_hyxx (hy_sn,hy_fsn,hy_bh,hy_name,hy_jm,hl_sn,hh_sn,hy_jf,hy_zhje,hy_ye,hy_zje,"
+                                "hy_sj,hy_qx,hy_cs,hy_status,hy_jrrq) select 200000+i,'',printf('HY%06d',i),'会员'||i||'号','HY',"
+                                "'100001','100001',i*37%5000,200-i%700,0,1234.5+i*13.25,0,0,i%9,1,'2024-03-15' from n"),
+                 {members});
+    whileOpen<TF_Hygl>([&](TF_Hygl *w) {
+        w->resize(1024, 768);
+        printwindowsPreview(qPrintable(QStringLiteral("member list, 打印 (report/hyxx.html), %1 members").arg(members)), [&] {
+            if (auto *print = w->findChild<QAbstractButton *>(QStringLiteral("btn_Prin")))
+                print->click();
+        });
     });
     return 0;
 }

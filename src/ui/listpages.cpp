@@ -85,16 +85,24 @@ qsizetype find(const QString &html, QLatin1StringView what, qsizetype from = 0)
     return html.indexOf(what, from, Qt::CaseInsensitive);
 }
 
+// A cell's opening tag, aligned as its column.
+QLatin1StringView cellTag(Qt::Alignment align)
+{
+    if (align & Qt::AlignRight)
+        return QLatin1StringView("<td align=\"right\">");
+    if (align & Qt::AlignHCenter)
+        return QLatin1StringView("<td align=\"center\">");
+    return QLatin1StringView("<td>");
+}
+
 } // namespace
 
 QString Sheet::rowHtml(int i) const
 {
     QString t = QStringLiteral("<tr>");
     const QStringList &row = rows.at(i);
-    for (int c = 0; c < columns; ++c) {
-        t += QStringLiteral("<td%1>%2</td>")
-                 .arg(right.value(c) ? QStringLiteral(" align=\"right\"") : QString(), ReportPages::escape(row.value(c)));
-    }
+    for (int c = 0; c < columns; ++c)
+        t += cellTag(align.value(c)) + ReportPages::escape(row.value(c)) + QStringLiteral("</td>");
     t += QStringLiteral("</tr>\n");
     return t;
 }
@@ -394,10 +402,9 @@ QString Layout::Data::calibration(int rows, bool twoLines) const
     for (int r = 0; r < rows; ++r) {
         h += QStringLiteral("<tr>");
         for (int c = 0; c < sheet.columns; ++c)
-            h += QStringLiteral("<td%1>%2</td>")
-                     .arg(sheet.right.value(c) ? QStringLiteral(" align=\"right\"") : QString(),
-                          c == 0 ? (twoLines && r == 1 ? QStringLiteral("机0<br/>机0") : QStringLiteral("机0"))
-                                 : QStringLiteral("0"));
+            h += cellTag(sheet.align.value(c))
+                 + (c == 0 ? (twoLines && r == 1 ? QStringLiteral("机0<br/>机0") : QStringLiteral("机0")) : QStringLiteral("0"))
+                 + QStringLiteral("</td>");
         h += QStringLiteral("</tr>\n");
     }
     return h + QStringLiteral("</table>\n") + close;
@@ -643,7 +650,7 @@ void Layout::paint(QPainter &painter, int index) const
     QPen rulePen(s.rule);
     rulePen.setWidthF(1);
     auto drawCells = [&](const QStringList &cells, double textY, int fromLine, int lines, int rowLines,
-                         const QList<bool> &alignRight, const QColor &ink) {
+                         const QList<Qt::Alignment> &align, const QColor &ink) {
         const double ruleTop = textY - s.textBelowRule;
         const double ruleBottom = ruleTop + s.oneLine + (lines - 1) * s.lineHeight;
         painter.setPen(rulePen);
@@ -665,7 +672,7 @@ void Layout::paint(QPainter &painter, int index) const
             QTextLayout l(text, s.font, &s.first->dpiProbe);
             QTextOption option;
             option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            option.setAlignment(alignRight.value(c) ? Qt::AlignRight : Qt::AlignLeft);
+            option.setAlignment(align.value(c, Qt::AlignLeft));
             l.setTextOption(option);
             l.beginLayout();
             double y = 0, skipped = 0;
@@ -686,7 +693,7 @@ void Layout::paint(QPainter &painter, int index) const
             painter.restore();
     };
     for (auto it = onPage.first; it != onPage.second; ++it)
-        drawCells(s.sheet.rows.at(it->row), it->y, it->fromLine, it->lines, it->rowLines, s.sheet.right, Qt::black);
+        drawCells(s.sheet.rows.at(it->row), it->y, it->fromLine, it->lines, it->rowLines, s.sheet.align, Qt::black);
     // The footer row and the notes, from the first page's document.
     auto drawFrom = [&](double sourceTop, double height, double targetTop) {
         painter.save();

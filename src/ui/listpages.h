@@ -29,12 +29,13 @@ class QPainter;
 namespace ListPages {
 
 // The parts of a list's body, as ListPrint::layout() writes it: the text up
-// to and with the heading, each row's cells (plain text, a cell of figures
-// aligned right), the footer row, what follows the table.
+// to and with the heading, each row's cells (plain text, aligned as their
+// column: figures right, a template's column as it says), the footer row,
+// what follows the table.
 struct Sheet {
     QString head;               // up to and with "</thead>"
     QList<QStringList> rows;    // the cells of each row
-    QList<bool> right;          // per column: its cells aligned right
+    QList<Qt::Alignment> align; // per column: its cells' alignment (left, right or centred)
     QString footer;             // the footer row's HTML ("<tr>...</tr>")
     QString tail;               // from "</table>" to the end of the body
     int columns = 0;

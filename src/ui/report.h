@@ -108,8 +108,8 @@ public:
     // set again drops the sheet.
     void setList(std::shared_ptr<const ListPages::Sheet> sheet, const QString &after, const QString &name);
     // The parts its pages are painted from: those set, else those of a
-    // template that is a list (one {{#lines}} row of single values under a
-    // heading, a total row after it), filled once and kept until a value
+    // template that is a list (one {{#lines}} row of cells of plain text and
+    // values under a heading, a total row after it), filled once and kept until a value
     // changes; null for any other report, or when `cancelled` (asked every
     // few thousand rows) stopped the filling (*stopped then true; else
     // *notList, when null, says why the template is no list).

@@ -142,7 +142,7 @@ std::shared_ptr<const ListPages::Sheet> sheetOf(const GridPrint &g, const QStrin
     auto sheet = std::make_shared<ListPages::Sheet>();
     sheet->columns = int(g.captions.size());
     for (int c = 0; c < g.captions.size(); ++c)
-        sheet->right << g.sumColumns.contains(c);
+        sheet->align << (g.sumColumns.contains(c) ? Qt::AlignRight : Qt::AlignLeft);
     sheet->rows = g.rows;
     QString t;
     t += QStringLiteral("<meta name=\"paper\" content=\"A4\">\n<meta name=\"orientation\" content=\"%1\">\n"

@@ -215,36 +215,61 @@ std::shared_ptr<const ListPages::Sheet> listSheet(const QString &name, QString t
     if (!m.hasMatch() || tpl.indexOf(QLatin1String("{{#"), m.capturedEnd()) >= 0
         || tpl.left(m.capturedStart()).contains(QLatin1String("{{#")))
         return notAList("not one {{#lines}} block alone");
+    // One row of cells, each aligned left, right or centred, showing plain
+    // text around one value or several.
     static const QRegularExpression rowShape(
-        QStringLiteral(R"(^\s*<tr>((?:\s*<td(?: align="right")?>\{\{[^{}]+\}\}</td>)+)\s*</tr>\s*$)"),
+        QStringLiteral(R"RE(^\s*<tr>((?:\s*<td(?: align="(?:left|right|center)")?>[^<>]*\{\{[^<>]*</td>)+)\s*</tr>\s*$)RE"),
         QRegularExpression::CaseInsensitiveOption);
     const QString inner = m.captured(1);
     if (!rowShape.match(inner).hasMatch())
         return notAList("its block is not one row of cells of one value each");
-    static const QRegularExpression cellShape(QStringLiteral(R"(<td( align="right")?>\{\{\s*([^{}]+?)\s*\}\}</td>)"),
+    static const QRegularExpression cellShape(QStringLiteral(R"RE(<td(?: align="(left|right|center)")?>([^<>]*)</td>)RE"),
                                               QRegularExpression::CaseInsensitiveOption);
-    struct Cell {
+    struct Value {
         QString name;
         int decimals = -1;
         bool line = false;
         int field = -1;   // its column in the rows, else
         QString constant; // the variable of its name, the same on every row
     };
+    // A cell's text: texts[0], values[0], texts[1], ... as the body shows it.
+    struct Cell {
+        QStringList texts;
+        QList<Value> values;
+    };
     QList<Cell> cells;
     auto sheet = std::make_shared<ListPages::Sheet>();
     for (auto it = cellShape.globalMatch(inner); it.hasNext();) {
         const QRegularExpressionMatch c = it.next();
-        const QString token = c.captured(2);
-        const QString lower = token.toLower();
-        if (lower.startsWith(QLatin1Char('#')) || lower.startsWith(QLatin1Char('/')) || lower.startsWith(QLatin1String("sum:"))
-            || lower == u"page" || lower == u"pages")
-            return notAList("a cell of its row is a block, a sum or a page number");
+        const QString content = c.captured(2);
         Cell cell;
-        cell.line = lower == u"line#";
-        if (!cell.line)
-            cell.name = splitDecimals(token, &cell.decimals);
+        qsizetype pos = 0;
+        while (true) {
+            const qsizetype open = content.indexOf(QLatin1String("{{"), pos);
+            const qsizetype close = open < 0 ? -1 : content.indexOf(QLatin1String("}}"), open + 2);
+            QString text = content.mid(pos, close < 0 ? -1 : open - pos);
+            // Markup aside, the body shows the text as written, a line's end as a space.
+            if (text.contains(QLatin1Char('&')) || text.contains(QLatin1Char('{')) || text.contains(QLatin1Char('}')))
+                return notAList("a cell's text holds an entity or a brace");
+            text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
+            cell.texts << text;
+            if (close < 0)
+                break;
+            const QString token = content.mid(open + 2, close - open - 2).trimmed();
+            pos = close + 2;
+            const QString lower = token.toLower();
+            if (lower.startsWith(QLatin1Char('#')) || lower.startsWith(QLatin1Char('/')) || lower.startsWith(QLatin1String("sum:"))
+                || lower == u"page" || lower == u"pages")
+                return notAList("a cell of its row is a block, a sum or a page number");
+            Value value;
+            value.line = lower == u"line#";
+            if (!value.line)
+                value.name = splitDecimals(token, &value.decimals);
+            cell.values << value;
+        }
         cells << cell;
-        sheet->right << !c.captured(1).isEmpty();
+        const QString align = c.captured(1).toLower();
+        sheet->align << (align == u"right" ? Qt::AlignRight : align == u"center" ? Qt::AlignHCenter : Qt::AlignLeft);
     }
     const QString post = tpl.mid(m.capturedEnd());
     const qsizetype end = post.indexOf(QLatin1String("</table>"), 0, Qt::CaseInsensitive);
@@ -254,6 +279,8 @@ std::shared_ptr<const ListPages::Sheet> listSheet(const QString &name, QString t
     // do: a long list's sums held the window's thread for over 100 ms.
     QHash<QString, qint64> sums;
     const QString total = post.left(end);
+    if (total.count(QLatin1String("<tr"), Qt::CaseInsensitive) > 1)
+        return notAList("more than one row after its rows");
     for (qsizetype open = total.indexOf(QLatin1String("{{")); open >= 0; open = total.indexOf(QLatin1String("{{"), open + 2)) {
         const qsizetype close = total.indexOf(QLatin1String("}}"), open + 2);
         if (close < 0) break;
@@ -281,8 +308,9 @@ std::shared_ptr<const ListPages::Sheet> listSheet(const QString &name, QString t
     if (lines == ex.data.cend() || lines->rows.isEmpty())
         return notAList("no rows");
     for (Cell &c : cells)
-        if (!c.line && (c.field = lines->fieldIndex(c.name)) < 0)
-            c.constant = formatted(ex.fieldOrVariable(c.name, nullptr, 0), c.decimals);
+        for (Value &v : c.values)
+            if (!v.line && (v.field = lines->fieldIndex(v.name)) < 0)
+                v.constant = formatted(ex.fieldOrVariable(v.name, nullptr, 0), v.decimals);
     const qsizetype count = lines->rows.size();
     sheet->rows.reserve(count);
     for (qsizetype r = 0; r < count; ++r) {
@@ -293,8 +321,17 @@ std::shared_ptr<const ListPages::Sheet> listSheet(const QString &name, QString t
         const QStringList &source = lines->rows.at(r);
         QStringList row;
         row.reserve(cells.size());
-        for (const Cell &c : cells)
-            row << (c.line ? QString::number(r + 1) : c.field >= 0 ? formatted(source.value(c.field), c.decimals) : c.constant);
+        for (const Cell &c : cells) {
+            QString text = c.texts.first();
+            for (qsizetype v = 0; v < c.values.size(); ++v) {
+                const Value &value = c.values.at(v);
+                text += value.line ? QString::number(r + 1)
+                        : value.field >= 0 ? formatted(source.value(value.field), value.decimals)
+                                           : value.constant;
+                text += c.texts.at(v + 1);
+            }
+            row << text;
+        }
         sheet->rows << row;
     }
     return sheet;

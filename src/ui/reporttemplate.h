@@ -33,10 +33,11 @@ struct Expander {
 };
 
 // A template whose body is a list: one {{#lines}} block of a table row of
-// cells each showing one value ({{field}}, {{field:2}}, {{field:money}},
-// {{line#}}), left or right aligned, after the table's heading, and a row
-// after them (a total) before the table ends. Its parts, filled, as the
-// list's pages paint them; null for any other template.
+// cells, each left, right or centred and showing plain text around one
+// value or several ({{field}}, {{field:2}}, {{field:money}}, {{line#}}:
+// "{{hy_name}}（{{hl_name}}）"), after the table's heading, and one row after
+// them (a total) before the table ends. Its parts, filled, as the list's
+// pages paint them; null for any other template.
 // Each field is found once for the whole list, and `cancelled` is asked
 // every two thousand rows (a window's progress turns its events there):
 // true stops the filling, which then sets *stopped and gives null. *why

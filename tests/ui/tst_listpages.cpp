@@ -24,8 +24,11 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 #include <future>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -107,6 +110,79 @@ QTextTable *listpagesTable(const QTextDocument &doc)
     return nullptr;
 }
 
+
+// The same body as `report`'s, filled, with the same page footer: no
+// list's parts, laid out whole.
+Report listpagesWholeBody(const Report &report)
+{
+    Report whole;
+    const QString footer = report.templateHtml().mid(report.templateHtml().indexOf(QStringLiteral("<div class=\"page-footer\">")));
+    whole.setTemplate(report.html() + footer.left(footer.indexOf(QStringLiteral("</div>")) + 6), report.name());
+    return whole;
+}
+
+// Two PDFs' pages (listpagesPdfPages) read alike, word for word, and are more than five.
+void listpagesSamePages(const QStringList &a, const QStringList &b)
+{
+    QVERIFY(a.size() > 5);
+    QCOMPARE(a.size(), b.size());
+    for (int i = 0; i < a.size(); ++i)
+        QVERIFY2(a.at(i) == b.at(i), qPrintable(QStringLiteral("page %1:\n%2\n----\n%3").arg(i + 1).arg(a.at(i), b.at(i))));
+}
+
+// The member list as the member window fills the shipped report/hyxx.html:
+// `rows` members (every seventh with a remark in its 使用期限), their
+// levels, figures and dates.
+Report listpagesMembers(int rows, const QString &html)
+{
+    static const char *const levels[] = {"普通会员", "银卡会员", "金卡会员", "钻石会员"};
+    ReportDataset d;
+    d.fields = {"hy_bh", "hy_name", "hl_name", "hl_zk", "hy_jf", "hy_zje", "hy_zhje", "hy_cs", "status", "qx", "hy_jrrq"};
+    for (int i = 0; i < rows; ++i)
+        d.rows << QStringList{QStringLiteral("HY%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("会员%1号").arg(i),
+                              QString::fromUtf8(levels[i % 4]), QString::number(0.7 + (i % 4) * 0.05),
+                              QString::number(i * 37 % 5000), QString::number(1234.5 + i * 13.25),
+                              QString::number(i % 3 ? 200 - i % 700 : 0), QString::number(i % 9),
+                              i % 11 ? QStringLiteral("正常") : QStringLiteral("挂失"),
+                              i % 7 == 3 ? QStringLiteral("2027-12-31 到期请续卡") : QStringLiteral("不限期"),
+                              QStringLiteral("2024-%1-%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0'))};
+    Report r;
+    r.setTemplate(html, QStringLiteral("hyxx"));
+    r.setDataset(d);
+    r.setVariable("scope", QStringLiteral("会员管理所列会员，不含无卡客户"));
+    r.setVariable("note", QStringLiteral("卡内金额合计为各会员卡内余额与欠款（负数）相抵后的净额。"));
+    return r;
+}
+
+// Each page's words as a reader gets them back with where they stand
+// (points from the page's top left), in the order of their text and place.
+struct ListpagesWord {
+    QString text;
+    double x = 0, y = 0;
+};
+QList<QList<ListpagesWord>> listpagesPdfWords(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        return {};
+    QList<QList<ListpagesWord>> pages;
+    static const QRegularExpression tag(QStringLiteral(R"RE(<page |<word xMin="([-\d.]+)" yMin="([-\d.]+)"[^>]*>([^<]*)</word>)RE"));
+    for (auto it = tag.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(3).isEmpty() && m.captured(1).isEmpty()) {
+            pages.append(QList<ListpagesWord>());
+            continue;
+        }
+        if (!pages.isEmpty())
+            pages.last().append({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    for (auto &page : pages)
+        std::sort(page.begin(), page.end(), [](const ListpagesWord &a, const ListpagesWord &b) {
+            return std::tie(a.text, a.y, a.x) < std::tie(b.text, b.y, b.x);
+        });
+    return pages;
+}
 
 }
 
@@ -232,22 +308,66 @@ private slots:
         if (under)
             listpagesTableUnder(report);
         QVERIFY(report.listSheet());
-        // The same body, filled, with the same page footer: no list's parts.
-        Report whole;
-        const QString footer = report.templateHtml().mid(report.templateHtml().indexOf(QStringLiteral("<div class=\"page-footer\">")));
-        whole.setTemplate(report.html() + footer.left(footer.indexOf(QStringLiteral("</div>")) + 6), report.name());
+        const Report whole = listpagesWholeBody(report);
         QVERIFY(!whole.listSheet());
         const QString fast = dir.filePath(QStringLiteral("fast.pdf")), slow = dir.filePath(QStringLiteral("slow.pdf"));
         QVERIFY(report.exportPdf(fast));
         QVERIFY(whole.exportPdf(slow));
-        const QStringList a = listpagesPdfPages(fast), b = listpagesPdfPages(slow);
-        QVERIFY(a.size() > 5);
-        QCOMPARE(a.size(), b.size());
-        for (int i = 0; i < a.size(); ++i)
-            QVERIFY2(a.at(i) == b.at(i), qPrintable(QStringLiteral("page %1:\n%2\n----\n%3").arg(i + 1).arg(a.at(i), b.at(i))));
+        const QStringList a = listpagesPdfPages(fast);
+        listpagesSamePages(a, listpagesPdfPages(slow));
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(a.join(QString()).contains(templated ? QStringLiteral("商品数：400") : QStringLiteral("记录数：400")));
         if (under)
             QCOMPARE(a.join(QString()).count(QStringLiteral("操作员：admin")), 1);
+    }
+
+    // The member list's template, as shipped (its 序号 centred) and as an
+    // owner edits it (the name and the level in one cell, the level centred
+    // in a column of its own too), is a list: laid out a page at a time, its
+    // pages read as the whole body paints them, each word where it stands
+    // there.
+    void aMemberListTemplateIsAList_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("shown");
+        const QString shipped = Report::builtIn(QStringLiteral("hyxx"));
+        QTest::newRow("shipped") << shipped << QStringLiteral("会员10号");
+        QString edited = shipped;
+        edited.replace(QStringLiteral("<th>会员姓名</th><th>会员等级</th>"), QStringLiteral("<th>会员（等级）</th><th>等级</th>"))
+            .replace(QStringLiteral("<td>{{hy_name}}</td><td>{{hl_name}}</td>"),
+                     QStringLiteral("<td>{{hy_name}}（{{hl_name}}）</td><td align=\"center\">{{hl_name}}</td>"));
+        QTest::newRow("name and level in one cell") << edited << QStringLiteral("会员10号（金卡会员）");
+    }
+    void aMemberListTemplateIsAList()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        const Report report = listpagesMembers(400, html);
+        QVERIFY(Report::Pages(report, 1047.8, 700).road() == Report::Road::ListPages);
+        const QString fast = dir.filePath(QStringLiteral("fast.pdf")), slow = dir.filePath(QStringLiteral("slow.pdf"));
+        QVERIFY(report.exportPdf(fast));
+        QVERIFY(listpagesWholeBody(report).exportPdf(slow));
+        const QStringList a = listpagesPdfPages(fast);
+        listpagesSamePages(a, listpagesPdfPages(slow));
+        if (QTest::currentTestFailed())
+            return;
+        const QString text = a.join(QLatin1Char('\n'));
+        QVERIFY2(text.contains(shown), qPrintable(text.left(2000)));
+        QVERIFY(text.contains(QStringLiteral("HY000399")));
+        QVERIFY(text.contains(QStringLiteral("第 %1 页 共 %1 页").arg(a.size() - 1)));
+        const QList<QList<ListpagesWord>> fastWords = listpagesPdfWords(fast), slowWords = listpagesPdfWords(slow);
+        QCOMPARE(fastWords.size(), slowWords.size());
+        for (int i = 0; i < fastWords.size(); ++i) {
+            QCOMPARE(fastWords.at(i).size(), slowWords.at(i).size());
+            for (int w = 0; w < fastWords.at(i).size(); ++w) {
+                const ListpagesWord &f = fastWords.at(i).at(w), &s = slowWords.at(i).at(w);
+                QVERIFY2(f.text == s.text && std::abs(f.x - s.x) < 0.5 && std::abs(f.y - s.y) < 0.5,
+                         qPrintable(QStringLiteral("page %1: %2 at %3,%4 / %5 at %6,%7")
+                                        .arg(i + 1).arg(f.text).arg(f.x).arg(f.y).arg(s.text).arg(s.x).arg(s.y)));
+            }
+        }
     }
 
     // The log says which way a report's pages are made, and why it left
