@@ -3,9 +3,14 @@
 #include "core/datamodule.h"
 #include "core/fastquery.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <numeric>
+#include <optional>
 
 namespace Settlement {
 
@@ -77,33 +82,75 @@ void run(State &state, const Event &e, QList<Row> &rows)
     }
 }
 
-QHash<QString, QList<Event>> documents(TF_DataModule &dm, const QString &memberSn, bool keptOrder)
+namespace {
+
+// A wholesale sale's parts as the set holds them.
+struct SaleNow {
+    Money cash, received, stored;
+};
+
+// An amount cell as Money::fromVariant reads it or, `asRounded`, as SQL's
+// round(x,4) gives it. Nearly every amount a set holds lies within a hair of
+// four decimals, and is that value either way: found so, it needs neither
+// SQLite's printf nor Qt's number text. Below ten million yuan the product
+// errs by under 1e-5 of a ten-thousandth, so a product within 1e-5 of a whole
+// number is within 2e-9 of that value, far from any rounding's half.
+Money amountOf(const QVariant &cell, bool asRounded = false)
 {
-    struct Read {
-        QString member;
-        Event e;
-        Money cash, received, stored;
-    };
-    QHash<QString, QList<Event>> out;
+    if (cell.typeId() == QMetaType::Double && std::fabs(cell.toDouble()) < 1e7) {
+        const double scaled = cell.toDouble() * double(Money::Scale);
+        const double whole = std::nearbyint(scaled);
+        if (std::fabs(scaled - whole) < 1e-5)
+            return Money::fromRaw(qint64(whole));
+    }
+    if (!asRounded)
+        return Money::fromVariant(cell);
+    const std::optional<double> rounded = FastQuery::roundedAsSql(cell.toDouble(), 4);
+    return rounded ? Money::fromDouble(*rounded) : Money::fromVariant(cell);
+}
+
+constexpr qint64 Last = std::numeric_limits<qint64>::max();
+
+// A member's document as read, with what places it among the member's.
+struct Read {
+    QString member;
+    Event e;
+    int rank = 0;           // sales 0, returns 1, the rest 2
+    bool journaled = false; // its cash journal row names it
+    qint64 kept = Last, journal = Last;
+    SaleNow now;            // a wholesale sale with something to settle: its parts as they stand
+};
+
+bool placedBefore(const Read &a, const Read &b)
+{
+    if (a.e.day != b.e.day)
+        return a.e.day < b.e.day;
+    if (a.kept != b.kept)
+        return a.kept < b.kept;
+    if (a.journal != b.journal)
+        return a.journal < b.journal;
+    return a.rank != b.rank ? a.rank < b.rank : a.e.document < b.e.document;
+}
+
+// Documents as read, and their order: the members by code, each member's
+// documents [start[k], start[k + 1]) of `order`, which holds places in `read`.
+struct Ordered {
+    std::vector<Read> read;
+    std::vector<size_t> order, start;
+};
+
+// Every member's documents as documents() gives them, numbered in order.
+Ordered readDocuments(TF_DataModule &dm, const QString &memberSn, bool keptOrder)
+{
+    std::vector<Read> read;
     const Params params = memberSn.isEmpty() ? Params() : Params{memberSn};
     auto whose = [&](const QString &column) {
         return memberSn.isEmpty() ? QStringLiteral(" and coalesce(%1,'') not in ('','%2')").arg(column, WalkIn)
                                   : QStringLiteral(" and %1=?").arg(column);
     };
-    QHash<QString, int> rankOf; // sales 0, returns 1, the rest 2
-    // Without a kept order, a day's documents stand in the order their cash
-    // journal rows were written (every sale, return and payment writes one);
-    // top-ups and transfers, whose rows name no document, after them.
-    QHash<QString, qint64> journal;
-    auto journalOf = [&journal](const QString &document, const QVariant &id) {
-        if (!id.isNull())
-            journal.insert(document, id.toLongLong());
-    };
-    auto add = [&](const QString &member, Event e, int rank) {
-        if (e.empty())
-            return;
-        rankOf.insert(e.document, rank);
-        out[member] << e;
+    auto add = [&](QString member, Event &&e, int rank, bool journaled, const SaleNow &now = {}) {
+        if (!e.empty())
+            read.push_back(Read{std::move(member), std::move(e), rank, journaled, Last, Last, now});
     };
     // Each document moves the balance by what its posting put there: a sale
     // its cash-back and any overpayment less what it left unpaid, a counter
@@ -116,39 +163,53 @@ QHash<QString, QList<Event>> documents(TF_DataModule &dm, const QString &memberS
             e.debit = -amount;
     };
     {
-        const QueryResult q = FastQuery::read(dm.db(), 
-            // Only the sales that moved the balance: a wholesale sale not
-            // paid exactly with its cash, a counter sale paid from the card,
-            // a cash-back.
-            QStringLiteral("select s.hy_sn,s.gl_djh,substr(s.ls_xsrq,1,10),s.ls_zt,round(coalesce(s.ls_yfje,0)-"
-                           "coalesce(s.pos_xj,0),4),coalesce(s.pos_czk,0),coalesce(j.jf_fxje,0),"
-                           "(select min(x.id) from jxc_xjyh x where x.gl_djh=s.gl_djh) from jxc_lsxsd s "
-                           "left join jxc_djjf j on j.gl_djh=s.gl_djh where ((s.ls_zt='pf' and "
-                           "round(coalesce(s.ls_yfje,0)-coalesce(s.pos_xj,0),4)<>0) or (s.ls_zt='qtxs' and "
-                           "coalesce(s.pos_czk,0)<>0) or (s.ls_zt in ('pf','qtxs') and coalesce(j.jf_fxje,0)<>0))")
+        // Only the sales that moved the balance: a wholesale sale not paid
+        // exactly with its cash, a counter sale paid from the card, a
+        // cash-back. What a wholesale sale left is compared here within a
+        // margin and rounded below, as SQL's round() would print every one.
+        // The cash-backs are few: looked up among themselves, not in every
+        // document's points row.
+        const QueryResult q = FastQuery::read(
+            dm.db(),
+            QStringLiteral("with j as materialized (select gl_djh,jf_fxje from jxc_djjf where coalesce(jf_fxje,0)<>0) "
+                           "select s.hy_sn,s.gl_djh,substr(s.ls_xsrq,1,10),s.ls_zt,coalesce(s.ls_yfje,0)-"
+                           "coalesce(s.pos_xj,0),coalesce(s.pos_czk,0),coalesce(j.jf_fxje,0),(s.ls_zt='qtxs' and "
+                           "coalesce(s.pos_czk,0)<>0) or coalesce(j.jf_fxje,0)<>0,coalesce(s.pos_xj,0),"
+                           "coalesce(s.ls_sfje,0) from jxc_lsxsd s left join j on j.gl_djh=s.gl_djh where "
+                           "((s.ls_zt='pf' and abs(coalesce(s.ls_yfje,0)-coalesce(s.pos_xj,0))>=0.00004) or "
+                           "(s.ls_zt='qtxs' and coalesce(s.pos_czk,0)<>0) or (s.ls_zt in ('pf','qtxs') and "
+                           "coalesce(j.jf_fxje,0)<>0))")
                 + whose(QStringLiteral("s.hy_sn")),
             params);
+        read.reserve(size_t(q.rowCount()));
         for (int r = 0; r < q.rowCount(); ++r) {
+            // Within the margin but nothing at four decimals: not a sale that moved the balance.
+            const Money left = amountOf(q.value(r, 4), true);
+            if (left.isZero() && !q.value(r, 7).toBool())
+                continue;
             Event e;
             e.document = q.value(r, 1).toString();
             e.day = q.value(r, 2).toString();
-            const Money bonus = Money::fromVariant(q.value(r, 6));
-            if (q.value(r, 3).toString() == QLatin1String("pf")) {
-                const Money rest = Money::fromVariant(q.value(r, 4));
-                e.sale = rest > Money();
-                e.rest = e.sale ? rest : Money();
-                put(e, bonus + (e.sale ? Money() : -rest));
+            const Money bonus = amountOf(q.value(r, 6));
+            SaleNow now;
+            const char *kind = nullptr;
+            int kindBytes = 0;
+            if (q.textAt(r, 3, &kind, &kindBytes) && std::string_view(kind, size_t(kindBytes)) == "pf") {
+                e.sale = left > Money();
+                e.rest = e.sale ? left : Money();
+                put(e, bonus + (e.sale ? Money() : -left));
+                if (e.sale)
+                    now = {amountOf(q.value(r, 8)), amountOf(q.value(r, 9)), amountOf(q.value(r, 5))};
             } else {
-                put(e, bonus - Money::fromVariant(q.value(r, 5)));
+                put(e, bonus - amountOf(q.value(r, 5)));
             }
-            journalOf(e.document, q.value(r, 7));
-            add(q.value(r, 0).toString(), e, 0);
+            add(q.value(r, 0).toString(), std::move(e), 0, true, now);
         }
     }
     {
-        const QueryResult q = FastQuery::read(dm.db(), 
-            QStringLiteral("select t.hy_sn,t.gl_djh,substr(t.th_xsrq,1,10),coalesce(t.pos_czk,0),coalesce(j.jf_fxje,0),"
-                           "(select min(x.id) from jxc_xjyh x where x.gl_djh=t.gl_djh) "
+        const QueryResult q = FastQuery::read(
+            dm.db(),
+            QStringLiteral("select t.hy_sn,t.gl_djh,substr(t.th_xsrq,1,10),coalesce(t.pos_czk,0),coalesce(j.jf_fxje,0) "
                            "from jxc_xsthd t left join jxc_djjf j on j.gl_djh=t.gl_djh where 1")
                 + whose(QStringLiteral("t.hy_sn")),
             params);
@@ -156,47 +217,47 @@ QHash<QString, QList<Event>> documents(TF_DataModule &dm, const QString &memberS
             Event e;
             e.document = q.value(r, 1).toString();
             e.day = q.value(r, 2).toString();
-            put(e, -Money::fromVariant(q.value(r, 3)) + Money::fromVariant(q.value(r, 4)));
-            journalOf(e.document, q.value(r, 5));
-            add(q.value(r, 0).toString(), e, 1);
+            put(e, -amountOf(q.value(r, 3)) + amountOf(q.value(r, 4)));
+            add(q.value(r, 0).toString(), std::move(e), 1, true);
         }
     }
     {
-        const QueryResult q = FastQuery::read(dm.db(), 
+        const QueryResult q = FastQuery::read(
+            dm.db(),
             // A payment takes its place on the day its money came (its cash
             // journal row); the voucher is dated the day it was written.
             QStringLiteral("select k.hy_sn,k.kf_sn,coalesce((select substr(min(x.xj_rq),1,10) from jxc_xjyh x where "
-                           "x.gl_djh=k.kf_sn),substr(k.kf_fkrq,1,10)),coalesce(k.kf_je,0),coalesce(k.gl_djh,''),"
-                           "(select min(x.id) from jxc_xjyh x where x.gl_djh=k.kf_sn) "
+                           "x.gl_djh=k.kf_sn),substr(k.kf_fkrq,1,10)),coalesce(k.kf_je,0),coalesce(k.gl_djh,'') "
                            "from jxc_khfk k where coalesce(k.hy_sn,'')<>''")
                 + whose(QStringLiteral("k.hy_sn")),
             params);
         // A payment's bonus at the card type's factor is on its journal row.
         QHash<QString, Money> bonus;
         {
-            const QueryResult b = FastQuery::read(dm.db(), QStringLiteral("select xf_id,sum(coalesce(xf_yhje,0)) from jxc_hyxf where "
-                                                       "coalesce(xf_id,'')<>''")
-                                            + whose(QStringLiteral("hy_sn")) + QStringLiteral(" group by xf_id"),
-                                        params);
+            const QueryResult b = FastQuery::read(dm.db(),
+                                                  QStringLiteral("select xf_id,sum(coalesce(xf_yhje,0)) from jxc_hyxf where "
+                                                                 "coalesce(xf_id,'')<>''")
+                                                      + whose(QStringLiteral("hy_sn")) + QStringLiteral(" group by xf_id"),
+                                                  params);
             for (int r = 0; r < b.rowCount(); ++r)
-                bonus.insert(b.value(r, 0).toString(), Money::fromVariant(b.value(r, 1)));
+                bonus.insert(b.value(r, 0).toString(), amountOf(b.value(r, 1)));
         }
         for (int r = 0; r < q.rowCount(); ++r) {
             Event e;
             e.document = q.value(r, 1).toString();
             e.day = q.value(r, 2).toString();
-            e.money = Money::fromVariant(q.value(r, 3));
+            e.money = amountOf(q.value(r, 3));
             e.forSale = q.value(r, 4).toString();
             put(e, bonus.value(e.document));
-            journalOf(e.document, q.value(r, 5));
             if (e.money.isNegative())
                 e.money = Money();
-            add(q.value(r, 0).toString(), e, 2);
+            add(q.value(r, 0).toString(), std::move(e), 2, true);
         }
     }
     {
         // Top-ups and transfers; a member payment's journal row names its voucher.
-        const QueryResult q = FastQuery::read(dm.db(), 
+        const QueryResult q = FastQuery::read(
+            dm.db(),
             QStringLiteral("select hy_sn,'XF'||id,substr(xf_rq,1,10),coalesce(xf_je,0)+coalesce(xf_yhje,0) from jxc_hyxf "
                            "where xf_zt in ('储值卡续费','会员转帐') and coalesce(xf_id,'')=''")
                 + whose(QStringLiteral("hy_sn")),
@@ -205,37 +266,116 @@ QHash<QString, QList<Event>> documents(TF_DataModule &dm, const QString &memberS
             Event e;
             e.document = q.value(r, 1).toString();
             e.day = q.value(r, 2).toString();
-            put(e, Money::fromVariant(q.value(r, 3)));
-            add(q.value(r, 0).toString(), e, 2);
+            put(e, amountOf(q.value(r, 3)));
+            add(q.value(r, 0).toString(), std::move(e), 2, false);
         }
     }
 
-    // The order: the day, then the order the rows kept, then the number.
-    QHash<QString, qint64> kept;
-    if (keptOrder && dm.tableExists(QStringLiteral("jxc_hyjs"))) {
-        const QueryResult q = FastQuery::read(dm.db(), QStringLiteral("select js_djh,min(coalesce(js_xh,0)) from jxc_hyjs where 1")
-                                        + whose(QStringLiteral("hy_sn")) + QStringLiteral(" group by js_djh"),
-                                    params);
-        for (int r = 0; r < q.rowCount(); ++r)
-            kept.insert(q.value(r, 0).toString(), q.value(r, 1).toLongLong());
+    // The order: the day, then the order the rows kept, then the order the
+    // cash journal rows were written (every sale, return and payment writes
+    // one; top-ups and transfers, whose rows name no document, after them),
+    // then the number. Only documents that share a day of their member's
+    // need the rest of it, and their journal rows are read together.
+    // By member, the members by code (each one's first document, read
+    // ahead of the rest, names it), each member's documents in order.
+    Ordered out;
+    {
+        QHash<QString, int> memberAt;
+        std::vector<size_t> firstOf;
+        std::vector<int> memberOf(read.size());
+        for (size_t i = 0; i < read.size(); ++i) {
+            auto it = memberAt.constFind(read[i].member);
+            if (it == memberAt.constEnd()) {
+                it = memberAt.insert(read[i].member, int(firstOf.size()));
+                firstOf.push_back(i);
+            }
+            memberOf[i] = *it;
+        }
+        std::vector<int> byCode(firstOf.size());
+        std::iota(byCode.begin(), byCode.end(), 0);
+        std::sort(byCode.begin(), byCode.end(),
+                  [&](int a, int b) { return read[firstOf[size_t(a)]].member < read[firstOf[size_t(b)]].member; });
+        std::vector<int> place(firstOf.size());
+        for (size_t k = 0; k < byCode.size(); ++k)
+            place[size_t(byCode[k])] = int(k);
+        out.start.assign(firstOf.size() + 1, 0);
+        for (const int m : memberOf)
+            ++out.start[size_t(place[size_t(m)]) + 1];
+        for (size_t k = 1; k < out.start.size(); ++k)
+            out.start[k] += out.start[k - 1];
+        std::vector<size_t> next(out.start.begin(), out.start.end() - 1);
+        out.order.resize(read.size());
+        for (size_t i = 0; i < read.size(); ++i)
+            out.order[next[size_t(place[size_t(memberOf[i])])]++] = i;
     }
-    constexpr qint64 Last = std::numeric_limits<qint64>::max();
-    auto rank = [&](const Event &e) { return rankOf.value(e.document); };
-    for (QList<Event> &events : out) {
-        std::sort(events.begin(), events.end(), [&](const Event &a, const Event &b) {
-            if (a.day != b.day)
-                return a.day < b.day;
-            const qint64 ka = kept.value(a.document, Last), kb = kept.value(b.document, Last);
-            if (ka != kb)
-                return ka < kb;
-            const qint64 ja = journal.value(a.document, Last), jb = journal.value(b.document, Last);
-            if (ja != jb)
-                return ja < jb;
-            return rank(a) != rank(b) ? rank(a) < rank(b) : a.document < b.document;
-        });
-        qint64 seq = 0;
-        for (Event &e : events)
-            e.seq = ++seq;
+    auto inPlace = [&read](size_t a, size_t b) { return placedBefore(read[a], read[b]); };
+    for (size_t k = 0; k + 1 < out.start.size(); ++k)
+        if (out.start[k + 1] - out.start[k] > 1)
+            std::sort(out.order.begin() + qsizetype(out.start[k]), out.order.begin() + qsizetype(out.start[k + 1]),
+                      inPlace);
+    // [first, last) of the order: a member's day with more than one document.
+    std::vector<std::pair<size_t, size_t>> shared;
+    for (size_t k = 0; k + 1 < out.start.size(); ++k)
+        for (size_t i = out.start[k]; i < out.start[k + 1];) {
+            size_t j = i + 1;
+            while (j < out.start[k + 1] && read[out.order[j]].e.day == read[out.order[i]].e.day)
+                ++j;
+            if (j - i > 1)
+                shared.emplace_back(i, j);
+            i = j;
+        }
+    if (!shared.empty()) {
+        QHash<QString, qint64> kept;
+        if (keptOrder && dm.tableExists(QStringLiteral("jxc_hyjs"))) {
+            const QueryResult q = FastQuery::read(dm.db(),
+                                                  QStringLiteral("select js_djh,min(coalesce(js_xh,0)) from jxc_hyjs where 1")
+                                                      + whose(QStringLiteral("hy_sn")) + QStringLiteral(" group by js_djh"),
+                                                  params);
+            for (int r = 0; r < q.rowCount(); ++r)
+                kept.insert(q.value(r, 0).toString(), q.value(r, 1).toLongLong());
+        }
+        QJsonArray wanted;
+        for (const auto &[first, last] : shared)
+            for (size_t i = first; i < last; ++i)
+                if (read[out.order[i]].journaled)
+                    wanted.append(read[out.order[i]].e.document);
+        QHash<QString, qint64> journal;
+        if (!wanted.isEmpty()) {
+            const QueryResult q = FastQuery::read(
+                dm.db(),
+                QStringLiteral("select d.value,(select min(x.id) from jxc_xjyh x where x.gl_djh=d.value) "
+                               "from json_each(?) d"),
+                {QString::fromUtf8(QJsonDocument(wanted).toJson(QJsonDocument::Compact))});
+            for (int r = 0; r < q.rowCount(); ++r)
+                if (!q.value(r, 1).isNull())
+                    journal.insert(q.value(r, 0).toString(), q.value(r, 1).toLongLong());
+        }
+        for (const auto &[first, last] : shared) {
+            for (size_t i = first; i < last; ++i) {
+                Read &d = read[out.order[i]];
+                d.kept = kept.value(d.e.document, Last);
+                d.journal = d.journaled ? journal.value(d.e.document, Last) : Last;
+            }
+            std::sort(out.order.begin() + qsizetype(first), out.order.begin() + qsizetype(last), inPlace);
+        }
+    }
+    for (size_t k = 0; k + 1 < out.start.size(); ++k)
+        for (size_t i = out.start[k]; i < out.start[k + 1]; ++i)
+            read[out.order[i]].e.seq = qint64(i - out.start[k] + 1);
+    out.read = std::move(read);
+    return out;
+}
+
+}
+
+QHash<QString, QList<Event>> documents(TF_DataModule &dm, const QString &memberSn, bool keptOrder)
+{
+    Ordered docs = readDocuments(dm, memberSn, keptOrder);
+    QHash<QString, QList<Event>> out;
+    for (size_t k = 0; k + 1 < docs.start.size(); ++k) {
+        QList<Event> &events = out[docs.read[docs.order[docs.start[k]]].member];
+        for (size_t i = docs.start[k]; i < docs.start[k + 1]; ++i)
+            events << std::move(docs.read[docs.order[i]].e);
     }
     return out;
 }
@@ -269,29 +409,66 @@ Afresh runAfresh(const QList<Event> &events, Money balance, const QHash<QString,
     return a;
 }
 
+namespace {
+
+// Rows inserted many to a statement: a statement on a table with
+// AUTOINCREMENT reads and writes the table's sequence row each time, which
+// cost more than the row itself did.
+class RowsWriter {
+public:
+    // `head` the insert up to "values", `row` one row's values ("(?,?,0)").
+    RowsWriter(const QSqlDatabase &db, const QString &head, const QString &row, int columns)
+        : m_db(db), m_head(head), m_row(row), m_columns(columns)
+    {
+        m_pending.reserve(Batch * columns);
+    }
+    void add(std::initializer_list<QVariant> row)
+    {
+        for (const QVariant &value : row)
+            m_pending << value;
+        if (m_pending.size() == Batch * m_columns)
+            flush();
+    }
+    // The rows short of a whole batch, one a statement.
+    void finish()
+    {
+        for (qsizetype at = 0; at < m_pending.size(); at += m_columns)
+            m_one.exec(m_db, m_head + m_row, m_pending.mid(at, m_columns));
+        m_pending.clear();
+    }
+
+private:
+    static constexpr int Batch = 64;
+    void flush()
+    {
+        if (m_batchSql.isEmpty()) {
+            QStringList rows;
+            for (int i = 0; i < Batch; ++i)
+                rows << m_row;
+            m_batchSql = m_head + rows.join(QLatin1Char(','));
+        }
+        m_batch.exec(m_db, m_batchSql, m_pending);
+        m_pending.clear();
+    }
+    QSqlDatabase m_db;
+    QString m_head, m_row, m_batchSql;
+    int m_columns;
+    QVariantList m_pending;
+    FastQuery::KeptStatement m_batch, m_one;
+};
+
+}
+
 void deriveAll(TF_DataModule &dm)
 {
     // The order is taken afresh: an earlier build's rows kept the sales' places only.
-    const QHash<QString, QList<Event>> all = documents(dm, QString(), false);
+    const Ordered all = readDocuments(dm, QString(), false);
     QHash<QString, Money> balances;
     {
         const QueryResult q = FastQuery::read(dm.db(), QStringLiteral("select hy_sn,coalesce(hy_zhje,0) from jxc_hyxx"));
+        balances.reserve(q.rowCount());
         for (int r = 0; r < q.rowCount(); ++r)
-            balances.insert(q.value(r, 0).toString(), Money::fromVariant(q.value(r, 1)));
-    }
-    QHash<QString, Money> cash;
-    struct Now {
-        Money received, stored;
-    };
-    QHash<QString, Now> now;
-    {
-        const QueryResult q = FastQuery::read(dm.db(), 
-            QStringLiteral("select gl_djh,coalesce(pos_xj,0),coalesce(ls_sfje,0),coalesce(pos_czk,0) from jxc_lsxsd "
-                           "where ls_zt='pf' and round(coalesce(ls_yfje,0)-coalesce(pos_xj,0),4)>0"));
-        for (int r = 0; r < q.rowCount(); ++r) {
-            cash.insert(q.value(r, 0).toString(), Money::fromVariant(q.value(r, 1)));
-            now.insert(q.value(r, 0).toString(), {Money::fromVariant(q.value(r, 2)), Money::fromVariant(q.value(r, 3))});
-        }
+            balances.insert(q.value(r, 0).toString(), amountOf(q.value(r, 1)));
     }
     dm.execSql(QStringLiteral("delete from jxc_hyjs"));
     // What a member's payment put on the card is its voucher's unallocated
@@ -305,33 +482,50 @@ void deriveAll(TF_DataModule &dm)
     dm.execSql(QStringLiteral("delete from jxc_fkmx where fk_lx<>0 and fk_sn in (select kf_sn from jxc_khfk where "
                               "coalesce(hy_sn,'')<>'')"));
     // Written straight through SQLite: a set of a shop's years holds
-    // hundreds of thousands of these rows.
-    FastQuery::KeptStatement insertRow, allocate, figures;
-    const QString insertSql = QStringLiteral("insert into jxc_hyjs (hy_sn,js_djh,gl_djh,js_lx,js_je,js_rq,js_xh,js_dy,"
-                                             "js_gd) values (?,?,?,?,?,?,?,?,0)");
-    const QString allocateSql = QStringLiteral("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values (?,?,?,1)");
-    const QString figuresSql = QStringLiteral("update jxc_lsxsd set ls_sfje=?,pos_czk=? where gl_djh=?");
+    // hundreds of thousands of these rows. The members in order, so the
+    // rows come in the order of their index by member and place.
     const QSqlDatabase db = dm.db();
-    for (auto m = all.constBegin(); m != all.constEnd(); ++m) {
-        const Afresh a = runAfresh(m.value(), balances.value(m.key()), cash);
+    RowsWriter rows(db,
+                    QStringLiteral("insert into jxc_hyjs (hy_sn,js_djh,gl_djh,js_lx,js_je,js_rq,js_xh,js_dy,js_gd) values "),
+                    QStringLiteral("(?,?,?,?,?,?,?,?,0)"), 8);
+    RowsWriter allocations(db, QStringLiteral("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values "),
+                           QStringLiteral("(?,?,?,1)"), 3);
+    FastQuery::KeptStatement figures;
+    const QString figuresSql = QStringLiteral("update jxc_lsxsd set ls_sfje=?,pos_czk=? where gl_djh=?");
+    for (size_t k = 0; k + 1 < all.start.size(); ++k) {
+        const QString &member = all.read[all.order[all.start[k]]].member;
+        QList<Event> events;
+        events.reserve(qsizetype(all.start[k + 1] - all.start[k]));
+        QHash<QString, Money> cash;
+        for (size_t i = all.start[k]; i < all.start[k + 1]; ++i) {
+            const Read &d = all.read[all.order[i]];
+            events << d.e;
+            if (d.e.sale)
+                cash.insert(d.e.document, d.now.cash);
+        }
+        const Afresh a = runAfresh(events, balances.value(member), cash);
         for (int i = 0; i < a.events.size(); ++i) {
             const Event &e = a.events.at(i);
             for (const Row &r : a.rows.at(i)) {
                 if (r.kind != SaleTakes && r.amount.isZero())
                     continue;
-                insertRow.exec(db, insertSql,
-                               {m.key(), r.document, r.sale, r.kind, r.amount.toVariant(), e.day, e.seq, e.forSale});
+                rows.add({member, r.document, r.sale, r.kind, r.amount.toVariant(), e.day, e.seq, e.forSale});
                 if (r.kind == MoneyRow && !r.sale.isEmpty())
-                    allocate.exec(db, allocateSql, {r.document, r.sale, r.amount.toVariant()});
+                    allocations.add({r.document, r.sale, r.amount.toVariant()});
             }
         }
-        for (auto s = a.sales.constBegin(); s != a.sales.constEnd(); ++s) {
+        for (size_t i = all.start[k]; i < all.start[k + 1]; ++i) {
+            const Read &d = all.read[all.order[i]];
+            const auto s = d.e.sale ? a.sales.constFind(d.e.document) : a.sales.constEnd();
+            if (s == a.sales.constEnd())
+                continue;
             const Money received = s->cash + s->settled;
-            const Now was = now.value(s.key());
-            if (received != was.received || s->card != was.stored)
+            if (received != d.now.received || s->card != d.now.stored)
                 figures.exec(db, figuresSql, {received.toVariant(), s->card.toVariant(), s.key()});
         }
     }
+    rows.finish();
+    allocations.finish();
     unallocated();
 }
 
