@@ -15,10 +15,11 @@
 // Answers the modal windows a test action brings up, in order. Each step
 // names the window it waits for (its objectName, "box" for a message box,
 // "" for whatever modal window comes next) and runs once that window is the
-// active modal one; the watch goes on while a step itself waits in a modal
-// window, and after this object is gone, until every step has run or no
-// window came for ten seconds. What the steps met is kept: window names, and
-// the texts of the message boxes.
+// active modal one, however long it takes to come. The watch goes on while a
+// step itself waits in a modal window, and after this object is gone, until
+// every step has run or the test that started it (its function and data row)
+// has ended: a watch left over never answers a later test's window. What the
+// steps met is kept: window names, and the texts of the message boxes.
 class ModalSteps {
     struct Step {
         QString window;
@@ -27,7 +28,7 @@ class ModalSteps {
     struct State {
         QList<Step> steps;
         QStringList seen;
-        int idlePolls = 0;
+        QByteArray test; // the test it was started in (testNow())
     };
     std::shared_ptr<State> m_state = std::make_shared<State>();
 
@@ -62,16 +63,29 @@ public:
         else
             box->close();
     }
-    void start() { schedule(m_state); }
+    void start()
+    {
+        m_state->test = testNow();
+        schedule(m_state);
+    }
 
 private:
+    // The test function and data row running now; empty between tests.
+    static QByteArray testNow()
+    {
+        const char *function = QTest::currentTestFunction();
+        if (!function)
+            return {};
+        const char *row = QTest::currentDataTag();
+        return QByteArray(function) + '/' + QByteArray(row ? row : "");
+    }
     static void schedule(const std::shared_ptr<State> &s)
     {
         QTimer::singleShot(20, [s] { poll(s); });
     }
     static void poll(const std::shared_ptr<State> &s)
     {
-        if (s->steps.isEmpty() || ++s->idlePolls > 500)
+        if (s->steps.isEmpty() || testNow() != s->test)
             return;
         schedule(s);
         QWidget *w = QApplication::activeModalWidget();
@@ -87,7 +101,6 @@ private:
         }
         if (!box && !wanted.isEmpty() && wanted != w->objectName())
             return;
-        s->idlePolls = 0;
         s->seen << (box ? box->text() : w->objectName());
         s->steps.takeFirst().run(w);
     }
