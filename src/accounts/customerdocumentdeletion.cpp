@@ -260,7 +260,7 @@ PostingOutcome deleteSale(const QString &number, const QString &reason, const Po
         dm().execSql(QStringLiteral("delete from jxc_lsxsd where gl_djh=?"), {number});
         dm().execSql(QStringLiteral("delete from jxc_lsxssp where gl_djh=?"), {number});
         p.movement.forget(number);
-        Ledger::takeBackMemberSettlements(h.memberSn, number, Ledger::UncarriedDebt::Stays);
+        Ledger::takeBackMemberSettlements(p.member, h.memberSn, number, Ledger::UncarriedDebt::Stays);
     });
 }
 
@@ -315,7 +315,7 @@ PostingOutcome deleteReturn(const QString &number, const QString &reason, const 
         dm().execSql(QStringLiteral("delete from jxc_xsthsp where gl_djh=?"), {number});
         p.voucher.forgetDocument(Ledger::VoucherSeries::Customer, number);
         p.movement.forget(number);
-        Ledger::takeBackMemberSettlements(memberSn, number, Ledger::UncarriedDebt::Refused);
+        Ledger::takeBackMemberSettlements(p.member, memberSn, number, Ledger::UncarriedDebt::Refused);
     });
 }
 

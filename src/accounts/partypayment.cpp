@@ -327,7 +327,7 @@ void creditMember(Documents::Posting &posting, const Request &r, const QString &
     // its note, kept by the settlement.
     Money settled;
     const Ledger::MemberCredit credit{number, day, r.amount, bonus, r.documentNo, Money()};
-    for (const auto &c : Ledger::respreadMemberDebt(r.partySn, credit, Ledger::UncarriedDebt::Stays))
+    for (const auto &c : Ledger::respreadMemberDebt(posting.member, r.partySn, credit, Ledger::UncarriedDebt::Stays))
         if (c.document == number && c.change > Money())
             settled += c.change;
     // What its money put on the card is the voucher's unallocated part, as a
@@ -572,7 +572,7 @@ void takeBackMember(Documents::Posting &p, const QString &number)
     // The sales its money settled say so; what it freed is settled again
     // by the documents that stand. A debt none of its sales can carry means
     // the money was spent since.
-    for (const auto &part : Ledger::takeBackMemberSettlements(memberSn, number, Ledger::UncarriedDebt::Refused))
+    for (const auto &part : Ledger::takeBackMemberSettlements(p.member, memberSn, number, Ledger::UncarriedDebt::Refused))
         VoucherAllocation::appendDeletionNote(side, part.saleNo, part.amount, today);
 }
 

@@ -30,8 +30,25 @@ bool before(const Event &a, const Event &b)
     return a.day != b.day ? a.day < b.day : a.seq < b.seq;
 }
 
-void run(State &state, const Event &e, QList<Row> &rows)
+void takeTwoWays(Event &e, const QVariant &ifPaidAmount, const QVariant &ifPaidCard, const QVariant &ifNotCard,
+                 const QVariant &amount, Money bonus)
 {
+    if (!e.sale || ifPaidAmount.isNull() || ifNotCard.isNull())
+        return;
+    e.twoWays = true;
+    e.cardIfPaid = Money::fromVariant(ifPaidCard);
+    e.cardIfNot = Money::fromVariant(ifNotCard);
+    e.cardPaidNow = Money::fromVariant(amount) == Money::fromVariant(ifPaidAmount) && bonus == e.cardIfPaid;
+}
+
+bool run(State &state, const Event &e, QList<Row> &rows)
+{
+    Money card = e.card;
+    bool cardPaid = false;
+    if (e.sale && e.twoWays) {
+        cardPaid = !(state.pool + e.cardIfPaid < e.rest);
+        card = cardPaid ? e.cardIfPaid : e.cardIfNot;
+    }
     if (e.sale) {
         const Money takes = state.pool > Money() ? lesser(state.pool, e.rest) : Money();
         state.pool -= takes;
@@ -40,7 +57,7 @@ void run(State &state, const Event &e, QList<Row> &rows)
             state.open.push_back({e.document, e.rest - takes});
     }
     for (const int kind : {MoneyRow, CardRow}) {
-        Money left = kind == MoneyRow ? e.money : e.card;
+        Money left = kind == MoneyRow ? e.money : card;
         if (!(left > Money()))
             continue;
         auto settle = [&](OpenSale &s) {
@@ -80,6 +97,7 @@ void run(State &state, const Event &e, QList<Row> &rows)
         state.pool -= e.debit;
         rows << Row{e.document, QString(), DebitRow, e.debit};
     }
+    return cardPaid;
 }
 
 namespace {
@@ -168,14 +186,18 @@ Ordered readDocuments(TF_DataModule &dm, const QString &memberSn, bool keptOrder
         // cash-back. What a wholesale sale left is compared here within a
         // margin and rounded below, as SQL's round() would print every one.
         // The cash-backs are few: looked up among themselves, not in every
-        // document's points row.
+        // document's points row; so are the sales that keep two ways of
+        // earning (takeTwoWays).
         const QueryResult q = FastQuery::read(
             dm.db(),
-            QStringLiteral("with j as materialized (select gl_djh,jf_fxje from jxc_djjf where coalesce(jf_fxje,0)<>0) "
+            QStringLiteral("with j as materialized (select gl_djh,jf_fxje from jxc_djjf where coalesce(jf_fxje,0)<>0), "
+                           "w as materialized (select gl_djh,jf_kje,jf_kfx,jf_pfx,jf_je from jxc_djjf where jf_kje is "
+                           "not null) "
                            "select s.hy_sn,s.gl_djh,substr(s.ls_xsrq,1,10),s.ls_zt,coalesce(s.ls_yfje,0)-"
                            "coalesce(s.pos_xj,0),coalesce(s.pos_czk,0),coalesce(j.jf_fxje,0),(s.ls_zt='qtxs' and "
                            "coalesce(s.pos_czk,0)<>0) or coalesce(j.jf_fxje,0)<>0,coalesce(s.pos_xj,0),"
-                           "coalesce(s.ls_sfje,0) from jxc_lsxsd s left join j on j.gl_djh=s.gl_djh where "
+                           "coalesce(s.ls_sfje,0),w.jf_kje,w.jf_kfx,w.jf_pfx,coalesce(w.jf_je,0) from jxc_lsxsd s left join "
+                           "j on j.gl_djh=s.gl_djh left join w on w.gl_djh=s.gl_djh where "
                            "((s.ls_zt='pf' and abs(coalesce(s.ls_yfje,0)-coalesce(s.pos_xj,0))>=0.00004) or "
                            "(s.ls_zt='qtxs' and coalesce(s.pos_czk,0)<>0) or (s.ls_zt in ('pf','qtxs') and "
                            "coalesce(j.jf_fxje,0)<>0))")
@@ -198,8 +220,10 @@ Ordered readDocuments(TF_DataModule &dm, const QString &memberSn, bool keptOrder
                 e.sale = left > Money();
                 e.rest = e.sale ? left : Money();
                 put(e, bonus + (e.sale ? Money() : -left));
-                if (e.sale)
+                if (e.sale) {
                     now = {amountOf(q.value(r, 8)), amountOf(q.value(r, 9)), amountOf(q.value(r, 5))};
+                    takeTwoWays(e, q.value(r, 10), q.value(r, 11), q.value(r, 12), q.value(r, 13), bonus);
+                }
             } else {
                 put(e, bonus - amountOf(q.value(r, 5)));
             }
@@ -390,7 +414,9 @@ Afresh runAfresh(const QList<Event> &events, Money balance, const QHash<QString,
         state.pool -= e.balanceChange();
     for (const Event &e : events) {
         QList<Row> rows;
-        run(state, e, rows);
+        const bool cardPaid = run(state, e, rows);
+        if (e.twoWays)
+            a.cardPaid.insert(e.document, cardPaid);
         if (e.sale)
             a.sales.insert(e.document, SaleFigures{cashOf.value(e.document), e.rest, Money(), Money()});
         for (const Row &r : std::as_const(rows)) {
@@ -500,6 +526,8 @@ void deriveAll(TF_DataModule &dm)
         for (size_t i = all.start[k]; i < all.start[k + 1]; ++i) {
             const Read &d = all.read[all.order[i]];
             events << d.e;
+            // A sale keeps the way it earned: the bring-up moves no points.
+            events.back().twoWays = false;
             if (d.e.sale)
                 cash.insert(d.e.document, d.now.cash);
         }

@@ -39,12 +39,24 @@ struct Event {
     Money money, card; // credited
     Money debit;       // taken off the card
     QString forSale;   // the sale a payment was taken for
+    // A wholesale sale whose cash-back depends on whether the card pays its
+    // rest (its points do too): the card value it puts there each way, and
+    // which way its kept figures are now; `card` is that way's.
+    bool twoWays = false;
+    Money cardIfPaid, cardIfNot;
+    bool cardPaidNow = false;
     // What the document moves the balance by: −rest + credits − debit.
     Money balanceChange() const { return money + card - debit - rest; }
     bool empty() const { return !sale && money.isZero() && card.isZero() && debit.isZero(); }
 };
 
 bool before(const Event &a, const Event &b);
+
+// A sale event made two-way from its points record (jxc_djjf: jf_kje,
+// jf_kfx, jf_pfx, jf_je) when the record keeps both ways; `bonus` is the
+// cash-back kept now.
+void takeTwoWays(Event &e, const QVariant &ifPaidAmount, const QVariant &ifPaidCard, const QVariant &ifNotCard,
+                 const QVariant &amount, Money bonus);
 
 struct OpenSale {
     QString number;
@@ -65,8 +77,12 @@ struct Row {
 };
 
 // Runs one document on the state; its rows are appended to `rows` (a sale
-// always has its take row, a credit and a debit at least one row).
-void run(State &state, const Event &e, QList<Row> &rows);
+// always has its take row, a credit and a debit at least one row). A
+// two-way sale has its rest paid by the card when what the card holds at its
+// place, with the cash-back it earns that way, comes to the rest; it then
+// puts that way's cash-back on the card, else the other way's. Returns
+// whether the card paid a two-way sale's rest.
+bool run(State &state, const Event &e, QList<Row> &rows);
 
 // A wholesale sale of a member as the rule settles it.
 struct SaleFigures {
@@ -82,6 +98,7 @@ struct Afresh {
     QList<Event> events;
     QList<QList<Row>> rows;             // per event
     QHash<QString, SaleFigures> sales;  // every wholesale sale of the member with something to settle
+    QHash<QString, bool> cardPaid;      // each two-way sale: whether the card paid its rest
     Money pool;                         // at the end
 };
 

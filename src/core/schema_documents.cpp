@@ -54,8 +54,14 @@ const std::vector<TableDef> &documentTables()
         // What a sales document did to its member's points: the points moved
         // (jf_jf), the points the referrers' shares were counted from (jf_fx)
         // and the change of the carried remainder (jf_ye), each signed as
-        // written; deleting the document takes back exactly these.
-        {"jxc_djjf", Business, "gl_djh:v16 hy_sn:v8 jf_jf:m jf_fx:m jf_ye:m jf_fxje:m", "gl_djh"},
+        // written, the card type's bonus (jf_fxje) and the amount the points
+        // were counted on (jf_je, signed: a return's is negative); deleting
+        // the document takes them back. A wholesale sale whose points and
+        // bonus depend on whether the card paid its rest keeps both: if it
+        // did (jf_kje, jf_kfx), if not (jf_pje, jf_pfx).
+        {"jxc_djjf", Business,
+             "gl_djh:v16 hy_sn:v8 jf_jf:m jf_fx:m jf_ye:m jf_fxje:m jf_je:m jf_kje:m jf_kfx:m jf_pje:m jf_pfx:m",
+             "gl_djh"},
         // What settled a member's wholesale sale: one row per settling
         // document (js_djh), sale (gl_djh; empty: kept on the card) and kind
         // (js_lx 0 the sale's own take from the balance, 1 money, 2 card

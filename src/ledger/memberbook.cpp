@@ -118,17 +118,23 @@ void MemberBook::shareWithReferrers(const QString &memberSn, const Money &points
 
 void MemberBook::recordPoints(const QString &number, const QString &memberSn, const PointsRecord &r)
 {
-    dm().execSql(QStringLiteral("insert into jxc_djjf (gl_djh,hy_sn,jf_jf,jf_fx,jf_ye,jf_fxje) values (?,?,?,?,?,?)"),
+    auto kept = [](const std::optional<Money> &m) { return m ? m->toVariant() : QVariant(); };
+    auto way = [&](const std::optional<Earning> &e, bool bonus) {
+        return e ? (bonus ? e->bonus : e->amount).toVariant() : QVariant();
+    };
+    dm().execSql(QStringLiteral("insert into jxc_djjf (gl_djh,hy_sn,jf_jf,jf_fx,jf_ye,jf_fxje,jf_je,jf_kje,jf_kfx,jf_pje,"
+                                "jf_pfx) values (?,?,?,?,?,?,?,?,?,?,?)"),
                  {number, memberSn, r.points.toVariant(), r.shared.toVariant(), r.remainder.toVariant(),
-                  r.bonus.value_or(Money()).toVariant()});
+                  r.bonus.value_or(Money()).toVariant(), kept(r.amount), way(r.ifCardPaid, false),
+                  way(r.ifCardPaid, true), way(r.ifNot, false), way(r.ifNot, true)});
 }
 
 PointsRecord MemberBook::recordedPoints(const QString &number)
 {
     PointsRecord r;
     QSqlQuery q = dm().openSelect(
-        QStringLiteral("select coalesce(jf_jf,0),coalesce(jf_fx,0),coalesce(jf_ye,0),jf_fxje from jxc_djjf "
-                       "where gl_djh=? order by id limit 1"),
+        QStringLiteral("select coalesce(jf_jf,0),coalesce(jf_fx,0),coalesce(jf_ye,0),jf_fxje,jf_je,jf_kje,jf_kfx,jf_pje,"
+                       "jf_pfx from jxc_djjf where gl_djh=? order by id limit 1"),
         {number});
     if (q.next()) {
         r.exists = true;
@@ -137,6 +143,12 @@ PointsRecord MemberBook::recordedPoints(const QString &number)
         r.remainder = Money::fromVariant(q.value(2));
         if (!q.value(3).isNull())
             r.bonus = Money::fromVariant(q.value(3));
+        if (!q.value(4).isNull())
+            r.amount = Money::fromVariant(q.value(4));
+        if (!q.value(5).isNull() && !q.value(7).isNull()) {
+            r.ifCardPaid = Earning{Money::fromVariant(q.value(5)), Money::fromVariant(q.value(6))};
+            r.ifNot = Earning{Money::fromVariant(q.value(7)), Money::fromVariant(q.value(8))};
+        }
     }
     return r;
 }
@@ -149,19 +161,56 @@ void MemberBook::forgetPoints(const QString &number)
 PointsAward MemberBook::takeBack(const QString &memberSn, const MemberRow &m, const PointsRecord &r)
 {
     PointsAward a;
-    a.points = r.points;
-    a.remainder = m.remainder - r.remainder;
     a.level = m.level;
+    // The points it gave go back and the remainder by its change; carrying
+    // on, a remainder that falls below 0 or reaches a point is made whole
+    // again, so the points stand as if the document had never counted.
+    Money change = -r.points;
+    a.remainder = m.remainder - r.remainder;
+    const Money perPoint = m_settings.amountPerPoint;
+    if (m_settings.carryRemainder && perPoint > Money()) {
+        const PointsRules::Carried whole = PointsRules::carry(perPoint, Money(), a.remainder);
+        change += whole.points;
+        a.remainder = whole.remainder;
+    }
+    a.points = -change;
     if (!r.shared.isZero() && m_settings.referrerRatio.raw() > 0) {
         a.shared = -r.shared;
         shareWithReferrers(memberSn, a.shared, m_settings.referrerRatio);
     }
     if (m.followsPoints) {
-        const QString level = levelFor(m.points - r.points);
+        const QString level = levelFor(m.points + change);
         if (!level.isEmpty())
             a.level = level;
     }
     return a;
+}
+
+Money MemberBook::earnAgain(const QString &memberSn, const QString &saleNo, bool cardPaid, const QDate &day)
+{
+    const PointsRecord r = recordedPoints(saleNo);
+    if (!r.exists || !r.ifCardPaid || !r.ifNot)
+        return Money();
+    const Earning to = cardPaid ? *r.ifCardPaid : *r.ifNot;
+    const Earning was{r.amount.value_or(Money()), r.bonus.value_or(Money())};
+    if (was == to)
+        return Money();
+    MemberRow m = read(memberSn);
+    settle(memberSn, takeBack(memberSn, m, r), -was.bonus, -1);
+    m = read(memberSn);
+    const PointsAward given = award(memberSn, m, PointsRules::forSale(m_settings, to.amount, m.remainder, day), +1);
+    settle(memberSn, given, to.bonus, +1);
+    dm().execSql(QStringLiteral("update jxc_djjf set jf_jf=?,jf_fx=?,jf_ye=?,jf_fxje=?,jf_je=? where gl_djh=?"),
+                 {given.points.toVariant(), given.shared.toVariant(), (given.remainder - m.remainder).toVariant(),
+                  to.bonus.toVariant(), to.amount.toVariant(), saleNo});
+    // The points figure the sale shows: of its payable when the card paid
+    // its rest, else of the money taken with it.
+    const Money base = Money::fromString(dm().queryScalar(
+        QStringLiteral("select case when ? then ls_yfje else pos_xj end from jxc_lsxsd where gl_djh=?"),
+        {int(cardPaid), saleNo}));
+    dm().execSql(QStringLiteral("update jxc_lsxsd set pos_sdjf=? where gl_djh=?"),
+                 {PointsRules::figureOf(m_settings, base).raw() / Money::Scale, saleNo});
+    return to.bonus - was.bonus;
 }
 
 void MemberBook::addSpend(const QString &memberSn, Money amount)

@@ -47,10 +47,21 @@ struct PointsAward {
 // as written: the points, the points the referrers' shares were counted
 // from, the change of the carried remainder and the card type's bonus put on
 // the stored value (none kept by the documents posted before it was).
+// What a wholesale sale earns one way: the amount its points are counted
+// on and the card type's bonus.
+struct Earning {
+    Money amount, bonus;
+    bool operator==(const Earning &) const = default;
+};
+
 struct PointsRecord {
     bool exists = false;
     Money points, shared, remainder;
     std::optional<Money> bonus;
+    std::optional<Money> amount; // counted on, signed (none kept before it was)
+    // A wholesale sale whose earning depends on whether the card paid its
+    // rest: both ways (none when the two are alike).
+    std::optional<Earning> ifCardPaid, ifNot;
 };
 
 // Whole part of an amount, cut toward zero.
@@ -83,10 +94,19 @@ public:
     void recordPoints(const QString &number, const QString &memberSn, const PointsRecord &r);
     PointsRecord recordedPoints(const QString &number);
     void forgetPoints(const QString &number);
-    // The award that takes a recorded one back exactly, to settle with sign
-    // −1: the same points, the remainder moved back by its change, the
-    // referrers' shares taken back, the class following the points.
+    // The award that takes a recorded one back, to settle with sign −1: the
+    // same points, the remainder moved back by its change (carrying on, made
+    // whole again when that takes it below 0 or to a point, so the points
+    // stand as if the document had never counted), the referrers' shares
+    // taken back, the class following the points.
     PointsAward takeBack(const QString &memberSn, const MemberRow &m, const PointsRecord &r);
+
+    // A wholesale sale with two ways of earning (PointsRecord) made to earn
+    // the way given, if it does not already: its points and bonus taken back
+    // and given again the other way, its record and points figure
+    // rewritten. The member's stored value moves by the change of the bonus,
+    // which is returned. `day` decides the multiple in force.
+    Money earnAgain(const QString &memberSn, const QString &saleNo, bool cardPaid, const QDate &day);
 
     void addSpend(const QString &memberSn, Money amount);
     // Points, carried remainder, class and stored value after a document.

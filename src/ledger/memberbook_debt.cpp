@@ -55,7 +55,7 @@ QList<KeptRow> rowsFrom(const QString &memberSn, const Place &from)
     QList<KeptRow> rows;
     QSqlQuery q = dm().openSelect(
         QStringLiteral("select id,js_djh,coalesce(gl_djh,''),js_lx,coalesce(js_je,0),js_rq,coalesce(js_xh,0),"
-                       "coalesce(js_dy,'') from jxc_hyjs where hy_sn=? and (js_rq>? or (js_rq=? and js_xh>=?))"),
+                       "js_dy from jxc_hyjs where hy_sn=? and (js_rq>? or (js_rq=? and js_xh>=?))"),
         {memberSn, from.day, from.day, from.seq});
     while (q.next())
         rows << KeptRow{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt(),
@@ -64,14 +64,39 @@ QList<KeptRow> rowsFrom(const QString &memberSn, const Place &from)
     return rows;
 }
 
+// What a wholesale sale left to settle beyond its cash, and the two ways it
+// can earn (Settlement::takeTwoWays), read by readSaleRest.
+const QString SaleRestColumns = QStringLiteral(
+    "substr(s.ls_xsrq,1,10),round(coalesce(s.ls_yfje,0)-coalesce(s.pos_xj,0),4),j.jf_kje,j.jf_kfx,j.jf_pfx,"
+    "coalesce(j.jf_je,0),coalesce(j.jf_fxje,0) from jxc_lsxsd s left join jxc_djjf j on j.gl_djh=s.gl_djh");
+
+// `e` a sale with its rest, or no sale when there is none to settle; false
+// when the sale is not there. The sale's day is taken when `day`.
+bool readSaleRest(Event &e, QSqlQuery &q, bool day)
+{
+    e.sale = false;
+    e.rest = Money();
+    if (!q.next())
+        return false;
+    const Money rest = Money::fromVariant(q.value(1));
+    if (!(rest > Money()))
+        return true;
+    e.sale = true;
+    e.rest = rest;
+    if (day)
+        e.day = q.value(0).toString();
+    Settlement::takeTwoWays(e, q.value(2), q.value(3), q.value(4), q.value(5), Money::fromVariant(q.value(6)));
+    return true;
+}
+
 // The rule run from `from`: the documents kept at or after it settle again,
 // with `added` (a document posted now, its place after every other on its
 // day) and without `removed` (a document taken back, whose rows are among
 // them). The state at `from` comes from the state now less what the
 // documents from there did, so the cost follows what comes after `from`,
 // not the member's history. Returns the changes of the money rows on sales.
-QList<SettlementChange> runFrom(const QString &memberSn, const Place &from, const Event *added, const QString &removed,
-                                UncarriedDebt uncarried)
+QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const Place &from, const Event *added,
+                                const QString &removed, UncarriedDebt uncarried)
 {
     const QList<KeptRow> kept = rowsFrom(memberSn, from);
 
@@ -115,17 +140,10 @@ QList<SettlementChange> runFrom(const QString &memberSn, const Place &from, cons
     // A sale's own take counts in `after` as settled on it from `from` on.
     // The rest of each sale now: what it left to settle beyond its cash.
     {
-        Statement rest(QStringLiteral("select round(coalesce(ls_yfje,0)-coalesce(pos_xj,0),4) from jxc_lsxsd where "
-                                      "gl_djh=? and ls_zt='pf'"));
+        Statement rest(QStringLiteral("select ") + SaleRestColumns + QStringLiteral(" where s.gl_djh=? and s.ls_zt='pf'"));
         for (Event &e : events)
-            if (e.sale) {
-                const QString text = rest.scalar({e.document});
-                e.rest = Money::fromString(text);
-                if (text.isEmpty() || !(e.rest > Money())) {
-                    e.sale = false;
-                    e.rest = Money();
-                }
-            }
+            if (e.sale)
+                readSaleRest(e, rest.select({e.document}), false);
     }
 
     // The sales open now, with their places; those placed before `from`
@@ -207,9 +225,12 @@ QList<SettlementChange> runFrom(const QString &memberSn, const Place &from, cons
     // The walk, and the rows it gives.
     std::map<RowKey, Money> rows;
     QHash<QString, const Event *> placeOf;
+    QList<std::pair<const Event *, bool>> earnAgain; // two-way sales the walk made earn the other way
     for (const Event &e : std::as_const(events)) {
         QList<Settlement::Row> made;
-        Settlement::run(state, e, made);
+        const bool cardPaid = Settlement::run(state, e, made);
+        if (e.twoWays && cardPaid != e.cardPaidNow)
+            earnAgain << std::make_pair(&e, cardPaid);
         placeOf.insert(e.document, &e);
         for (const Settlement::Row &r : std::as_const(made))
             rows[RowKey{r.document, r.sale, r.kind}] += r.amount;
@@ -279,6 +300,9 @@ QList<SettlementChange> runFrom(const QString &memberSn, const Place &from, cons
             dm().execSql(QStringLiteral("update jxc_lsxsd set ls_sfje=round(coalesce(ls_sfje,0)+?,4),"
                                         "pos_czk=round(coalesce(pos_czk,0)+?,4) where gl_djh=?"),
                          {it->first.toVariant(), it->second.toVariant(), it.key()});
+    // Its points and cash-back follow, the balance with the cash-back.
+    for (const auto &[e, cardPaid] : std::as_const(earnAgain))
+        book.earnAgain(memberSn, e->document, cardPaid, QDate::fromString(e->day, Qt::ISODate));
     return changes;
 }
 
@@ -342,7 +366,8 @@ QString storedValuePartSql(const QString &alias)
         .arg(alias);
 }
 
-QList<SettlementChange> respreadMemberDebt(const QString &memberSn, const MemberCredit &credit, UncarriedDebt uncarried)
+QList<SettlementChange> respreadMemberDebt(MemberBook &book, const QString &memberSn, const MemberCredit &credit,
+                                          UncarriedDebt uncarried)
 {
     if (walkIn(memberSn))
         return {};
@@ -360,18 +385,10 @@ QList<SettlementChange> respreadMemberDebt(const QString &memberSn, const Member
                                     "round(coalesce(ls_yfje,0)-coalesce(pos_xj,0),4)<=0 and "
                                     "round(coalesce(ls_sfje,0)-coalesce(ls_yfje,0),4)<>0"),
                      {credit.document});
-        QSqlQuery q = dm().openSelect(QStringLiteral("select substr(ls_xsrq,1,10),round(coalesce(ls_yfje,0)-"
-                                                     "coalesce(pos_xj,0),4) from jxc_lsxsd where gl_djh=? and "
-                                                     "ls_zt='pf' and hy_sn=?"),
+        QSqlQuery q = dm().openSelect(QStringLiteral("select ") + SaleRestColumns
+                                          + QStringLiteral(" where s.gl_djh=? and s.ls_zt='pf' and s.hy_sn=?"),
                                       {credit.document, memberSn});
-        if (q.next()) {
-            const Money rest = Money::fromVariant(q.value(1));
-            if (rest > Money()) {
-                e.sale = true;
-                e.rest = rest;
-                e.day = q.value(0).toString();
-            }
-        }
+        readSaleRest(e, q, true);
     }
     if (e.empty())
         return {};
@@ -380,7 +397,7 @@ QList<SettlementChange> respreadMemberDebt(const QString &memberSn, const Member
              .isEmpty())
         throw DbError(QStringLiteral("会员结算：单据%1已经记过").arg(e.document));
     e.seq = nextSeq();
-    const QList<SettlementChange> changes = runFrom(memberSn, {e.day, e.seq}, &e, QString(), uncarried);
+    const QList<SettlementChange> changes = runFrom(book, memberSn, {e.day, e.seq}, &e, QString(), uncarried);
     followMoney(changes, QString());
     return changes;
 }
@@ -393,7 +410,8 @@ MemberCredit journalCredit(const QString &memberSn, const QString &day, Money ca
     return credit;
 }
 
-QList<SettledPart> takeBackMemberSettlements(const QString &memberSn, const QString &documentNo, UncarriedDebt uncarried)
+QList<SettledPart> takeBackMemberSettlements(MemberBook &book, const QString &memberSn, const QString &documentNo,
+                                             UncarriedDebt uncarried)
 {
     QList<SettledPart> parts;
     Place from;
@@ -415,7 +433,7 @@ QList<SettledPart> takeBackMemberSettlements(const QString &memberSn, const QStr
     std::sort(parts.begin(), parts.end(), [](const SettledPart &a, const SettledPart &b) { return a.saleNo < b.saleNo; });
     if (!any || walkIn(memberSn))
         return parts;
-    followMoney(runFrom(memberSn, from, nullptr, documentNo, uncarried), documentNo);
+    followMoney(runFrom(book, memberSn, from, nullptr, documentNo, uncarried), documentNo);
     return parts;
 }
 

@@ -9,6 +9,8 @@
 // DbError.
 namespace Ledger {
 
+class MemberBook;
+
 inline const QString DebtBeyondSalesMessage =
     QStringLiteral("会员欠款超出其批发销售单的未付金额，不能保存！");
 
@@ -54,9 +56,12 @@ enum class UncarriedDebt { Stays, Refused };
 // `pos_czk` its card rows; the rest is open, and the open amounts sum to what
 // the balance is below zero. Each payment's allocation rows (jxc_fkmx) and
 // the sales' notes follow its money rows. A debt none of the sales can carry
-// throws Refusal(DebtBeyondSalesMessage) when `uncarried` refuses it. The
+// throws Refusal(DebtBeyondSalesMessage) when `uncarried` refuses it. A
+// sale whose cash-back and points depend on whether the card paid its rest
+// earns the way the settlement says, through `book`, the posting's. The
 // walk-in member keeps no account and is left alone.
-QList<SettlementChange> respreadMemberDebt(const QString &memberSn, const MemberCredit &credit, UncarriedDebt uncarried);
+QList<SettlementChange> respreadMemberDebt(MemberBook &book, const QString &memberSn, const MemberCredit &credit,
+                                          UncarriedDebt uncarried);
 
 // The stored-value part of the sale header `alias` as an SQL expression, the
 // one every reader of a sale's parts uses: a counter sale's card payment, a
@@ -73,7 +78,8 @@ struct SettledPart {
     QString saleNo;
     Money amount;
 };
-QList<SettledPart> takeBackMemberSettlements(const QString &memberSn, const QString &documentNo, UncarriedDebt uncarried);
+QList<SettledPart> takeBackMemberSettlements(MemberBook &book, const QString &memberSn, const QString &documentNo,
+                                             UncarriedDebt uncarried);
 
 // A member's sale note with a payment's part on it said as the records say:
 // "day:number收款m元" replaced, added or (amount 0) taken out.

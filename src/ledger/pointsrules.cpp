@@ -31,19 +31,37 @@ Money figureOf(const Ledger::PointsSettings &settings, Money amount)
     return pointsIn(amount, settings.amountPerPoint);
 }
 
-Ledger::EarnedPoints forSale(const Ledger::PointsSettings &settings, Money amount, Money carried, const QDate &today)
+Carried carry(Money perPoint, Money carried, Money amount)
+{
+    Carried c;
+    const Money total = carried + amount;
+    if (!(perPoint > Money())) {
+        c.remainder = total;
+        return c;
+    }
+    qint64 whole = total.raw() / perPoint.raw();
+    if (total.raw() % perPoint.raw() < 0)
+        --whole; // down, not toward zero: a return takes the point it reaches into
+    c.points = Money::fromInt(whole);
+    c.remainder = total - c.points * perPoint;
+    return c;
+}
+
+Ledger::EarnedPoints forSale(const Ledger::PointsSettings &settings, Money amount, Money carried, const QDate &today,
+                             int sign)
 {
     Ledger::EarnedPoints e;
     const Money perPoint = settings.amountPerPoint;
     if (perPoint.isZero())
         return e;
     e.given = true;
-    if (settings.carryRemainder)
-        amount += carried;
-    amount = Ledger::wholePart(amount);
-    e.points = pointsIn(amount, perPoint);
-    if (settings.carryRemainder)
-        e.remainder = amount - e.points * perPoint;
+    if (settings.carryRemainder) {
+        const Carried c = carry(perPoint, Money(), Ledger::wholePart(carried + (sign < 0 ? -amount : amount)));
+        e.points = sign < 0 ? -c.points : c.points;
+        e.remainder = c.remainder;
+    } else {
+        e.points = pointsIn(Ledger::wholePart(amount), perPoint);
+    }
     e.beforeMultiple = e.points;
     e.toReferrers = settings.multiLevel && !settings.referrerRatio.isZero();
 

@@ -39,13 +39,25 @@ bool returnTakesPoints(const Ledger::PointsSettings &settings, bool atCounter);
 // points in it, 0 when no amount per point is set.
 Money figureOf(const Ledger::PointsSettings &settings, Money amount);
 
-// The points of a sale, or of a return taking them back, for the amount it
-// counts: with the carried remainder (the member's, when carrying is on)
-// added and the fraction cut off, the whole points in it; the remainder to
-// carry on; the referrers' shares, from the points before the multiple; the
-// multiple in force on `today` between its first and last day. Nothing is
-// given when no amount per point is set.
-Ledger::EarnedPoints forSale(const Ledger::PointsSettings &settings, Money amount, Money carried, const QDate &today);
+// The points of a sale (`sign` +1), or of a return taking them back (−1),
+// for the amount it counts, its fraction cut off: the whole points in it;
+// with carrying on, the amounts below a point add up across documents, a
+// sale's added to the member's carried remainder and a return's taken off
+// it, so the points stand at the whole points of all the amounts counted in
+// whatever order they came; the remainder to carry on; the referrers'
+// shares, from the points before the multiple; the multiple in force on
+// `today` between its first and last day. A return's points are given as
+// taken (positive). Nothing is given when no amount per point is set.
+Ledger::EarnedPoints forSale(const Ledger::PointsSettings &settings, Money amount, Money carried, const QDate &today,
+                             int sign = +1);
+
+// Carrying on, `amount` (signed) added to the remainder `carried`: the
+// whole points it moves the member by (signed, below zero when it takes
+// points off) and the remainder after, from 0 up to below one point.
+struct Carried {
+    Money points, remainder;
+};
+Carried carry(Money perPoint, Money carried, Money amount);
 
 // The amount of a sale's lines that earns points, of `base` (what the lines
 // came to after their discounts and what was left unpaid): all of it where

@@ -43,7 +43,7 @@ void writeTopUp(Documents::Posting &p, TopUpBooks &books, const QString &memberS
                     name, memberSn, QString(), CashAccount, note, p.context.operatorName});
     journal.credit(memberSn, credited, points.pointsFor(credited));
     // Money put on the card pays what the member owes on its sales first.
-    Ledger::respreadMemberDebt(memberSn, Ledger::journalCredit(memberSn, dayOf(p), credited), Ledger::UncarriedDebt::Stays);
+    Ledger::respreadMemberDebt(p.member, memberSn, Ledger::journalCredit(memberSn, dayOf(p), credited), Ledger::UncarriedDebt::Stays);
 }
 
 // Codes compare without case in the account set, and so do these keys.
@@ -147,7 +147,7 @@ void writeBatchTopUp(Documents::Posting &p, const QStringList &memberSns, Money 
             Money put;
             for (int n = times.value(topUpCardKey(sn)); n > 0; --n)
                 put += credited;
-            Ledger::respreadMemberDebt(sn, Ledger::journalCredit(sn, dayOf(p), put), Ledger::UncarriedDebt::Stays);
+            Ledger::respreadMemberDebt(p.member, sn, Ledger::journalCredit(sn, dayOf(p), put), Ledger::UncarriedDebt::Stays);
         }
 }
 

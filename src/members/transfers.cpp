@@ -61,7 +61,7 @@ Documents::PostingOutcome transfer(const TransferRequest &r, const Documents::Po
     if (r.amount > giver.stored)
         return PostingOutcome::refused(QStringLiteral("转账金额不能大于卡内余额！"));
 
-    return runPosting(Kind::TopUp, context, QString(), [&](Posting &) {
+    return runPosting(Kind::TopUp, context, QString(), [&](Posting &p) {
         const QString day = context.today.toString(QStringLiteral("yyyy-MM-dd"));
         const QString a = r.amount.toString();
         const QString kind = QStringLiteral("会员转帐");
@@ -76,9 +76,9 @@ Documents::PostingOutcome transfer(const TransferRequest &r, const Documents::Po
         journal.credit(r.receiverSn, r.amount, Money());
         // What the giver gave comes off its card in its place among its
         // documents; money received pays what the member owes on its sales first.
-        Ledger::respreadMemberDebt(r.giverSn, Ledger::journalCredit(r.giverSn, day, -r.amount),
+        Ledger::respreadMemberDebt(p.member, r.giverSn, Ledger::journalCredit(r.giverSn, day, -r.amount),
                                    Ledger::UncarriedDebt::Stays);
-        Ledger::respreadMemberDebt(r.receiverSn, Ledger::journalCredit(r.receiverSn, day, r.amount),
+        Ledger::respreadMemberDebt(p.member, r.receiverSn, Ledger::journalCredit(r.receiverSn, day, r.amount),
                                    Ledger::UncarriedDebt::Stays);
         return QString();
     });

@@ -20,14 +20,24 @@ MemberSnapshot MemberFigures::snapshot(const QString &memberSn)
     return memberSnapshot(memberSn);
 }
 
+namespace {
+
+// The amount of `base` the lines let earn points.
+Money countedAmount(const MemberChange &c, Money base, bool specialPriceEarns, Ledger::GoodsFacts &goods)
+{
+    return Ledger::PointsRules::saleLinesAmount(specialPriceEarns, base,
+                                                [&] { return amountAtNoSpecialPrice(c.lines, goods); });
+}
+
+}
+
 Ledger::EarnedPoints pointsOf(const MemberChange &c, const Ledger::MemberRow &m, const Ledger::MemberBook &book,
                               bool specialPriceEarns, Ledger::GoodsFacts &goods)
 {
     if (!c.earnsPoints)
         return {};
-    const Money amount = Ledger::PointsRules::saleLinesAmount(specialPriceEarns, c.pointsBase,
-                                                              [&] { return amountAtNoSpecialPrice(c.lines, goods); });
-    return Ledger::PointsRules::forSale(book.settings(), amount, m.remainder, book.today());
+    return Ledger::PointsRules::forSale(book.settings(), countedAmount(c, c.pointsBase, specialPriceEarns, goods),
+                                        m.remainder, book.today(), c.direction);
 }
 
 namespace {
@@ -70,12 +80,18 @@ MemberResult MemberFigures::post(const MemberChange &c)
     Ledger::PointsAward award;
     award.level = m.level;
     int pointsSign = c.direction;
+    const bool specialPriceEarns = m_posting.context.points.specialPriceEarns;
+    std::optional<Money> counted;
     if (kept.exists) {
         award = book.takeBack(c.memberSn, m, kept);
         pointsSign = -1;
     } else if (c.earnsPoints) {
-        award = book.award(c.memberSn, m, pointsOf(c, m, book, m_posting.context.points.specialPriceEarns, m_posting.goods),
-                           c.direction);
+        const Ledger::EarnedPoints earned = pointsOf(c, m, book, specialPriceEarns, m_posting.goods);
+        award = book.award(c.memberSn, m, earned, c.direction);
+        if (earned.given) {
+            const Money amount = countedAmount(c, c.pointsBase, specialPriceEarns, m_posting.goods);
+            counted = c.direction < 0 ? -amount : amount;
+        }
     }
     // A deleted document takes back the bonus it recorded; one posted before
     // bonuses were recorded has it counted again under today's card type.
@@ -86,22 +102,51 @@ MemberResult MemberFigures::post(const MemberChange &c)
         r.bonus = c.direction < 0 ? -bonus : bonus;
     }
     book.settle(c.memberSn, award, c.storedChange + r.bonus, pointsSign);
-    if (c.deleting)
+    if (c.deleting) {
         book.forgetPoints(c.number);
-    else if (!c.number.isEmpty() && m.exists)
-        book.recordPoints(c.number, c.memberSn,
-                          {true, pointsSign < 0 ? -award.points : award.points, award.shared, award.remainder - m.remainder,
-                           r.bonus});
+    } else if (!c.number.isEmpty() && m.exists) {
+        Ledger::PointsRecord record{true, pointsSign < 0 ? -award.points : award.points, award.shared,
+                                    award.remainder - m.remainder, r.bonus, counted, {}, {}};
+        // A sale that earns one way if the card pays its rest and another if
+        // not keeps both; the settlement below says which holds.
+        if (c.twoWays && !kept.exists) {
+            auto way = [&](Money base) {
+                return Ledger::Earning{c.earnsPoints && book.settings().amountPerPoint > Money()
+                                           ? countedAmount(c, base, specialPriceEarns, m_posting.goods)
+                                           : Money(),
+                                       book.cardBonus(m.cardType, base)};
+            };
+            const Ledger::Earning paid = way(c.twoWays->first), unpaid = way(c.twoWays->second);
+            if (!(paid == unpaid)) {
+                record.ifCardPaid = paid;
+                record.ifNot = unpaid;
+                record.amount = counted.value_or(Money());
+            }
+        }
+        book.recordPoints(c.number, c.memberSn, record);
+    }
     // What the document put on the balance settles the member's wholesale
     // sales; a wholesale sale of its own takes its place first and takes off
     // the balance what it left unpaid, so that is no credit. A deletion
     // re-spreads once its document is gone.
-    if (!c.deleting)
-        Ledger::respreadMemberDebt(c.memberSn, creditOf(c, r.bonus, m_posting.context.today),
-                                   Ledger::UncarriedDebt::Stays);
     r.points = award.points;
     r.remainder = award.remainder;
     r.level = award.level;
+    if (!c.deleting) {
+        Ledger::respreadMemberDebt(book, c.memberSn, creditOf(c, r.bonus, m_posting.context.today),
+                                   Ledger::UncarriedDebt::Stays);
+        // The settlement may have made the sale earn the other way.
+        if (c.twoWays) {
+            const Ledger::PointsRecord now = book.recordedPoints(c.number);
+            if (now.exists && (now.bonus.value_or(r.bonus) != r.bonus || now.points != award.points)) {
+                const Ledger::MemberRow after = book.read(c.memberSn);
+                r.bonus = now.bonus.value_or(Money());
+                r.points = now.points;
+                r.remainder = after.remainder;
+                r.level = after.level;
+            }
+        }
+    }
     return r;
 }
 

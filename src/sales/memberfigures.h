@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <optional>
+#include <utility>
+
 // A member's figures after a sales document: total spend, points with the
 // carried remainder, the referrers' shares, the multiple in force, the class
 // that follows the points, the card type's stored-value bonus and the part of
@@ -39,6 +42,11 @@ struct MemberChange {
     bool earnsPoints = true; // false: no points move, the class stays, the remainder is cleared
     QString number;        // the document; the points it moved are kept beside it
     bool deleting = false; // the document is being deleted: its kept points are taken back
+    // A wholesale sale with a rest to settle: the points and bonus base if
+    // the card pays its rest, and if it does not. Which holds is the
+    // settlement's to say (ledger/memberbook_debt.h); pointsBase and
+    // bonusBase are one of the two.
+    std::optional<std::pair<Money, Money>> twoWays;
 };
 
 // The points a change earns (a sale) or takes back (a return) with the

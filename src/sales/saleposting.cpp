@@ -155,7 +155,12 @@ SaleResult postSale(const Sale &s, const PostingContext &context)
         p.log(number, s.lines.size(), s.operatorName);
         // What the sale left unpaid is owed on the member's balance, which
         // settles it as far as it holds (memberfigures.h).
-        figures.post({s.memberSn, +1, consumption, pointsBase, posted, pointsBase, -difference, true, number});
+        MemberChange change{s.memberSn, +1, consumption, pointsBase, posted, pointsBase, -difference, true, number};
+        // Left something to settle, it earns as if it had been paid with
+        // the card or not, as the member's settlement finds the card paid it.
+        if (mode != YhMode && difference > Money())
+            change.twoWays = std::make_pair(pointsBaseFromCard(due, paid, context), paid);
+        figures.post(change);
         return number;
     });
     SaleResult result;

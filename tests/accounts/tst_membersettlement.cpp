@@ -42,14 +42,31 @@ const QDate SettleDay(2024, 3, 15);
 Money yuan(qint64 v) { return Money::fromInt(v); }
 QString settleText(const QString &sql, const Params &p = {}) { return Money::fromString(scalar(sql, p)).toString(); }
 
+// The points settings the postings run under; none unless a case sets them.
+Ledger::PointsSettings settlePoints;
+
 Documents::PostingContext settleContext()
 {
-    return Documents::PostingContext::forOperator(QStringLiteral("admin"));
+    Documents::PostingContext c = Documents::PostingContext::forOperator(QStringLiteral("admin"));
+    c.points = settlePoints;
+    return c;
+}
+
+// Points on every payment, the card's included, 10 a point, the remainder carried.
+Ledger::PointsSettings pointsOnTheCard()
+{
+    Ledger::PointsSettings s;
+    s.pointsOnStoredValue = true;
+    s.amountPerPoint = Money::fromInt(10);
+    s.carryRemainder = true;
+    return s;
 }
 
 // A round trip leaves the log, the day's goods changes, the counts of
-// documents, and the notes that keep the trail of deleted payments.
-const QStringList SettleKept{"jxc_log", "jxc_tempspbd", "jxc_user.u_xspl", "jxc_goods.g_xspl", "jxc_lsxsd.ls_note"};
+// documents, the notes that keep the trail of deleted payments, and new ids
+// on the settlement rows a replay wrote again.
+const QStringList SettleKept{"jxc_log",           "jxc_tempspbd",      "jxc_user.u_xspl",
+                             "jxc_goods.g_xspl",  "jxc_lsxsd.ls_note", "jxc_hyjs.id"};
 
 } // namespace
 
@@ -191,6 +208,16 @@ class TestMemberSettlement : public QObject {
         // left are those the rule gives run afresh over the documents that
         // stand.
         broken << afreshDifferences(Member);
+        // Carrying, the points and what is carried are those of all the
+        // amounts the standing documents counted, in whatever order.
+        if (settlePoints.carryRemainder && settlePoints.amountPerPoint > Money()) {
+            const Money counted = Money::fromString(
+                scalar("select coalesce(sum(jf_je),0) from jxc_djjf where hy_sn=?", {Member}));
+            const Money held = Money::fromString(scalar("select hy_jf*?+hy_ye from jxc_hyxx where hy_sn=?",
+                                                        {settlePoints.amountPerPoint.toVariant(), Member}));
+            if (held != counted)
+                broken << QStringLiteral("points hold %1, the documents counted %2").arg(held.toString(), counted.toString());
+        }
         broken.removeAll(QString());
         QSqlQuery q = dm().openSelect("select k.kf_sn,k.kf_je,(select coalesce(sum(f.fk_je),0) from jxc_fkmx f where "
                                       "f.fk_sn=k.kf_sn and f.fk_lx<>0) from jxc_khfk k where k.hy_sn=?",
@@ -266,7 +293,22 @@ class TestMemberSettlement : public QObject {
         kept.sort();
         keptAllocated.sort();
         keptFigures.sort();
+        // A sale that earns one way if the card paid its rest and another if
+        // not keeps the earning of the way the rule found.
+        QStringList ways, keptWays;
+        for (auto it = a.cardPaid.constBegin(); it != a.cardPaid.constEnd(); ++it) {
+            q = dm().openSelect("select jf_je,jf_fxje,jf_kje,jf_kfx,jf_pje,jf_pfx from jxc_djjf where gl_djh=?", {it.key()});
+            if (!q.next())
+                continue;
+            auto at = [&](int c) { return Money::fromVariant(q.value(c)).toString(); };
+            ways << QStringLiteral("%1:%2/%3").arg(it.key(), it.value() ? at(2) : at(4), it.value() ? at(3) : at(5));
+            keptWays << QStringLiteral("%1:%2/%3").arg(it.key(), at(0), at(1));
+        }
+        ways.sort();
+        keptWays.sort();
         QStringList out;
+        if (keptWays != ways)
+            out << QStringLiteral("earned %1, afresh %2").arg(keptWays.join(' '), ways.join(' '));
         if (kept != made)
             out << QStringLiteral("rows %1, afresh %2").arg(kept.join(' '), made.join(' '));
         if (keptAllocated != allocated)
@@ -281,6 +323,7 @@ class TestMemberSettlement : public QObject {
 private slots:
     void init()
     {
+        settlePoints = Ledger::PointsSettings();
         m_set = std::make_unique<TempAccountSet>();
         QVERIFY(m_set->ok());
         purchasefixture::seed();
@@ -289,6 +332,7 @@ private slots:
         // Kind 1: every ￥100 spent puts ￥2 on the card.
         dm().execSql("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3) values ('100009','返现',1,1,100,2)");
         dm().execSql("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3) values ('100010','存款优惠',0,1.1,0,0)");
+        dm().execSql("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3) values ('100011','返现五',1,1,100,5)");
         for (const auto &[sn, bh, name, stored] :
              {std::tuple{Member, "8002", "李推荐", 0}, std::tuple{Donor, "8003", "转出丙", 1000000}})
             dm().execSql("insert into jxc_hyxx (hy_sn,hy_fsn,hy_bh,hy_name,hl_sn,hh_sn,hy_jf,hy_zhje,hy_ye,hy_zje,hy_sj,"
@@ -616,6 +660,74 @@ private slots:
         QCOMPARE(brokenRule(), QString());
     }
 
+    // A sale the card paid earns on its whole payable, its cash-back and
+    // points with it; taking back the payment that filled the card leaves
+    // the sale owing and earning as if the card had never paid it, and the
+    // same documents give the same figures in either order of posting.
+    void cashBackFollowsTheCard_data()
+    {
+        QTest::addColumn<bool>("paymentFirst");
+        QTest::newRow("payment posted first") << true;
+        QTest::newRow("sale posted first") << false;
+    }
+    void cashBackFollowsTheCard()
+    {
+        QFETCH(bool, paymentFirst);
+        settlePoints = pointsOnTheCard();
+        dm().execSql("update jxc_hyxx set hh_sn='100011' where hy_sn=?", {Member});
+        const QString owed = sale(76, 0, QDate(2024, 6, 1));
+        QCOMPARE(balance(), QStringLiteral("-76"));
+        QString kf, xs;
+        if (paymentFirst) {
+            kf = pay(300, QString(), false, QDate(2024, 6, 2));
+            xs = sale(88, 0, QDate(2024, 6, 3));
+        } else {
+            xs = sale(88, 0, QDate(2024, 6, 3));
+            QCOMPARE(parts(xs), QStringLiteral("0/0/88"));
+            kf = pay(300, QString(), false, QDate(2024, 6, 2));
+        }
+        QVERIFY(!owed.isEmpty() && !kf.isEmpty() && !xs.isEmpty());
+        // 76 settles the older sale, the card pays the 88 and 5 in 100 of
+        // it, 4, comes back onto the card; the 88 earns 8 points, 8 carried.
+        QCOMPARE(parts(xs), QStringLiteral("0/88/0"));
+        QCOMPARE(balance(), QStringLiteral("140"));
+        QCOMPARE(row("select hy_jf,hy_ye from jxc_hyxx where hy_sn=?", {Member}), QStringLiteral("8/8"));
+        QCOMPARE(row("select jf_jf,jf_fxje from jxc_djjf where gl_djh=?", {xs}), QStringLiteral("8/4"));
+        QCOMPARE(scalar("select pos_sdjf from jxc_lsxsd where gl_djh=?", {xs}), QStringLiteral("8"));
+        QCOMPARE(brokenRule(), QString());
+
+        QVERIFY(remove(kf));
+        QCOMPARE(parts(xs), QStringLiteral("0/0/88"));
+        QCOMPARE(balance(), QStringLiteral("-164"));
+        QCOMPARE(row("select hy_jf,hy_ye from jxc_hyxx where hy_sn=?", {Member}), QStringLiteral("0/0"));
+        QCOMPARE(row("select jf_jf,jf_fxje from jxc_djjf where gl_djh=?", {xs}), QStringLiteral("0/0"));
+        QCOMPARE(scalar("select pos_sdjf from jxc_lsxsd where gl_djh=?", {xs}), QStringLiteral("0"));
+        QCOMPARE(brokenRule(), QString());
+    }
+
+    // A return takes off the points its amount counted, whatever the
+    // returns and sales before it: two returns give the same points in
+    // either order, and deleting them gives back what they took.
+    void returnPointsInAnyOrder()
+    {
+        settlePoints = pointsOnTheCard();
+        dm().execSql("update jxc_hyxx set hh_sn='100001' where hy_sn=?", {Member});
+        QVERIFY(!sale(97, 97).isEmpty());
+        QCOMPARE(row("select hy_jf,hy_ye from jxc_hyxx where hy_sn=?", {Member}), QStringLiteral("9/7"));
+        const QString xt1 = returnOntoCard(15);
+        QCOMPARE(row("select hy_jf,hy_ye from jxc_hyxx where hy_sn=?", {Member}), QStringLiteral("8/2"));
+        const QString xt2 = returnOntoCard(26);
+        QCOMPARE(row("select hy_jf,hy_ye from jxc_hyxx where hy_sn=?", {Member}), QStringLiteral("5/6"));
+        QVERIFY(remove(xt1));
+        QCOMPARE(row("select hy_jf,hy_ye from jxc_hyxx where hy_sn=?", {Member}), QStringLiteral("7/1"));
+        const QString again = returnOntoCard(15);
+        QCOMPARE(row("select hy_jf,hy_ye from jxc_hyxx where hy_sn=?", {Member}), QStringLiteral("5/6"));
+        QVERIFY(remove(xt2));
+        QVERIFY(remove(again));
+        QCOMPARE(row("select hy_jf,hy_ye from jxc_hyxx where hy_sn=?", {Member}), QStringLiteral("9/7"));
+        QCOMPARE(brokenRule(), QString());
+    }
+
     // Random walks: payments (some for one sale), top-ups, transfers in,
     // cash-back sales, returns onto the card and deletions of any of them,
     // over a member with six open sales; every step keeps the rules. Without
@@ -625,15 +737,28 @@ private slots:
     {
         QTest::addColumn<quint32>("seed");
         QTest::addColumn<bool>("cardCredits");
+        QTest::addColumn<bool>("points");
         for (quint32 seed : {1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u, 55u, 89u, 144u, 233u}) {
-            QTest::addRow("seed %u", seed) << seed << true;
-            QTest::addRow("seed %u, round trip", seed) << seed << false;
+            QTest::addRow("seed %u", seed) << seed << true << false;
+            QTest::addRow("seed %u, round trip", seed) << seed << false << false;
+        }
+        // Points and a cash-back on the card's payments, and sales on credit
+        // the card may pay: a sale earns as the card paid it or not, also
+        // after a document before it comes or goes.
+        for (quint32 seed : {4u, 7u, 10u, 16u, 27u, 42u}) {
+            QTest::addRow("seed %u, points", seed) << seed << true << true;
+            QTest::addRow("seed %u, points, round trip", seed) << seed << false << true;
         }
     }
     void randomWalks()
     {
         QFETCH(quint32, seed);
         QFETCH(bool, cardCredits);
+        QFETCH(bool, points);
+        if (points) {
+            settlePoints = pointsOnTheCard();
+            dm().execSql("update jxc_hyxx set hh_sn='100011' where hy_sn=?", {Member});
+        }
         QRandomGenerator rng(seed);
         QStringList sales, documents;
         for (qint64 price : {176, 88, 120, 64, 200, 150}) {
@@ -641,9 +766,14 @@ private slots:
             QVERIFY(!s.isEmpty());
             sales << s;
         }
+        // With points, the card holds enough to pay some of the sales on credit.
+        if (points)
+            QVERIFY(topUp(1000));
         QCOMPARE(brokenRule(), QString());
         const auto start = m_probe->dumpAll(SettleKept);
-        const QList<int> kinds = cardCredits ? QList<int>{0, 1, 2, 3, 4} : QList<int>{0, 0, 3, 4};
+        QList<int> kinds = cardCredits ? QList<int>{0, 1, 2, 3, 4} : QList<int>{0, 0, 3, 4};
+        if (points)
+            kinds << 5 << 5;
         for (int step = 0; step < 30; ++step) {
             QString what;
             const int pick = rng.bounded(int(kinds.size()) + (documents.isEmpty() ? 0 : 2));
@@ -652,8 +782,10 @@ private slots:
                 const bool forOne = rng.bounded(2) == 0;
                 const QString forSale = forOne ? sales.at(rng.bounded(int(sales.size()))) : QString();
                 const qint64 amount = 10 + rng.bounded(120);
-                what = QStringLiteral("pay %1 %2").arg(amount).arg(forSale);
-                const QString kf = pay(amount, forSale);
+                // With points, some payments are dated back before every sale.
+                const QDate day = points && rng.bounded(3) == 0 ? SettleDay.addDays(-1) : SettleDay;
+                what = QStringLiteral("pay %1 %2 %3").arg(amount).arg(forSale, day.toString(Qt::ISODate));
+                const QString kf = pay(amount, forSale, false, day);
                 // A payment for a sale already settled is refused.
                 if (!kf.isEmpty())
                     documents << kf;
@@ -673,6 +805,14 @@ private slots:
                 what = QStringLiteral("cash-back sale");
                 const qint64 price = 100 + rng.bounded(3) * 50;
                 const QString s = sale(price, price);
+                QVERIFY(!s.isEmpty());
+                documents << s;
+                break;
+            }
+            case 5: {
+                const qint64 price = 40 + rng.bounded(80);
+                what = QStringLiteral("sale on credit %1").arg(price);
+                const QString s = sale(price, 0);
                 QVERIFY(!s.isEmpty());
                 documents << s;
                 break;

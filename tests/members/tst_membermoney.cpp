@@ -3,6 +3,7 @@
 #include "faultinject.h"
 #include "members/countcards.h"
 #include "members/transfers.h"
+#include "ledger/memberbook.h"
 #include "ledger/memberbook_debt.h"
 
 using namespace memberfixture;
@@ -196,7 +197,8 @@ private slots:
                 dm().execSql("update jxc_hyxx set hy_zhje=round(coalesce(hy_zhje,0)+?,4),hy_jf=round(coalesce(hy_jf,0)+?,4) "
                              "where hy_sn=?",
                              {credited.toVariant(), Money::fromInt(1).toVariant(), sn});
-                Ledger::respreadMemberDebt(sn, Ledger::journalCredit(sn, context().today.toString("yyyy-MM-dd"), credited),
+                Ledger::MemberBook book(context().points, context().today);
+                Ledger::respreadMemberDebt(book, sn, Ledger::journalCredit(sn, context().today.toString("yyyy-MM-dd"), credited),
                                            Ledger::UncarriedDebt::Stays);
             }
             oneByOne = exact();

@@ -32,6 +32,11 @@ Money forSale(const Ledger::PointsSettings &s, const Money &base)
 {
     return Ledger::PointsRules::forSale(s, base, carried(), Today).points;
 }
+// What a return counting `base` takes back, with the remainder as it stands.
+Money forReturn(const Ledger::PointsSettings &s, const Money &base)
+{
+    return Ledger::PointsRules::forSale(s, base, carried(), Today, -1).points;
+}
 
 void stage(const char *goods, const char *price)
 {
@@ -113,7 +118,7 @@ private slots:
         QTest::newRow("储值时积分, 10 a point") << 0 << "10" << "0" << false << "0"
                                           << "9,6,3,20,-9,0,-20,-3,11,11,5,-5" << "10,10";
         QTest::newRow("消费时积分, 7 a point, remainder carried") << 1 << "7" << "0" << true << "0"
-                                                         << "13,14,15,20,-13,-6,-20,-14,0,0,0,0" << "10,10";
+                                                         << "13,14,15,20,-14,-6,-19,-15,0,0,0,0" << "10,10";
         QTest::newRow("消费时积分, double points today") << 1 << "10" << "2" << false << "0"
                                                  << "18,20,20,40,-18,-8,-40,-20,0,0,0,0" << "10,10";
         // With no rule set neither the card nor a top-up earns: nor does a member payment.
@@ -174,12 +179,12 @@ private slots:
              [&] { atFive = counter("100", cash, "5"); });
         QVERIFY2(atFive.startsWith("XS"), qPrintable(atFive));
 
-        step("wholesale sale returned", -forSale(s, amount("95")), [&] {
+        step("wholesale sale returned", -forReturn(s, amount("95")), [&] {
             const auto o = Sales::postSalesReturn(salesfixture::wholeReturnOf(first), programPostingContext());
             QVERIFY2(o.ok, qPrintable(o.error));
             QCOMPARE(figure("select pos_sdjf from jxc_xsthd where gl_djh=?", {o.number}), -Rules::figureOf(s, amount("95")));
         });
-        const Money counterReturned = Rules::returnTakesPoints(s, true) ? forSale(s, amount("40")) : Money();
+        const Money counterReturned = Rules::returnTakesPoints(s, true) ? forReturn(s, amount("40")) : Money();
         step("counter return", -counterReturned, [&] {
             stage("10000001", "40");
             Sales::CounterReturn r;
@@ -192,15 +197,20 @@ private slots:
             QVERIFY2(o.ok, qPrintable(o.error));
         });
 
-        // A deletion takes back what the sale gave; one whose kept points are
-        // lost counts them again under the rules.
-        const Money givenAtFive = -Money::fromString(moved.at(3)); // the sale at 5 a point
+        // A deletion takes back what the sale gave, and carrying, a point
+        // more or less where its change of the remainder takes what is
+        // carried now below 0 or to a point (at the rate the sale counted
+        // at); one whose kept points are lost counts them again under the
+        // rules.
+        const Money keptChange = figure("select jf_ye from jxc_djjf where gl_djh=?", {atFive});
+        const Money givenAtFive = -Money::fromString(moved.at(3)) // the sale at 5 a point
+                                  + (carry ? Rules::carry(amount("5"), Money(), carried() - keptChange).points : Money());
         step("counter sale deleted", givenAtFive, [&] {
             const auto o = CustomerDocumentDeletion::deleteDocument(atFive, QStringLiteral("开错"), programPostingContext());
             QVERIFY2(o.ok, qPrintable(o.error));
         });
         dm().execSql("delete from jxc_djjf where gl_djh=?", {counterSale});
-        step("counter sale deleted, counted again", -forSale(s, Rules::earningAmount(s, amount("30"), amount("100"))), [&] {
+        step("counter sale deleted, counted again", -forReturn(s, Rules::earningAmount(s, amount("30"), amount("100"))), [&] {
             const auto o = CustomerDocumentDeletion::deleteDocument(counterSale, QStringLiteral("开错"), programPostingContext());
             QVERIFY2(o.ok, qPrintable(o.error));
         });

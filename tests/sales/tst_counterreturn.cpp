@@ -156,14 +156,15 @@ private slots:
     }
 
     // What the window states before posting is what the posting takes: 16
-    // points with 8 carried, 15 back at 10 a point, takes 2 (15 + 8 carried)
-    // and leaves 3 carried under rule "1"; under rule "0" none move.
+    // points with 3 carried, 15 back at 10 a point, takes 2 (the 15 comes off
+    // the 163 counted) and leaves 8 carried under rule "1"; under rule "0"
+    // none move.
     void statedPointsAreTaken_data()
     {
         QTest::addColumn<QString>("rule");
         QTest::addColumn<QString>("stated");
         QTest::addColumn<QString>("member"); // hy_jf/hy_ye after
-        QTest::newRow("rule 1, remainder carried") << "1" << "2" << "14/3";
+        QTest::newRow("rule 1, remainder carried") << "1" << "2" << "14/8";
         QTest::newRow("rule 0: no points move") << "0" << "0" << "16/0";
     }
     void statedPointsAreTaken()
@@ -171,7 +172,7 @@ private slots:
         QFETCH(QString, rule);
         editSettings().points.rule = rule.toInt();
         editSettings().points.carryRemainder = true;
-        dm().execSql("update jxc_hyxx set hy_jf=16,hy_ye=8 where hy_sn='200001'");
+        dm().execSql("update jxc_hyxx set hy_jf=16,hy_ye=3 where hy_sn='200001'");
         stage("10000001", "15", "1");
         const Money stated = Sales::counterReturnPoints(counterReturn("15"), programPostingContext());
         QTEST(stated.toString(), "stated");

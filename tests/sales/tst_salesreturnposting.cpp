@@ -135,14 +135,16 @@ private slots:
         QCOMPARE(row("select hy_zje,hy_jf,hy_zhje,hy_ye from jxc_hyxx where hy_sn='100001'"), QString("-45/0/0/0"));
     }
 
-    // Amount per point 10, due 95; the member holds 50 points and 7 carried.
+    // Amount per point 10, due 95; the member holds 50 points and 7 carried:
+    // carrying, the 95 comes off the 507 counted, leaving 41 points and 2
+    // carried, as if the 95 had never been counted.
     void pointsTakenBack_data()
     {
         QTest::addColumn<bool>("carry");
         QTest::addColumn<QString>("multiple");
         QTest::addColumn<QString>("expect"); // hy_jf/hy_ye/hy_zhje (bonus 5 per 100 of due)
         QTest::newRow("no carry") << false << "0" << "41/0/46";
-        QTest::newRow("carry 7") << true << "0" << "40/2/46";
+        QTest::newRow("carry 7") << true << "0" << "41/2/46";
         QTest::newRow("double points period") << false << "2" << "32/0/46";
     }
     void pointsTakenBack()

@@ -134,12 +134,13 @@ private slots:
                  QString("20/1.5")); // 19 after the sale
     }
 
-    // The points stated are the ones the return takes: 15 back with 8
-    // carried at 10 a point takes 2, not 1.
+    // The points stated are the ones the return takes: 15 back with 3
+    // carried at 10 a point takes 2 (the 15 comes off the 3 carried and one
+    // more point), not the 1 in the 15 alone.
     void statesThePointsItTakes()
     {
         editSettings().points.carryRemainder = true;
-        dm().execSql("update jxc_hyxx set hy_jf=16,hy_ye=8 where hy_sn='200001'");
+        dm().execSql("update jxc_hyxx set hy_jf=16,hy_ye=3 where hy_sn='200001'");
         QVERIFY(withReturn("200001", [](TF_Qtxs_Th *th) {
             typeText(th->tKey, "机油");
             th->btnOk2->click();
@@ -147,7 +148,7 @@ private slots:
             QCOMPARE(th->labelJf->text(), QString("本次退货共退2分"));
             QVERIFY(th->checkout());
         }));
-        QCOMPARE(row("select hy_jf,hy_ye from jxc_hyxx where hy_sn='200001'"), QString("14/3"));
+        QCOMPARE(row("select hy_jf,hy_ye from jxc_hyxx where hy_sn='200001'"), QString("14/8"));
     }
 
     // A refund of more than the member bought here is asked about, in the
