@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -35,7 +36,8 @@ QMenu *partyDateMenu(QWidget *window, std::function<void(const QDate &from, cons
 void layOutPartyPages(QWidget *window, QTabWidget *pages, QWidget *picker, QWidget *otherPicker)
 {
     auto *v = new QVBoxLayout(window);
-    v->setContentsMargins(6, 6, 6, 6);
+    // The pages reach the window's sides but for a hair: their lists need the room.
+    v->setContentsMargins(2, 6, 2, 6);
     v->addWidget(pages);
     picker->raise();
     otherPicker->raise();
@@ -164,7 +166,13 @@ PartyDocumentsPanel::PartyDocumentsPanel(const Setup &setup, const char *boxName
     buttons->addStretch(1);
     buttons->addWidget(btn_Exit);
 
+    // The lists reach the page's sides, where the document list's note gets
+    // the room; the rows of words and buttons keep a margin.
+    const int side = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    for (QHBoxLayout *words : {row, captionRow, buttons})
+        words->setContentsMargins(side, 0, side, 0);
     auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, side, 0, side);
     v->addLayout(row);
     v->addWidget(split, 1);
     v->addLayout(buttons);

@@ -294,13 +294,15 @@ void TF_WlzwKh::buildGrids()
     // The columns keep to their figures; the note takes what is left, so a
     // voucher's note on one document shows whole on a 1024-wide screen.
     // The card's part stands beside the money: the columns keep to their figures' own width.
+    // The documents' count stands with its caption under their numbers,
+    // where it has room, so that the customer's name keeps to its own.
     cxGrid11->setColumns({{"kh_name", "客户名称", 50}, {"rq", "日期", 72, DisplayFormat::DayFormat}, {"djh", "单据号", 102},
                           {"fktype", "付款类型", 66}, {"yfje", "应收金额", 56, DisplayFormat::MoneyPattern}, {"sfje", "实收金额", 56, DisplayFormat::MoneyPattern},
                           {"czkje", "储值卡", 48, DisplayFormat::StoredValuePattern}, {"yhje", "优惠金额", 52, DisplayFormat::MoneyPattern}, {"wfje", "欠款金额", 56, DisplayFormat::MoneyPattern}, {"u_name", "经办人", 36},
                           {"a_name", "操作员", 36}, {"dnote", "备注", 54}, {"kh_sn", {}, 0, {}, true},
                           {"ck_sn", {}, 0, {}, true}, {"u_sn", {}, 0, {}, true}, {"kh_jm", {}, 0, {}, true},
                           {"ck_name", {}, 0, {}, true}, {"dsort", {}, 0, {}, true}});
-    cxGrid11->setFooter({{"kh_name", GridFooter::Text, "单据合计："}, {"rq", GridFooter::Count},
+    cxGrid11->setFooter({{"djh", GridFooter::Count, "单据合计："},
                          {"yfje", GridFooter::Sum}, {"sfje", GridFooter::Sum}, {"czkje", GridFooter::Sum},
                          {"yhje", GridFooter::Sum}, {"wfje", GridFooter::Sum}});
     cxGrid11->setSourceModel(m_documents);

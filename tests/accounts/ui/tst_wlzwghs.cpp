@@ -257,6 +257,9 @@ private slots:
                 w->cxPage->setCurrentIndex(p);
                 const QString page = w->cxPage->tabText(p);
                 faults << gridFitFaults(w, page);
+                // QILAN_SHOTS=<folder> keeps each page for a look by eye.
+                if (!qEnvironmentVariableIsEmpty("QILAN_SHOTS"))
+                    w->grab().save(qEnvironmentVariable("QILAN_SHOTS") + QStringLiteral("/wlzwghs-page%1.png").arg(p));
                 for (QRadioButton *view : w->cxPage->currentWidget()->findChildren<QRadioButton *>()) {
                     if (!view->isVisible())
                         continue;

@@ -22,6 +22,7 @@
 #include "ui/grid.h"
 #include "ui/gridexport.h"
 #include "ui/printfake.h"
+#include "ui/skins.h"
 #include "platform/workbook.h"
 #include "purchasing/ui/forms.h"
 #include "sales/ui/forms.h"
@@ -46,6 +47,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QHelpEvent>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolTip>
 
@@ -93,6 +96,19 @@ class TestWlzwKh : public SalesFixture {
     static TF_WlzwKh::Request on(const QString &key = QString())
     {
         return TF_WlzwKh::Request{key.isEmpty() ? TF_WlzwKh::Request::None : TF_WlzwKh::Request::Documents, key};
+    }
+    // What the member 李推荐's card took in: a sale overpaid onto the card
+    // (存入￥28.75) and a payment beyond what it owed (存入￥50.00, answered).
+    static PartyPayment::Outcome putOnTheCard()
+    {
+        dm().execSql("update jxc_lsxsd set pos_xj=38.75,pos_czk=-28.75,ls_sfje=ls_yfje where gl_djh=?", {MemberOnly});
+        PartyPayment::Request r;
+        r.partySn = QStringLiteral("200002");
+        r.amount = Money::fromInt(50);
+        r.method = r.accountName = QStringLiteral("现金");
+        r.handlerSn = QStringLiteral("100002");
+        r.date = QDate(2024, 3, 20);
+        return PartyPayment::post(PartyPayment::Party::Member, r, programPostingContext());
     }
 
 private slots:
@@ -262,14 +278,7 @@ private slots:
     // events and the deletion dialog; the lists still fit at 1024×768.
     void storedValueReadsAsPutOnTheCard()
     {
-        dm().execSql("update jxc_lsxsd set pos_xj=38.75,pos_czk=-28.75,ls_sfje=ls_yfje where gl_djh=?", {MemberOnly});
-        PartyPayment::Request r;
-        r.partySn = QStringLiteral("200002");
-        r.amount = Money::fromInt(50);
-        r.method = r.accountName = QStringLiteral("现金");
-        r.handlerSn = QStringLiteral("100002");
-        r.date = QDate(2024, 3, 20);
-        const auto paid = PartyPayment::post(PartyPayment::Party::Member, r, programPostingContext());
+        const auto paid = putOnTheCard();
         QVERIFY2(paid.ok, qPrintable(paid.error));
         QVERIFY(whileOpen<TF_WlzwKh>([&] { TF_WlzwKh::open(nullptr, on()); }, [&](TF_WlzwKh *w) {
             w->resize(1024, 740);
@@ -298,6 +307,42 @@ private slots:
             });
             QTest::mouseClick(w->btn_Dele, Qt::LeftButton);
             QCOMPARE(shown, QStringLiteral("存入￥28.75"));
+            w->close();
+        }));
+    }
+
+    // Beside the card's parts, a voucher spent on one sale reads whole in its
+    // note at 1024 wide, plain and in the skin, the list not scrolling
+    // sideways: the lists reach the page's sides, and the documents' count
+    // stands with its caption under their numbers.
+    void aVoucherNoteReadsWholeBesideTheCard_data()
+    {
+        QTest::addColumn<bool>("skinned");
+        QTest::newRow("plain") << false;
+        QTest::newRow("in the skin") << true;
+    }
+    void aVoucherNoteReadsWholeBesideTheCard()
+    {
+        QFETCH(bool, skinned);
+        const auto paid = putOnTheCard();
+        QVERIFY2(paid.ok, qPrintable(paid.error));
+        if (skinned)
+            QVERIFY(Skins::apply(QStringLiteral("Blue")));
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        QVERIFY(whileOpen<TF_WlzwKh>([&] { TF_WlzwKh::open(nullptr, on()); }, [&](TF_WlzwKh *w) {
+            w->resize(1024, 740);
+            QCoreApplication::processEvents();
+            QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), ForSale));
+            const QString note = w->cxGrid11->value(w->cxGrid11->currentRow(), QStringLiteral("dnote")).toString();
+            QCOMPARE(note, QStringLiteral("￥30.00已核销到") + customerworld::PartPaid);
+            QTableView *view = w->cxGrid11->view();
+            const int width = view->horizontalHeader()->sectionSize(w->cxGrid11->model()->columnOf(QStringLiteral("dnote")));
+            QVERIFY2(view->fontMetrics().horizontalAdvance(note) + 8 <= width,
+                     qPrintable(QStringLiteral("%1 in %2 px").arg(view->fontMetrics().horizontalAdvance(note)).arg(width)));
+            QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+            QCOMPARE(w->cxGrid11->footerText(QStringLiteral("djh")), QStringLiteral("单据合计：10"));
+            if (!qEnvironmentVariableIsEmpty("QILAN_SHOTS"))
+                w->grab().save(qEnvironmentVariable("QILAN_SHOTS") + QStringLiteral("/wlzwkh-note-%1.png").arg(skinned ? "skin" : "plain"));
             w->close();
         }));
     }
