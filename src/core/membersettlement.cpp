@@ -161,10 +161,13 @@ struct Ordered {
 Ordered readDocuments(TF_DataModule &dm, const QString &memberSn, bool keptOrder)
 {
     std::vector<Read> read;
-    const Params params = memberSn.isEmpty() ? Params() : Params{memberSn};
+    // Each query names the member once: the one asked for, or every one
+    // but the walk-in member.
+    const Params params{memberSn.isEmpty() ? WalkIn : memberSn};
     auto whose = [&](const QString &column) {
-        return memberSn.isEmpty() ? QStringLiteral(" and coalesce(%1,'') not in ('','%2')").arg(column, WalkIn)
-                                  : QStringLiteral(" and %1=?").arg(column);
+        return (memberSn.isEmpty() ? QStringLiteral(" and coalesce(%1,'') not in ('',?)")
+                                   : QStringLiteral(" and %1=?"))
+            .arg(column);
     };
     auto add = [&](QString member, Event &&e, int rank, bool journaled, const SaleNow &now = {}) {
         if (!e.empty())

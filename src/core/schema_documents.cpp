@@ -66,8 +66,10 @@ const std::vector<TableDef> &documentTables()
         // document (js_djh), sale (gl_djh; empty: kept on the card) and kind
         // (js_lx 0 the sale's own take from the balance, 1 money, 2 card
         // value), in the order of the settling documents (js_rq, js_xh); js_dy
-        // the sale a payment was taken for; js_gd 1 a part a sale had received
-        // before the rows were kept, fixed on it (ledger/memberbook_debt.h).
+        // the sale a payment was taken for; js_gd 0 on every row made now: a
+        // row with js_gd<>0 comes from an earlier bring-up, and the set's rows
+        // are derived afresh from its documents at its next opening
+        // (Schema::createMissingTables).
         {"jxc_hyjs", Business,
              "hy_sn:v8 js_djh:v16 gl_djh:v16 js_lx:i js_je:m js_rq:v16 js_xh:i js_dy:v16 js_gd:i",
              // (fixed: found at each opening without reading the rows)
