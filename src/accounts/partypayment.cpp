@@ -336,7 +336,10 @@ void creditMember(Documents::Posting &posting, const Request &r, const QString &
                   r.documentNo);
 }
 
-Preview previewMember(const Request &r)
+// A member's payment: what is owed, the refusal and the choices; with
+// `settles`, also what the save settles, for the window to show (the
+// posting reads that in its own walk).
+Preview previewMember(const Request &r, bool settles)
 {
     Preview v;
     v.credited = r.amount;
@@ -354,28 +357,15 @@ Preview previewMember(const Request &r)
         v.refusal = WalkInMessage;
         return v;
     }
-    // The card and the open sales as the settlement holds them: the card's
-    // value is the balance beyond what the open sales owe.
-    Settlement::State state;
-    {
-        QSqlQuery q = dm().openSelect(
-            QStringLiteral("select a.gl_djh,round(coalesce(a.ls_yfje,0)-coalesce(a.ls_sfje,0),4) from jxc_lsxsd a%1 "
-                           "where a.hy_sn=? and a.ls_zt='pf' and round(coalesce(a.ls_yfje,0)-coalesce(a.ls_sfje,0),4)>0 "
-                           "order by %2")
-                .arg(AccountSql::memberSettleJoin(QStringLiteral("a")), AccountSql::memberSettleOrder(QStringLiteral("a"))),
-            {r.partySn});
-        Money open;
-        while (q.next()) {
-            const Settlement::OpenSale sale{q.value(0).toString(), Money::fromVariant(q.value(1))};
-            open += sale.open;
-            state.open.push_back(sale);
-            if (sale.number == r.documentNo)
-                v.owed = sale.open;
-        }
-        state.pool = balance + open;
-    }
-    if (r.documentNo.isEmpty() && balance.isNegative())
+    if (!r.documentNo.isEmpty()) {
+        const Money open = Money::fromVariant(dm().queryScalar(
+            QStringLiteral("select round(coalesce(ls_yfje,0)-coalesce(ls_sfje,0),4) from jxc_lsxsd where gl_djh=? and "
+                           "hy_sn=? and ls_zt='pf'"),
+            {r.documentNo, r.partySn}));
+        v.owed = open > Money() ? open : Money();
+    } else if (balance.isNegative()) {
         v.owed = -balance;
+    }
     v.bonus = v.credited - r.amount;
     if (r.amount.isNegative() || v.credited.isNegative())
         v.refusal = ReceiveNegativeMessage;
@@ -385,22 +375,17 @@ Preview previewMember(const Request &r)
         v.refusal = OutOfRangeMessage;
     else if (v.credited < v.owed)
         v.choices = {QStringLiteral("yh"), QStringLiteral("qk")};
-    if (!v.refusal.isEmpty())
+    if (!v.refusal.isEmpty() || !settles)
         return v;
 
-    // What the save settles: the rule run once on that state, the money
-    // first, then the bonus as card value.
-    Settlement::Event e;
-    e.money = r.amount;
-    e.card = v.bonus > Money() ? v.bonus : Money();
-    e.forSale = r.documentNo;
-    QList<Settlement::Row> rows;
-    const Money cardBefore = state.pool > Money() ? state.pool : Money();
-    Settlement::run(state, e, rows);
-    // A debt no sale carries is paid before anything goes onto the card.
-    v.toCard = (state.pool > Money() ? state.pool : Money()) - cardBefore;
+    // What the save settles: the rule run from the payment's place as the
+    // save runs it, the money first, then the bonus as card value; a debt
+    // no sale carries is paid before anything goes onto the card.
+    const Ledger::CreditWalk walk = Ledger::walkMemberCredit(
+        r.partySn, {QString(), r.date.toString(kDay), r.amount, v.bonus, r.documentNo, Money()});
+    v.toCard = walk.cardAfter - walk.cardNow;
     Money settled;
-    for (const Settlement::Row &row : std::as_const(rows)) {
+    for (const Settlement::Row &row : walk.rows) {
         if (row.sale.isEmpty())
             continue;
         auto it = std::find_if(v.settles.begin(), v.settles.end(),
@@ -420,7 +405,7 @@ Preview previewMember(const Request &r)
 Preview preview(Party party, const Request &r)
 {
     if (party == Party::Member)
-        return previewMember(r);
+        return previewMember(r, true);
     const Settings &s = settings(party);
     const Side &side = s.side();
     Preview v;
@@ -464,7 +449,7 @@ Outcome post(Party party, const Request &r, const Documents::PostingContext &con
     Outcome res;
     Preview v;
     try {
-        v = preview(party, r);
+        v = party == Party::Member ? previewMember(r, false) : preview(party, r);
         if (!v.refusal.isEmpty()) {
             res.error = v.refusal;
             return res;

@@ -95,8 +95,10 @@ bool readSaleRest(Event &e, QSqlQuery &q, bool day)
 // them). The state at `from` comes from the state now less what the
 // documents from there did, so the cost follows what comes after `from`,
 // not the member's history. Returns the changes of the money rows on sales.
+// With `dry`, `added` is not yet on the balance and nothing is written:
+// `dry` gets its rows and the card.
 QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const Place &from, const Event *added,
-                                const QString &removed, UncarriedDebt uncarried)
+                                const QString &removed, UncarriedDebt uncarried, CreditWalk *dry = nullptr)
 {
     const QList<KeptRow> kept = rowsFrom(memberSn, from);
 
@@ -201,7 +203,9 @@ QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const
     // taken back is no longer among the open ones read.
     Settlement::State state;
     state.pool = memberBalance(memberSn) + openNow - poolChange;
-    if (added)
+    if (dry)
+        dry->cardNow = std::max(state.pool + poolChange, Money());
+    else if (added)
         state.pool -= added->balanceChange();
     if (!removed.isEmpty()) {
         // What it credited came off the balance; a sale taken back had taken
@@ -231,9 +235,15 @@ QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const
         const bool cardPaid = Settlement::run(state, e, made);
         if (e.twoWays && cardPaid != e.cardPaidNow)
             earnAgain << std::make_pair(&e, cardPaid);
+        if (dry && e.document == added->document)
+            dry->rows << made;
         placeOf.insert(e.document, &e);
         for (const Settlement::Row &r : std::as_const(made))
             rows[RowKey{r.document, r.sale, r.kind}] += r.amount;
+    }
+    if (dry) {
+        dry->cardAfter = std::max(state.pool, Money());
+        return {};
     }
     if (state.pool.isNegative() && uncarried == UncarriedDebt::Refused)
         throw Refusal(DebtBeyondSalesMessage);
@@ -400,6 +410,25 @@ QList<SettlementChange> respreadMemberDebt(MemberBook &book, const QString &memb
     const QList<SettlementChange> changes = runFrom(book, memberSn, {e.day, e.seq}, &e, QString(), uncarried);
     followMoney(changes, QString());
     return changes;
+}
+
+CreditWalk walkMemberCredit(const QString &memberSn, const MemberCredit &credit)
+{
+    CreditWalk walk;
+    Event e;
+    e.document = credit.document;
+    e.day = credit.day;
+    e.money = std::max(credit.money, Money());
+    e.card = std::max(credit.card, Money());
+    e.debit = std::max(credit.debit, Money());
+    e.forSale = credit.forSale;
+    if (walkIn(memberSn) || e.empty())
+        return walk;
+    e.seq = nextSeq();
+    // The walk alone writes nothing, so it earns nothing either.
+    MemberBook unused{PointsSettings(), QDate()};
+    runFrom(unused, memberSn, {e.day, e.seq}, &e, QString(), UncarriedDebt::Stays, &walk);
+    return walk;
 }
 
 MemberCredit journalCredit(const QString &memberSn, const QString &day, Money card)

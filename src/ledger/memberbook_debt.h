@@ -1,4 +1,5 @@
 #pragma once
+#include "core/membersettlement.h"
 #include "core/money.h"
 
 #include <QList>
@@ -69,6 +70,18 @@ QList<SettlementChange> respreadMemberDebt(MemberBook &book, const QString &memb
 // Money taken with the sale (`pos_xj`) + money rows + stored-value part +
 // open = payable on every sale.
 QString storedValuePartSql(const QString &alias);
+
+// What a member's credit not yet posted would settle, the rule run from the
+// place its posting would take (`credit.day`, after every document of that
+// day) as the posting runs it, the documents after that place settling
+// again: the rows the credit itself makes, in the order the rule makes them
+// (its `document` may be empty: not numbered yet), and the card, what the
+// balance holds beyond the open sales, now and after the walk. Reads only.
+struct CreditWalk {
+    QList<Settlement::Row> rows;
+    Money cardNow, cardAfter; // 0 where the balance holds none
+};
+CreditWalk walkMemberCredit(const QString &memberSn, const MemberCredit &credit);
 
 // A document taken back: its own rows go, and the rule runs again from its
 // place, as if it had never been posted; the sales its money had settled and

@@ -6,6 +6,7 @@
 #include "accounts/partypayment.h"
 #include "accounts/supplierdocumentdeletion.h"
 #include "accounts/voucherallocation.h"
+#include "core/schema.h"
 #include "ledger/memberbook.h"
 #include "platform/clock.h"
 
@@ -552,11 +553,14 @@ private slots:
     // writes: the bonus at the card type's factor, the sales it settles by
     // its money and its bonus in the order it settles them (a sale dated
     // back is older), what goes onto the card after a debt no sale carries,
-    // what stays owed, and the voucher's note.
+    // what stays owed, and the voucher's note. A payment dated back settles
+    // from its own place: a sale after it then takes from the card what the
+    // payment put there.
     void memberPreviewIsWhatTheSaveWrites_data()
     {
         QTest::addColumn<QString>("open");
         QTest::addColumn<QString>("datedBack"); // a sale dated 2012-09-05
+        QTest::addColumn<QString>("paidOn");    // the payment's day, the set's rows kept; empty: 2012-10-08
         QTest::addColumn<QString>("debt");      // owed beyond the open sales
         QTest::addColumn<QString>("factor");
         QTest::addColumn<QString>("document");
@@ -568,22 +572,27 @@ private slots:
         QTest::addColumn<QString>("note");
         const QString twoSales = "XS120910010001:600:0;XS120911010001:700:0";
         QTest::newRow("spread at 1.1, short")
-            << twoSales << "" << "0" << "1.1" << "" << "1000" << "XS120910010001:600:0 XS120911010001:400:100" << "100"
-            << "0" << "200" << "销售单合计收款1000元，储值卡赠送100元";
+            << twoSales << "" << "" << "0" << "1.1" << "" << "1000" << "XS120910010001:600:0 XS120911010001:400:100"
+            << "100" << "0" << "200" << "销售单合计收款1000元，储值卡赠送100元";
         QTest::newRow("for the newer sale, the rest to the oldest")
-            << twoSales << "" << "0" << "1" << "XS120911010001" << "800" << "XS120911010001:700:0 XS120910010001:100:0"
-            << "0" << "0" << "0" << "为销售单XS120911010001收款800元";
+            << twoSales << "" << "" << "0" << "1" << "XS120911010001" << "800"
+            << "XS120911010001:700:0 XS120910010001:100:0" << "0" << "0" << "0" << "为销售单XS120911010001收款800元";
         QTest::newRow("a debt no sale carries first, the rest onto the card")
-            << twoSales << "" << "50" << "1.1" << "" << "1300" << "XS120910010001:600:0 XS120911010001:650:50"
+            << twoSales << "" << "" << "50" << "1.1" << "" << "1300" << "XS120910010001:600:0 XS120911010001:650:50"
             << "130" << "80" << "0" << "销售单合计收款1300元，储值卡赠送130元";
         QTest::newRow("a sale dated back is the older")
-            << twoSales << "XS120911010001" << "0" << "1.1" << "" << "500" << "XS120911010001:500:50" << "50" << "0"
-            << "750" << "销售单合计收款500元，储值卡赠送50元";
+            << twoSales << "XS120911010001" << "" << "0" << "1.1" << "" << "500" << "XS120911010001:500:50" << "50"
+            << "0" << "750" << "销售单合计收款500元，储值卡赠送50元";
+        // Dated today it would pay 400 of the newer sale too.
+        QTest::newRow("dated back before the newer sale")
+            << twoSales << "XS120910010001" << "2012-09-07" << "0" << "1" << "" << "1000" << "XS120910010001:600:0"
+            << "0" << "0" << "300" << "销售单合计收款1000元";
     }
     void memberPreviewIsWhatTheSaveWrites()
     {
         QFETCH(QString, open);
         QFETCH(QString, datedBack);
+        QFETCH(QString, paidOn);
         QFETCH(QString, debt);
         QFETCH(QString, factor);
         QFETCH(QString, document);
@@ -598,7 +607,13 @@ private slots:
         dm().execSql("update jxc_lsxsd set ls_xsrq='2012-09-05' where gl_djh=?", {datedBack});
         dm().execSql("update jxc_hyxx set hy_zhje=hy_zhje-? where hy_sn=?", {partyM(debt).toVariant(), k.partySn});
         dm().execSql("update jxc_hyyh set hh_yh1=? where hh_sn='100009'", {partyM(factor).toVariant()});
-        PartyPayment::Request r = request(k, document, amount, "qk");
+        if (!paidOn.isEmpty()) {
+            // The sales' rows as their postings keep them, each sale at its place.
+            dm().execSql("drop table jxc_hyjs");
+            Schema::createMissingTables(dm());
+        }
+        const QDate paid = paidOn.isEmpty() ? QDate(2012, 10, 8) : QDate::fromString(paidOn, Qt::ISODate);
+        PartyPayment::Request r = request(k, document, amount, "qk", paid);
         r.cardFactor = true;
         const PartyPayment::Preview v = PartyPayment::preview(Party::Member, r);
         QVERIFY(v.refusal.isEmpty());
