@@ -500,13 +500,6 @@ void deriveAll(TF_DataModule &dm)
             balances.insert(q.value(r, 0).toString(), amountOf(q.value(r, 1)));
     }
     dm.execSql(QStringLiteral("delete from jxc_hyjs"));
-    // What a member's payment put on the card is its voucher's unallocated
-    // amount, money received as any customer's advance is.
-    auto unallocated = [&dm] {
-        dm.execSql(QStringLiteral("update jxc_khfk set kf_fkje=coalesce((select sum(j.js_je) from jxc_hyjs j where "
-                                  "j.js_djh=jxc_khfk.kf_sn and j.js_lx=1 and coalesce(j.gl_djh,'')=''),0) "
-                                  "where coalesce(hy_sn,'')<>''"));
-    };
     // The member payments' allocation rows follow their money rows.
     dm.execSql(QStringLiteral("delete from jxc_fkmx where fk_lx<>0 and fk_sn in (select kf_sn from jxc_khfk where "
                               "coalesce(hy_sn,'')<>'')"));
@@ -519,6 +512,11 @@ void deriveAll(TF_DataModule &dm)
                     QStringLiteral("(?,?,?,?,?,?,?,?,0)"), 8);
     RowsWriter allocations(db, QStringLiteral("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values "),
                            QStringLiteral("(?,?,?,1)"), 3);
+    // What a member's payment put on the card is its voucher's unallocated
+    // amount, money received as any customer's advance is: summed here, as
+    // the rows are written (read back per voucher, before the rows are
+    // indexed, each voucher read them all).
+    QHash<QString, Money> unallocated;
     FastQuery::KeptStatement figures;
     const QString figuresSql = QStringLiteral("update jxc_lsxsd set ls_sfje=?,pos_czk=? where gl_djh=?");
     for (size_t k = 0; k + 1 < all.start.size(); ++k) {
@@ -543,6 +541,8 @@ void deriveAll(TF_DataModule &dm)
                 rows.add({member, r.document, r.sale, r.kind, r.amount.toVariant(), e.day, e.seq, e.forSale});
                 if (r.kind == MoneyRow && !r.sale.isEmpty())
                     allocations.add({r.document, r.sale, r.amount.toVariant()});
+                if (r.kind == MoneyRow && r.sale.isEmpty())
+                    unallocated[r.document] += r.amount;
             }
         }
         for (size_t i = all.start[k]; i < all.start[k + 1]; ++i) {
@@ -557,7 +557,11 @@ void deriveAll(TF_DataModule &dm)
     }
     rows.finish();
     allocations.finish();
-    unallocated();
+    dm.execSql(QStringLiteral("update jxc_khfk set kf_fkje=0 where coalesce(hy_sn,'')<>''"));
+    FastQuery::KeptStatement onCard;
+    for (auto u = unallocated.constBegin(); u != unallocated.constEnd(); ++u)
+        onCard.exec(db, QStringLiteral("update jxc_khfk set kf_fkje=? where kf_sn=? and coalesce(hy_sn,'')<>''"),
+                    {u->toVariant(), u.key()});
 }
 
 }
