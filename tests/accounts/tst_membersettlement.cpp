@@ -696,6 +696,16 @@ private slots:
         QCOMPARE(scalar("select pos_sdjf from jxc_lsxsd where gl_djh=?", {xs}), QStringLiteral("8"));
         QCOMPARE(brokenRule(), QString());
 
+        // A deletion that fails while the sale earns again leaves nothing of itself.
+        for (const char *table : {"jxc_djjf", "jxc_hyxx"}) {
+            const auto before = m_probe->dumpAll();
+            {
+                FailingStatement boom(dm(), QString::fromLatin1(table), QStringLiteral("update"));
+                QVERIFY2(!remove(kf), table);
+            }
+            const QString diff = differences(before, m_probe->dumpAll());
+            QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(table, diff)));
+        }
         QVERIFY(remove(kf));
         QCOMPARE(parts(xs), QStringLiteral("0/0/88"));
         QCOMPARE(balance(), QStringLiteral("-164"));
