@@ -752,9 +752,10 @@ private slots:
             QTest::addRow("seed %u", seed) << seed << true << false;
             QTest::addRow("seed %u, round trip", seed) << seed << false << false;
         }
-        // Points and a cash-back on the card's payments, and sales on credit
-        // the card may pay: a sale earns as the card paid it or not, also
-        // after a document before it comes or goes.
+        // Points (a referrer sharing them) and a cash-back on the card's
+        // payments, and sales on credit the card may pay: a sale earns as
+        // the card paid it or not, also after a document before it comes or
+        // goes, and a round trip gives the referrer's points back too.
         for (quint32 seed : {4u, 7u, 10u, 16u, 27u, 42u}) {
             QTest::addRow("seed %u, points", seed) << seed << true << true;
             QTest::addRow("seed %u, points, round trip", seed) << seed << false << true;
@@ -766,7 +767,11 @@ private slots:
         QFETCH(bool, cardCredits);
         QFETCH(bool, points);
         if (points) {
+            // The member's referrer shares its points, one in two.
             settlePoints = pointsOnTheCard();
+            settlePoints.multiLevel = true;
+            settlePoints.referrerRatio = Money::fromInt(2);
+            dm().execSql("update jxc_hyxx set hy_fsn=? where hy_sn=?", {Donor, Member});
             dm().execSql("update jxc_hyxx set hh_sn='100011' where hy_sn=?", {Member});
         }
         QRandomGenerator rng(seed);
