@@ -70,23 +70,35 @@ const QString SaleRestColumns = QStringLiteral(
     "substr(s.ls_xsrq,1,10),round(coalesce(s.ls_yfje,0)-coalesce(s.pos_xj,0),4),j.jf_kje,j.jf_kfx,j.jf_pfx,"
     "coalesce(j.jf_je,0),coalesce(j.jf_fxje,0) from jxc_lsxsd s left join jxc_djjf j on j.gl_djh=s.gl_djh");
 
-// `e` a sale with its rest, or no sale when there is none to settle; false
-// when the sale is not there. The sale's day is taken when `day`.
-bool readSaleRest(Event &e, QSqlQuery &q, bool day)
+// `e` a sale with its rest, or no sale when it is not there or has none to
+// settle. The sale's day is taken when `day`.
+void readSaleRest(Event &e, QSqlQuery &q, bool day)
 {
     e.sale = false;
     e.rest = Money();
     if (!q.next())
-        return false;
+        return;
     const Money rest = Money::fromVariant(q.value(1));
     if (!(rest > Money()))
-        return true;
+        return;
     e.sale = true;
     e.rest = rest;
     if (day)
         e.day = q.value(0).toString();
     Settlement::takeTwoWays(e, q.value(2), q.value(3), q.value(4), q.value(5), Money::fromVariant(q.value(6)));
-    return true;
+}
+
+// What a credit put on the balance or took off, as the rule's document.
+Event eventOf(const MemberCredit &credit)
+{
+    Event e;
+    e.document = credit.document;
+    e.day = credit.day;
+    e.money = std::max(credit.money, Money());
+    e.card = std::max(credit.card, Money());
+    e.debit = std::max(credit.debit, Money());
+    e.forSale = credit.forSale;
+    return e;
 }
 
 // The rule run from `from`: the documents kept at or after it settle again,
@@ -381,13 +393,7 @@ QList<SettlementChange> respreadMemberDebt(MemberBook &book, const QString &memb
 {
     if (walkIn(memberSn))
         return {};
-    Event e;
-    e.document = credit.document;
-    e.day = credit.day;
-    e.money = credit.money > Money() ? credit.money : Money();
-    e.card = credit.card > Money() ? credit.card : Money();
-    e.debit = credit.debit > Money() ? credit.debit : Money();
-    e.forSale = credit.forSale;
+    Event e = eventOf(credit);
     if (!credit.document.isEmpty()) {
         // A sale paid in full with the money taken with it has received its
         // payable; what it took beyond is on the card (`pos_czk` negative).
@@ -415,13 +421,7 @@ QList<SettlementChange> respreadMemberDebt(MemberBook &book, const QString &memb
 CreditWalk walkMemberCredit(const QString &memberSn, const MemberCredit &credit)
 {
     CreditWalk walk;
-    Event e;
-    e.document = credit.document;
-    e.day = credit.day;
-    e.money = std::max(credit.money, Money());
-    e.card = std::max(credit.card, Money());
-    e.debit = std::max(credit.debit, Money());
-    e.forSale = credit.forSale;
+    Event e = eventOf(credit);
     if (walkIn(memberSn) || e.empty())
         return walk;
     e.seq = nextSeq();

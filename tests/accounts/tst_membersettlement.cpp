@@ -173,6 +173,23 @@ class TestMemberSettlement : public QObject {
     }
     QString balance() { return settleText("select hy_zhje from jxc_hyxx where hy_sn=?", {Member}); }
 
+    // "" when `post`, made to fail at its first `event` on `table`, says it
+    // failed and leaves the account set as it was.
+    QString failsLeavingNothing(const char *table, const char *event, const std::function<bool()> &post)
+    {
+        const auto before = m_probe->dumpAll();
+        bool posted = false;
+        {
+            FailingStatement boom(dm(), QString::fromLatin1(table), QString::fromLatin1(event));
+            posted = post();
+        }
+        const QString where = QStringLiteral("%1 %2").arg(QString::fromLatin1(event), QString::fromLatin1(table));
+        if (posted)
+            return where + QStringLiteral(": went through");
+        const QString diff = differences(before, m_probe->dumpAll());
+        return diff.isEmpty() ? QString() : where + QStringLiteral(": ") + diff;
+    }
+
     // What must hold after every step, "" when it does: on every sale of the
     // member, 实收 is the money taken with it and the allocation rows of the
     // payments that stand, and money + card + open = 应收; the open amounts
@@ -475,15 +492,8 @@ private slots:
             {"jxc_hyjs", "delete", [&] { return remove(kf); }},
             {"jxc_lsxsd", "update", [&] { return remove(kf); }},
         };
-        for (const Failure &f : failures) {
-            const auto before = m_probe->dumpAll();
-            {
-                FailingStatement boom(dm(), QString::fromLatin1(f.table), QString::fromLatin1(f.event));
-                QVERIFY2(!f.post(), f.table);
-            }
-            const QString diff = differences(before, m_probe->dumpAll());
-            QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("%1 %2: %3").arg(f.event, f.table, diff)));
-        }
+        for (const Failure &f : failures)
+            QCOMPARE(failsLeavingNothing(f.table, f.event, f.post), QString());
         // Each goes through once nothing fails: the payment dated back moves
         // the later payment's money onto the next sales.
         QVERIFY(!pay(50).isEmpty());
@@ -541,19 +551,16 @@ private slots:
         QVERIFY(!pay(100).isEmpty());
         QVERIFY(!returnOntoCard(30).isEmpty());
         dm().execSql("drop table jxc_hyjs");
-        const auto before = m_probe->dumpAll();
-        for (const char *table : {"jxc_fkmx", "jxc_khfk"}) {
-            FailingStatement boom(dm(), QString::fromLatin1(table), table == QByteArray("jxc_fkmx") ? "insert" : "update");
-            bool failed = false;
+        const auto bringUp = [] {
             try {
                 Schema::createMissingTables(dm());
             } catch (const DbError &) {
-                failed = true;
+                return false;
             }
-            QVERIFY2(failed, table);
-            const QString diff = differences(before, m_probe->dumpAll());
-            QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(table, diff)));
-        }
+            return true;
+        };
+        QCOMPARE(failsLeavingNothing("jxc_fkmx", "insert", bringUp), QString());
+        QCOMPARE(failsLeavingNothing("jxc_khfk", "update", bringUp), QString());
         Schema::createMissingTables(dm());
         QCOMPARE(parts(xs), QStringLiteral("100/30/46"));
         QCOMPARE(brokenRule(), QString());
@@ -697,15 +704,8 @@ private slots:
         QCOMPARE(brokenRule(), QString());
 
         // A deletion that fails while the sale earns again leaves nothing of itself.
-        for (const char *table : {"jxc_djjf", "jxc_hyxx"}) {
-            const auto before = m_probe->dumpAll();
-            {
-                FailingStatement boom(dm(), QString::fromLatin1(table), QStringLiteral("update"));
-                QVERIFY2(!remove(kf), table);
-            }
-            const QString diff = differences(before, m_probe->dumpAll());
-            QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(table, diff)));
-        }
+        for (const char *table : {"jxc_djjf", "jxc_hyxx"})
+            QCOMPARE(failsLeavingNothing(table, "update", [&] { return remove(kf); }), QString());
         QVERIFY(remove(kf));
         QCOMPARE(parts(xs), QStringLiteral("0/0/88"));
         QCOMPARE(balance(), QStringLiteral("-164"));
