@@ -13,8 +13,12 @@
 // whole-file check and of the totals' fill, the longest the log-in's bar
 // stood still while the set was brought up to date, and the message boxes
 // that came. With "older [runs] days", the set's daily sales summary dropped
-// as well, so that the opening builds it again.
-// Run: build/bench/bench_startup [shop [fill] | older [runs] [days]]   (QT_QPA_PLATFORM=offscreen on a machine without a desktop)
+// as well, so that the opening builds it again. With "older [runs] records",
+// a copy of the shop-sized set as a build before the members' settlement rows
+// left it (its other tables and indexes as this build's), so that the
+// opening makes them; "older [runs] debtor" the same with every member's
+// wholesale sale left unpaid on the member's balance (a debtor shop).
+// Run: build/bench/bench_startup [shop [fill] | older [runs] [days|records|debtor]]   (QT_QPA_PLATFORM=offscreen on a machine without a desktop)
 #include "benchanswer.h"
 #include "benchmain.h"
 #include "benchopenings.h"
@@ -300,8 +304,9 @@ bool startupCheckThreadRuns()
 // and to the end of the whole-file check and of the totals' fill; the
 // longest the log-in's bar stood still meanwhile (and where); every message
 // box that came (answered No or OK), none expected. `withoutDays`: the daily
-// sales summary and its triggers dropped too.
-int startupOlder(int runs, bool withoutDays)
+// sales summary and its triggers dropped too. `withoutRecords`: the members'
+// settlement rows dropped; `debtor`: and the members' sales left unpaid.
+int startupOlder(int runs, bool withoutDays, bool withoutRecords, bool debtor)
 {
     registerAllForms();
     for (int run = 0; run < runs; ++run) {
@@ -310,7 +315,17 @@ int startupOlder(int runs, bool withoutDays)
             std::fprintf(stderr, "big set: %s\n", qPrintable(set.error()));
             return 1;
         }
-        makeOlderSet(set.dm());
+        if (!withoutRecords && !debtor)
+            makeOlderSet(set.dm());
+        if (debtor) {
+            set.dm().execSql(QStringLiteral("update jxc_lsxsd set pos_xj=0,ls_sfje=0 where ls_zt='pf' and hy_sn<>'%1'")
+                                 .arg(BigSet::WalkInMemberSn));
+            set.dm().execSql(QStringLiteral("update jxc_hyxx set hy_zhje=-(select coalesce(sum(s.ls_yfje),0) from "
+                                            "jxc_lsxsd s where s.hy_sn=jxc_hyxx.hy_sn and s.ls_zt='pf') where hy_sn<>'%1'")
+                                 .arg(BigSet::WalkInMemberSn));
+        }
+        if (withoutRecords || debtor)
+            set.dm().execSql(QStringLiteral("drop table if exists jxc_hyjs"));
         if (withoutDays) {
             QStringList triggers;
             {
@@ -410,7 +425,11 @@ int startupOlder(int runs, bool withoutDays)
         poll.stop();
         std::printf("older set%s, run %d: log-in window %.0f ms after the launch, main window %.0f ms, the bar stood "
                     "still at most %.0f ms (at %d of 1000), check ended %.1f s, fill ended %.1f s; message boxes: %s\n",
-                    withoutDays ? " without its daily summary" : "", run + 1, loginShown, mainShown, barStill, barStillAt,
+                    withoutDays ? " without its daily summary"
+                    : debtor    ? " (a debtor shop, no settlement rows)"
+                    : withoutRecords ? " without settlement rows"
+                                     : "",
+                    run + 1, loginShown, mainShown, barStill, barStillAt,
                     checkEnded / 1000, fillEnded / 1000,
                     boxes.isEmpty() ? "none" : qPrintable(boxes.join(QStringLiteral(" | "))));
         std::fflush(stdout);
@@ -424,7 +443,10 @@ QILAN_BENCH_MAIN(bench_startup)
 {
     QApplication app(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "older") == 0)
-        return startupOlder(argc > 2 ? std::max(1, atoi(argv[2])) : 2, argc > 3 && qstrcmp(argv[3], "days") == 0);
+    {
+        const QByteArray how = argc > 3 ? QByteArray(argv[3]) : QByteArray();
+        return startupOlder(argc > 2 ? std::max(1, atoi(argv[2])) : 2, how == "days", how == "records", how == "debtor");
+    }
     if (argc > 1 && qstrcmp(argv[1], "shop") == 0)
         return startupShop(!(argc > 2 && qstrcmp(argv[2], "fill") == 0));
     const int runs = 5;
