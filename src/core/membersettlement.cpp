@@ -109,20 +109,17 @@ struct SaleNow {
 
 // An amount cell as Money::fromVariant reads it or, `asRounded`, as SQL's
 // round(x,4) gives it. Nearly every amount a set holds lies within a hair of
-// four decimals, and is that value either way: found so, it needs neither
-// SQLite's printf nor Qt's number text. Below ten million yuan the product
-// errs by under 1e-5 of a ten-thousandth, so a product within 1e-5 of a whole
-// number is within 2e-9 of that value, far from any rounding's half.
+// four decimals, and is that value either way (Money::fromDouble finds it so
+// without any text): SQLite's printf is asked only for the others.
 Money amountOf(const QVariant &cell, bool asRounded = false)
 {
-    if (cell.typeId() == QMetaType::Double && std::fabs(cell.toDouble()) < 1e7) {
-        const double scaled = cell.toDouble() * double(Money::Scale);
-        const double whole = std::nearbyint(scaled);
-        if (std::fabs(scaled - whole) < 1e-5)
-            return Money::fromRaw(qint64(whole));
-    }
     if (!asRounded)
         return Money::fromVariant(cell);
+    if (cell.typeId() == QMetaType::Double && std::fabs(cell.toDouble()) < 1e7) {
+        const Money near = Money::fromDouble(cell.toDouble());
+        if (std::fabs(cell.toDouble() * double(Money::Scale) - double(near.raw())) < 1e-5)
+            return near;
+    }
     const std::optional<double> rounded = FastQuery::roundedAsSql(cell.toDouble(), 4);
     return rounded ? Money::fromDouble(*rounded) : Money::fromVariant(cell);
 }

@@ -29,8 +29,19 @@ Money Money::fromDouble(double value)
         return {};
     if (std::fabs(value) >= 9e14)
         return fromRaw(value > 0 ? INT64_MAX : INT64_MIN);
-    // Through the shortest decimal text, so 0.1 + 0.2 style noise never
-    // decides a rounding.
+    // Nearly every amount lies within a hair of four decimals, and the text
+    // below gives exactly that value: below ten million the product errs by
+    // under 1e-5 of a ten-thousandth, so a product within 1e-5 of a whole
+    // number is within 2e-9 of that value, and its eight decimals end in
+    // zeros.
+    if (std::fabs(value) < 1e7) {
+        const double scaled = value * double(Scale);
+        const double whole = std::nearbyint(scaled);
+        if (std::fabs(scaled - whole) < 1e-5)
+            return fromRaw(qint64(whole));
+    }
+    // Through the decimal text to eight places, so 0.1 + 0.2 style noise
+    // never decides a rounding.
     return fromString(QString::number(value, 'f', 8));
 }
 

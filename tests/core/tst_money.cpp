@@ -3,11 +3,36 @@
 
 #include <QtTest>
 
+#include <cmath>
+#include <random>
+
 // Range and overflow of Money: nothing wraps round, and the checked
 // operations refuse whatever the account set could not store.
 class TestMoney : public QObject {
     Q_OBJECT
 private slots:
+    // A double reads as its decimal text to eight places would: amounts a
+    // hair off four decimals, halves at the fifth, and values that are not
+    // near four decimals at all, up to the largest the account set holds.
+    void fromDoubleReadsAsItsText()
+    {
+        QList<double> values{0.1 + 0.2, 1.00005, -1.00005, 2.675, 0.00004999, 0.00005, 9999999.99995, 10000000.00005,
+                             -123456.78905, 1e-9, 123.456789, 99999999.99999};
+        std::mt19937_64 random(20261217);
+        std::uniform_int_distribution<qint64> cents(-99999999999LL, 99999999999LL);
+        std::uniform_real_distribution<double> any(-2e8, 2e8);
+        for (int i = 0; i < 200000; ++i) {
+            values << double(cents(random)) / 10000.0 << double(cents(random)) / 100.0 * 1.1 << any(random);
+            values << double(cents(random)) / 10000.0 + 5e-5 << std::nextafter(double(cents(random)) / 10000.0, 1e9);
+        }
+        for (const double v : std::as_const(values)) {
+            const Money text = Money::fromString(QString::number(v, 'f', 8));
+            if (Money::fromDouble(v) != text)
+                QFAIL(qPrintable(QStringLiteral("%1 reads %2, its text %3")
+                                     .arg(QString::number(v, 'g', 17), Money::fromDouble(v).toString(), text.toString())));
+        }
+    }
+
     void checkedMul_data()
     {
         QTest::addColumn<QString>("a");
