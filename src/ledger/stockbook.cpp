@@ -1,6 +1,8 @@
 #include "ledger/stockbook.h"
 
 #include "core/datamodule.h"
+#include "core/fastquery.h"
+#include "core/queryresult.h"
 
 #include <QHash>
 #include <QSet>
@@ -333,23 +335,44 @@ void ensureMonthStockRows(const QString &month)
                                 "js_xscb) select ?,0,0,ck_sn,0,0,0,0,0,0 from jxc_ckxx"),
                  {month});
     // Summed here, not by the database: an empty quantity counts as 0 and
-    // the value stays exact to the ten-thousandth.
+    // the value stays exact to the ten-thousandth. Read straight through
+    // SQLite: a shop's stock rows are hundreds of thousands, nearly all of
+    // one warehouse, whose code is looked up only where it changes.
     struct Totals {
         QString warehouse;
         Money qty;
         Money value;
     };
-    QHash<QString, Totals> byWarehouse;
-    QSqlQuery q = dm().openSelect(QStringLiteral("select ck_sn,kc_sl,kc_cbj from jxc_kcsp"));
-    while (q.next()) {
-        const QString ck = q.value(0).toString();
-        Totals &t = byWarehouse[ck.toLower()];
-        t.warehouse = ck;
-        const Money qty = Money::fromVariant(q.value(1));
+    std::vector<Totals> totals;
+    QHash<QString, size_t> byWarehouse;
+    const QueryResult q = FastQuery::read(dm().db(), QStringLiteral("select ck_sn,kc_sl,kc_cbj from jxc_kcsp"));
+    std::string_view lastKey;
+    bool lastIsText = false;
+    size_t current = 0;
+    for (int r = 0; r < q.rowCount(); ++r) {
+        const char *text = nullptr;
+        int bytes = 0;
+        const bool isText = q.textAt(r, 0, &text, &bytes);
+        const std::string_view key = isText ? std::string_view(text, size_t(bytes)) : std::string_view();
+        if (totals.empty() || !isText || !lastIsText || key != lastKey) {
+            const QString ck = isText ? QString::fromUtf8(text, bytes) : q.value(r, 0).toString();
+            const QString folded = ck.toLower();
+            auto at = byWarehouse.constFind(folded);
+            if (at == byWarehouse.constEnd()) {
+                at = byWarehouse.insert(folded, totals.size());
+                totals.push_back({});
+            }
+            current = *at;
+            totals[current].warehouse = ck;
+            lastKey = key;
+            lastIsText = isText;
+        }
+        Totals &t = totals[current];
+        const Money qty = Money::fromVariant(q.value(r, 1));
         t.qty += qty;
-        t.value += qty * Money::fromVariant(q.value(2));
+        t.value += qty * Money::fromVariant(q.value(r, 2));
     }
-    for (const Totals &t : std::as_const(byWarehouse))
+    for (const Totals &t : std::as_const(totals))
         dm().execSql(QStringLiteral("update jxc_kcjs set js_sl=?,js_zje=? where js_rq=? and ck_sn=?"),
                      {t.qty.toVariant(), t.value.toVariant(), month, t.warehouse});
 }

@@ -166,10 +166,11 @@ private slots:
         for (const char *ck : {"100001", "100002", "100003"})
             dm().execSql("insert into jxc_ckxx (ck_sn,ck_name) values (?,?)", {ck, ck});
         dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values ('a','100001',3,1.1), ('b','100001',2,0.3333),"
-                     " ('a','100002',null,5), ('b','100002',4,null)");
+                     " ('a','100002',null,5), ('b','100002',4,null), ('c','100001',1,2)");
         ensureMonthStockRows("2024-03");
         QCOMPARE(dm().queryScalar("select count(*) from jxc_kcjs where js_rq='2024-03'"), QString("3"));
-        QCOMPARE(values("select js_sl,js_zje from jxc_kcjs where ck_sn='100001'"), QString("5,3.9666"));
+        // A warehouse's rows count wherever they lie among the others'.
+        QCOMPARE(values("select js_sl,js_zje from jxc_kcjs where ck_sn='100001'"), QString("6,5.9666"));
         // A stock row without a quantity or cost counts as 0.
         QCOMPARE(values("select js_sl,js_zje from jxc_kcjs where ck_sn='100002'"), QString("4,0"));
         QCOMPARE(values("select js_sl,js_zje,js_cgsl from jxc_kcjs where ck_sn='100003'"), QString("0,0,0"));
