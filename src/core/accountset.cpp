@@ -274,6 +274,11 @@ QString bringUpToDate(TF_DataModule &dm, const Progress &progress)
 QString bringUpToDate(LongJob::Context &job, const QString &path)
 {
     TF_DataModule &set = job.openAccountSet(path);
+    // Its log is folded in behind the windows: the log-in goes on meanwhile.
+    set.foldBehindWhenClosed();
+    // A set made before the members' settlement rows gets hundreds of
+    // thousands of them and their indexes in one transaction.
+    job.useLargeCache();
     // The steps take the bar to 95 %: the rest is the job's own end (its
     // connection closed), so the bar stands full only once all is done.
     const QString failed = bringUpToDate(set, [&job](qint64 done, qint64 total, const QString &stage) {

@@ -279,8 +279,12 @@ void TF_DataModule::disconnectDatabase()
     // passive checkpoint, which never waits: a full one would stand until
     // whatever reads the file behind the windows (the totals' fill the
     // worker has just started, say) has ended.
-    if (m_txDepth == 0 && isConnected())
-        checkpoint(g_instance == this);
+    if (m_txDepth == 0 && isConnected()) {
+        if (m_foldBehindWhenClosed && g_instance && g_instance != this)
+            g_instance->checkpointSoon();
+        else
+            checkpoint(g_instance == this);
+    }
     m_txDepth = 0;
     m_afterCommit.clear();
     if (QSqlDatabase::contains(m_connection)) {

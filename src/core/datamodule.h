@@ -108,6 +108,10 @@ public:
     // when the set is closed. A file copy of the set must call this
     // (truncate) first; it waits for a checkpoint behind the windows.
     bool checkpoint(bool truncate = false);
+    // A worker's module whose commits the window thread's module is to fold
+    // in behind the windows, not the worker as it closes: the set's
+    // bring-up at start-up, whose log the log-in would otherwise wait for.
+    void foldBehindWhenClosed() { m_foldBehindWhenClosed = true; }
     // Milliseconds of quiet after a commit before the checkpoint runs.
     static constexpr int CheckpointDelayMs = 1500;
 
@@ -168,6 +172,7 @@ private:
     Worker m_checkpointBehind;
     quint64 m_checkpointsBehind = 0;
     void checkpointBehind();
+    bool m_foldBehindWhenClosed = false;
 };
 
 // Settles how SQLite and the heap serve the process; main() calls it first,

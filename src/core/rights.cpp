@@ -86,20 +86,32 @@ bool check(const QString &name, const QString &typed)
     return find(name, typed, nullptr, nullptr);
 }
 
-bool logIn(const QString &name, const QString &typed)
+Operator identify(const QString &name, const QString &typed)
 {
-    QString foundName, role;
-    if (!find(name, typed, &foundName, &role)) {
-        // Kept so an owner sees who was tried and when; what was typed is not.
-        writeLog(QStringLiteral("登录失败：密码不正确"), name.trimmed());
-        return false;
-    }
-    editSession().operatorName = foundName;
-    editSession().operatorRole = role;
+    Operator found;
+    found.matched = find(name, typed, &found.name, &found.role);
+    return found;
+}
+
+void enter(const Operator &found)
+{
+    editSession().operatorName = found.name;
+    editSession().operatorRole = found.role;
     editSession().databaseFile = QStringLiteral("jxc.mdb");
     editSession().accountSetName = QStringLiteral("系统默认帐套");
     editSession().defaultAccountSet = true;
     writeLog(QStringLiteral("登录系统"));
+}
+
+bool logIn(const QString &name, const QString &typed)
+{
+    const Operator found = identify(name, typed);
+    if (!found.found()) {
+        // Kept so an owner sees who was tried and when; what was typed is not.
+        writeLog(QStringLiteral("登录失败：密码不正确"), name.trimmed());
+        return false;
+    }
+    enter(found);
     return true;
 }
 

@@ -36,9 +36,21 @@ bool matches(const QString &stored, const QString &typed);
 // True when an operator of that name has that password. Throws DbError.
 bool check(const QString &name, const QString &typed);
 
-// The log-in: on a match sets the current operator, role and account set
-// and writes "登录系统" to the log; false otherwise, with nothing changed
-// but a log row "登录失败：密码不正确" under the name tried. Throws DbError.
+// The operator an operator name and password name, found by the password
+// alone: nothing is written. Not found when none matches. Throws DbError.
+struct Operator {
+    QString name, role;
+    bool matched = false;
+    bool found() const { return matched; }
+};
+Operator identify(const QString &name, const QString &typed);
+// The log-in of an operator identify() found: sets the current operator,
+// role and account set and writes "登录系统" to the log. Throws DbError.
+void enter(const Operator &found);
+
+// The log-in: on a match enters as that operator; false otherwise, with
+// nothing changed but a log row "登录失败：密码不正确" under the name tried.
+// Throws DbError.
 bool logIn(const QString &name, const QString &typed);
 // The screen lock: the current operator's password typed again.
 bool unlock(const QString &typed);

@@ -106,6 +106,7 @@ void TF_Login::FormActivate()
         comAdmin->setCurrentIndex(0);
     tpwd->clear();
     tpwd->setFocus();
+    m_checked.reset();
     m_keepRunning = false;
     m_endsProgram = false;
     m_loggedIn.clear();
@@ -133,12 +134,24 @@ void TF_Login::btnOKClick()
         m_waitingForSet = true;
         setTypingEnabled(false);
         showPreparation();
+        // Only read: the log-in's rows are written once the set is ready.
+        // A password that matched nobody is refused then, with its row.
+        Checked checked{comAdmin->currentText(), tpwd->text(), {}};
+        if (runReported(this, [&] { checked.found = Credentials::identify(checked.name, checked.typed); })
+            && checked.found.found())
+            m_checked = checked;
         return;
     }
     const QString name = comAdmin->currentText();
     bool ok = false;
+    const std::optional<Checked> checked = std::exchange(m_checked, std::nullopt);
     if (!runReported(this, [&] {
-            ok = Credentials::logIn(name, tpwd->text());
+            if (checked && checked->name == name && checked->typed == tpwd->text()) {
+                Credentials::enter(checked->found);
+                ok = true;
+            } else {
+                ok = Credentials::logIn(name, tpwd->text());
+            }
         }))
         return;
     if (!ok) {

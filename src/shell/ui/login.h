@@ -1,7 +1,10 @@
 #pragma once
+#include "core/rights.h"
 #include "ui/windowentry.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class LongJob;
 class QComboBox;
@@ -57,6 +60,14 @@ private:
     QProgressBar *pbPrepare;
     LongJob *m_preparing = nullptr;
     bool m_waitingForSet = false;
+    // The password checked while the set was being prepared (the check takes
+    // a moment of its own, which the wait then holds): the name and the text
+    // it was checked for, and whom it found.
+    struct Checked {
+        QString name, typed;
+        Credentials::Operator found;
+    };
+    std::optional<Checked> m_checked;
     bool m_keepRunning = false;
     bool m_handOver = false;
     bool m_endsProgram = false;

@@ -37,6 +37,27 @@ void closeNextBox(QStringList *seen)
     });
 }
 
+// A set's preparation at start-up that reports a quarter done under the
+// stage and holds on until released.
+LongJob::Work heldPreparation(std::atomic<bool> &release)
+{
+    return [&release](LongJob::Context &c) {
+        c.stage("正在更新帐套数据库......");
+        c.progress(1, 4);
+        while (!release.load())
+            QThread::msleep(1);
+        return QString();
+    };
+}
+
+// The start-up log-in with the preparation started behind it; body runs on
+// the window.
+bool logInWhilePreparing(LongJob &preparing, TF_Login::Outcome &outcome, const std::function<void(TF_Login *)> &body)
+{
+    return preparing.start()
+           && whileOpen<TF_Login>([&] { outcome = TF_Login::open(nullptr, TF_Login::Occasion::StartUp, &preparing); }, body);
+}
+
 int logRows(TF_DataModule &m, const QString &note)
 {
     return m.queryScalar("select count(*) from jxc_log where log_note=?", {note}).toInt();
@@ -129,17 +150,9 @@ private slots:
         TempAccountSet set;
         QVERIFY(set.ok());
         std::atomic<bool> release{false};
-        LongJob preparing([&release](LongJob::Context &c) {
-            c.stage("正在更新帐套数据库......");
-            c.progress(1, 4);
-            while (!release.load())
-                QThread::msleep(1);
-            return QString();
-        });
-        QVERIFY(preparing.start());
+        LongJob preparing(heldPreparation(release));
         TF_Login::Outcome outcome;
-        QVERIFY(whileOpen<TF_Login>([&] { outcome = TF_Login::open(nullptr, TF_Login::Occasion::StartUp, &preparing); },
-                                    [&](TF_Login *login) {
+        QVERIFY(logInWhilePreparing(preparing, outcome, [&](TF_Login *login) {
             auto *bar = login->findChild<QProgressBar *>("pbPrepare");
             auto *stage = login->findChild<QLabel *>("lPrepare");
             QVERIFY(bar->isVisible() && stage->isVisible());
@@ -160,6 +173,43 @@ private slots:
         QCOMPARE(logRows(set.dm(), "登录系统"), 1);
         QCOMPARE(outcome.operatorName, QString("admin"));
         QVERIFY(!outcome.endsProgram);
+    }
+
+    // A password typed while the set is prepared is checked then, and only
+    // read: a wrong one is refused, with its log row, once the set is ready,
+    // and the right one typed after it goes in at once.
+    void aWrongPasswordWhilePreparingIsRefusedOnceReady()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        QCOMPARE(Operators::add({"收银员", "100001", "pw", "pw", Money::fromInt(0)}).error, QString());
+        std::atomic<bool> release{false};
+        LongJob preparing(heldPreparation(release));
+        TF_Login::Outcome outcome;
+        QVERIFY(logInWhilePreparing(preparing, outcome, [&](TF_Login *login) {
+            login->findChild<QComboBox *>("comAdmin")->setCurrentText("收银员");
+            auto *pwd = login->findChild<QLineEdit *>("tpwd");
+            QTest::keyClicks(pwd, "wrong");
+            QTest::mouseClick(login->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+            QVERIFY(login->isVisible());
+            QCOMPARE(logRows(set.dm(), "登录失败：密码不正确"), 0);
+            ModalSteps boxes;
+            QString refusal;
+            boxes.answer(QMessageBox::Ok, &refusal).start();
+            release = true;
+            waitForWork([&] { return !preparing.isRunning() && !refusal.isEmpty(); });
+            QCOMPARE(refusal, QString("用户密码不正确，请重新输入！"));
+            waitForWork([login] { return login->findChild<QPushButton *>("btnOK")->isEnabled(); });
+            QVERIFY(login->isVisible());
+            QCOMPARE(logRows(set.dm(), "登录失败：密码不正确"), 1);
+            QCOMPARE(logRows(set.dm(), "登录系统"), 0);
+            QTest::keyClicks(pwd, "pw");
+            QTest::mouseClick(login->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+            QCOMPARE(login->result(), int(QDialog::Accepted));
+        }));
+        QCOMPARE(outcome.operatorName, QString("收银员"));
+        QCOMPARE(logRows(set.dm(), "登录系统"), 1);
+        QCOMPARE(session().operatorRole, QString("100001"));
     }
 
     // The stage under way shows over the bar; a step the preparation could
