@@ -119,6 +119,8 @@ PartyDocumentsPanel::PartyDocumentsPanel(const Setup &setup, const char *boxName
     money = setup.grid(this, setup.money);
     caption = named(new QLabel(this), setup.caption);
     caption->setStyleSheet(QStringLiteral("color: #1f4e9a;"));
+    // A long note after the document goes on to a second line, not out of sight.
+    caption->setWordWrap(true);
     details = named(new QTabWidget(this), "cxPageDetail");
     for (auto [grid, name, title] : {std::tuple{goods, setup.goodsTab, QStringLiteral("单据的商品信息")},
                                      std::tuple{money, setup.moneyTab, setup.moneyCaption}}) {

@@ -1,6 +1,7 @@
 // What the supplier accounts window does: its set-up for each opener, the
 // searches of its five pages, the quick filters, views, prints and exports.
 #include "accounts/ui/wlzwghs.h"
+#include "accounts/ui/wlzwnote.h"
 
 #include "accounts/partyledger.h"
 #include "accounts/ui/emptylist.h"
@@ -142,16 +143,19 @@ void TF_WlzwGhs::setDjDetailList()
     }
     const QString number = cxGrid1->value(QStringLiteral("djh")).toString();
     const QString supplier = cxGrid1->value(QStringLiteral("ghs_name")).toString();
-    Label4->setText(number + QLatin1Char(' ') + supplier);
+    const QString note = cxGrid1->value(QStringLiteral("dnote")).toString();
+    Label4->setText(WlzwNote::detailLine(number + QLatin1Char(' ') + supplier, note));
     const auto kind = PartyLedger::kindOf(number);
     if (kind != PartyLedger::DocKind::Receipt && kind != PartyLedger::DocKind::Return) {
         m_lists.lines->close();
         m_lists.payments->close();
         return;
     }
-    Label4->setText(number + QLatin1Char(' ') + supplier
-                    + (kind == PartyLedger::DocKind::Receipt ? QStringLiteral("  出货仓库：") : QStringLiteral("  入货仓库："))
-                    + cxGrid1->value(QStringLiteral("ck_name")).toString());
+    Label4->setText(WlzwNote::detailLine(
+        number + QLatin1Char(' ') + supplier
+            + (kind == PartyLedger::DocKind::Receipt ? QStringLiteral("  出货仓库：") : QStringLiteral("  入货仓库："))
+            + cxGrid1->value(QStringLiteral("ck_name")).toString(),
+        note));
     runReported(this, [&] {
         PartyLedger::openLines(*m_lists.lines, number);
         PartyLedger::openPayments(*m_lists.payments, number);

@@ -482,15 +482,18 @@ void TF_WlzwKh::setDjDetailList()
     }
     const QString number = cxGrid11->value(QStringLiteral("djh")).toString();
     const QString customer = cxGrid11->value(QStringLiteral("kh_name")).toString();
-    khmsg->setText(number + QLatin1Char(' ') + customer);
+    const QString note = cxGrid11->value(QStringLiteral("dnote")).toString();
+    khmsg->setText(WlzwNote::detailLine(number + QLatin1Char(' ') + customer, note));
     const auto kind = PartyLedger::kindOf(number);
     if (kind != PartyLedger::DocKind::Sale && kind != PartyLedger::DocKind::SaleReturn) {
         closeDetails();
         return;
     }
-    khmsg->setText(number + QLatin1Char(' ') + customer
-                   + (kind == PartyLedger::DocKind::Sale ? QStringLiteral("  出货仓库：") : QStringLiteral("  入货仓库："))
-                   + cxGrid11->value(QStringLiteral("ck_name")).toString());
+    khmsg->setText(WlzwNote::detailLine(
+        number + QLatin1Char(' ') + customer
+            + (kind == PartyLedger::DocKind::Sale ? QStringLiteral("  出货仓库：") : QStringLiteral("  入货仓库："))
+            + cxGrid11->value(QStringLiteral("ck_name")).toString(),
+        note));
     runReported(this, [&] {
         PartyLedger::openCustomerLines(*m_lines, number);
         PartyLedger::openCustomerReceipts(*m_receipts, number);

@@ -47,4 +47,10 @@ void showWhole(QilanGrid *grid, const QString &field)
     grid->view()->viewport()->installEventFilter(new NoteTips(grid, field));
 }
 
+QString detailLine(const QString &document, const QString &note)
+{
+    const QString shown = note.trimmed();
+    return shown.isEmpty() ? document : document + QStringLiteral("  备注：") + shown;
+}
+
 }

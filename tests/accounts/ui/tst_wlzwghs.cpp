@@ -111,6 +111,10 @@ private slots:
             QCOMPARE(w->cxGrid12->rowCount(), 1);
             QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::OpenVoucher));
             QCOMPARE(w->cxGrid11->rowCount(), 0);
+            // The line under the list reads the document's whole note.
+            const QString note = w->cxGrid1->value(QStringLiteral("dnote")).toString();
+            QVERIFY(!note.isEmpty());
+            QCOMPARE(w->Label4->text(), accountsworld::OpenVoucher + QStringLiteral(" 华东配件  备注：") + note);
             w->close();
         }));
     }

@@ -99,12 +99,25 @@ class TestWlzwKh : public SalesFixture {
     }
     // What the member 李推荐's card took in: a sale overpaid onto the card
     // (存入￥28.75) and a payment beyond what it owed (存入￥50.00, answered).
-    static PartyPayment::Outcome putOnTheCard()
+    // Every amount of the documents and receipts the window lists, times scale.
+    static void scaleAmounts(int scale)
     {
-        dm().execSql("update jxc_lsxsd set pos_xj=38.75,pos_czk=-28.75,ls_sfje=ls_yfje where gl_djh=?", {MemberOnly});
+        for (const char *table : {"jxc_lsxsd", "jxc_xsthd", "jxc_khfk"}) {
+            const QString amounts = scalar(QStringLiteral("select group_concat(name||'='||name||'*'||?,',') from pragma_table_info(?) "
+                                                          "where type='REAL'"),
+                                           {scale, QString::fromLatin1(table)});
+            QVERIFY(!amounts.isEmpty());
+            dm().execSql(QStringLiteral("update %1 set %2").arg(QString::fromLatin1(table), amounts));
+        }
+    }
+
+    // With the amounts times scale.
+    static PartyPayment::Outcome putOnTheCard(int scale = 1)
+    {
+        dm().execSql("update jxc_lsxsd set pos_xj=38.75*?,pos_czk=-28.75*?,ls_sfje=ls_yfje where gl_djh=?", {scale, scale, MemberOnly});
         PartyPayment::Request r;
         r.partySn = QStringLiteral("200002");
-        r.amount = Money::fromInt(50);
+        r.amount = Money::fromInt(50 * scale);
         r.method = r.accountName = QStringLiteral("现金");
         r.handlerSn = QStringLiteral("100002");
         r.date = QDate(2024, 3, 20);
@@ -314,17 +327,25 @@ private slots:
     // Beside the card's parts, a voucher spent on one sale reads whole in its
     // note at 1024 wide, plain and in the skin, the list not scrolling
     // sideways: the lists reach the page's sides, and the documents' count
-    // stands with its caption under their numbers.
+    // stands with its caption under their numbers. At a shop's figures the
+    // line under the list reads the note whole.
     void aVoucherNoteReadsWholeBesideTheCard_data()
     {
         QTest::addColumn<bool>("skinned");
-        QTest::newRow("plain") << false;
-        QTest::newRow("in the skin") << true;
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<QString>("settled"); // what the note says the voucher settled
+        QTest::newRow("plain") << false << 1 << "￥30.00";
+        QTest::newRow("in the skin") << true << 1 << "￥30.00";
+        QTest::newRow("a shop's figures, plain") << false << 1000 << "￥30,000.00";
+        QTest::newRow("a shop's figures, in the skin") << true << 1000 << "￥30,000.00";
     }
     void aVoucherNoteReadsWholeBesideTheCard()
     {
         QFETCH(bool, skinned);
-        const auto paid = putOnTheCard();
+        QFETCH(int, scale);
+        QFETCH(QString, settled);
+        scaleAmounts(scale);
+        const auto paid = putOnTheCard(scale);
         QVERIFY2(paid.ok, qPrintable(paid.error));
         if (skinned)
             QVERIFY(Skins::apply(QStringLiteral("Blue")));
@@ -334,15 +355,23 @@ private slots:
             QCoreApplication::processEvents();
             QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), ForSale));
             const QString note = w->cxGrid11->value(w->cxGrid11->currentRow(), QStringLiteral("dnote")).toString();
-            QCOMPARE(note, QStringLiteral("￥30.00已核销到") + customerworld::PartPaid);
+            QCOMPARE(note, settled + QStringLiteral("已核销到") + customerworld::PartPaid);
+            if (!qEnvironmentVariableIsEmpty("QILAN_SHOTS"))
+                w->grab().save(qEnvironmentVariable("QILAN_SHOTS")
+                               + QStringLiteral("/wlzwkh-note-%1-%2.png").arg(skinned ? "skin" : "plain").arg(scale));
+            // The line under the list reads the current document's whole note.
+            QVERIFY2(w->khmsg->text().endsWith(QStringLiteral("  备注：") + note), qPrintable(w->khmsg->text()));
+            QVERIFY2(w->khmsg->fontMetrics().horizontalAdvance(w->khmsg->text()) <= w->khmsg->contentsRect().width(),
+                     qPrintable(w->khmsg->text()));
+            // At the world's figures the column has room for it too; at a
+            // shop's the figures take it, and the list still never scrolls.
             QTableView *view = w->cxGrid11->view();
             const int width = view->horizontalHeader()->sectionSize(w->cxGrid11->model()->columnOf(QStringLiteral("dnote")));
-            QVERIFY2(view->fontMetrics().horizontalAdvance(note) + 8 <= width,
-                     qPrintable(QStringLiteral("%1 in %2 px").arg(view->fontMetrics().horizontalAdvance(note)).arg(width)));
+            if (scale == 1)
+                QVERIFY2(view->fontMetrics().horizontalAdvance(note) + 8 <= width,
+                         qPrintable(QStringLiteral("%1 in %2 px").arg(view->fontMetrics().horizontalAdvance(note)).arg(width)));
             QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
             QCOMPARE(w->cxGrid11->footerText(QStringLiteral("djh")), QStringLiteral("单据合计：10"));
-            if (!qEnvironmentVariableIsEmpty("QILAN_SHOTS"))
-                w->grab().save(qEnvironmentVariable("QILAN_SHOTS") + QStringLiteral("/wlzwkh-note-%1.png").arg(skinned ? "skin" : "plain"));
             w->close();
         }));
     }
@@ -361,14 +390,7 @@ private slots:
     void everyListFitsTheWindow()
     {
         QFETCH(int, scale);
-        // Every amount of the documents and receipts the window lists.
-        for (const char *table : {"jxc_lsxsd", "jxc_xsthd", "jxc_khfk"}) {
-            const QString amounts = scalar(QStringLiteral("select group_concat(name||'='||name||'*'||?,',') from pragma_table_info(?) "
-                                                          "where type='REAL'"),
-                                           {scale, QString::fromLatin1(table)});
-            QVERIFY(!amounts.isEmpty());
-            dm().execSql(QStringLiteral("update %1 set %2").arg(QString::fromLatin1(table), amounts));
-        }
+        scaleAmounts(scale);
         QVERIFY(whileOpen<TF_WlzwKh>([&] { TF_WlzwKh::open(nullptr, on()); }, [&](TF_WlzwKh *w) {
             QCOMPARE(w->cxGrid11->rowCount(), 9);
             QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), customerworld::Return));
