@@ -57,7 +57,7 @@ PointsAward MemberBook::award(const QString &memberSn, const MemberRow &m, const
     a.points = earned.points;
     a.remainder = earned.remainder;
     if (earned.toReferrers) {
-        a.shared = sign < 0 ? -earned.beforeMultiple : earned.beforeMultiple;
+        a.shared = sign < 0 ? -earned.forReferrers : earned.forReferrers;
         shareWithReferrers(memberSn, a.shared, m_settings.referrerRatio);
     }
     const Money total = sign < 0 ? m.points - a.points : m.points + a.points;

@@ -62,7 +62,7 @@ Ledger::EarnedPoints forSale(const Ledger::PointsSettings &settings, Money amoun
     } else {
         e.points = pointsIn(Ledger::wholePart(amount), perPoint);
     }
-    e.beforeMultiple = e.points;
+    e.forReferrers = pointsIn(Ledger::wholePart(amount), perPoint);
     e.toReferrers = settings.multiLevel && !settings.referrerRatio.isZero();
 
     const Money multiple = Ledger::wholePart(settings.multiple);

@@ -717,24 +717,37 @@ private slots:
 
     // A return takes off the points its amount counted, whatever the
     // returns and sales before it: two returns give the same points in
-    // either order, and deleting them gives back what they took.
+    // either order, and deleting them gives back what they took. So does
+    // the referrer's share of them, one in two of each document's own points.
     void returnPointsInAnyOrder()
     {
         settlePoints = pointsOnTheCard();
+        settlePoints.multiLevel = true;
+        settlePoints.referrerRatio = Money::fromInt(2);
+        dm().execSql("update jxc_hyxx set hy_fsn=? where hy_sn=?", {Donor, Member});
         dm().execSql("update jxc_hyxx set hh_sn='100001' where hy_sn=?", {Member});
+        const QString donorStart = scalar("select coalesce(hy_jf,0) from jxc_hyxx where hy_sn=?", {Donor});
+        auto donorGot = [&] {
+            return QString::number(scalar("select coalesce(hy_jf,0) from jxc_hyxx where hy_sn=?", {Donor}).toInt()
+                                   - donorStart.toInt());
+        };
         QVERIFY(!sale(97, 97).isEmpty());
         QCOMPARE(row("select hy_jf,hy_ye from jxc_hyxx where hy_sn=?", {Member}), QStringLiteral("9/7"));
+        QCOMPARE(donorGot(), QStringLiteral("4"));
         const QString xt1 = returnOntoCard(15);
         QCOMPARE(row("select hy_jf,hy_ye from jxc_hyxx where hy_sn=?", {Member}), QStringLiteral("8/2"));
         const QString xt2 = returnOntoCard(26);
         QCOMPARE(row("select hy_jf,hy_ye from jxc_hyxx where hy_sn=?", {Member}), QStringLiteral("5/6"));
+        QCOMPARE(donorGot(), QStringLiteral("3"));
         QVERIFY(remove(xt1));
         QCOMPARE(row("select hy_jf,hy_ye from jxc_hyxx where hy_sn=?", {Member}), QStringLiteral("7/1"));
         const QString again = returnOntoCard(15);
         QCOMPARE(row("select hy_jf,hy_ye from jxc_hyxx where hy_sn=?", {Member}), QStringLiteral("5/6"));
+        QCOMPARE(donorGot(), QStringLiteral("3"));
         QVERIFY(remove(xt2));
         QVERIFY(remove(again));
         QCOMPARE(row("select hy_jf,hy_ye from jxc_hyxx where hy_sn=?", {Member}), QStringLiteral("9/7"));
+        QCOMPARE(donorGot(), QStringLiteral("4"));
         QCOMPARE(brokenRule(), QString());
     }
 
