@@ -1,5 +1,6 @@
 #include "shell/ui/login.h"
 
+#include "core/dberror.h"
 #include "core/longjob.h"
 #include "core/session.h"
 #include "core/rights.h"
@@ -9,6 +10,7 @@
 #include "system/operators.h"
 
 #include <QComboBox>
+#include <QLoggingCategory>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -17,6 +19,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+Q_DECLARE_LOGGING_CATEGORY(lcAccountSet)
 
 TF_Login::TF_Login(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -135,10 +139,17 @@ void TF_Login::btnOKClick()
         setTypingEnabled(false);
         showPreparation();
         // Only read: the log-in's rows are written once the set is ready.
-        // A password that matched nobody is refused then, with its row.
+        // A password that matched nobody is refused then, with its row; a
+        // check that could not read the operators (the preparation changing
+        // the file's tables) is made again then, and says why if it fails.
         Checked checked{comAdmin->currentText(), tpwd->text(), {}};
-        if (runReported(this, [&] { checked.found = Credentials::identify(checked.name, checked.typed); })
-            && checked.found.found())
+        try {
+            checked.found = Credentials::identify(checked.name, checked.typed);
+        } catch (const DbError &e) {
+            qCInfo(lcAccountSet, "the password was not checked while the set was prepared (%s): it is checked once the "
+                                 "set is ready", qPrintable(e.message()));
+        }
+        if (checked.found.found())
             m_checked = checked;
         return;
     }
