@@ -60,7 +60,7 @@ const std::vector<TableDef> &documentTables()
         // bonus depend on whether the card paid its rest keeps both: if it
         // did (jf_kje, jf_kfx), if not (jf_pje, jf_pfx).
         {"jxc_djjf", Business,
-             "gl_djh:v16 hy_sn:v8 jf_jf:m jf_fx:m jf_ye:m jf_fxje:m jf_je:m jf_kje:m jf_kfx:m jf_pje:m jf_pfx:m",
+             "gl_djh:v16 hy_sn:v8 jf_jf:m jf_fx:m jf_ye:m jf_fxje:m jf_je:m jf_kje:m jf_kfx:m jf_pje:m jf_pfx:m jf_bs:m",
              "gl_djh"},
         // What settled a member's wholesale sale: one row per settling
         // document (js_djh), sale (gl_djh; empty: kept on the card) and kind

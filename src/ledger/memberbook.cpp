@@ -123,10 +123,10 @@ void MemberBook::recordPoints(const QString &number, const QString &memberSn, co
         return e ? (bonus ? e->bonus : e->amount).toVariant() : QVariant();
     };
     dm().execSql(QStringLiteral("insert into jxc_djjf (gl_djh,hy_sn,jf_jf,jf_fx,jf_ye,jf_fxje,jf_je,jf_kje,jf_kfx,jf_pje,"
-                                "jf_pfx) values (?,?,?,?,?,?,?,?,?,?,?)"),
+                                "jf_pfx,jf_bs) values (?,?,?,?,?,?,?,?,?,?,?,?)"),
                  {number, memberSn, r.points.toVariant(), r.shared.toVariant(), r.remainder.toVariant(),
                   r.bonus.value_or(Money()).toVariant(), kept(r.amount), way(r.ifCardPaid, false),
-                  way(r.ifCardPaid, true), way(r.ifNot, false), way(r.ifNot, true)});
+                  way(r.ifCardPaid, true), way(r.ifNot, false), way(r.ifNot, true), kept(r.multiple)});
 }
 
 PointsRecord MemberBook::recordedPoints(const QString &number)
@@ -134,7 +134,7 @@ PointsRecord MemberBook::recordedPoints(const QString &number)
     PointsRecord r;
     QSqlQuery q = dm().openSelect(
         QStringLiteral("select coalesce(jf_jf,0),coalesce(jf_fx,0),coalesce(jf_ye,0),jf_fxje,jf_je,jf_kje,jf_kfx,jf_pje,"
-                       "jf_pfx from jxc_djjf where gl_djh=? order by id limit 1"),
+                       "jf_pfx,jf_bs from jxc_djjf where gl_djh=? order by id limit 1"),
         {number});
     if (q.next()) {
         r.exists = true;
@@ -149,6 +149,8 @@ PointsRecord MemberBook::recordedPoints(const QString &number)
             r.ifCardPaid = Earning{Money::fromVariant(q.value(5)), Money::fromVariant(q.value(6))};
             r.ifNot = Earning{Money::fromVariant(q.value(7)), Money::fromVariant(q.value(8))};
         }
+        if (!q.value(9).isNull())
+            r.multiple = Money::fromVariant(q.value(9));
     }
     return r;
 }
@@ -198,7 +200,10 @@ Money MemberBook::earnAgain(const QString &memberSn, const QString &saleNo, bool
     MemberRow m = read(memberSn);
     settle(memberSn, takeBack(memberSn, m, r), -was.bonus, -1);
     m = read(memberSn);
-    const PointsAward given = award(memberSn, m, PointsRules::forSale(m_settings, to.amount, m.remainder, day), +1);
+    // At the multiple in force when it was posted; a sale kept before the
+    // multiple was, at the one in force on its own day.
+    const Money multiple = r.multiple ? *r.multiple : PointsRules::multipleOn(m_settings, day);
+    const PointsAward given = award(memberSn, m, PointsRules::forSaleAt(m_settings, to.amount, m.remainder, multiple), +1);
     settle(memberSn, given, to.bonus, +1);
     dm().execSql(QStringLiteral("update jxc_djjf set jf_jf=?,jf_fx=?,jf_ye=?,jf_fxje=?,jf_je=? where gl_djh=?"),
                  {given.points.toVariant(), given.shared.toVariant(), (given.remainder - m.remainder).toVariant(),

@@ -66,6 +66,9 @@ struct PointsRecord {
     // A wholesale sale whose earning depends on whether the card paid its
     // rest: both ways (none when the two are alike).
     std::optional<Earning> ifCardPaid, ifNot;
+    // The multiple in force when it was posted (0: none), kept with the two
+    // ways: earning again, it earns at that multiple.
+    std::optional<Money> multiple;
 };
 
 // Whole part of an amount, cut toward zero.

@@ -47,8 +47,23 @@ Carried carry(Money perPoint, Money carried, Money amount)
     return c;
 }
 
+Money multipleOn(const Ledger::PointsSettings &settings, const QDate &day)
+{
+    const Money multiple = Ledger::wholePart(settings.multiple);
+    const QString text = day.toString(QStringLiteral("yyyy-MM-dd"));
+    if (!multiple.isZero() && text >= settings.multipleFrom && text <= settings.multipleTo)
+        return multiple;
+    return Money();
+}
+
 Ledger::EarnedPoints forSale(const Ledger::PointsSettings &settings, Money amount, Money carried, const QDate &today,
                              int sign)
+{
+    return forSaleAt(settings, amount, carried, multipleOn(settings, today), sign);
+}
+
+Ledger::EarnedPoints forSaleAt(const Ledger::PointsSettings &settings, Money amount, Money carried, Money multiple,
+                               int sign)
 {
     Ledger::EarnedPoints e;
     const Money perPoint = settings.amountPerPoint;
@@ -64,10 +79,7 @@ Ledger::EarnedPoints forSale(const Ledger::PointsSettings &settings, Money amoun
     }
     e.forReferrers = pointsIn(Ledger::wholePart(amount), perPoint);
     e.toReferrers = settings.multiLevel && !settings.referrerRatio.isZero();
-
-    const Money multiple = Ledger::wholePart(settings.multiple);
-    const QString day = today.toString(QStringLiteral("yyyy-MM-dd"));
-    if (!multiple.isZero() && day >= settings.multipleFrom && day <= settings.multipleTo)
+    if (!multiple.isZero())
         e.points = e.points * multiple;
     return e;
 }

@@ -45,11 +45,17 @@ Money figureOf(const Ledger::PointsSettings &settings, Money amount);
 // sale's added to the member's carried remainder and a return's taken off
 // it, so the points stand at the whole points of all the amounts counted in
 // whatever order they came; the remainder to carry on; the referrers'
-// shares, from the points before the multiple; the multiple in force on
-// `today` between its first and last day. A return's points are given as
-// taken (positive). Nothing is given when no amount per point is set.
+// shares, from the points of the document's own amount; the multiple in
+// force on `today` between its first and last day. A return's points are
+// given as taken (positive). Nothing is given when no amount per point is set.
 Ledger::EarnedPoints forSale(const Ledger::PointsSettings &settings, Money amount, Money carried, const QDate &today,
                              int sign = +1);
+// The same with the multiple given (0: none): a sale that earns again takes
+// the multiple that was in force when it was posted.
+Ledger::EarnedPoints forSaleAt(const Ledger::PointsSettings &settings, Money amount, Money carried, Money multiple,
+                               int sign = +1);
+// The whole multiple in force on `day` (0: none).
+Money multipleOn(const Ledger::PointsSettings &settings, const QDate &day);
 
 // Carrying on, `amount` (signed) added to the remainder `carried`: the
 // whole points it moves the member by (signed, below zero when it takes

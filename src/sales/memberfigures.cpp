@@ -121,6 +121,7 @@ MemberResult MemberFigures::post(const MemberChange &c)
                 record.ifCardPaid = paid;
                 record.ifNot = unpaid;
                 record.amount = counted.value_or(Money());
+                record.multiple = Ledger::PointsRules::multipleOn(book.settings(), book.today());
             }
         }
         book.recordPoints(c.number, c.memberSn, record);

@@ -226,12 +226,15 @@ class TestMemberSettlement : public QObject {
         // stand.
         broken << afreshDifferences(Member);
         // Carrying, the points and what is carried are those of all the
-        // amounts the standing documents counted, in whatever order.
+        // amounts the standing documents counted, in whatever order (the
+        // points before each document's multiple).
         if (settlePoints.carryRemainder && settlePoints.amountPerPoint > Money()) {
             const Money counted = Money::fromString(
                 scalar("select coalesce(sum(jf_je),0) from jxc_djjf where hy_sn=?", {Member}));
-            const Money held = Money::fromString(scalar("select hy_jf*?+hy_ye from jxc_hyxx where hy_sn=?",
-                                                        {settlePoints.amountPerPoint.toVariant(), Member}));
+            const Money held = Money::fromString(
+                scalar("select (hy_jf-(select coalesce(sum(jf_jf-jf_jf/coalesce(nullif(jf_bs,0),1)),0) from jxc_djjf "
+                       "where hy_sn=?))*?+hy_ye from jxc_hyxx where hy_sn=?",
+                       {Member, settlePoints.amountPerPoint.toVariant(), Member}));
             if (held != counted)
                 broken << QStringLiteral("points hold %1, the documents counted %2").arg(held.toString(), counted.toString());
         }
@@ -670,17 +673,26 @@ private slots:
     // A sale the card paid earns on its whole payable, its cash-back and
     // points with it; taking back the payment that filled the card leaves
     // the sale owing and earning as if the card had never paid it, and the
-    // same documents give the same figures in either order of posting.
+    // same documents give the same figures in either order of posting. A
+    // sale posted while double points are in force (the day it is posted,
+    // not its own date) earns double either way.
     void cashBackFollowsTheCard_data()
     {
         QTest::addColumn<bool>("paymentFirst");
-        QTest::newRow("payment posted first") << true;
-        QTest::newRow("sale posted first") << false;
+        QTest::addColumn<int>("multiple");
+        QTest::newRow("payment posted first") << true << 0;
+        QTest::newRow("sale posted first") << false << 0;
+        QTest::newRow("payment posted first, double points") << true << 2;
+        QTest::newRow("sale posted first, double points") << false << 2;
     }
     void cashBackFollowsTheCard()
     {
         QFETCH(bool, paymentFirst);
+        QFETCH(int, multiple);
         settlePoints = pointsOnTheCard();
+        settlePoints.multiple = Money::fromInt(multiple);
+        settlePoints.multipleFrom = settlePoints.multipleTo = SettleDay.toString(QStringLiteral("yyyy-MM-dd"));
+        const QString points = QString::number(8 * qMax(1, multiple));
         dm().execSql("update jxc_hyxx set hh_sn='100011' where hy_sn=?", {Member});
         const QString owed = sale(76, 0, QDate(2024, 6, 1));
         QCOMPARE(balance(), QStringLiteral("-76"));
@@ -698,8 +710,8 @@ private slots:
         // it, 4, comes back onto the card; the 88 earns 8 points, 8 carried.
         QCOMPARE(parts(xs), QStringLiteral("0/88/0"));
         QCOMPARE(balance(), QStringLiteral("140"));
-        QCOMPARE(row("select hy_jf,hy_ye from jxc_hyxx where hy_sn=?", {Member}), QStringLiteral("8/8"));
-        QCOMPARE(row("select jf_jf,jf_fxje from jxc_djjf where gl_djh=?", {xs}), QStringLiteral("8/4"));
+        QCOMPARE(row("select hy_jf,hy_ye from jxc_hyxx where hy_sn=?", {Member}), points + QStringLiteral("/8"));
+        QCOMPARE(row("select jf_jf,jf_fxje from jxc_djjf where gl_djh=?", {xs}), points + QStringLiteral("/4"));
         QCOMPARE(scalar("select pos_sdjf from jxc_lsxsd where gl_djh=?", {xs}), QStringLiteral("8"));
         QCOMPARE(brokenRule(), QString());
 

@@ -109,7 +109,7 @@ private slots:
             if (t.keptOnCleanUp)
                 kept << t.name;
         }
-        QCOMPARE(columns, 1255);
+        QCOMPARE(columns, 1256);
         QCOMPARE(kept, QStringList({"jxc_skin", "jxc_goodsclass", "jxc_goods", "jxc_color", "jxc_dw", "jxc_ggxh",
                                     "jxc_ckxx", "jxc_kcsp", "jxc_ghsxx", "jxc_import", "jxc_ghstype", "jxc_zone",
                                     "jxc_khxx", "jxc_khtype", "jxc_user", "jxc_admin", "jxc_company", "jxc_hyfl",
