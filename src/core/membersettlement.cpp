@@ -7,7 +7,6 @@
 #include <QJsonDocument>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -115,11 +114,9 @@ Money amountOf(const QVariant &cell, bool asRounded = false)
 {
     if (!asRounded)
         return Money::fromVariant(cell);
-    if (cell.typeId() == QMetaType::Double && std::fabs(cell.toDouble()) < 1e7) {
-        const Money near = Money::fromDouble(cell.toDouble());
-        if (std::fabs(cell.toDouble() * double(Money::Scale) - double(near.raw())) < 1e-5)
-            return near;
-    }
+    if (cell.typeId() == QMetaType::Double)
+        if (const std::optional<Money> near = Money::nearFourDecimals(cell.toDouble()))
+            return *near;
     const std::optional<double> rounded = FastQuery::roundedAsSql(cell.toDouble(), 4);
     return rounded ? Money::fromDouble(*rounded) : Money::fromVariant(cell);
 }

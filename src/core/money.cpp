@@ -23,23 +23,30 @@ qint64 divRound(__int128 n, __int128 d)
 }
 }
 
+std::optional<Money> Money::nearFourDecimals(double value)
+{
+    // Nearly every amount lies within a hair of four decimals, and the text
+    // fromDouble reads gives exactly that value: below ten million the
+    // product errs by under 1e-5 of a ten-thousandth, so a product within
+    // 1e-5 of a whole number is within 2e-9 of that value, and its eight
+    // decimals end in zeros.
+    if (!(std::fabs(value) < 1e7))
+        return std::nullopt;
+    const double scaled = value * double(Scale);
+    const double whole = std::nearbyint(scaled);
+    if (!(std::fabs(scaled - whole) < 1e-5))
+        return std::nullopt;
+    return fromRaw(qint64(whole));
+}
+
 Money Money::fromDouble(double value)
 {
     if (!std::isfinite(value))
         return {};
     if (std::fabs(value) >= 9e14)
         return fromRaw(value > 0 ? INT64_MAX : INT64_MIN);
-    // Nearly every amount lies within a hair of four decimals, and the text
-    // below gives exactly that value: below ten million the product errs by
-    // under 1e-5 of a ten-thousandth, so a product within 1e-5 of a whole
-    // number is within 2e-9 of that value, and its eight decimals end in
-    // zeros.
-    if (std::fabs(value) < 1e7) {
-        const double scaled = value * double(Scale);
-        const double whole = std::nearbyint(scaled);
-        if (std::fabs(scaled - whole) < 1e-5)
-            return fromRaw(qint64(whole));
-    }
+    if (const std::optional<Money> near = nearFourDecimals(value))
+        return *near;
     // Through the decimal text to eight places, so 0.1 + 0.2 style noise
     // never decides a rounding.
     return fromString(QString::number(value, 'f', 8));

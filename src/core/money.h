@@ -35,6 +35,9 @@ public:
     static constexpr Money fromInt(qint64 units) { return fromWideRaw(__int128(units) * Scale); }
     // Rounds half away from zero to 4 decimals; saturates like the operators.
     static Money fromDouble(double value);
+    // The value of a double that lies within a hair of four decimals (below
+    // ten million), as fromDouble reads it without any text; none otherwise.
+    static std::optional<Money> nearFourDecimals(double value);
     // Exact decimal parse ("12.5", "-0.0001", " 3 "); more than 4 decimals are
     // rounded half away from zero. Empty or malformed text gives 0 and *ok=false.
     static Money fromString(QStringView text, bool *ok = nullptr);

@@ -89,7 +89,7 @@ bool check(const QString &name, const QString &typed)
 Operator identify(const QString &name, const QString &typed)
 {
     Operator found;
-    found.matched = find(name, typed, &found.name, &found.role);
+    found.found = find(name, typed, &found.name, &found.role);
     return found;
 }
 
@@ -106,7 +106,7 @@ void enter(const Operator &found)
 bool logIn(const QString &name, const QString &typed)
 {
     const Operator found = identify(name, typed);
-    if (!found.found()) {
+    if (!found.found) {
         // Kept so an owner sees who was tried and when; what was typed is not.
         writeLog(QStringLiteral("登录失败：密码不正确"), name.trimmed());
         return false;

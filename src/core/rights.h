@@ -40,8 +40,7 @@ bool check(const QString &name, const QString &typed);
 // alone: nothing is written. Not found when none matches. Throws DbError.
 struct Operator {
     QString name, role;
-    bool matched = false;
-    bool found() const { return matched; }
+    bool found = false;
 };
 Operator identify(const QString &name, const QString &typed);
 // The log-in of an operator identify() found: sets the current operator,

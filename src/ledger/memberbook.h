@@ -32,6 +32,7 @@ struct EarnedPoints {
     bool given = false;   // points are given at all; when not, the class stays
     Money points;         // whole points, the multiple applied
     Money remainder;      // the amount below one point carried to the next sale
+    Money counted;        // the amount the points were counted on (as given)
     // What the referrers' shares are counted from: the points of the
     // document's own amount, before the multiple and without the remainder
     // the member carried, so that they do not depend on the order of the

@@ -70,6 +70,7 @@ Ledger::EarnedPoints forSaleAt(const Ledger::PointsSettings &settings, Money amo
     if (perPoint.isZero())
         return e;
     e.given = true;
+    e.counted = amount;
     if (settings.carryRemainder) {
         const Carried c = carry(perPoint, Money(), Ledger::wholePart(carried + (sign < 0 ? -amount : amount)));
         e.points = sign < 0 ? -c.points : c.points;

@@ -88,10 +88,8 @@ MemberResult MemberFigures::post(const MemberChange &c)
     } else if (c.earnsPoints) {
         const Ledger::EarnedPoints earned = pointsOf(c, m, book, specialPriceEarns, m_posting.goods);
         award = book.award(c.memberSn, m, earned, c.direction);
-        if (earned.given) {
-            const Money amount = countedAmount(c, c.pointsBase, specialPriceEarns, m_posting.goods);
-            counted = c.direction < 0 ? -amount : amount;
-        }
+        if (earned.given)
+            counted = c.direction < 0 ? -earned.counted : earned.counted;
     }
     // A deleted document takes back the bonus it recorded; one posted before
     // bonuses were recorded has it counted again under today's card type.

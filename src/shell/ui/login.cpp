@@ -144,12 +144,12 @@ void TF_Login::btnOKClick()
         // the file's tables) is made again then, and says why if it fails.
         Checked checked{comAdmin->currentText(), tpwd->text(), {}};
         try {
-            checked.found = Credentials::identify(checked.name, checked.typed);
+            checked.who = Credentials::identify(checked.name, checked.typed);
         } catch (const DbError &e) {
             qCInfo(lcAccountSet, "the password was not checked while the set was prepared (%s): it is checked once the "
                                  "set is ready", qPrintable(e.message()));
         }
-        if (checked.found.found())
+        if (checked.who.found)
             m_checked = checked;
         return;
     }
@@ -158,7 +158,7 @@ void TF_Login::btnOKClick()
     const std::optional<Checked> checked = std::exchange(m_checked, std::nullopt);
     if (!runReported(this, [&] {
             if (checked && checked->name == name && checked->typed == tpwd->text()) {
-                Credentials::enter(checked->found);
+                Credentials::enter(checked->who);
                 ok = true;
             } else {
                 ok = Credentials::logIn(name, tpwd->text());

@@ -65,7 +65,7 @@ private:
     // it was checked for, and whom it found.
     struct Checked {
         QString name, typed;
-        Credentials::Operator found;
+        Credentials::Operator who;
     };
     std::optional<Checked> m_checked;
     bool m_keepRunning = false;
