@@ -5,6 +5,7 @@
 #include "core/fastquery.h"
 #include "core/nocase.h"
 #include "core/querymodel.h"
+#include "ledger/memberbook_debt.h"
 
 #include <QHash>
 
@@ -90,7 +91,11 @@ QString accountSums(const Filter &f, QVariantList &p, bool members)
     arms += QStringLiteral(" union all select a.%1,0,0,coalesce(a.th_yfje,0),%3,0,%4 from jxc_xsthd a where 1=1%2")
                 .arg(party, series, AccountSql::returnMoney(a), AccountSql::returnCardPart(a));
     arms += armPeriod(QStringLiteral("a.th_xsrq"), f, p);
-    arms += QStringLiteral(" union all select %1,0,0,0,0,coalesce(kf_fkje,0),0 from jxc_khfk where 1=1%2").arg(party, series);
+    // A voucher's money is received when paid; what a member's payment put
+    // on the card stands apart as its card part, which the card's later
+    // spending on a sale takes back.
+    arms += QStringLiteral(" union all select %1,0,0,0,0,coalesce(kf_fkje,0),%3 from jxc_khfk a where 1=1%2")
+                .arg(party, series, Ledger::voucherCardPartSql(a));
     arms += armPeriod(QStringLiteral("kf_fkrq"), f, p);
     return QStringLiteral("select sn as kh_sn,sum(xs) as xsje,sum(xssf) as sfje,sum(th) as thje,sum(thsf) as thsfje,"
                           "sum(fk) as fkje,sum(cz) as czje from (%1) group by sn")
@@ -274,10 +279,10 @@ QString eventsSql(const Filter &f, QVariantList &p)
     QString arms = partyArm(QStringLiteral("a.kf_fkrq"), f, p, QStringLiteral(
         "select a.kf_sn as djh,a.kf_fkrq as rq,case when a.kf_fkfs='期初应收' then '期初应付' "
         "when coalesce(a.gl_djh,'')='' then '付款自动分配' else '对单据付款' end as fktype,0 as yfje,"
-        "coalesce(a.kf_je,0) as sfje,0 as czkje,0 as yhje,0 as wfje,a.kf_note as dnote,a.a_name,a.kh_sn,%1 as kh_name,"
+        "coalesce(a.kf_je,0) as sfje,%5 as czkje,0 as yhje,0 as wfje,a.kf_note as dnote,a.a_name,a.kh_sn,%1 as kh_name,"
         "%2 as kh_jm,"
         "c.u_name,'' as ck_name from jxc_khfk a join jxc_user c on a.u_sn=c.u_sn%3 "
-        "where (coalesce(a.kf_je,0)<>0 or a.kf_fkfs='期初应收')%4"));
+        "where (coalesce(a.kf_je,0)<>0 or a.kf_fkfs='期初应收')%4").replace(QStringLiteral("%5"), Ledger::voucherCardPartSql(a)));
     arms += documentArm(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_xsrq"),
                         QStringLiteral("a.gl_djh,a.ls_xsrq,'商品销售',round(coalesce(a.ls_yfje,0)+coalesce(a.ls_yhje,0),4),")
                             + AccountSql::saleMoney(a) + QLatin1Char(',') + AccountSql::saleCardPart(a)

@@ -5,6 +5,7 @@
 #include "accounts/accountsql.h"
 #include "core/datamodule.h"
 #include "core/pagedquerymodel.h"
+#include "ledger/memberbook_debt.h"
 
 #include <algorithm>
 #include <utility>
@@ -78,7 +79,7 @@ QString customerDocumentsSql(const Filter &f, QVariantList &params)
         AccountSql::unlessSpread(v, QStringLiteral("case when coalesce(a.kf_je,0)=0 then -1*coalesce(a.kf_fkje,0) else 0 end")),
         AccountSql::unlessSpread(v, QStringLiteral("case when coalesce(a.kf_je,0)<>0 then coalesce(a.kf_fkje,0) else 0 end")),
         AccountSql::unlessSpread(v, QStringLiteral("case when %1 then 0 else -1*coalesce(a.kf_fkje,0) end").arg(member)),
-        AccountSql::unlessSpread(v, QStringLiteral("case when %1 then -1*coalesce(a.kf_fkje,0) else 0 end").arg(member)),
+        AccountSql::unlessSpread(v, Ledger::voucherCardPartSql(QStringLiteral("a"))),
         AccountSql::voucherNote(v), AccountSql::unlessSpread(v, QStringLiteral("0")));
     sql += QStringLiteral(" and (coalesce(a.kf_fkje,0)<>0 or coalesce(a.kf_je,0)<>0))"
                           // Newest first. A return carries the time it was

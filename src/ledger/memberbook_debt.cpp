@@ -388,6 +388,11 @@ QString storedValuePartSql(const QString &alias)
         .arg(alias);
 }
 
+QString voucherCardPartSql(const QString &alias)
+{
+    return QStringLiteral("(case when coalesce(%1.hy_sn,'')<>'' then -coalesce(%1.kf_fkje,0) else 0 end)").arg(alias);
+}
+
 QList<SettlementChange> respreadMemberDebt(MemberBook &book, const QString &memberSn, const MemberCredit &credit,
                                           UncarriedDebt uncarried)
 {

@@ -70,6 +70,12 @@ QList<SettlementChange> respreadMemberDebt(MemberBook &book, const QString &memb
 // Money taken with the sale (`pos_xj`) + money rows + stored-value part +
 // open = payable on every sale.
 QString storedValuePartSql(const QString &alias);
+// The same of the receipt voucher `alias` (jxc_khfk): the money a member's
+// payment put on the card (its unallocated amount `kf_fkje`, received when
+// paid), negative as put on the card; a customer's voucher has none. Its
+// money `kf_fkje` + this part is what it settled of the member's documents,
+// so the card's later spending is not received again.
+QString voucherCardPartSql(const QString &alias);
 
 // What a member's credit not yet posted would settle, the rule run from the
 // place its posting would take (`credit.day`, after every document of that

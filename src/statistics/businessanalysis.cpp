@@ -4,6 +4,7 @@
 #include "core/datamodule.h"
 #include "core/fastquery.h"
 #include "core/nocase.h"
+#include "ledger/memberbook_debt.h"
 #include "platform/figures.h"
 
 #include <atomic>
@@ -241,6 +242,10 @@ QString failureOf(const std::function<void()> &join)
 
 struct Vouchers {
     const char *table, *day, *amount;
+    // A member's payment's money that went onto the card settles nothing
+    // until the card spends it on a sale, whose received amount then holds
+    // it: its card part takes it off here, so it is counted once.
+    bool memberCard = false;
 };
 struct SettledColumns {
     const char *table, *day, *due, *paid;
@@ -254,22 +259,24 @@ struct Side {
 const Side kSuppliers{{"jxc_ghsfk", "gf_fkrq", "gf_fkje"},
                       {"jxc_jhd", "j_jhrq", "j_yfje", "j_sfje"},
                       {"jxc_thd", "th_thrq", "th_yfje", "th_sfje"}};
-const Side kCustomers{{"jxc_khfk", "kf_fkrq", "kf_fkje"},
+const Side kCustomers{{"jxc_khfk", "kf_fkrq", "kf_fkje", true},
                       {"jxc_lsxsd", "ls_xsrq", "ls_yfje", "ls_sfje"},
                       {"jxc_xsthd", "th_xsrq", "th_yfje", "th_sfje"}};
 
 // A side's vouchers (which belong to no warehouse) and the due and settled
 // sums of its documents and their returns (stored negative). An unallocated
 // supplier payment is money paid, as an unallocated customer receipt is
-// money received: both are added.
+// money received: both are added; a member's payment adds what it settled.
 void settle(sqlite3 *db, const Side &side, const Period &period, const QString &warehouse, qint64 &vouchers, Money &due,
             Money &paid)
 {
     const Vouchers &v = side.vouchers;
+    QString amount = QLatin1String(v.amount);
+    if (v.memberCard)
+        amount = QStringLiteral("coalesce(a.%1,0)+%2").arg(amount, Ledger::voucherCardPartSql(QStringLiteral("a")));
     const QVariantList voucherSums = firstRow(db,
-                                              QStringLiteral("select count(*),sum(%3) from %1 where %2>=? and %2<=?")
-                                                  .arg(QLatin1String(v.table), QLatin1String(v.day),
-                                                       QLatin1String(v.amount)),
+                                              QStringLiteral("select count(*),sum(%3) from %1 a where %2>=? and %2<=?")
+                                                  .arg(QLatin1String(v.table), QLatin1String(v.day), amount),
                                               {period.start, period.end});
     vouchers = voucherSums.value(0).toLongLong();
     due = Money();

@@ -153,9 +153,10 @@ Statement receipts(const Criteria &c)
     // One spread in full over sales shows no money, its note saying where it went.
     return voucherBranch(Documents::SpreadVoucher::customerReceipt(QStringLiteral("a")),
                          QStringLiteral("select a.kf_sn as djh,a.kh_sn as khsn,coalesce(h.hy_name,b.kh_name) as khname,"
-                                        "a.kf_fkrq as rq,%1 as yfje,%2 as sfje,0 as czkje,0 as lr,0 as lrl,"
-                                        "a.kf_fkfs as fktype,c.u_name as uname,%3 as dnote,a.a_name as aname,"
-                                        "'' as ckname from jxc_khfk a "),
+                                        "a.kf_fkrq as rq,%1 as yfje,%2 as sfje,")
+                             + Ledger::voucherCardPartSql(QStringLiteral("a"))
+                             + QStringLiteral(" as czkje,0 as lr,0 as lrl,a.kf_fkfs as fktype,c.u_name as uname,%3 as dnote,"
+                                              "a.a_name as aname,'' as ckname from jxc_khfk a "),
                          QStringLiteral("left join jxc_khxx b on coalesce(a.hy_sn,'')='' and a.kh_sn=b.kh_sn "
                                         "left join jxc_hyxx h on a.hy_sn=h.hy_sn "
                                         "join jxc_user c on a.u_sn=c.u_sn where coalesce(b.kh_sn,h.hy_sn) is not null and "),
@@ -267,15 +268,20 @@ Statement performance(const QDate &from, const QDate &to, const QString &salesma
         "select u_sn,u_name,yfje,thje,xssfje,thsfje,khfkje,xssfje+thsfje+khfkje as sfje,czkje,yfje-thje as hjje,u_tc from ("
         "select a.u_sn,a.u_name,coalesce(b.yfje,0) as yfje,-coalesce(c.thje,0) as thje,"
         "coalesce(b.sfje,0) as xssfje,coalesce(c.thsfje,0) as thsfje,coalesce(d.fkje,0) as khfkje,"
-        "coalesce(b.czkje,0)+coalesce(c.czkje,0) as czkje,coalesce(a.u_tc,0) as u_tc from jxc_user a left join ");
+        "coalesce(b.czkje,0)+coalesce(c.czkje,0)+coalesce(d.czkje,0) as czkje,coalesce(a.u_tc,0) as u_tc "
+        "from jxc_user a left join ");
     s.sql += salesSums(QStringLiteral("u_sn"), QStringLiteral("u_sn"), QString(), from, to, s.params);
     s.sql += QStringLiteral(" b on b.u_sn=a.u_sn "
                             "left join (select u_sn,sum(th_yfje) as thje,sum(round(coalesce(th_sfje,0)-%1,4)) as thsfje,"
                             "sum(%1) as czkje from jxc_xsthd x where ")
                  .arg(ReturnCard.arg(QStringLiteral("x")));
     s.sql += period(QStringLiteral("th_xsrq"), from, to, s.params);
+    // A voucher's money is collected when paid; what a member's payment put
+    // on the card is its card part, so the card's later spending on a sale
+    // adds nothing to what was collected.
     s.sql += QStringLiteral(" group by u_sn) c on c.u_sn=a.u_sn "
-                            "left join (select u_sn,sum(kf_fkje) as fkje from jxc_khfk where ");
+                            "left join (select u_sn,sum(kf_fkje) as fkje,sum(%1) as czkje from jxc_khfk x where ")
+                 .arg(Ledger::voucherCardPartSql(QStringLiteral("x")));
     s.sql += period(QStringLiteral("kf_fkrq"), from, to, s.params);
     s.sql += QStringLiteral(" group by u_sn) d on d.u_sn=a.u_sn where a.u_name<>''");
     equal(s.sql, s.params, QStringLiteral("a.u_sn"), salesmanSn);
@@ -285,31 +291,37 @@ Statement performance(const QDate &from, const QDate &to, const QString &salesma
 
 Statement customers(const QDate &from, const QDate &to, const QString &salesmanSn)
 {
-    // Sales and returns are grouped by their party's series and code: a
-    // document naming a member (hy_sn) is that member's, one without the
-    // customer's of its code, so a member and a customer sharing a code stay
-    // two rows. Customers come first, each series in the order of its records.
+    // Every party of the salesman's sales, returns and receipts in the
+    // period, grouped by its series and code: a document naming a member
+    // (hy_sn) is that member's, one without the customer's of its code, so a
+    // member and a customer sharing a code stay two rows. Each column is the
+    // sum of the same figures as the salesman's own line, so the rows add up
+    // to it. Customers come first, each series in the order of its records.
     Statement s;
     s.sql = QStringLiteral(
         "select kh_sn,kh_name,yfje,thje,sfje,czkje,yfje-thje as hjje,yfje-thje-sfje-czkje as wfje from ("
-        "select kh_order,kh_id,kh_sn,kh_name,yfje,thje,received+thsfje as sfje,czkje from ("
         "select case when b.hy='' then 0 else 1 end as kh_order,coalesce(k.id,h.id) as kh_id,b.kh_sn,"
-        "coalesce(h.hy_name,k.kh_name) as kh_name,b.yfje,-coalesce(c.thje,0) as thje,coalesce(b.sfje,0) as received,"
-        "coalesce(c.thsfje,0) as thsfje,coalesce(b.czkje,0)+coalesce(c.czkje,0) as czkje from ");
+        "coalesce(h.hy_name,k.kh_name) as kh_name,b.yfje,b.thje,b.sfje,b.czkje from ("
+        "select hy,kh_sn,sum(yfje) as yfje,sum(thje) as thje,sum(sfje) as sfje,sum(czkje) as czkje from ("
+        "select coalesce(hy_sn,'') as hy,kh_sn,coalesce(ls_yfje,0) as yfje,0 as thje,"
+        "round(coalesce(ls_sfje,0)-%1,4) as sfje,%1 as czkje from jxc_lsxsd x where u_sn=? and ")
+                .arg(Ledger::storedValuePartSql(QStringLiteral("x")));
     s.params << salesmanSn;
-    s.sql += salesSums(QStringLiteral("coalesce(hy_sn,'') as hy,kh_sn"), QStringLiteral("coalesce(hy_sn,''),kh_sn"),
-                       QStringLiteral("u_sn=? and "), from, to, s.params);
-    s.sql += QStringLiteral(" b "
-                            "left join jxc_khxx k on b.hy='' and k.kh_sn=b.kh_sn "
-                            "left join jxc_hyxx h on b.hy<>'' and h.hy_sn=b.hy "
-                            "left join (select coalesce(hy_sn,'') as hy,kh_sn,sum(th_yfje) as thje,"
-                            "sum(round(coalesce(th_sfje,0)-%1,4)) as thsfje,sum(%1) as czkje from jxc_xsthd x "
-                            "where u_sn=? and ")
+    s.sql += period(QStringLiteral("ls_xsrq"), from, to, s.params);
+    s.sql += QStringLiteral(" union all select coalesce(hy_sn,''),kh_sn,0,-coalesce(th_yfje,0),"
+                            "round(coalesce(th_sfje,0)-%1,4),%1 from jxc_xsthd x where u_sn=? and ")
                  .arg(ReturnCard.arg(QStringLiteral("x")));
     s.params << salesmanSn;
     s.sql += period(QStringLiteral("th_xsrq"), from, to, s.params);
-    s.sql += QStringLiteral(" group by coalesce(hy_sn,''),kh_sn) c on c.hy=b.hy and c.kh_sn=b.kh_sn "
-                            "where coalesce(k.kh_sn,h.hy_sn) is not null)) order by kh_order,kh_id");
+    s.sql += QStringLiteral(" union all select coalesce(hy_sn,''),kh_sn,0,0,coalesce(kf_fkje,0),%1 from jxc_khfk x "
+                            "where u_sn=? and ")
+                 .arg(Ledger::voucherCardPartSql(QStringLiteral("x")));
+    s.params << salesmanSn;
+    s.sql += period(QStringLiteral("kf_fkrq"), from, to, s.params);
+    s.sql += QStringLiteral(") group by hy,kh_sn) b "
+                            "left join jxc_khxx k on b.hy='' and k.kh_sn=b.kh_sn "
+                            "left join jxc_hyxx h on b.hy<>'' and h.hy_sn=b.hy "
+                            "where coalesce(k.kh_sn,h.hy_sn) is not null) order by kh_order,kh_id");
     return s;
 }
 

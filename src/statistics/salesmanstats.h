@@ -54,13 +54,16 @@ Statement lines(const Criteria &c);
 // One row per employee with a name, in code order, zeros where nothing
 // happened: u_sn, u_name, yfje (sales), thje (returns, positive), xssfje,
 // thsfje, khfkje, sfje (the money collected), czkje (what members' stored
-// value settled), hjje (net sales), wfje (outstanding), u_tc (rate in
+// value settled, less what was put on it: a member's payment's money on the
+// card is collected once, when paid), hjje (net sales), wfje (outstanding), u_tc (rate in
 // percent), tcje (commission on what was collected: money and stored value).
 // salesmanSn empty: every employee.
 Statement performance(const QDate &from, const QDate &to, const QString &salesmanSn = QString());
-// One row per customer this salesman sold to in the period: kh_sn, kh_name,
-// yfje, thje, sfje (money received on the sales less the returns), czkje
-// (the sales' stored-value part), hjje, wfje.
+// One row per party of this salesman's sales, returns and receipts in the
+// period: kh_sn, kh_name, yfje, thje, sfje (money received on the sales and
+// receipts less the money paid back on the returns), czkje (the stored-value
+// part: what the card paid, less what returns and a member's payments put on
+// it), hjje, wfje. The rows add up to the salesman's line of performance().
 Statement customers(const QDate &from, const QDate &to, const QString &salesmanSn);
 
 }

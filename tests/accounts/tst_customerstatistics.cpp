@@ -5,6 +5,7 @@
 #include "accounts/accountsql.h"
 #include "core/fastquery.h"
 #include "core/querymodel.h"
+#include "ledger/memberbook_debt.h"
 
 #include <memory>
 
@@ -117,15 +118,15 @@ QueryResult plainAccounts(const CustomerStatistics::Filter &f)
             "ssje,czje,round(xsje+thje-ssje-czje,4) as qkje from (select a.id as sid,a.%2,a.%3,a.%4,"
             "coalesce(c.xsje,0) as xsje,coalesce(d.thje,0) as thje,"
             "coalesce(c.sfje,0)+coalesce(d.thsfje,0)+coalesce(g.fkje,0) as ssje,"
-            "coalesce(c.czje,0)+coalesce(d.czje,0) as czje,c.sn as c,d.sn as d,g.sn as g from %1 a "
+            "coalesce(c.czje,0)+coalesce(d.czje,0)+coalesce(g.czje,0) as czje,c.sn as c,d.sn as d,g.sn as g from %1 a "
             "left join (select %2 as sn,sum(case when ls_zt='qtxs' then coalesce(ls_sfje,0) else coalesce(ls_yfje,0) end) "
             "as xsje,sum(" + AccountSql::saleMoney("x") + ") as sfje,sum(" + AccountSql::saleCardPart("x") + ") as czje "
             "from jxc_lsxsd x where ls_xsrq>=? and ls_xsrq<=?%5 group by %2) c "
             "on a.%2=c.sn left join (select %2 as sn,sum(coalesce(th_yfje,0)) as thje,sum(" + AccountSql::returnMoney("x")
             + ") as thsfje,sum(" + AccountSql::returnCardPart("x") + ") as czje "
             "from jxc_xsthd x where th_xsrq>=? and th_xsrq<=?%5 group by %2) d on a.%2=d.sn "
-            "left join (select %2 as sn,sum(coalesce(kf_fkje,0)) as fkje from jxc_khfk where kf_fkrq>=? and kf_fkrq<=?%5 "
-            "group by %2) g on a.%2=g.sn where 1=1%6")
+            "left join (select %2 as sn,sum(coalesce(kf_fkje,0)) as fkje,sum(" + Ledger::voucherCardPartSql("x") + ") as czje "
+            "from jxc_khfk x where kf_fkrq>=? and kf_fkrq<=?%5 group by %2) g on a.%2=g.sn where 1=1%6")
                           .arg(table, sn, name, jm, series, join);
         sql += AccountSql::anyLike({"a." + name, "a." + jm}, AccountSql::searchKey(f.key), p);
         return FastQuery::read(dm().db(), sql + QStringLiteral(") order by sid"), p);

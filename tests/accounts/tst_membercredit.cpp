@@ -394,8 +394,9 @@ private slots:
         QCOMPARE(rows(docs.sql, docs.params, {"djh", "khname", "sfje"}, {kf1, kf2}, "djh"),
                  QStringList({kf1 + "|批发甲|", kf2 + "|普通乙|40"}));
         const Statement parties = SalesmanSalesStats::customers(Day, Day, Handler);
-        QCOMPARE(rows(parties.sql, parties.params, {"kh_sn", "kh_name", "hjje"}, {M}, "kh_sn"),
-                 QStringList({M + "|批发甲|222"}));
+        // The customer's receipt makes a row of its own beside the member's.
+        QCOMPARE(rows(parties.sql, parties.params, {"kh_sn", "kh_name", "hjje", "sfje"}, {M}, "kh_sn"),
+                 QStringList({M + "|批发甲|222|185", M + "|普通乙|0|40"}));
 
         Params p;
         const QString employee = Salesman::documentsSql(Handler, &p);

@@ -151,16 +151,16 @@ private slots:
                  QStringList({"1500.00|1200.00|60.00"}));
     }
 
-    // Per customer: sales less returns; received on the sales less the
-    // returned amount; receipts are not part of it.
+    // Per customer: sales less returns; received on the sales and receipts
+    // less the money paid back: the rows add up to the salesman's line.
     void customerBreakdown()
     {
         QCOMPARE(salesmanstatsRows(SalesmanSalesStats::customers(March1, March31, QStringLiteral("101")),
                       {"kh_name", "hjje", "sfje", "wfje"}),
-                 QStringList({"甲客户|900.00|500.00|400.00"}));
+                 QStringList({"甲客户|900.00|700.00|200.00"}));
         QCOMPARE(salesmanstatsRows(SalesmanSalesStats::customers(March1, March31, QStringLiteral("103")),
                       {"kh_name", "hjje", "sfje", "wfje"}),
-                 QStringList({"乙客户|650.00|650.00|0.00"}));
+                 QStringList({"乙客户|650.00|600.00|50.00"}));
         QVERIFY(column(SalesmanSalesStats::customers(March1, March31, QStringLiteral("102")), "kh_name").isEmpty());
         // A return put on the card in part: its card part comes off 储值卡,
         // only the money paid back off what was received, as on the
@@ -168,7 +168,7 @@ private slots:
         dm().execSql("update jxc_xsthd set pos_czk=-30 where gl_djh='XT1'");
         QCOMPARE(salesmanstatsRows(SalesmanSalesStats::customers(March1, March31, QStringLiteral("101")),
                       {"kh_name", "sfje", "czkje", "wfje"}),
-                 QStringList({"甲客户|530.00|-30.00|400.00"}));
+                 QStringList({"甲客户|730.00|-30.00|200.00"}));
     }
 
     // A payment of 0 and one naming no employee are not listed; -80 shows as
