@@ -106,8 +106,9 @@ bool savedVoucher(Content &c, const QString &number, bool supplier)
     const QString sql = supplier
         ? QStringLiteral("select a.ghs_sn,'',a.a_name,c.u_name,a.gf_fkfs,a.gf_note,a.gf_je from jxc_ghsfk a "
                          "left join jxc_user c on a.u_sn=c.u_sn where a.gf_sn=? order by a.id limit 1")
-        : QStringLiteral("select a.kh_sn,coalesce(a.hy_sn,''),a.a_name,c.u_name,a.kf_fkfs,a.kf_note,a.kf_je "
-                         "from jxc_khfk a left join jxc_user c on a.u_sn=c.u_sn where a.kf_sn=? order by a.id limit 1");
+        : QStringLiteral("select a.kh_sn,coalesce(a.hy_sn,''),a.a_name,c.u_name,a.kf_fkfs,a.kf_note,a.kf_je,"
+                         "a.kf_fkje from jxc_khfk a left join jxc_user c on a.u_sn=c.u_sn where a.kf_sn=? order by "
+                         "a.id limit 1");
     QSqlQuery q = dm().openSelect(sql, {number});
     VoucherFill f;
     f.party = supplier ? PartyPayment::Party::Supplier : PartyPayment::Party::Customer;
@@ -125,6 +126,9 @@ bool savedVoucher(Content &c, const QString &number, bool supplier)
     f.method = q.value(4).toString();
     f.note = q.value(5).toString();
     f.amount = Money::fromVariant(q.value(6));
+    // What a member's payment put on the card is its unallocated amount.
+    if (f.party == PartyPayment::Party::Member)
+        f.onCard = Money::fromVariant(q.value(7));
     q.finish();
     c = voucherPrint(f);
     return true;
@@ -255,6 +259,9 @@ Content voucherPrint(const VoucherFill &f)
     v[QStringLiteral("kpDate")] = printDay();
     v[QStringLiteral("fkfs")] = f.method;
     v[QStringLiteral("pnote")] = f.note;
+    if (f.party == Party::Member && f.onCard > Money())
+        v[QStringLiteral("pnote")] += (f.note.isEmpty() ? QString() : QStringLiteral("，")) + QStringLiteral("存入储值卡")
+                                      + f.onCard.toString() + QStringLiteral("元");
     setVariables(c, voucherAmountVariables(f.amount));
     return c;
 }

@@ -51,12 +51,14 @@ struct VoucherFill {
     QString partySn;
     QString operatorName, handlerName, number, method, note;
     Money amount;
+    Money onCard; // a member's payment: the money it put on the card
 };
 // The one print of a voucher, whichever way it is reached: the template
 // ("khsk" to a customer or member, "ghsfukuan" to a supplier), the shop,
 // the party's name, telephone (a member's fixed line, else the mobile) and
 // address as on file, the title, the day it is printed, the amount in
-// capitals and digit cells. Throws DbError.
+// capitals and digit cells, and the note: a member's payment's says after
+// its own words what it put on the card ("…，存入储值卡224元"). Throws DbError.
 Content voucherPrint(const VoucherFill &f);
 
 // "sf" in capitals and the twelve digit cells of a voucher amount.

@@ -62,10 +62,13 @@ QString voucherNote(const SpreadVoucher &v)
     // A member's payment: what it settled, and what it put on the card.
     const QString settled = yuanText(QStringLiteral("(coalesce(%1.%2_je,0)-coalesce(%1.%2_fkje,0))").arg(v.alias, v.stem));
     const QString onCard = yuanText(QStringLiteral("coalesce(%1.%2_fkje,0)").arg(v.alias, v.stem));
+    // One whose money all went onto the card says so, before its own note.
     return spread
            + QStringLiteral("when coalesce(%1.%2,'')<>'' and %3>0 then %4||'已核销到'||%5||'，'||%6||'存入储值卡' "
+                            "when coalesce(%1.%2,'')<>'' and coalesce(%1.%7_fkje,0)>0 then %6||'存入储值卡'||"
+                            "case when %8<>'' then '；'||%8 else '' end "
                             "else %1.%7_note end")
-                 .arg(v.alias, v.member, paid, settled, where, onCard, v.stem);
+                 .arg(v.alias, v.member, paid, settled, where, onCard, v.stem, note);
 }
 
 QString returnedMoney(const SpreadVoucher &v)

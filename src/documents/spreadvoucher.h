@@ -28,7 +28,8 @@ QString spreadInFull(const SpreadVoucher &v);
 // A money column of the voucher's row: empty when spread in full, else `value`.
 QString unlessSpread(const SpreadVoucher &v, const QString &value);
 // The row's note. A member's payment that settled sales and put the rest on
-// the card says both: "￥76.00已核销到XS…，￥224.00存入储值卡".
+// the card says both: "￥76.00已核销到XS…，￥224.00存入储值卡"; one whose money
+// all went onto the card says that, before its own note: "￥300.00存入储值卡".
 QString voucherNote(const SpreadVoucher &v);
 // The voucher's signed amount (<stem>_fkje) as a list's two money columns,
 // each empty when spread in full: money that came back, as payable, and

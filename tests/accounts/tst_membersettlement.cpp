@@ -667,6 +667,14 @@ private slots:
         QCOMPARE(settleText("select kf_fkje from jxc_khfk where kf_sn=?", {kf}), QStringLiteral("194"));
         QCOMPARE(note(), QStringLiteral("￥106.00已核销到") + xs + QStringLiteral("、") + older
                              + QStringLiteral("，￥194.00存入储值卡"));
+        // With nothing open, all of it goes onto the card; its printed copy says so too.
+        const QString onCard = pay(1200);
+        QCOMPARE(scalar(QStringLiteral("select %1 from jxc_khfk a where a.kf_sn=?")
+                            .arg(Documents::voucherNote(Documents::SpreadVoucher::customerReceipt("a"))),
+                        {onCard}),
+                 QStringLiteral("￥1,200.00存入储值卡"));
+        QCOMPARE(DocumentPrint::content(onCard).variables.value("pnote"), QStringLiteral("存入储值卡1200元"));
+        QCOMPARE(DocumentPrint::content(kf).variables.value("pnote"), QStringLiteral("销售单合计收款300元，存入储值卡194元"));
         QCOMPARE(brokenRule(), QString());
     }
 

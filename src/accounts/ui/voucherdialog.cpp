@@ -339,9 +339,15 @@ void VoucherDialog::print()
     f.amount = request().amount;
     DocumentPrint::Content c;
     if (runReported(this, [&] {
-            // A member's voucher keeps the note its save writes, as its saved copy prints it.
-            if (f.party == PartyPayment::Party::Member)
-                f.note = PartyPayment::preview(f.party, request()).note;
+            // A member's voucher keeps the note its save writes and puts on
+            // the card the money no sale takes, as its saved copy prints them.
+            if (f.party == PartyPayment::Party::Member) {
+                const PartyPayment::Preview v = PartyPayment::preview(f.party, request());
+                f.note = v.note;
+                f.onCard = f.amount;
+                for (const PartyPayment::SettledSale &s : v.settles)
+                    f.onCard -= s.money;
+            }
             c = DocumentPrint::voucherPrint(f);
         }))
         printService().preview(DocumentPrint::report(c), this);
