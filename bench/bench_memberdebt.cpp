@@ -11,6 +11,7 @@
 // sales as built (paid), then with every wholesale sale of a card member
 // left unpaid on the member's balance (a debtor shop).
 // Run: build/bench/bench_memberdebt [shop]
+#include "core/accountset.h"
 #include "benchmain.h"
 #include "benchstats.h"
 #include "bigset.h"
@@ -180,7 +181,7 @@ double settleAfresh()
 {
     dm().execSql("drop table if exists jxc_hyjs");
     const auto start = std::chrono::steady_clock::now();
-    Schema::createMissingTables(dm());
+    AccountSet::bringUpToDate(dm());
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -247,7 +248,7 @@ QILAN_BENCH_MAIN(bench_memberdebt)
     }
     {
         const auto start = std::chrono::steady_clock::now();
-        Schema::createMissingTables(dm());
+        AccountSet::bringUpToDate(dm());
         std::printf("bring-up of the set (%d + %d + %d sales, their payments): %.0f ms\n", kDebtSales, kDebtSales + 1,
                     kLongHistory,
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());

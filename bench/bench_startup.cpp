@@ -15,8 +15,9 @@
 // that came. With "older [runs] days", the set's daily sales summary dropped
 // as well, so that the opening builds it again. With "older [runs] records",
 // a copy of the shop-sized set as a build before the members' settlement rows
-// left it (its other tables and indexes as this build's), so that the
-// opening makes them; "older [runs] debtor" the same with every member's
+// left it (no rows, its points records without the columns that came after;
+// its other tables and indexes as this build's), so that the opening adds
+// the columns and makes the rows; "older [runs] debtor" the same with every member's
 // wholesale sale left unpaid on the member's balance (a debtor shop).
 // Run: build/bench/bench_startup [shop [fill] | older [runs] [days|records|debtor]]   (QT_QPA_PLATFORM=offscreen on a machine without a desktop)
 #include "benchanswer.h"
@@ -304,8 +305,9 @@ bool startupCheckThreadRuns()
 // and to the end of the whole-file check and of the totals' fill; the
 // longest the log-in's bar stood still meanwhile (and where); every message
 // box that came (answered No or OK), none expected. `withoutDays`: the daily
-// sales summary and its triggers dropped too. `withoutRecords`: the members'
-// settlement rows dropped; `debtor`: and the members' sales left unpaid.
+// sales summary and its triggers dropped too. `withoutRecords`: as the build
+// before the members' settlement rows left it (makeSetBeforeSettlementRows);
+// `debtor`: and the members' sales left unpaid.
 int startupOlder(int runs, bool withoutDays, bool withoutRecords, bool debtor)
 {
     registerAllForms();
@@ -325,7 +327,7 @@ int startupOlder(int runs, bool withoutDays, bool withoutRecords, bool debtor)
                                  .arg(BigSet::WalkInMemberSn));
         }
         if (withoutRecords || debtor)
-            set.dm().execSql(QStringLiteral("drop table if exists jxc_hyjs"));
+            makeSetBeforeSettlementRows(set.dm());
         if (withoutDays) {
             QStringList triggers;
             {

@@ -3,6 +3,7 @@
 #include "benchmain.h"
 
 #include "core/datamodule.h"
+#include "ledger/memberbook_bringup.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -40,6 +41,8 @@ void startAgain(QProcess &process, const char *name, const QStringList &argument
 int main(int argc, char **argv)
 {
     prepareSqlite();
+    // Every set a benchmark opens is brought up as the program brings it up.
+    Ledger::addMemberBringUp();
     const auto &benches = QilanBench::registry();
     const char *slash = std::strrchr(argv[0], '/');
     const auto byProgram = benches.find(slash ? slash + 1 : argv[0]);

@@ -8,6 +8,7 @@
 #include "workedday.h"
 #include "core/accountset.h"
 #include "core/datamodule.h"
+#include "ledger/memberbook_bringup.h"
 #include "platform/apppaths.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
     const QString home = QDir(args.at(at + 1)).absolutePath();
     QDir().mkpath(home);
     AppPaths::setHome(home);
+    Ledger::addMemberBringUp();
     TF_DataModule module;
     QString error;
     if (!AccountSet::openDefault(module, &error)) {

@@ -1,5 +1,6 @@
 #include "app/forms.h"
 #include "core/datamodule.h"
+#include "ledger/memberbook_bringup.h"
 #include "platform/applog.h"
 #include "platform/apppaths.h"
 #include "shell/ui/startup.h"
@@ -25,6 +26,8 @@ int main(int argc, char *argv[])
     // A file that cannot be written is told on standard error by the log.
     AppLog::start(AppPaths::path(QStringLiteral("log")));
     registerAllForms();
+    // The member book's step of an older account set's bring-up.
+    Ledger::addMemberBringUp();
     Startup::setupApplication(app);
     return Startup::run(app, options);
 }

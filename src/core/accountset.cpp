@@ -169,7 +169,7 @@ bool openDefault(TF_DataModule &dm, QString *error)
     return true;
 }
 
-QString bringUpFailureMessage(const QStringList &failed, const QStringList &causes)
+QString bringUpFailureMessage(const QStringList &failed, const QStringList &causes, const QStringList &meanwhile)
 {
     if (failed.isEmpty())
         return QString();
@@ -179,10 +179,39 @@ QString bringUpFailureMessage(const QStringList &failed, const QStringList &caus
                || cause.contains(QLatin1String("no space"), Qt::CaseInsensitive);
     QString text = QStringLiteral("帐套数据库的更新未能全部完成：%1未能完成").arg(failed.join(QStringLiteral("、")));
     text += full ? QStringLiteral("，磁盘空间不足。") : QStringLiteral("（%1）。").arg(causes.join(QStringLiteral("；")));
-    text += QStringLiteral("\n\n帐套可以照常使用，数据没有丢失，只是统计查询会慢一些。");
+    QStringList cannot;
+    for (const QString &m : meanwhile)
+        if (!m.isEmpty() && !cannot.contains(m))
+            cannot << m;
+    if (cannot.isEmpty())
+        text += QStringLiteral("\n\n帐套可以照常使用，数据没有丢失，只是统计查询会慢一些。");
+    else
+        text += QStringLiteral("\n\n数据没有丢失。在更新完成之前，%1；其余功能可以照常使用。")
+                    .arg(cannot.join(QStringLiteral("；")));
     text += full ? QStringLiteral("请清理数据所在磁盘、腾出空间后退出并重新打开本系统，未完成的更新将在下次打开帐套时继续进行。")
                  : QStringLiteral("未完成的更新将在下次打开帐套时继续进行；如果再次出现本提示，请联系维护人员。");
     return text;
+}
+
+namespace {
+
+QList<AddedStep> &addedSteps()
+{
+    static QList<AddedStep> steps;
+    return steps;
+}
+
+}
+
+void addBringUpStep(const AddedStep &step)
+{
+    QList<AddedStep> &steps = addedSteps();
+    for (AddedStep &s : steps)
+        if (s.named == step.named) {
+            s = step;
+            return;
+        }
+    steps << step;
 }
 
 namespace {
@@ -226,15 +255,41 @@ QString bringUpToDate(TF_DataModule &dm, const Progress &progress)
     struct Step {
         QString named; // what it does, as the bar and the operator's message say it
         std::function<void(const KeptSummary::Expect &)> run;
+        QString meanwhile; // what cannot be done while it is not done
     };
-    const Step steps[] = {
-        // A set made before a table or an index joined the registry gets it.
-        {QStringLiteral("补建新增的数据表"), [&](const KeptSummary::Expect &expect) { Schema::createMissingTables(dm, expect); }},
-        {QStringLiteral("建立查询索引"), [&](const KeptSummary::Expect &expect) { Schema::createMissingIndexes(dm, expect); }},
-        {QStringLiteral("准备按日销售汇总"), [&](const KeptSummary::Expect &expect) { SalesDays::ensure(dm, expect); }},
-        {QStringLiteral("准备商品累计汇总"), [&](const KeptSummary::Expect &expect) { GoodsTotals::ensure(dm, expect); }},
+    // The steps of their own that the libraries above add, those this set
+    // needs, asked before any step has changed it.
+    QList<const AddedStep *> added;
+    for (const AddedStep &a : std::as_const(addedSteps()))
+        if (!a.due || a.due(dm))
+            added << &a;
+    KeptSummary::Expect tablesExpect;
+    const auto tablesMade = [&dm, &tablesExpect](const QStringList &made) {
+        for (const AddedStep &a : std::as_const(addedSteps()))
+            if (a.withTables)
+                a.withTables(dm, made, tablesExpect);
     };
-    const int count = int(std::size(steps));
+    std::vector<Step> steps = {
+        // A set made before a table, a column or an index joined the registry
+        // gets it: the tables and their columns first, so that every step
+        // after finds what it reads.
+        {QStringLiteral("补建新增的数据表"),
+         [&](const KeptSummary::Expect &expect) {
+             tablesExpect = expect;
+             Schema::createMissingTables(dm, tablesMade);
+         },
+         QStringLiteral("用到新增数据表的会员单据（销售、退货、付款、充值）不能保存")},
+        {QStringLiteral("建立查询索引"), [&](const KeptSummary::Expect &expect) { Schema::createMissingIndexes(dm, expect); }, {}},
+    };
+    for (const AddedStep *a : std::as_const(added))
+        steps.push_back({a->named, [&dm, a](const KeptSummary::Expect &expect) {
+                             Transaction tx(dm);
+                             a->run(dm, expect);
+                             tx.commit();
+                         }, a->meanwhile});
+    steps.push_back({QStringLiteral("准备按日销售汇总"), [&](const KeptSummary::Expect &expect) { SalesDays::ensure(dm, expect); }, {}});
+    steps.push_back({QStringLiteral("准备商品累计汇总"), [&](const KeptSummary::Expect &expect) { GoodsTotals::ensure(dm, expect); }, {}});
+    const int count = int(steps.size());
     StepWatch watch{&progress, 0, count};
     sqlite3 *const db = progress ? Connections::handleOf(dm.db()) : nullptr;
     if (db)
@@ -247,12 +302,12 @@ QString bringUpToDate(TF_DataModule &dm, const Progress &progress)
         watch.expected = work;
         watch.counted = 0;
     };
-    QStringList failed, causes;
+    QStringList failed, causes, meanwhile;
     for (int done = 0; done < count; ++done) {
         watch.step = done;
         watch.expected = 0;
         if (progress && !progress(done * PerStep, count * PerStep, QStringLiteral("正在%1......").arg(steps[done].named)))
-            return bringUpFailureMessage(failed, causes);
+            return bringUpFailureMessage(failed, causes, meanwhile);
         // One that cannot be done still leaves the set open: its lists are
         // only slower, the statistics reading the lines themselves while a
         // kept summary is not in place.
@@ -264,11 +319,12 @@ QString bringUpToDate(TF_DataModule &dm, const Progress &progress)
                                      .arg(steps[done].named, dm.databasePath(), e.message())));
             failed << steps[done].named;
             causes << e.message();
+            meanwhile << steps[done].meanwhile;
         }
     }
     if (progress)
         progress(count * PerStep, count * PerStep, QString());
-    return bringUpFailureMessage(failed, causes);
+    return bringUpFailureMessage(failed, causes, meanwhile);
 }
 
 QString bringUpToDate(LongJob::Context &job, const QString &path)

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/filecheck.h"
+#include "core/keptsummary.h"
 #include "core/longjob.h"
 
 #include <QString>
@@ -68,8 +69,32 @@ QString bringUpToDate(TF_DataModule &dm, const Progress &progress = {});
 // way (rolled back). Returns the message of a step that failed.
 QString bringUpToDate(LongJob::Context &job, const QString &path);
 // The words for the operator when the bring-up's steps `failed` (each: what
-// it does, and the cause the database gave) could not be done.
-QString bringUpFailureMessage(const QStringList &failed, const QStringList &causes);
+// it does, and the cause the database gave) could not be done; `meanwhile`
+// says, for each, what the operator cannot do until a later opening has done
+// it (empty: the set works as before, only its statistics read slower).
+QString bringUpFailureMessage(const QStringList &failed, const QStringList &causes,
+                              const QStringList &meanwhile = {});
+
+// A step of the bring-up that a library above the core adds (the member
+// book's settlement rows): the core runs it without knowing what it does.
+// `withTables` runs inside the transaction of the first step, which makes
+// the tables and columns a set lacks, after them, with the names of the
+// tables made and of the columns added ("table.column"): rows of a table
+// made there are made there too, so that the table comes whole or not at all. `due` is asked before the steps begin:
+// whether the set needs `run` as a step of its own (one not due is not
+// counted on the bar); it runs after the core's tables, columns and indexes,
+// before the kept summaries, in a transaction of its own, and a failure
+// rolls it back whole for the next opening to run again. `meanwhile`: what
+// the operator cannot do while it is not done, for the message.
+struct AddedStep {
+    QString named;
+    QString meanwhile;
+    std::function<void(TF_DataModule &, const QStringList &tablesMade, const KeptSummary::Expect &)> withTables;
+    std::function<bool(TF_DataModule &)> due;
+    std::function<void(TF_DataModule &, const KeptSummary::Expect &)> run;
+};
+// Adds a step, once for each name (a second call with the name replaces it).
+void addBringUpStep(const AddedStep &step);
 // The file of the account set open in the run's data module; "" when none.
 QString openPath();
 // Makes the run's data module into `module` (kept there even on a failure,

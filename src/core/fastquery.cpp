@@ -245,4 +245,37 @@ int KeptStatement::exec(const QSqlDatabase &db, const QString &sql, const QVaria
     return sqlite3_changes(h);
 }
 
+RowsWriter::RowsWriter(const QSqlDatabase &db, const QString &head, const QString &row, int columns)
+    : m_db(db), m_head(head), m_row(row), m_columns(columns)
+{
+    m_pending.reserve(Batch * columns);
+}
+
+void RowsWriter::add(std::initializer_list<QVariant> row)
+{
+    for (const QVariant &value : row)
+        m_pending << value;
+    if (m_pending.size() == Batch * m_columns)
+        flush();
+}
+
+void RowsWriter::finish()
+{
+    for (qsizetype at = 0; at < m_pending.size(); at += m_columns)
+        m_one.exec(m_db, m_head + m_row, m_pending.mid(at, m_columns));
+    m_pending.clear();
+}
+
+void RowsWriter::flush()
+{
+    if (m_batchSql.isEmpty()) {
+        QStringList rows;
+        for (int i = 0; i < Batch; ++i)
+            rows << m_row;
+        m_batchSql = m_head + rows.join(QLatin1Char(','));
+    }
+    m_batch.exec(m_db, m_batchSql, m_pending);
+    m_pending.clear();
+}
+
 }

@@ -101,4 +101,26 @@ private:
     sqlite3_stmt *m_st = nullptr;
 };
 
+// Rows inserted many to a statement: a statement on a table with
+// AUTOINCREMENT reads and writes the table's sequence row each time, which
+// cost more than the row itself did where a bring-up writes hundreds of
+// thousands of rows.
+class RowsWriter {
+public:
+    // `head` the insert up to "values", `row` one row's values ("(?,?,0)").
+    RowsWriter(const QSqlDatabase &db, const QString &head, const QString &row, int columns);
+    void add(std::initializer_list<QVariant> row);
+    // The rows short of a whole batch, one a statement.
+    void finish();
+
+private:
+    static constexpr int Batch = 64;
+    void flush();
+    QSqlDatabase m_db;
+    QString m_head, m_row, m_batchSql;
+    int m_columns;
+    QVariantList m_pending;
+    KeptStatement m_batch, m_one;
+};
+
 }

@@ -101,10 +101,7 @@ bool run(State &state, const Event &e, QList<Row> &rows)
 
 namespace {
 
-// A wholesale sale's parts as the set holds them.
-struct SaleNow {
-    Money cash, received, stored;
-};
+constexpr qint64 Last = std::numeric_limits<qint64>::max();
 
 // An amount cell as Money::fromVariant reads it or, `asRounded`, as SQL's
 // round(x,4) gives it. Nearly every amount a set holds lies within a hair of
@@ -121,18 +118,6 @@ Money amountOf(const QVariant &cell, bool asRounded = false)
     return rounded ? Money::fromDouble(*rounded) : Money::fromVariant(cell);
 }
 
-constexpr qint64 Last = std::numeric_limits<qint64>::max();
-
-// A member's document as read, with what places it among the member's.
-struct Read {
-    QString member;
-    Event e;
-    int rank = 0;           // sales 0, returns 1, the rest 2
-    bool journaled = false; // its cash journal row names it
-    qint64 kept = Last, journal = Last;
-    SaleNow now;            // a wholesale sale with something to settle: its parts as they stand
-};
-
 bool placedBefore(const Read &a, const Read &b)
 {
     if (a.e.day != b.e.day)
@@ -141,17 +126,14 @@ bool placedBefore(const Read &a, const Read &b)
         return a.kept < b.kept;
     if (a.journal != b.journal)
         return a.journal < b.journal;
-    return a.rank != b.rank ? a.rank < b.rank : a.e.document < b.e.document;
+    if (a.rank != b.rank)
+        return a.rank < b.rank;
+    // Top-ups and transfers of a day in the order they were kept: their rows' ids.
+    return a.row != b.row ? a.row < b.row : a.e.document < b.e.document;
 }
 
-// Documents as read, and their order: the members by code, each member's
-// documents [start[k], start[k + 1]) of `order`, which holds places in `read`.
-struct Ordered {
-    std::vector<Read> read;
-    std::vector<size_t> order, start;
-};
+}
 
-// Every member's documents as documents() gives them, numbered in order.
 Ordered readDocuments(TF_DataModule &dm, const QString &memberSn, bool keptOrder)
 {
     std::vector<Read> read;
@@ -165,7 +147,7 @@ Ordered readDocuments(TF_DataModule &dm, const QString &memberSn, bool keptOrder
     };
     auto add = [&](QString member, Event &&e, int rank, bool journaled, const SaleNow &now = {}) {
         if (!e.empty())
-            read.push_back(Read{std::move(member), std::move(e), rank, journaled, Last, Last, now});
+            read.push_back(Read{std::move(member), std::move(e), rank, journaled, Last, Last, 0, now});
     };
     // Each document moves the balance by what its posting put there: a sale
     // its cash-back and any overpayment less what it left unpaid, a counter
@@ -279,7 +261,7 @@ Ordered readDocuments(TF_DataModule &dm, const QString &memberSn, bool keptOrder
         // Top-ups and transfers; a member payment's journal row names its voucher.
         const QueryResult q = FastQuery::read(
             dm.db(),
-            QStringLiteral("select hy_sn,'XF'||id,substr(xf_rq,1,10),coalesce(xf_je,0)+coalesce(xf_yhje,0) from jxc_hyxf "
+            QStringLiteral("select hy_sn,'XF'||id,substr(xf_rq,1,10),coalesce(xf_je,0)+coalesce(xf_yhje,0),id from jxc_hyxf "
                            "where xf_zt in ('储值卡续费','会员转帐') and coalesce(xf_id,'')=''")
                 + whose(QStringLiteral("hy_sn")),
             params);
@@ -289,6 +271,8 @@ Ordered readDocuments(TF_DataModule &dm, const QString &memberSn, bool keptOrder
             e.day = q.value(r, 2).toString();
             put(e, amountOf(q.value(r, 3)));
             add(q.value(r, 0).toString(), std::move(e), 2, false);
+            if (!read.empty() && read.back().e.document == q.value(r, 1).toString())
+                read.back().row = q.value(r, 4).toLongLong();
         }
     }
 
@@ -387,8 +371,6 @@ Ordered readDocuments(TF_DataModule &dm, const QString &memberSn, bool keptOrder
     return out;
 }
 
-}
-
 QHash<QString, QList<Event>> documents(TF_DataModule &dm, const QString &memberSn, bool keptOrder)
 {
     Ordered docs = readDocuments(dm, memberSn, keptOrder);
@@ -430,132 +412,6 @@ Afresh runAfresh(const QList<Event> &events, Money balance, const QHash<QString,
     }
     a.pool = state.pool;
     return a;
-}
-
-namespace {
-
-// Rows inserted many to a statement: a statement on a table with
-// AUTOINCREMENT reads and writes the table's sequence row each time, which
-// cost more than the row itself did.
-class RowsWriter {
-public:
-    // `head` the insert up to "values", `row` one row's values ("(?,?,0)").
-    RowsWriter(const QSqlDatabase &db, const QString &head, const QString &row, int columns)
-        : m_db(db), m_head(head), m_row(row), m_columns(columns)
-    {
-        m_pending.reserve(Batch * columns);
-    }
-    void add(std::initializer_list<QVariant> row)
-    {
-        for (const QVariant &value : row)
-            m_pending << value;
-        if (m_pending.size() == Batch * m_columns)
-            flush();
-    }
-    // The rows short of a whole batch, one a statement.
-    void finish()
-    {
-        for (qsizetype at = 0; at < m_pending.size(); at += m_columns)
-            m_one.exec(m_db, m_head + m_row, m_pending.mid(at, m_columns));
-        m_pending.clear();
-    }
-
-private:
-    static constexpr int Batch = 64;
-    void flush()
-    {
-        if (m_batchSql.isEmpty()) {
-            QStringList rows;
-            for (int i = 0; i < Batch; ++i)
-                rows << m_row;
-            m_batchSql = m_head + rows.join(QLatin1Char(','));
-        }
-        m_batch.exec(m_db, m_batchSql, m_pending);
-        m_pending.clear();
-    }
-    QSqlDatabase m_db;
-    QString m_head, m_row, m_batchSql;
-    int m_columns;
-    QVariantList m_pending;
-    FastQuery::KeptStatement m_batch, m_one;
-};
-
-}
-
-void deriveAll(TF_DataModule &dm)
-{
-    // The order is taken afresh: an earlier build's rows kept the sales' places only.
-    const Ordered all = readDocuments(dm, QString(), false);
-    QHash<QString, Money> balances;
-    {
-        const QueryResult q = FastQuery::read(dm.db(), QStringLiteral("select hy_sn,coalesce(hy_zhje,0) from jxc_hyxx"));
-        balances.reserve(q.rowCount());
-        for (int r = 0; r < q.rowCount(); ++r)
-            balances.insert(q.value(r, 0).toString(), amountOf(q.value(r, 1)));
-    }
-    dm.execSql(QStringLiteral("delete from jxc_hyjs"));
-    // The member payments' allocation rows follow their money rows.
-    dm.execSql(QStringLiteral("delete from jxc_fkmx where fk_lx<>0 and fk_sn in (select kf_sn from jxc_khfk where "
-                              "coalesce(hy_sn,'')<>'')"));
-    // Written straight through SQLite: a set of a shop's years holds
-    // hundreds of thousands of these rows. The members in order, so the
-    // rows come in the order of their index by member and place.
-    const QSqlDatabase db = dm.db();
-    RowsWriter rows(db,
-                    QStringLiteral("insert into jxc_hyjs (hy_sn,js_djh,gl_djh,js_lx,js_je,js_rq,js_xh,js_dy,js_gd) values "),
-                    QStringLiteral("(?,?,?,?,?,?,?,?,0)"), 8);
-    RowsWriter allocations(db, QStringLiteral("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values "),
-                           QStringLiteral("(?,?,?,1)"), 3);
-    // What a member's payment put on the card is its voucher's unallocated
-    // amount, money received as any customer's advance is: summed here, as
-    // the rows are written (read back per voucher, before the rows are
-    // indexed, each voucher read them all).
-    QHash<QString, Money> unallocated;
-    FastQuery::KeptStatement figures;
-    const QString figuresSql = QStringLiteral("update jxc_lsxsd set ls_sfje=?,pos_czk=? where gl_djh=?");
-    for (size_t k = 0; k + 1 < all.start.size(); ++k) {
-        const QString &member = all.read[all.order[all.start[k]]].member;
-        QList<Event> events;
-        events.reserve(qsizetype(all.start[k + 1] - all.start[k]));
-        QHash<QString, Money> cash;
-        for (size_t i = all.start[k]; i < all.start[k + 1]; ++i) {
-            const Read &d = all.read[all.order[i]];
-            events << d.e;
-            // A sale keeps the way it earned: the bring-up moves no points.
-            events.back().twoWays = false;
-            if (d.e.sale)
-                cash.insert(d.e.document, d.now.cash);
-        }
-        const Afresh a = runAfresh(events, balances.value(member), cash);
-        for (int i = 0; i < a.events.size(); ++i) {
-            const Event &e = a.events.at(i);
-            for (const Row &r : a.rows.at(i)) {
-                if (r.kind != SaleTakes && r.amount.isZero())
-                    continue;
-                rows.add({member, r.document, r.sale, r.kind, r.amount.toVariant(), e.day, e.seq, e.forSale});
-                if (r.kind == MoneyRow && !r.sale.isEmpty())
-                    allocations.add({r.document, r.sale, r.amount.toVariant()});
-                if (r.kind == MoneyRow && r.sale.isEmpty())
-                    unallocated[r.document] += r.amount;
-            }
-        }
-        for (size_t i = all.start[k]; i < all.start[k + 1]; ++i) {
-            const Read &d = all.read[all.order[i]];
-            const auto s = d.e.sale ? a.sales.constFind(d.e.document) : a.sales.constEnd();
-            if (s == a.sales.constEnd())
-                continue;
-            const Money received = s->cash + s->settled;
-            if (received != d.now.received || s->card != d.now.stored)
-                figures.exec(db, figuresSql, {received.toVariant(), s->card.toVariant(), s.key()});
-        }
-    }
-    rows.finish();
-    allocations.finish();
-    dm.execSql(QStringLiteral("update jxc_khfk set kf_fkje=0 where coalesce(hy_sn,'')<>''"));
-    FastQuery::KeptStatement onCard;
-    for (auto u = unallocated.constBegin(); u != unallocated.constEnd(); ++u)
-        onCard.exec(db, QStringLiteral("update jxc_khfk set kf_fkje=? where kf_sn=? and coalesce(hy_sn,'')<>''"),
-                    {u->toVariant(), u.key()});
 }
 
 }

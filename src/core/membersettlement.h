@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <deque>
+#include <limits>
+#include <vector>
 
 class TF_DataModule;
 
@@ -104,7 +106,8 @@ struct Afresh {
 
 // Every member's documents that move its balance, as they stand in the
 // account set, in order: the day, then the order the kept rows give (when
-// `keptOrder`), else the number. `memberSn` empty: every member with an
+// `keptOrder`), then the cash journal's order, then the order the top-ups and
+// transfers were kept in (their rows' ids), else the number. `memberSn` empty: every member with an
 // account. Throws DbError.
 QHash<QString, QList<Event>> documents(TF_DataModule &dm, const QString &memberSn, bool keptOrder);
 
@@ -112,10 +115,32 @@ QHash<QString, QList<Event>> documents(TF_DataModule &dm, const QString &memberS
 // balance now less what the documents moved it by.
 Afresh runAfresh(const QList<Event> &events, Money balance, const QHash<QString, Money> &cashOf);
 
-// Each member's rows made afresh from its documents and written, the sales'
-// received and card parts and the member payments' allocation rows with
-// them; inside the caller's transaction. For an account set brought up to
-// the rows. Throws DbError.
-void deriveAll(TF_DataModule &dm);
+// A wholesale sale's parts as the set holds them.
+struct SaleNow {
+    Money cash, received, stored;
+};
+
+// A member's document as read, with what places it among the member's.
+struct Read {
+    QString member;
+    Event e;
+    int rank = 0;           // sales 0, returns 1, the rest 2
+    bool journaled = false; // its cash journal row names it
+    qint64 kept = std::numeric_limits<qint64>::max(), journal = std::numeric_limits<qint64>::max();
+    qint64 row = 0;         // a top-up's or a transfer's row id (jxc_hyxf)
+    SaleNow now;            // a wholesale sale with something to settle: its parts as they stand
+};
+
+// Documents as read, and their order: the members by code, each member's
+// documents [start[k], start[k + 1]) of `order`, which holds places in `read`.
+struct Ordered {
+    std::vector<Read> read;
+    std::vector<size_t> order, start;
+};
+
+// Every member's documents as documents() gives them, numbered in order
+// (`e.seq` from 1 for each member): what an account set's bring-up settles
+// afresh. Throws DbError.
+Ordered readDocuments(TF_DataModule &dm, const QString &memberSn, bool keptOrder);
 
 }

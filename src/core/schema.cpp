@@ -1,7 +1,5 @@
 #include "core/schema.h"
 
-#include "core/membersettlement.h"
-
 #include "core/goodstotals.h"
 #include "core/salesdays.h"
 
@@ -436,8 +434,28 @@ QStringList namesOf(TF_DataModule &dm, const char *pragma, const QString &table)
 
 }
 
-// The columns a table of an older set lacks are added too (empty), before
-// the indexes that may name them.
+namespace {
+
+// The columns each table of an older set lacks, added (empty); their names
+// ("table.column"). A table the set lacks altogether is not made here.
+QStringList addMissingColumns(TF_DataModule &dm)
+{
+    QStringList added;
+    for (const Table &t : tables()) {
+        const QStringList present = namesOf(dm, "pragma_table_info", t.name);
+        if (present.isEmpty())
+            continue;
+        for (const Column &c : t.columns)
+            if (!present.contains(c.name.toLower())) {
+                dm.execSql(QStringLiteral("alter table %1 add column %2").arg(t.name, columnDefinition(c)));
+                added << t.name + QLatin1Char('.') + c.name;
+            }
+    }
+    return added;
+}
+
+}
+
 void createMissingIndexes(TF_DataModule &dm, const KeptSummary::Expect &expect)
 {
     Transaction tx(dm);
@@ -466,11 +484,10 @@ void createMissingIndexes(TF_DataModule &dm, const KeptSummary::Expect &expect)
     }
     if (expect && work > 0)
         expect(work);
+    // Made by the step before; here too for a set whose tables step was not done.
+    addMissingColumns(dm);
     for (const Present &p : std::as_const(present)) {
         const Table &t = *p.table;
-        for (const Column &c : t.columns)
-            if (!p.columns.contains(c.name.toLower()))
-                dm.execSql(QStringLiteral("alter table %1 add column %2").arg(t.name, columnDefinition(c)));
         for (const QString &sql : indexSql(t, QStringLiteral("if not exists ")))
             dm.execSql(sql);
     }
@@ -487,42 +504,22 @@ bool addedLater(const QString &name)
     return false;
 }
 
-void createMissingTables(TF_DataModule &dm, const KeptSummary::Expect &expect)
+QStringList createMissingTables(TF_DataModule &dm, const std::function<void(const QStringList &made)> &made)
 {
     Transaction tx(dm);
-    // A set that kept no settlement rows gets them by the rule run once over
-    // its members' documents; so does one whose rows an earlier build made
-    // by fixing each sale's parts on the sale itself (js_gd 1), which a
-    // deletion of the document that gave them could not take back.
-    bool settle = false;
+    QStringList tables;
     for (const char *name : kAddedLater)
         if (!dm.tableExists(QString::fromLatin1(name))) {
             create(tableOrThrow(QString::fromLatin1(name)), accountSetTarget(dm));
-            settle = settle || qstrcmp(name, "jxc_hyjs") == 0;
+            tables << QString::fromLatin1(name);
         }
-    settle = settle
-             || !dm.queryScalar(QStringLiteral("select 1 from jxc_hyjs where js_gd<>0 limit 1")).isEmpty();
-    if (settle) {
-        // Some 40 steps of SQLite's machine for each document read and its
-        // rows written, the rows counted from the ends of the tables' ids.
-        if (expect) {
-            qint64 rows = 0;
-            for (const char *table : {"jxc_lsxsd", "jxc_xsthd", "jxc_khfk", "jxc_hyxf", "jxc_xjyh"})
-                rows += dm.queryScalar(QStringLiteral("select coalesce(max(rowid)-min(rowid)+1,0) from ")
-                                       + QLatin1String(table))
-                            .toLongLong();
-            expect(40 * rows);
-        }
-        // Its indexes are made after its rows: written into an indexed
-        // table, a debtor shop's rows took three times as long.
-        const Table &rows = tableOrThrow(QStringLiteral("jxc_hyjs"));
-        for (const Index &ix : rows.indexes)
-            dm.execSql(QStringLiteral("drop index if exists ") + ix.name);
-        Settlement::deriveAll(dm);
-        for (const QString &sql : createIndexSql(rows))
-            dm.execSql(sql);
-    }
+    // The columns a table of an older set lacks are added (empty), before
+    // any step reads them or an index names them.
+    tables << addMissingColumns(dm);
+    if (made)
+        made(tables);
     tx.commit();
+    return tables;
 }
 
 void createTable(TF_DataModule &dm, const QString &name)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TF_DataModule;
 
@@ -73,7 +74,8 @@ void registerBitColumns();
 // --- DDL -------------------------------------------------------------------
 QString createTableSql(const Table &t);
 QStringList createIndexSql(const Table &t);
-// An account set made before an index joined the registry gets it: every
+// An account set made before an index joined the registry gets it (its
+// columns are there: createMissingTables made them): every
 // index of the registry that the open set lacks is made, and the ones a
 // wider index took over are dropped, in one transaction. Before the first
 // is made, `expect` (when given) hears the steps of SQLite's virtual machine
@@ -83,9 +85,12 @@ void createMissingIndexes(TF_DataModule &dm, const KeptSummary::Expect &expect =
 // lacks one still passes validation, and opening it makes the table, in one
 // transaction. Throws DbError.
 bool addedLater(const QString &table);
-// Before a set's settlement rows are made afresh, `expect` (when given)
-// hears the steps they are guessed to take, from the rows of the documents.
-void createMissingTables(TF_DataModule &dm, const KeptSummary::Expect &expect = {});
+// The tables of the registry that a set lacks are made (with their default
+// rows and indexes) and the columns it lacks are added, in one transaction;
+// `made` runs inside it before it commits, with the names of the tables made
+// and of the columns added ("table.column"). Returns those names. Throws
+// DbError.
+QStringList createMissingTables(TF_DataModule &dm, const std::function<void(const QStringList &made)> &made = {});
 
 // --- creation ----------------------------------------------------------------
 // Drops the table when present, creates it, inserts its default rows and its

@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/membersettlement.h"
 #include "ledger/memberbook.h"
+#include "ledger/memberbook_bringup.h"
 #include "ledger/statement.h"
 #include "ledger/voucherbook.h"
 
@@ -398,6 +399,7 @@ QList<SettlementChange> respreadMemberDebt(MemberBook &book, const QString &memb
 {
     if (walkIn(memberSn))
         return {};
+    refuseWhileSettlementsPending();
     Event e = eventOf(credit);
     if (!credit.document.isEmpty()) {
         // A sale paid in full with the money taken with it has received its
@@ -450,6 +452,8 @@ QList<SettledPart> takeBackMemberSettlements(MemberBook &book, const QString &me
     QList<SettledPart> parts;
     Place from;
     bool any = false;
+    if (!walkIn(memberSn))
+        refuseWhileSettlementsPending();
     {
         QSqlQuery q = dm().openSelect(QStringLiteral("select coalesce(gl_djh,''),js_lx,coalesce(js_je,0),js_rq,"
                                                      "coalesce(js_xh,0) from jxc_hyjs where js_djh=? and hy_sn=?"),

@@ -183,4 +183,33 @@ Money VoucherBook::returnAllocations(VoucherSeries series, const QString &docume
     return total;
 }
 
+MemberVouchersAfresh::MemberVouchersAfresh(TF_DataModule &dm)
+    : m_dm(dm),
+      m_rows(dm.db(), QStringLiteral("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values "), QStringLiteral("(?,?,?,1)"), 3)
+{
+    m_dm.execSql(QStringLiteral("delete from jxc_fkmx where fk_lx<>0 and fk_sn in (select kf_sn from jxc_khfk where "
+                                "coalesce(hy_sn,'')<>'')"));
+}
+
+void MemberVouchersAfresh::allocate(const QString &voucherNo, const QString &saleNo, Money amount)
+{
+    m_rows.add({voucherNo, saleNo, amount.toVariant()});
+}
+
+void MemberVouchersAfresh::putOnCard(const QString &voucherNo, Money amount)
+{
+    m_onCard[voucherNo] += amount;
+}
+
+void MemberVouchersAfresh::finish()
+{
+    m_rows.finish();
+    m_dm.execSql(QStringLiteral("update jxc_khfk set kf_fkje=0 where coalesce(hy_sn,'')<>''"));
+    FastQuery::KeptStatement onCard;
+    for (auto it = m_onCard.constBegin(); it != m_onCard.constEnd(); ++it)
+        onCard.exec(m_dm.db(), QStringLiteral("update jxc_khfk set kf_fkje=? where kf_sn=? and coalesce(hy_sn,'')<>''"),
+                    {it->toVariant(), it.key()});
+    m_onCard.clear();
+}
+
 }

@@ -3,6 +3,7 @@
 #include "ledger/statement.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -12,6 +13,8 @@
 // difference off (fk_lx 0). Every row of these tables is written, changed
 // and taken back here; what a voucher did to the documents and balances is
 // the caller's. Inside the posting's transaction; throws DbError.
+class TF_DataModule;
+
 namespace Ledger {
 
 // The two series of vouchers: to suppliers ("GF", gf_…) and from customers
@@ -88,6 +91,27 @@ private:
         "insert into jxc_khfk (kf_sn,kf_fkrq,kf_fkfs,kf_fkje,kf_note,kf_je,u_sn,a_name,kh_sn,gl_djh,hy_sn) "
         "values (?,?,?,?,?,?,?,?,?,?,?)")};
     Statement m_allocate{QStringLiteral("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values (?,?,?,?)")};
+};
+
+// The member payments' allocation rows and money put on the card, written
+// afresh on `dm` (at an account set's bring-up, the job's own connection),
+// inside the caller's transaction: every member payment's allocation rows
+// (fk_lx<>0) go when it is made, the new ones are written in batches, and at
+// finish() each member payment's unallocated amount (kf_fkje) is what was put
+// on the card, 0 for the rest. Throws DbError.
+class MemberVouchersAfresh {
+public:
+    explicit MemberVouchersAfresh(TF_DataModule &dm);
+    // Money a member payment put on a sale.
+    void allocate(const QString &voucherNo, const QString &saleNo, Money amount);
+    // Money a member payment put on the card.
+    void putOnCard(const QString &voucherNo, Money amount);
+    void finish();
+
+private:
+    TF_DataModule &m_dm;
+    FastQuery::RowsWriter m_rows;
+    QHash<QString, Money> m_onCard;
 };
 
 }

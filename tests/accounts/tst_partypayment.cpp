@@ -3,6 +3,7 @@
 #include "testmain.h"
 
 #include "accounts/customerdocumentdeletion.h"
+#include "core/accountset.h"
 #include "accounts/partypayment.h"
 #include "accounts/supplierdocumentdeletion.h"
 #include "accounts/voucherallocation.h"
@@ -610,7 +611,7 @@ private slots:
         if (!paidOn.isEmpty()) {
             // The sales' rows as their postings keep them, each sale at its place.
             dm().execSql("drop table jxc_hyjs");
-            Schema::createMissingTables(dm());
+            AccountSet::bringUpToDate(dm());
         }
         const QDate paid = paidOn.isEmpty() ? QDate(2012, 10, 8) : QDate::fromString(paidOn, Qt::ISODate);
         PartyPayment::Request r = request(k, document, amount, "qk", paid);

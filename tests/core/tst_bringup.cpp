@@ -1,5 +1,8 @@
+#include "crashpoints.h"
 #include "failingsync.h"
+#include "faultinject.h"
 #include "olderset.h"
+#include "settlementafresh.h"
 #include "probe.h"
 #include "testmain.h"
 #include "testsupport.h"
@@ -9,8 +12,13 @@
 #include "core/goodstotals.h"
 #include "core/longjob.h"
 #include "core/salesdays.h"
+#include "accounts/partypayment.h"
+#include "ledger/memberbook_bringup.h"
+#include "platform/apppaths.h"
 
 #include <QEventLoop>
+#include <QRegularExpression>
+#include <sqlite3.h>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -71,6 +79,107 @@ QStringList bringupDropSummary(TF_DataModule &dm)
         dm.execSql(QStringLiteral("drop trigger ") + t);
     dm.execSql(QStringLiteral("drop table jxc_xsrhz"));
     return built;
+}
+
+// An account set an earlier build made and posted itself (the dumps in
+// tests/support/oldsets, their README says how), loaded into a new file at
+// `path` as that build left it; "" or what went wrong.
+QString bringupLoadOlder(const QString &name, const QString &path)
+{
+    QFile dump(qEnvironmentVariable("QILAN_SOURCE_DIR") + QStringLiteral("/tests/support/oldsets/") + name
+               + QStringLiteral(".sql"));
+    if (!dump.open(QIODevice::ReadOnly))
+        return QStringLiteral("no dump ") + dump.fileName();
+    const QByteArray sql = dump.readAll();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    sqlite3 *db = nullptr;
+    QString error;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK
+        || sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK
+        // As every build has kept its sets: with a write-ahead log.
+        || sqlite3_exec(db, "pragma journal_mode=wal", nullptr, nullptr, nullptr) != SQLITE_OK)
+        error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return error;
+}
+
+// Every member payment's part on every member's wholesale sale as its note
+// names it ("sale<voucher:amount") and as its allocation rows hold it.
+std::pair<QStringList, QStringList> bringupNotedAndHeld()
+{
+    static const QRegularExpression part(QStringLiteral("\\d{4}-\\d{2}-\\d{2}:(KF[0-9A-Za-z]+)收款(-?[0-9.]+)元"));
+    QStringList noted, held;
+    QSqlQuery q = dm().openSelect(QStringLiteral("select gl_djh,coalesce(ls_note,'') from jxc_lsxsd where ls_zt='pf' and "
+                                                 "coalesce(hy_sn,'') not in ('','100001')"));
+    while (q.next())
+        for (auto it = part.globalMatch(q.value(1).toString()); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            noted << q.value(0).toString() + '<' + m.captured(1) + ':' + Money::fromString(m.captured(2)).toString();
+        }
+    q = dm().openSelect(QStringLiteral("select f.gl_djh,f.fk_sn,f.fk_je from jxc_fkmx f join jxc_khfk k on "
+                                       "k.kf_sn=f.fk_sn where coalesce(k.hy_sn,'')<>'' and f.fk_lx<>0 and f.fk_je<>0"));
+    while (q.next())
+        held << q.value(0).toString() + '<' + q.value(1).toString() + ':' + Money::fromVariant(q.value(2)).toString();
+    noted.sort();
+    held.sort();
+    return {noted, held};
+}
+
+// What the set open in dm() breaks of the rule, "" when nothing: each
+// member's rows, parts, allocation rows and money on the card as the rule
+// run afresh makes them, its open sales summing to what it owes, no row left
+// from an earlier bring-up, and each sale's note naming exactly the
+// payments whose money it holds.
+QString bringupBroken()
+{
+    QStringList broken;
+    QSqlQuery q = dm().openSelect(QStringLiteral("select distinct hy_sn from jxc_hyjs where coalesce(hy_sn,'')<>''"));
+    QStringList members;
+    while (q.next())
+        members << q.value(0).toString();
+    if (members.isEmpty())
+        broken << QStringLiteral("no rows");
+    for (const QString &m : std::as_const(members)) {
+        if (const QString d = settlementAfreshDifferences(m); !d.isEmpty())
+            broken << m + QStringLiteral(": ") + d;
+        const Money open = Money::fromString(scalar(
+            QStringLiteral("select coalesce(sum(round(ls_yfje-ls_sfje,4)),0) from jxc_lsxsd where hy_sn=? and ls_zt='pf'"), {m}));
+        const Money balance = Money::fromString(scalar(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn=?"), {m}));
+        if (open != (balance.isNegative() ? -balance : Money()))
+            broken << QStringLiteral("%1: open %2, balance %3").arg(m, open.toString(), balance.toString());
+    }
+    if (scalar(QStringLiteral("select count(*) from jxc_hyjs where js_gd<>0")) != QStringLiteral("0"))
+        broken << QStringLiteral("rows of an earlier bring-up left");
+    const auto [noted, held] = bringupNotedAndHeld();
+    if (noted != held)
+        broken << QStringLiteral("notes %1, held %2").arg(noted.join(' '), held.join(' '));
+    return broken.join(QStringLiteral("; "));
+}
+
+// A member's payment of `amount` on the account, posted now.
+PartyPayment::Outcome bringupPay(const char *amount)
+{
+    PartyPayment::Request r;
+    r.partySn = QStringLiteral("200002");
+    r.amount = Money::fromString(QString::fromLatin1(amount));
+    r.method = r.accountName = QStringLiteral("现金");
+    r.handlerSn = QStringLiteral("100003");
+    r.date = QDate(2026, 11, 9);
+    r.settleMode = QStringLiteral("qk");
+    return PartyPayment::post(PartyPayment::Party::Member, r, {});
+}
+
+// The sales' figures and the member's settlement rows of the file at `path`,
+// read apart from the program: what a kill may leave.
+QString bringupFigures(const QString &path)
+{
+    Probe p(path);
+    const QString sales = p.scalar(QStringLiteral("select group_concat(gl_djh||':'||ls_sfje||'/'||pos_czk||'/'||coalesce(ls_note,''),' ') "
+                                                  "from (select * from jxc_lsxsd where hy_sn='200002' order by gl_djh)"));
+    const QString rows = p.scalar(QStringLiteral("select count(*) from sqlite_master where name='jxc_hyjs'")) == QStringLiteral("1")
+                             ? p.scalar(QStringLiteral("select count(*)||' rows' from jxc_hyjs"))
+                             : QStringLiteral("none");
+    return sales + QStringLiteral(" | ") + rows;
 }
 }
 
@@ -212,6 +321,144 @@ private slots:
         for (const QString &ix : missing)
             QCOMPARE(dm.queryScalar(QStringLiteral("select count(*) from sqlite_master where type='index' and name=?"), {ix}),
                      QStringLiteral("1"));
+    }
+
+    // A set each earlier build made and posted itself opens whole the first
+    // time: every step finds what it reads, and the member's rows, sales,
+    // allocation rows and notes are the rule's run afresh, as after a replay;
+    // a posting right after goes through.
+    void olderSetsOpenWhole_data()
+    {
+        QTest::addColumn<QString>("dump");
+        for (const char *name : {"28ee6bcc", "33cbcd0", "39e26c7", "33cbcd0-opened-by-39e26c7"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void olderSetsOpenWhole()
+    {
+        QFETCH(QString, dump);
+        QTemporaryDir home;
+        AppPaths::setHome(home.path());
+        QCOMPARE(bringupLoadOlder(dump, home.filePath(QStringLiteral("data/jxc.mdb"))), QString());
+        TF_DataModule module;
+        QString error;
+        QVERIFY2(AccountSet::openForLogIn(module, &error), qPrintable(error));
+        QCOMPARE(AccountSet::bringUpToDate(module), QString());
+        QCOMPARE(bringupBroken(), QString());
+        // The payment of 20 taken for the third sale is on it, and its note
+        // alone names it; the first sale keeps the payment on the account.
+        QCOMPARE(scalar("select group_concat(gl_djh||':'||fk_je,' ') from jxc_fkmx where fk_sn='KF261104010001' and fk_lx<>0"),
+                 QStringLiteral("XS261104010001:20.0"));
+        QVERIFY(!scalar("select ls_note from jxc_lsxsd where gl_djh='XS261102010001'").contains("KF261104010001"));
+        QVERIFY(scalar("select ls_note from jxc_lsxsd where gl_djh='XS261104010001'").contains("KF261104010001收款20元"));
+        // The day's top-ups in the order they were kept: XF9, XF10, XF11.
+        QCOMPARE(scalar("select group_concat(js_djh,' ') from (select distinct js_djh from jxc_hyjs where js_rq='2026-11-07' "
+                        "order by js_xh)"),
+                 QStringLiteral("XF9 XF10 XF11"));
+        const PartyPayment::Outcome paid = bringupPay("10");
+        QVERIFY2(paid.ok, qPrintable(paid.error));
+        QCOMPARE(bringupBroken(), QString());
+        // A second opening finds nothing to do and leaves the rows alone.
+        const QString rows = scalar("select group_concat(id||js_djh||gl_djh||js_je,',') from jxc_hyjs");
+        QCOMPARE(AccountSet::bringUpToDate(module), QString());
+        QCOMPARE(scalar("select group_concat(id||js_djh||gl_djh||js_je,',') from jxc_hyjs"), rows);
+    }
+
+    // A bring-up whose settlement could not be written says what cannot be
+    // done meanwhile, a member's posting is refused in Chinese saying why,
+    // and the next opening finishes it.
+    void memberPostingsWaitForTheBringUp()
+    {
+        QTemporaryDir home;
+        AppPaths::setHome(home.path());
+        QCOMPARE(bringupLoadOlder(QStringLiteral("33cbcd0"), home.filePath(QStringLiteral("data/jxc.mdb"))), QString());
+        TF_DataModule module;
+        QString error;
+        QVERIFY2(AccountSet::openForLogIn(module, &error), qPrintable(error));
+        QString message;
+        {
+            FailingStatement boom(module, QStringLiteral("jxc_fkmx"), QStringLiteral("insert"));
+            message = AccountSet::bringUpToDate(module);
+        }
+        QVERIFY2(message.contains(QStringLiteral("补建新增的数据表未能完成")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("会员单据（销售、退货、付款、充值）不能保存")), qPrintable(message));
+        QVERIFY2(!message.contains(QStringLiteral("照常使用，数据没有丢失，只是")), qPrintable(message));
+        QVERIFY(!module.tableExists(QStringLiteral("jxc_hyjs")));
+        const PartyPayment::Outcome refused = bringupPay("10");
+        QVERIFY(!refused.ok);
+        QCOMPARE(refused.error, Ledger::SettlementsPendingMessage);
+
+        // A set whose rows an earlier bring-up made: its own step, named.
+        QCOMPARE(AccountSet::bringUpToDate(module), QString());
+        module.execSql(QStringLiteral("update jxc_hyjs set js_gd=1 where id in (select min(id) from jxc_hyjs)"));
+        {
+            FailingStatement boom(module, QStringLiteral("jxc_hyjs"), QStringLiteral("insert"));
+            message = AccountSet::bringUpToDate(module);
+        }
+        QVERIFY2(message.contains(QStringLiteral("整理会员结算数据未能完成")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("会员的销售、退货、付款、充值和会员单据的删除不能保存")), qPrintable(message));
+        QCOMPARE(bringupPay("10").error, Ledger::SettlementsPendingMessage);
+        QCOMPARE(AccountSet::bringUpToDate(module), QString());
+        QCOMPARE(bringupBroken(), QString());
+        const PartyPayment::Outcome paid = bringupPay("10");
+        QVERIFY2(paid.ok, qPrintable(paid.error));
+        QCOMPARE(bringupBroken(), QString());
+    }
+
+    // Killed at any write of its first opening, the older set is left as it
+    // was or whole, and the next opening brings it up whole.
+    void killedInsideTheBringUp()
+    {
+        QTemporaryDir dir;
+        const QString base = dir.filePath(QStringLiteral("base/data/jxc.mdb"));
+        QCOMPARE(bringupLoadOlder(QStringLiteral("33cbcd0"), base), QString());
+        const QString before = bringupFigures(base);
+        QString whole;
+        {
+            const QString once = dir.filePath(QStringLiteral("once/data/jxc.mdb"));
+            QDir().mkpath(QFileInfo(once).absolutePath());
+            QVERIFY(QFile::copy(base, once));
+            AppPaths::setHome(dir.filePath(QStringLiteral("once")));
+            TF_DataModule module;
+            QString error;
+            QVERIFY2(AccountSet::openForLogIn(module, &error), qPrintable(error));
+            QCOMPARE(AccountSet::bringUpToDate(module), QString());
+            module.disconnectDatabase();
+            whole = bringupFigures(once);
+        }
+        QVERIFY(whole != before);
+        const QString target = dir.filePath(QStringLiteral("kill/data/jxc.mdb"));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        AppPaths::setHome(dir.filePath(QStringLiteral("kill")));
+        CrashPoints::Ended ended = CrashPoints::Ended::Crashed;
+        QStringList seen;
+        for (int step = 1; ended == CrashPoints::Ended::Crashed && step < 2000; ++step) {
+            for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+                QFile::remove(target + QLatin1String(suffix));
+            QVERIFY(QFile::copy(base, target));
+            ended = CrashPoints::runCrashingAt(step, [] {
+                TF_DataModule module;
+                QString error;
+                if (AccountSet::openForLogIn(module, &error))
+                    AccountSet::bringUpToDate(module);
+            });
+            QVERIFY(ended != CrashPoints::Ended::Lost);
+            TF_DataModule module;
+            QString error;
+            QVERIFY2(AccountSet::openForLogIn(module, &error), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(error)));
+            module.disconnectDatabase();
+            const QString found = bringupFigures(target);
+            QVERIFY2(found == before || found == whole, qPrintable(QStringLiteral("step %1: %2").arg(step).arg(found)));
+            if (!seen.contains(found))
+                seen << found;
+            if (step % 7 == 1 || found == whole) {
+                QVERIFY(module.openDatabaseFile(target, &error));
+                QCOMPARE(AccountSet::bringUpToDate(module), QString());
+                QCOMPARE(bringupBroken(), QString());
+                module.disconnectDatabase();
+            }
+        }
+        QCOMPARE(ended, CrashPoints::Ended::Finished);
+        QCOMPARE(seen.size(), 2);
     }
 
     // The operator's words name the steps and say what comes next.

@@ -2,12 +2,15 @@
 // (its file or class name) with the arguments after it. Without a name, or
 // with a name the program does not hold, it lists its tests and fails.
 #include "testmain.h"
+#include "ledger/memberbook_bringup.h"
 
 #include <cstdio>
 #include <vector>
 
 int main(int argc, char *argv[])
 {
+    // Every set a test opens is brought up as the program brings it up.
+    Ledger::addMemberBringUp();
     const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     for (const QilanTest::Registered &t : QilanTest::registered()) {
         if (name.isEmpty() || (name != t.file && name != t.className))

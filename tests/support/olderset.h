@@ -16,3 +16,15 @@ inline void makeOlderSet(TF_DataModule &dm)
     dm.execSql(QStringLiteral("create index ix_jxc_kcsp_g_sn_ck_sn_kc_sl_kc_cbj on jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj)"));
     dm.execSql(QStringLiteral("create index ix_jxc_kcsp_ck_sn_g_sn_kc_sl_kc_cbj on jxc_kcsp (ck_sn,g_sn,kc_sl,kc_cbj)"));
 }
+
+// Makes the open account set into one as the build before the members'
+// settlement rows left it (its own sets are kept in tests/support/oldsets):
+// no jxc_hyjs, and the points records (jxc_djjf) without the columns that
+// came with the rule's two ways of earning and the multiple, so that its
+// next opening adds them and makes the rows.
+inline void makeSetBeforeSettlementRows(TF_DataModule &dm)
+{
+    dm.execSql(QStringLiteral("drop table if exists jxc_hyjs"));
+    for (const char *c : {"jf_je", "jf_kje", "jf_kfx", "jf_pje", "jf_pfx", "jf_bs"})
+        dm.execSql(QStringLiteral("alter table jxc_djjf drop column ") + QLatin1String(c));
+}

@@ -1,0 +1,208 @@
+#include "ledger/memberbook_bringup.h"
+
+#include "core/accountset.h"
+#include "core/datamodule.h"
+#include "core/fastquery.h"
+#include "core/membersettlement.h"
+#include "core/schema.h"
+#include "ledger/memberbook_debt.h"
+#include "ledger/voucherbook.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace Ledger {
+
+namespace {
+
+const QString SettlementRows = QStringLiteral("jxc_hyjs");
+const int BringUpNoteLength = 200; // ls_note
+
+// A payment's money on a sale, in the order of the documents.
+struct NotePart {
+    QString day, voucher;
+    Money amount;
+};
+
+// Each sale's note names exactly the payments whose money its rows hold, in
+// the order of the documents, after what the note said besides them.
+void rewriteNotes(TF_DataModule &dm, const QHash<QString, QList<NotePart>> &parts)
+{
+    QSet<QString> vouchers;
+    {
+        const QueryResult q = FastQuery::read(dm.db(), QStringLiteral("select kf_sn from jxc_khfk where coalesce(hy_sn,'')<>''"));
+        for (int r = 0; r < q.rowCount(); ++r)
+            vouchers.insert(q.value(r, 0).toString());
+    }
+    QHash<QString, QString> notes;
+    {
+        const QueryResult q = FastQuery::read(
+            dm.db(), QStringLiteral("select gl_djh,coalesce(ls_note,'') from jxc_lsxsd where ls_zt='pf' and "
+                                    "coalesce(hy_sn,'')<>'' and ls_note like '%收款%'"));
+        for (int r = 0; r < q.rowCount(); ++r)
+            notes.insert(q.value(r, 0).toString(), q.value(r, 1).toString());
+    }
+    QJsonArray others;
+    for (auto it = parts.constBegin(); it != parts.constEnd(); ++it)
+        if (!notes.contains(it.key()))
+            others.append(it.key());
+    if (!others.isEmpty()) {
+        const QueryResult q = FastQuery::read(
+            dm.db(),
+            QStringLiteral("select s.gl_djh,coalesce(s.ls_note,'') from json_each(?) d join jxc_lsxsd s on s.gl_djh=d.value"),
+            {QString::fromUtf8(QJsonDocument(others).toJson(QJsonDocument::Compact))});
+        for (int r = 0; r < q.rowCount(); ++r)
+            notes.insert(q.value(r, 0).toString(), q.value(r, 1).toString());
+    }
+    // A payment's part as any build wrote it, with or without the parting before it.
+    static const QRegularExpression part(QStringLiteral("(；)?\\d{4}-\\d{2}-\\d{2}:(KF[0-9A-Za-z]+)收款-?[0-9.]+元"));
+    FastQuery::KeptStatement write;
+    for (auto it = notes.constBegin(); it != notes.constEnd(); ++it) {
+        QString note = it.value();
+        for (qsizetype from = 0;;) {
+            const QRegularExpressionMatch m = part.match(note, from);
+            if (!m.hasMatch())
+                break;
+            if (!vouchers.contains(m.captured(2))) {
+                from = m.capturedEnd();
+                continue;
+            }
+            note.remove(m.capturedStart(), m.capturedLength());
+            from = m.capturedStart();
+        }
+        if (note.startsWith(QStringLiteral("；")))
+            note.remove(0, 1);
+        for (const NotePart &p : parts.value(it.key()))
+            note = appendNote(note,
+                              p.day + QLatin1Char(':') + p.voucher + QStringLiteral("收款") + p.amount.toString()
+                                  + QStringLiteral("元"),
+                              BringUpNoteLength);
+        if (note != it.value())
+            write.exec(dm.db(), QStringLiteral("update jxc_lsxsd set ls_note=? where gl_djh=?"), {note, it.key()});
+    }
+}
+
+}
+
+bool memberSettlementsDue(TF_DataModule &dm)
+{
+    return !dm.tableExists(SettlementRows)
+           || !dm.queryScalar(QStringLiteral("select 1 from jxc_hyjs where js_gd<>0 limit 1")).isEmpty();
+}
+
+void refuseWhileSettlementsPending()
+{
+    if (memberSettlementsDue(dm()))
+        throw Refusal(SettlementsPendingMessage);
+}
+
+void settleMembersAfresh(TF_DataModule &dm, const KeptSummary::Expect &expect)
+{
+    // Some 40 steps of SQLite's machine for each document read and its rows
+    // written, the rows counted from the ends of the tables' ids.
+    if (expect) {
+        qint64 rows = 0;
+        for (const char *table : {"jxc_lsxsd", "jxc_xsthd", "jxc_khfk", "jxc_hyxf", "jxc_xjyh"})
+            rows += dm.queryScalar(QStringLiteral("select coalesce(max(rowid)-min(rowid)+1,0) from ") + QLatin1String(table))
+                        .toLongLong();
+        expect(40 * rows);
+    }
+    // Its indexes are made after its rows: written into an indexed table, a
+    // debtor shop's rows took three times as long.
+    const Schema::Table *table = Schema::table(SettlementRows);
+    for (const Schema::Index &ix : table->indexes)
+        dm.execSql(QStringLiteral("drop index if exists ") + ix.name);
+
+    // The order is taken afresh: an earlier build's rows kept the sales' places only.
+    const Settlement::Ordered all = Settlement::readDocuments(dm, QString(), false);
+    QHash<QString, Money> balances;
+    {
+        const QueryResult q = FastQuery::read(dm.db(), QStringLiteral("select hy_sn,coalesce(hy_zhje,0) from jxc_hyxx"));
+        balances.reserve(q.rowCount());
+        for (int r = 0; r < q.rowCount(); ++r)
+            balances.insert(q.value(r, 0).toString(), Money::fromVariant(q.value(r, 1)));
+    }
+    dm.execSql(QStringLiteral("delete from jxc_hyjs"));
+    MemberVouchersAfresh vouchers(dm);
+    // Written straight through SQLite: a set of a shop's years holds
+    // hundreds of thousands of these rows. The members in order, so the
+    // rows come in the order of their index by member and place.
+    const QSqlDatabase db = dm.db();
+    FastQuery::RowsWriter rows(
+        db, QStringLiteral("insert into jxc_hyjs (hy_sn,js_djh,gl_djh,js_lx,js_je,js_rq,js_xh,js_dy,js_gd) values "),
+        QStringLiteral("(?,?,?,?,?,?,?,?,0)"), 8);
+    QHash<QString, QList<NotePart>> notes;
+    FastQuery::KeptStatement figures;
+    const QString figuresSql = QStringLiteral("update jxc_lsxsd set ls_sfje=?,pos_czk=? where gl_djh=?");
+    for (size_t k = 0; k + 1 < all.start.size(); ++k) {
+        const QString &member = all.read[all.order[all.start[k]]].member;
+        QList<Settlement::Event> events;
+        events.reserve(qsizetype(all.start[k + 1] - all.start[k]));
+        QHash<QString, Money> cash;
+        for (size_t i = all.start[k]; i < all.start[k + 1]; ++i) {
+            const Settlement::Read &d = all.read[all.order[i]];
+            events << d.e;
+            // A sale keeps the way it earned: the bring-up moves no points.
+            events.back().twoWays = false;
+            if (d.e.sale)
+                cash.insert(d.e.document, d.now.cash);
+        }
+        const Settlement::Afresh a = Settlement::runAfresh(events, balances.value(member), cash);
+        for (int i = 0; i < a.events.size(); ++i) {
+            const Settlement::Event &e = a.events.at(i);
+            for (const Settlement::Row &r : a.rows.at(i)) {
+                if (r.kind != Settlement::SaleTakes && r.amount.isZero())
+                    continue;
+                rows.add({member, r.document, r.sale, r.kind, r.amount.toVariant(), e.day, e.seq, e.forSale});
+                if (r.kind != Settlement::MoneyRow)
+                    continue;
+                if (r.sale.isEmpty()) {
+                    vouchers.putOnCard(r.document, r.amount);
+                } else {
+                    vouchers.allocate(r.document, r.sale, r.amount);
+                    notes[r.sale] << NotePart{e.day, r.document, r.amount};
+                }
+            }
+        }
+        for (size_t i = all.start[k]; i < all.start[k + 1]; ++i) {
+            const Settlement::Read &d = all.read[all.order[i]];
+            const auto s = d.e.sale ? a.sales.constFind(d.e.document) : a.sales.constEnd();
+            if (s == a.sales.constEnd())
+                continue;
+            const Money received = s->cash + s->settled;
+            if (received != d.now.received || s->card != d.now.stored)
+                figures.exec(db, figuresSql, {received.toVariant(), s->card.toVariant(), s.key()});
+        }
+    }
+    rows.finish();
+    vouchers.finish();
+    rewriteNotes(dm, notes);
+    for (const QString &sql : Schema::createIndexSql(*table))
+        dm.execSql(sql);
+}
+
+void addMemberBringUp()
+{
+    AccountSet::AddedStep step;
+    step.named = QStringLiteral("整理会员结算数据");
+    step.meanwhile = QStringLiteral("会员的销售、退货、付款、充值和会员单据的删除不能保存");
+    // A set made before the rows were kept gets them with their table; so
+    // does one whose rows or points records an earlier build kept without a
+    // column this build keeps: its rows came from an earlier rule.
+    step.withTables = [](TF_DataModule &dm, const QStringList &made, const KeptSummary::Expect &expect) {
+        for (const QString &name : made)
+            if (name == SettlementRows || name.startsWith(SettlementRows + QLatin1Char('.'))
+                || name.startsWith(QStringLiteral("jxc_djjf."))) {
+                settleMembersAfresh(dm, expect);
+                return;
+            }
+    };
+    // One whose rows an earlier bring-up fixed on its sales, in a step of its own.
+    step.due = [](TF_DataModule &dm) { return dm.tableExists(SettlementRows) && memberSettlementsDue(dm); };
+    step.run = settleMembersAfresh;
+    AccountSet::addBringUpStep(step);
+}
+
+}

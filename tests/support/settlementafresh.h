@@ -1,0 +1,100 @@
+#pragma once
+// What a member's kept settlement rows, its sales' parts and its payments'
+// allocation rows and money on the card differ in from the rule
+// (core/membersettlement.h) run afresh over its documents, "" when nothing.
+#include "testsupport.h"
+
+#include "core/datamodule.h"
+#include "core/membersettlement.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+inline QString settlementAfreshDifferences(const QString &member)
+{
+    const QList<Settlement::Event> events = Settlement::documents(dm(), member, true).value(member);
+    QHash<QString, Money> cash;
+    for (const Settlement::Event &e : events)
+        if (e.sale)
+            cash.insert(e.document, Money::fromString(scalar("select pos_xj from jxc_lsxsd where gl_djh=?", {e.document})));
+    const Settlement::Afresh a = Settlement::runAfresh(
+        events, Money::fromString(scalar("select hy_zhje from jxc_hyxx where hy_sn=?", {member})), cash);
+    QStringList made, allocated;
+    QHash<QString, Money> onCard; // each payment's money put on the card
+    for (const Settlement::Event &e : events)
+        if (e.money > Money())
+            onCard.insert(e.document, Money());
+    for (const QList<Settlement::Row> &rows : a.rows)
+        for (const Settlement::Row &r : rows)
+            if (!r.amount.isZero()) {
+                made << QStringLiteral("%1>%2:%3=%4").arg(r.document, r.sale).arg(r.kind).arg(r.amount.toString());
+                if (r.kind == Settlement::MoneyRow && !r.sale.isEmpty())
+                    allocated << QStringLiteral("%1>%2:%3").arg(r.document, r.sale, r.amount.toString());
+                if (r.kind == Settlement::MoneyRow && r.sale.isEmpty())
+                    onCard[r.document] += r.amount;
+            }
+    QStringList cardMoney, keptCardMoney;
+    for (auto it = onCard.constBegin(); it != onCard.constEnd(); ++it) {
+        cardMoney << it.key() + ':' + it.value().toString();
+        keptCardMoney << it.key() + ':'
+                             + Money::fromString(scalar("select kf_fkje from jxc_khfk where kf_sn=?", {it.key()})).toString();
+    }
+    cardMoney.sort();
+    keptCardMoney.sort();
+    QStringList figures;
+    for (auto it = a.sales.constBegin(); it != a.sales.constEnd(); ++it)
+        figures << QStringLiteral("%1:%2/%3").arg(it.key(), (it->cash + it->settled).toString(), it->card.toString());
+    made.sort();
+    allocated.sort();
+    figures.sort();
+    QStringList kept, keptAllocated, keptFigures;
+    QSqlQuery q = dm().openSelect("select js_djh,coalesce(gl_djh,''),js_lx,js_je from jxc_hyjs where hy_sn=? and "
+                                  "js_je<>0",
+                                  {member});
+    while (q.next())
+        kept << QStringLiteral("%1>%2:%3=%4")
+                    .arg(q.value(0).toString(), q.value(1).toString())
+                    .arg(q.value(2).toInt())
+                    .arg(Money::fromVariant(q.value(3)).toString());
+    q = dm().openSelect("select f.fk_sn,f.gl_djh,f.fk_je from jxc_fkmx f join jxc_khfk k on k.kf_sn=f.fk_sn where "
+                        "k.hy_sn=? and f.fk_lx<>0 and f.fk_je<>0",
+                        {member});
+    while (q.next())
+        keptAllocated << QStringLiteral("%1>%2:%3").arg(q.value(0).toString(), q.value(1).toString(),
+                                                       Money::fromVariant(q.value(2)).toString());
+    for (auto it = a.sales.constBegin(); it != a.sales.constEnd(); ++it) {
+        q = dm().openSelect("select ls_sfje,pos_czk from jxc_lsxsd where gl_djh=?", {it.key()});
+        if (q.next())
+            keptFigures << QStringLiteral("%1:%2/%3").arg(it.key(), Money::fromVariant(q.value(0)).toString(),
+                                                         Money::fromVariant(q.value(1)).toString());
+    }
+    kept.sort();
+    keptAllocated.sort();
+    keptFigures.sort();
+    // A sale that earns one way if the card paid its rest and another if
+    // not keeps the earning of the way the rule found.
+    QStringList ways, keptWays;
+    for (auto it = a.cardPaid.constBegin(); it != a.cardPaid.constEnd(); ++it) {
+        q = dm().openSelect("select jf_je,jf_fxje,jf_kje,jf_kfx,jf_pje,jf_pfx from jxc_djjf where gl_djh=?", {it.key()});
+        if (!q.next())
+            continue;
+        auto at = [&](int c) { return Money::fromVariant(q.value(c)).toString(); };
+        ways << QStringLiteral("%1:%2/%3").arg(it.key(), it.value() ? at(2) : at(4), it.value() ? at(3) : at(5));
+        keptWays << QStringLiteral("%1:%2/%3").arg(it.key(), at(0), at(1));
+    }
+    ways.sort();
+    keptWays.sort();
+    QStringList out;
+    if (keptWays != ways)
+        out << QStringLiteral("earned %1, afresh %2").arg(keptWays.join(' '), ways.join(' '));
+    if (kept != made)
+        out << QStringLiteral("rows %1, afresh %2").arg(kept.join(' '), made.join(' '));
+    if (keptAllocated != allocated)
+        out << QStringLiteral("allocated %1, afresh %2").arg(keptAllocated.join(' '), allocated.join(' '));
+    if (keptFigures != figures)
+        out << QStringLiteral("sales %1, afresh %2").arg(keptFigures.join(' '), figures.join(' '));
+    if (keptCardMoney != cardMoney)
+        out << QStringLiteral("on the card %1, afresh %2").arg(keptCardMoney.join(' '), cardMoney.join(' '));
+    return out.join("; ");
+}
+
