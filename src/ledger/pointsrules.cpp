@@ -71,17 +71,24 @@ Ledger::EarnedPoints forSaleAt(const Ledger::PointsSettings &settings, Money amo
         return e;
     e.given = true;
     e.counted = amount;
+    const Money own = pointsIn(Ledger::wholePart(amount), perPoint);
+    const Money times = multiple.isZero() ? Money::fromInt(1) : multiple;
     if (settings.carryRemainder) {
-        const Carried c = carry(perPoint, Money(), Ledger::wholePart(carried + (sign < 0 ? -amount : amount)));
-        e.points = sign < 0 ? -c.points : c.points;
+        // The multiple takes the document's own whole points; what its
+        // amount leaves below a point joins the carried remainder, and the
+        // points that adds up to count once. So the points stand at the same
+        // figure whatever order the documents came in, double days or not.
+        const Money signedOwn = sign < 0 ? -own : own;
+        const Carried c = carry(perPoint, Money(),
+                                Ledger::wholePart(carried + (sign < 0 ? -amount : amount)) - signedOwn * perPoint);
+        const Money points = signedOwn * times + c.points;
+        e.points = sign < 0 ? -points : points;
         e.remainder = c.remainder;
     } else {
-        e.points = pointsIn(Ledger::wholePart(amount), perPoint);
+        e.points = own * times;
     }
-    e.forReferrers = pointsIn(Ledger::wholePart(amount), perPoint);
+    e.forReferrers = own;
     e.toReferrers = settings.multiLevel && !settings.referrerRatio.isZero();
-    if (!multiple.isZero())
-        e.points = e.points * multiple;
     return e;
 }
 

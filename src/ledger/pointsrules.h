@@ -40,18 +40,20 @@ bool returnTakesPoints(const Ledger::PointsSettings &settings, bool atCounter);
 Money figureOf(const Ledger::PointsSettings &settings, Money amount);
 
 // The points of a sale (`sign` +1), or of a return taking them back (−1),
-// for the amount it counts, its fraction cut off: the whole points in it;
-// with carrying on, the amounts below a point add up across documents, a
-// sale's added to the member's carried remainder and a return's taken off
-// it, so the points stand at the whole points of all the amounts counted in
-// whatever order they came; the remainder to carry on; the referrers'
-// shares, from the points of the document's own amount; the multiple in
-// force on `today` between its first and last day. A return's points are
-// given as taken (positive). Nothing is given when no amount per point is set.
+// for the amount it counts, its fraction cut off: the whole points in it,
+// times the multiple in force on `today` between its first and last day;
+// with carrying on, what the amount leaves below a point adds up across
+// documents, a sale's added to the member's carried remainder and a return's
+// taken off it, and the points that makes count once, so the points stand at
+// the same figure in whatever order the documents came, double days or not;
+// the remainder to carry on; the referrers' shares, from the points of the
+// document's own amount. A return's points are given as taken (positive).
+// Nothing is given when no amount per point is set.
 Ledger::EarnedPoints forSale(const Ledger::PointsSettings &settings, Money amount, Money carried, const QDate &today,
                              int sign = +1);
-// The same with the multiple given (0: none): a sale that earns again takes
-// the multiple that was in force when it was posted.
+// The same with the multiple given (0: none): a sale that earns again, and
+// the return of a whole sale, take the multiple that was in force when the
+// sale was posted.
 Ledger::EarnedPoints forSaleAt(const Ledger::PointsSettings &settings, Money amount, Money carried, Money multiple,
                                int sign = +1);
 // The whole multiple in force on `day` (0: none).

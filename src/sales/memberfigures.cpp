@@ -31,13 +31,23 @@ Money countedAmount(const MemberChange &c, Money base, bool specialPriceEarns, L
 
 }
 
+namespace {
+
+// The multiple a change's points count at.
+Money multipleOf(const MemberChange &c, const Ledger::MemberBook &book)
+{
+    return c.multiple ? *c.multiple : Ledger::PointsRules::multipleOn(book.settings(), book.today());
+}
+
+}
+
 Ledger::EarnedPoints pointsOf(const MemberChange &c, const Ledger::MemberRow &m, const Ledger::MemberBook &book,
                               bool specialPriceEarns, Ledger::GoodsFacts &goods)
 {
     if (!c.earnsPoints)
         return {};
-    return Ledger::PointsRules::forSale(book.settings(), countedAmount(c, c.pointsBase, specialPriceEarns, goods),
-                                        m.remainder, book.today(), c.direction);
+    return Ledger::PointsRules::forSaleAt(book.settings(), countedAmount(c, c.pointsBase, specialPriceEarns, goods),
+                                          m.remainder, multipleOf(c, book), c.direction);
 }
 
 namespace {
@@ -104,7 +114,10 @@ MemberResult MemberFigures::post(const MemberChange &c)
         book.forgetPoints(c.number);
     } else if (!c.number.isEmpty() && m.exists) {
         Ledger::PointsRecord record{true, pointsSign < 0 ? -award.points : award.points, award.shared,
-                                    award.remainder - m.remainder, r.bonus, counted, {}, {}};
+                                    award.remainder - m.remainder, r.bonus, counted, {}, {}, {}};
+        // The multiple it counted at, for its return and its earning again.
+        if (counted)
+            record.multiple = multipleOf(c, book);
         // A sale that earns one way if the card pays its rest and another if
         // not keeps both; the settlement below says which holds.
         if (c.twoWays && !kept.exists) {
@@ -119,7 +132,7 @@ MemberResult MemberFigures::post(const MemberChange &c)
                 record.ifCardPaid = paid;
                 record.ifNot = unpaid;
                 record.amount = counted.value_or(Money());
-                record.multiple = Ledger::PointsRules::multipleOn(book.settings(), book.today());
+                record.multiple = multipleOf(c, book);
             }
         }
         book.recordPoints(c.number, c.memberSn, record);

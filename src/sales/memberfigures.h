@@ -47,12 +47,15 @@ struct MemberChange {
     // settlement's to say (ledger/memberbook_debt.h); pointsBase and
     // bonusBase are one of the two.
     std::optional<std::pair<Money, Money>> twoWays;
+    // The multiple its points count at (0: none); unset, the one in force on
+    // the posting's day. The return of a whole sale takes the sale's own.
+    std::optional<Money> multiple;
 };
 
 // The points a change earns (a sale) or takes back (a return) with the
-// member's carried remainder, the multiple in force applied, as post()
-// counts them; `goods` reads the lines' goods. Not given when no points
-// move. Throws DbError.
+// member's carried remainder, its multiple applied, as post() counts them;
+// `goods` reads the lines' goods. Not given when no points move. Throws
+// DbError.
 Ledger::EarnedPoints pointsOf(const MemberChange &c, const Ledger::MemberRow &m, const Ledger::MemberBook &book,
                               bool specialPriceEarns, Ledger::GoodsFacts &goods);
 

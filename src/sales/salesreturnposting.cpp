@@ -35,6 +35,18 @@ Parties returnParties(Posting &p, const SalesReturn &r)
     return readParties(p, r.memberSn, r.warehouseSn, r.handlerSn, r.lines);
 }
 
+// The multiple a sale's points were given at: kept with them, or for a sale
+// kept before that was, the one in force on its own day.
+Money multipleOfSale(Posting &p, const QString &saleNo)
+{
+    const Ledger::PointsRecord sold = p.member.recordedPoints(saleNo);
+    if (sold.multiple)
+        return *sold.multiple;
+    const QString day =
+        dm().queryScalar(QStringLiteral("select substr(ls_xsrq,1,10) from jxc_lsxsd where gl_djh=?"), {saleNo});
+    return Ledger::PointsRules::multipleOn(p.context.points, QDate::fromString(day, Qt::ISODate));
+}
+
 }
 
 Money returnDueOf(const QList<ReturnLine> &lines)
@@ -105,8 +117,15 @@ SalesReturnResult postSalesReturn(const SalesReturn &r, const PostingContext &co
         sales.postLines(of, r.lines);
 
         p.log(number, r.lines.size(), r.operatorName);
-        if (parties.member.exists)
-            MemberFigures(p).post({r.memberSn, -1, -r.refunded, due, r.lines, due, toCard, true, number});
+        if (parties.member.exists) {
+            MemberChange change{r.memberSn, -1, -r.refunded, due, r.lines, due, toCard, true, number};
+            // A whole sale's points go back at the multiple they were given
+            // at (one kept before that was, at the one of its own day), so a
+            // sale and its return leave none.
+            if (!r.wholeSaleNo.isEmpty())
+                change.multiple = multipleOfSale(p, r.wholeSaleNo);
+            MemberFigures(p).post(change);
+        }
         if (!r.wholeSaleNo.isEmpty()) {
             dm().execSql(QStringLiteral("update jxc_lsxsd set ls_th='1' where gl_djh=?"), {r.wholeSaleNo});
             WholeReturn::tie(number, r.wholeSaleNo);

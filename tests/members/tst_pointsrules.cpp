@@ -240,6 +240,69 @@ private slots:
         QTEST(moved.join(','), "moved");
         QTEST(QStringList({pointsOf("200002").toString(), pointsOf("200003").toString()}).join(','), "referrers");
     }
+
+    // Carrying with double-points days, 10 a point: the same standing
+    // documents give the same points whatever order they were posted in, a
+    // deletion leaves what the rest alone give, and a sale and its return
+    // leave none. Each step "s<price>@<day>" posts a sale paid in full on
+    // that day of March (double points on the 15th and 16th), "d<n>"
+    // deletes the n-th sale, "r<n>@<day>" returns it whole.
+    void doubleDaysInAnyOrder_data()
+    {
+        QTest::addColumn<bool>("carry");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("expect"); // hy_jf/hy_ye, from 300/0
+        QTest::newRow("date order") << true << "s95@14 s15@15" << "312/0";
+        QTest::newRow("the other way") << true << "s15@15 s95@17" << "312/0";
+        QTest::newRow("the first deleted") << true << "s95@14 s15@15 d1" << "302/5";
+        QTest::newRow("the second alone") << true << "s15@15" << "302/5";
+        QTest::newRow("a sale and its return") << true << "s88@16 r1@17" << "300/0";
+        QTest::newRow("a sale and its return, no carry") << false << "s88@16 r1@17" << "300/0";
+        QTest::newRow("the return deleted") << true << "s88@16 r1@17 d2" << "316/8";
+    }
+    void doubleDaysInAnyOrder()
+    {
+        using namespace pointsrulestest;
+        QFETCH(bool, carry);
+        QFETCH(QString, steps);
+        MemberPointsSettings &p = editSettings().points;
+        p.rule = 1;
+        p.amountPerPoint = amount("10");
+        p.carryRemainder = carry;
+        p.multiple = amount("2");
+        p.multipleFrom = QStringLiteral("2024-03-15");
+        p.multipleTo = QStringLiteral("2024-03-16");
+        dm().execSql("update jxc_hyxx set hy_jf=300,hy_ye=0,hy_sj=0 where hy_sn=?", {Member});
+        QStringList posted;
+        for (const QString &step : steps.split(' ')) {
+            const QDate day(2024, 3, step.section('@', 1).toInt() ? step.section('@', 1).toInt() : 15);
+            Clock::freezeAt(QDateTime(day, QTime(10, 0)));
+            const QString what = step.section('@', 0, 0);
+            if (what.startsWith('s')) {
+                Sales::Sale s = salesfixture::sale({salesfixture::saleLine("10000001", qPrintable(what.mid(1)), "1")},
+                                                   qPrintable(what.mid(1)));
+                s.number.clear();
+                s.date = day;
+                const auto res = Sales::postSale(s, programPostingContext());
+                QVERIFY2(res.ok, qPrintable(res.error));
+                posted << res.number;
+            } else if (what.startsWith('r')) {
+                Sales::SalesReturn r = salesfixture::wholeReturnOf(posted.at(what.mid(1).toInt() - 1));
+                r.number.clear();
+                r.date = day;
+                const auto res = Sales::postSalesReturn(r, programPostingContext());
+                QVERIFY2(res.ok, qPrintable(res.error));
+                posted << res.number;
+            } else {
+                const auto o = CustomerDocumentDeletion::deleteDocument(posted.at(what.mid(1).toInt() - 1),
+                                                                        QStringLiteral("开错"), programPostingContext());
+                QVERIFY2(o.ok, qPrintable(o.error));
+            }
+        }
+        QTEST(scalar("select hy_jf from jxc_hyxx where hy_sn=?", {Member}) + "/"
+                  + scalar("select hy_ye from jxc_hyxx where hy_sn=?", {Member}),
+              "expect");
+    }
 };
 
 QILAN_TEST_MAIN(TestPointsRules)
