@@ -383,7 +383,7 @@ Preview previewMember(const Request &r, bool settles)
     // no sale carries is paid before anything goes onto the card.
     const Ledger::CreditWalk walk = Ledger::walkMemberCredit(
         r.partySn, {QString(), r.date.toString(kDay), r.amount, v.bonus, r.documentNo, Money()});
-    v.toCard = walk.cardAfter - walk.cardNow;
+    v.toCard = walk.cardAfter - walk.cardBefore;
     Money settled;
     for (const Settlement::Row &row : walk.rows) {
         if (row.sale.isEmpty())

@@ -216,9 +216,7 @@ QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const
     // taken back is no longer among the open ones read.
     Settlement::State state;
     state.pool = memberBalance(memberSn) + openNow - poolChange;
-    if (dry)
-        dry->cardNow = std::max(state.pool + poolChange, Money());
-    else if (added)
+    if (added && !dry)
         state.pool -= added->balanceChange();
     if (!removed.isEmpty()) {
         // What it credited came off the balance; a sale taken back had taken
@@ -245,19 +243,21 @@ QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const
     QList<std::pair<const Event *, bool>> earnAgain; // two-way sales the walk made earn the other way
     for (const Event &e : std::as_const(events)) {
         QList<Settlement::Row> made;
+        const Money cardBefore = std::max(state.pool, Money());
         const bool cardPaid = Settlement::run(state, e, made);
         if (e.twoWays && cardPaid != e.cardPaidNow)
             earnAgain << std::make_pair(&e, cardPaid);
-        if (dry && e.document == added->document)
+        if (dry && e.document == added->document) {
             dry->rows << made;
+            dry->cardBefore = cardBefore;
+            dry->cardAfter = std::max(state.pool, Money());
+        }
         placeOf.insert(e.document, &e);
         for (const Settlement::Row &r : std::as_const(made))
             rows[RowKey{r.document, r.sale, r.kind}] += r.amount;
     }
-    if (dry) {
-        dry->cardAfter = std::max(state.pool, Money());
+    if (dry)
         return {};
-    }
     if (state.pool.isNegative() && uncarried == UncarriedDebt::Refused)
         throw Refusal(DebtBeyondSalesMessage);
 

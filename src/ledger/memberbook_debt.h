@@ -82,10 +82,11 @@ QString voucherCardPartSql(const QString &alias);
 // day) as the posting runs it, the documents after that place settling
 // again: the rows the credit itself makes, in the order the rule makes them
 // (its `document` may be empty: not numbered yet), and the card, what the
-// balance holds beyond the open sales, now and after the walk. Reads only.
+// balance holds beyond the open sales, just before the credit at its place
+// and just after it, whatever later documents take from it. Reads only.
 struct CreditWalk {
     QList<Settlement::Row> rows;
-    Money cardNow, cardAfter; // 0 where the balance holds none
+    Money cardBefore, cardAfter; // 0 where the balance holds none
 };
 CreditWalk walkMemberCredit(const QString &memberSn, const MemberCredit &credit);
 

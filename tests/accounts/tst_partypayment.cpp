@@ -584,10 +584,17 @@ private slots:
         QTest::newRow("a sale dated back is the older")
             << twoSales << "XS120911010001" << "" << "0" << "1.1" << "" << "500" << "XS120911010001:500:50" << "50"
             << "0" << "750" << "销售单合计收款500元，储值卡赠送50元";
-        // Dated today it would pay 400 of the newer sale too.
+        // Dated today it would pay 400 of the newer sale too; at its own
+        // place it puts that on the card, which the newer sale then takes.
         QTest::newRow("dated back before the newer sale")
             << twoSales << "XS120910010001" << "2012-09-07" << "0" << "1" << "" << "1000" << "XS120910010001:600:0"
-            << "0" << "0" << "300" << "销售单合计收款1000元";
+            << "0" << "400" << "300" << "销售单合计收款1000元";
+        QTest::newRow("dated back before the newer sale, at 1.1")
+            << twoSales << "XS120910010001" << "2012-09-07" << "0" << "1.1" << "" << "1000" << "XS120910010001:600:0"
+            << "100" << "500" << "200" << "销售单合计收款1000元，储值卡赠送100元";
+        QTest::newRow("dated back before the only sale")
+            << "XS120911010001:700:0" << "" << "2012-09-07" << "0" << "1" << "" << "100" << "" << "0" << "100" << "600"
+            << "";
     }
     void memberPreviewIsWhatTheSaveWrites()
     {
@@ -640,7 +647,10 @@ private slots:
         QCOMPARE(scalar("select count(distinct gl_djh) from jxc_hyjs where js_djh=? and gl_djh<>''", {res.number}),
                  QString::number(v.settles.size()));
         QCOMPARE(moneyOf("select xf_yhje from jxc_hyxf where xf_id=?", {res.number}), bonus);
-        QCOMPARE(moneyOf("select max(hy_zhje,0) from jxc_hyxx where hy_sn=?", {k.partySn}), toCard);
+        // What it put on the card at its place, beyond any debt no sale carries.
+        QCOMPARE(moneyOf("select coalesce(sum(js_je),0)-? from jxc_hyjs where js_djh=? and coalesce(gl_djh,'')=''",
+                         {partyM(debt).toVariant(), res.number}),
+                 toCard);
         QCOMPARE(document.isEmpty() ? moneyOf("select max(-hy_zhje,0) from jxc_hyxx where hy_sn=?", {k.partySn})
                                     : moneyOf("select ls_yfje-ls_sfje from jxc_lsxsd where gl_djh=?", {document}),
                  owedAfter);
