@@ -113,8 +113,16 @@ VoucherDialog::VoucherDialog(const Side &side, QWidget *parent)
 {
     setWindowTitle(side.title);
     setFixedSize(760, 560);
+    buildEntry();
+    buildOpenItems();
+    layOut();
+    connectActions();
+}
+
+void VoucherDialog::buildEntry()
+{
     partyName = new QLabel(this);
-    partyName->setObjectName(side.party + QStringLiteral("name"));
+    partyName->setObjectName(m_side.party + QStringLiteral("name"));
     partyName->setStyleSheet(QStringLiteral("color: #1f4e9a; font-weight: bold;"));
     qkje = named(new QLabel(this), "qkje");
     qkje->setStyleSheet(QStringLiteral("color: red;"));
@@ -127,7 +135,7 @@ VoucherDialog::VoucherDialog(const Side &side, QWidget *parent)
     comFkfs = named(new QComboBox(this), "comFkfs");
     comYhzh = named(new QComboBox(this), "comYhzh");
     comUser = named(new QComboBox(this), "comUser");
-    LYhzh = named(new QLabel(side.verb + QStringLiteral("账户："), this), "LYhzh");
+    LYhzh = named(new QLabel(m_side.verb + QStringLiteral("账户："), this), "LYhzh");
     tnote = named(new QLineEdit(this), "tnote");
     tnote->setMaxLength(32);
     ldjh = named(new QLabel(this), "ldjh");
@@ -137,12 +145,16 @@ VoucherDialog::VoucherDialog(const Side &side, QWidget *parent)
     btnOK = named(new QPushButton(QStringLiteral("确定(F5)"), this), "btnOK");
     btnCancel = named(new QPushButton(QStringLiteral("取消(Esc)"), this), "btnCancel");
     btnPrin = named(new QPushButton(QStringLiteral("打印(F8)"), this), "btnPrin");
+}
+
+void VoucherDialog::buildOpenItems()
+{
     cxGrid = named(new QilanGrid(this), "cxGrid");
     const QString M = DisplayFormat::MoneyPattern;
     cxGrid->setColumns({{"djh", "单据编号", 130}, {"yfje", "应付金额", 100, M}, {"sfje", "实付金额", 100, M},
                         {"czkje", "储值卡", 100, DisplayFormat::StoredValuePattern}, {"yhje", "优惠金额", 100, M}, {"wfje", "欠款金额", 100, M},
-                        {side.party + QStringLiteral("_sn"), {}, 0, {}, true},
-                        {side.party + QStringLiteral("_name"), {}, 0, {}, true}, {"dnote", {}, 0, {}, true}});
+                        {m_side.party + QStringLiteral("_sn"), {}, 0, {}, true},
+                        {m_side.party + QStringLiteral("_name"), {}, 0, {}, true}, {"dnote", {}, 0, {}, true}});
     cxGrid->setFooter({{"djh", GridFooter::Count, "单据数量:"}, {"yfje", GridFooter::Sum}, {"sfje", GridFooter::Sum},
                        {"czkje", GridFooter::Sum}, {"yhje", GridFooter::Sum}, {"wfje", GridFooter::Sum}});
     cxGrid->setBackground([this](int sourceRow, const QString &) {
@@ -152,12 +164,15 @@ VoucherDialog::VoucherDialog(const Side &side, QWidget *parent)
     });
     cxGrid->view()->horizontalHeader()->setStretchLastSection(true);
     cxGrid->setSourceModel(m_openItems);
+}
 
+void VoucherDialog::layOut()
+{
     auto *form = new QFormLayout;
-    form->addRow(side.partyCaption, partyName);
+    form->addRow(m_side.partyCaption, partyName);
     form->addRow(QStringLiteral("欠款金额："), qkje);
-    form->addRow(side.verb + QStringLiteral("金额："), tfkje);
-    form->addRow(side.verb + QStringLiteral("方式："), comFkfs);
+    form->addRow(m_side.verb + QStringLiteral("金额："), tfkje);
+    form->addRow(m_side.verb + QStringLiteral("方式："), comFkfs);
     form->addRow(LYhzh, comYhzh);
     form->addRow(QStringLiteral("附加说明："), tnote);
     zsje = named(new QLabel(this), "zsje");
@@ -166,7 +181,7 @@ VoucherDialog::VoucherDialog(const Side &side, QWidget *parent)
     syqk->setStyleSheet(QStringLiteral("color: red;"));
     auto *right = m_right = new QFormLayout;
     right->addRow(QStringLiteral("单        号："), ldjh);
-    right->addRow(side.verb + QStringLiteral("日期："), tdate);
+    right->addRow(m_side.verb + QStringLiteral("日期："), tdate);
     right->addRow(QStringLiteral("经  办  人："), comUser);
     right->addRow(QStringLiteral("储值卡赠送："), zsje);
     right->addRow(QStringLiteral("存入储值卡："), crje);
@@ -175,7 +190,7 @@ VoucherDialog::VoucherDialog(const Side &side, QWidget *parent)
     top->addLayout(form, 3);
     top->addSpacing(16);
     top->addLayout(right, 2);
-    auto *box = new QGroupBox(side.boxTitle, this);
+    auto *box = new QGroupBox(m_side.boxTitle, this);
     auto *bv = new QVBoxLayout(box);
     bv->addWidget(cxGrid);
     auto *buttons = new QHBoxLayout;
@@ -187,7 +202,10 @@ VoucherDialog::VoucherDialog(const Side &side, QWidget *parent)
     v->addLayout(top);
     v->addWidget(box, 1);
     v->addLayout(buttons);
+}
 
+void VoucherDialog::connectActions()
+{
     connect(btnOK, &QPushButton::clicked, this, [this] {
         if (save())
             accept();

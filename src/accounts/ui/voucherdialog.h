@@ -165,6 +165,13 @@ protected:
     QueryModel *m_openItems;
 
 private:
+    // The constructor's parts, in this order: the entry's widgets, the
+    // party's open documents, the layout of both with the buttons, and what
+    // the buttons and boxes do.
+    void buildEntry();
+    void buildOpenItems();
+    void layOut();
+    void connectActions();
     void fillLists();
     Side m_side;
     bool m_filling = false;
