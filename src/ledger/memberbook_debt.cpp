@@ -170,7 +170,24 @@ QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const
     };
     QList<Candidate> candidates;
     Money openNow;
-    {
+    // Only a credit settles the sales open before it: a walk without one
+    // (a deletion at the member's end, a sale, a debit) needs them summed,
+    // not read one by one, so that it costs what it changes.
+    // (A sale that earns one of two ways may credit a cash-back either way.)
+    const auto credit = [](const Event &e) {
+        return e.money > Money() || e.card > Money()
+               || (e.twoWays && (e.cardIfPaid > Money() || e.cardIfNot > Money()));
+    };
+    bool credits = added && credit(*added);
+    for (const Event &e : std::as_const(events))
+        credits = credits || credit(e);
+    if (!credits) {
+        openNow = Money::fromVariant(dm().queryScalar(
+            QStringLiteral("select round(coalesce(sum(round(coalesce(ls_yfje,0)-coalesce(ls_sfje,0),4)),0),4) from "
+                           "jxc_lsxsd where hy_sn=? and ls_zt='pf' and round(coalesce(ls_yfje,0)-coalesce(ls_sfje,0),4)>0 "
+                           "and gl_djh<>coalesce(?,'')"),
+            {memberSn, added && added->sale ? added->document : QString()}));
+    } else {
         QSqlQuery q = dm().openSelect(
             QStringLiteral("select s.gl_djh,round(coalesce(s.ls_yfje,0)-coalesce(s.ls_sfje,0),4),j.js_rq,j.js_xh,"
                            "substr(s.ls_xsrq,1,10) "
@@ -192,7 +209,7 @@ QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const
             candidates << Candidate{number, place, open + after.value(number)};
         }
     }
-    {
+    if (credits) {
         // Sales closed now that a document from `from` on had settled.
         QSet<QString> listed;
         for (const Candidate &c : std::as_const(candidates))
@@ -206,8 +223,12 @@ QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const
                 candidates << Candidate{it.key(), {q.value(0).toString(), q.value(1).toLongLong()}, it.value()};
         }
     }
+    // The order AccountSql::memberSettleOrder gives the lists: the place,
+    // then the number.
     std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
-        return a.place.day != b.place.day ? a.place.day < b.place.day : a.place.seq < b.place.seq;
+        if (a.place.day != b.place.day)
+            return a.place.day < b.place.day;
+        return a.place.seq != b.place.seq ? a.place.seq < b.place.seq : a.number < b.number;
     });
 
     // The card at `from`: the balance before this posting beyond the open
