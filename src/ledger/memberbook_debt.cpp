@@ -450,7 +450,9 @@ CreditWalk walkMemberCredit(const QString &memberSn, const MemberCredit &credit)
 {
     CreditWalk walk;
     Event e = eventOf(credit);
-    if (walkIn(memberSn) || e.empty())
+    // While the set's rows are still to be made its posting is refused; its
+    // preview shows nothing settled.
+    if (walkIn(memberSn) || e.empty() || memberSettlementsDue(dm()))
         return walk;
     e.seq = nextSeq();
     // The walk alone writes nothing, so it earns nothing either.

@@ -12,7 +12,9 @@
 #include "core/goodstotals.h"
 #include "core/longjob.h"
 #include "core/salesdays.h"
+#include "accounts/partyledger.h"
 #include "accounts/partypayment.h"
+#include "core/querymodel.h"
 #include "ledger/memberbook_bringup.h"
 #include "platform/apppaths.h"
 
@@ -386,6 +388,14 @@ private slots:
         const PartyPayment::Outcome refused = bringupPay("10");
         QVERIFY(!refused.ok);
         QCOMPARE(refused.error, Ledger::SettlementsPendingMessage);
+        // Its open sales still list, by their days, and a payment previews.
+        QueryModel open;
+        PartyLedger::openCustomerOpenItems(open, QStringLiteral("200002"), true);
+        QCOMPARE(open.rowCount(), 2);
+        PartyPayment::Request asked;
+        asked.partySn = QStringLiteral("200002");
+        asked.amount = Money::fromInt(10);
+        QCOMPARE(PartyPayment::preview(PartyPayment::Party::Member, asked).refusal, QString());
 
         // A set whose rows an earlier bring-up made: its own step, named.
         QCOMPARE(AccountSet::bringUpToDate(module), QString());
