@@ -415,12 +415,21 @@ private slots:
     }
 
     // Killed at any write of its first opening, the older set is left as it
-    // was or whole, and the next opening brings it up whole.
+    // was or whole, and the next opening brings it up whole: a set without
+    // the rows (made with their table) and one with rows of an earlier
+    // bring-up (made in a step of their own).
+    void killedInsideTheBringUp_data()
+    {
+        QTest::addColumn<QString>("dump");
+        QTest::newRow("33cbcd0") << QStringLiteral("33cbcd0");
+        QTest::newRow("33cbcd0-opened-by-39e26c7") << QStringLiteral("33cbcd0-opened-by-39e26c7");
+    }
     void killedInsideTheBringUp()
     {
+        QFETCH(QString, dump);
         QTemporaryDir dir;
         const QString base = dir.filePath(QStringLiteral("base/data/jxc.mdb"));
-        QCOMPARE(bringupLoadOlder(QStringLiteral("33cbcd0"), base), QString());
+        QCOMPARE(bringupLoadOlder(dump, base), QString());
         const QString before = bringupFigures(base);
         QString whole;
         {
