@@ -68,8 +68,8 @@ const std::vector<TableDef> &documentTables()
         // value), in the order of the settling documents (js_rq, js_xh); js_dy
         // the sale a payment was taken for; js_gd 0 on every row made now: a
         // row with js_gd<>0 comes from an earlier bring-up, and the set's rows
-        // are derived afresh from its documents at its next opening
-        // (Schema::createMissingTables).
+        // are derived afresh from its documents at its next opening (the
+        // member book's bring-up step, ledger/memberbook_bringup.h).
         {"jxc_hyjs", Business,
              "hy_sn:v8 js_djh:v16 gl_djh:v16 js_lx:i js_je:m js_rq:v16 js_xh:i js_dy:v16 js_gd:i",
              // (fixed: found at each opening without reading the rows)
