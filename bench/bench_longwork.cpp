@@ -765,8 +765,8 @@ std::pair<double, double> lwReceiptSave(int run, sqlite3 *bare)
     const QByteArray number = "BARE" + QByteArray::number(run);
     const char *const sql[] = {
         "insert into jxc_jhsp (j_sn,g_sn,a_name,jh_dj,jh_sl,jh_zje) values (?1,?2,'admin',5.37,2,10.74)",
-        "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,ghs_sn) "
-        "values ('cj',?1,'2024-12-31',?2,5.37,2,10.74,'100001','100001')",
+        ("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,ghs_sn) "
+         "values ('cj',?1,'2024-12-31',?2,5.37,2,10.74,'100001','100001')"),
         "update jxc_kcsp set kc_cbj=5.37,kc_sl=kc_sl+2 where ck_sn='100001' and g_sn=?2 and ?1 is not null",
         "update jxc_goods set g_pjjj=5.37,g_kc=g_kc+2,g_cgpl=g_cgpl+1,g_scjj=5.37 where g_sn=?2 and ?1 is not null",
     };

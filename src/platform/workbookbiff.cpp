@@ -10,8 +10,8 @@
 
 namespace {
 
-quint16 u16(const QByteArray &b, qsizetype at) { return at + 2 <= b.size() ? qFromLittleEndian<quint16>(b.constData() + at) : 0; }
-quint32 u32(const QByteArray &b, qsizetype at) { return at + 4 <= b.size() ? qFromLittleEndian<quint32>(b.constData() + at) : 0xFFFFFFFF; }
+quint16 u16(QByteArrayView b, qsizetype at) { return at + 2 <= b.size() ? qFromLittleEndian<quint16>(b.data() + at) : 0; }
+quint32 u32(QByteArrayView b, qsizetype at) { return at + 4 <= b.size() ? qFromLittleEndian<quint32>(b.data() + at) : 0xFFFFFFFF; }
 
 constexpr quint32 kEnd = 0xFFFFFFFE;
 

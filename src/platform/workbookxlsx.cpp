@@ -102,8 +102,7 @@ QString readRichText(QXmlStreamReader &xml)
 class PartDevice : public QIODevice {
 public:
     PartDevice(zip_t *zip, const QString &name, qint64 limit, const std::function<void(qint64, qint64)> &progress = {})
-        : m_limit(limit)
-        , m_progress(progress)
+        : m_progress(progress)
     {
         const QByteArray n = name.toUtf8();
         zip_stat_t st;
@@ -151,7 +150,6 @@ protected:
 
 private:
     zip_file_t *m_file = nullptr;
-    qint64 m_limit = 0;
     std::function<void(qint64, qint64)> m_progress;
     qint64 m_declared = 0;
     qint64 m_read = 0;

@@ -227,9 +227,10 @@ std::unique_ptr<LaidOut> TablePages::page(int index) const
         html += QStringView(r.html).mid(r.rows.at(a + 1).first, r.rows.at(b).second - r.rows.at(a + 1).first);
     if (last)
         html += QStringView(r.html).mid(r.tableEnd);
-    else
+    else {
         html += r.row(b + 1);
         html += QLatin1StringView("</table>");
+    }
 
     auto own = std::make_unique<LaidOut>(html, m_width, m_pageHeight);
     // Its layout must be the body's on this page, else the body paints it.

@@ -42,8 +42,8 @@ inline QString seed()
     const char *const master[] = {
         "insert into jxc_goodsclass(gc_sn,gc_name,gc_pid,gc_cid) values('1001','轮胎',1,2),('100101','子轮胎',2,3)",
         "insert into jxc_ckxx(ck_sn,ck_name) values('W1','一号库'),('W2','二号库')",
-        "insert into jxc_khxx(kh_sn,kh_name,kt_name,z_name) values('K1','客户K1','A级客户','华北'),"
-        "('K2','客户K2','B级客户','华南')",
+        ("insert into jxc_khxx(kh_sn,kh_name,kt_name,z_name) values('K1','客户K1','A级客户','华北'),"
+         "('K2','客户K2','B级客户','华南')"),
     };
     QStringList failed;
     for (const char *sql : master)

@@ -241,7 +241,7 @@ private slots:
         const int n = int(PrintPreparation::LongRows) + 500;
         QueryModel rows;
         if (stillReading)
-            rows.setFirstRows(warehouseRows(200), [n](const std::atomic<bool> *) { return warehouseRows(n); });
+            rows.setFirstRows(warehouseRows(200), [](const std::atomic<bool> *) { return warehouseRows(n); });
         else
             rows.setResult(warehouseRows(n));
         TF_ListProbe w;

@@ -92,7 +92,7 @@ TF_WlzwGhs::TF_WlzwGhs(QWidget *parent, const Openers::SupplierAccounts &request
     layOutPartyPages(this, cxPage, RzPanel_Ghs, RzPanel_Ghs1);
 
     connect(cxPage, &QTabWidget::currentChanged, this, &TF_WlzwGhs::pageChanged);
-    connect(RzPanel_Ghs, &SupplierPickPanel::chosen, this, [this](const QString &sn, const QString &name) {
+    connect(RzPanel_Ghs, &SupplierPickPanel::chosen, this, [this](const QString &, const QString &name) {
         tGhsName->setText(name);
         btnSearch2Click();
     });

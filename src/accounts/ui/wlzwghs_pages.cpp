@@ -394,7 +394,7 @@ void TF_WlzwGhs::typedInto(QLineEdit *box)
     panel->popUp(box);
 }
 
-void TF_WlzwGhs::supplierChosen(const QString &sn, const QString &name)
+void TF_WlzwGhs::supplierChosen(const QString &, const QString &name)
 {
     switch (page()) {
     case SupplyPage:

@@ -111,6 +111,7 @@ public:
     }
 
     // Hands in the document; FormActivate (on show/exec) starts afresh from it.
+    using QilanForm::open; // QDialog's own open() stays beside this one
     void open(const GoodsPickerRequest &request) { m_request = request; }
     // A picker serving two kinds (loss or overflow): where "确定(F5)" takes
     // the rows, and the caption that says so.

@@ -78,6 +78,7 @@ public:
 
     // Hands in the line; FormActivate shows it. Without a save "确定(F5)"
     // writes nothing and the dialog stays (a line shown only to look at).
+    using QilanForm::open; // QDialog's own open() stays beside this one
     void open(const LineRequest &request, SaveFn save);
     // open() then runs it modally; true when the line was written.
     bool edit(const LineRequest &request, SaveFn save);

@@ -51,6 +51,7 @@ public:
 
     // The document the lines go under and the operator whose scratch rows
     // carry the workbook; FormActivate starts from them.
+    using QilanForm::open; // QDialog's own open() stays beside this one
     void open(const QString &number, const QString &operatorName)
     {
         m_number = number;

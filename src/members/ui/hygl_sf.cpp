@@ -231,7 +231,7 @@ void TF_Hygl_Sf::confirm()
 
 void TF_Hygl_Sf::keyPressEvent(QKeyEvent *event)
 {
-    const auto pick = [this](QRadioButton *r) {
+    const auto pick = [](QRadioButton *r) {
         if (r->isEnabled())
             r->click();
     };

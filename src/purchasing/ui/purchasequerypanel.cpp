@@ -38,16 +38,6 @@ using PartnerUi::button;
 namespace {
 
 const QString &kMoney = PurchaseUi::MoneyPattern;
-const QString &kDay = DisplayFormat::DayFormat;
-
-QDateEdit *dateEdit(QWidget *parent, const QString &name)
-{
-    auto *d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setDisplayFormat(kDay);
-    d->setCalendarPopup(true);
-    return d;
-}
 
 QList<GridColumn> movementColumns(Kind kind)
 {

@@ -18,6 +18,7 @@ public:
     // The amount handed over, or nothing when the operator left the dialog.
     static std::optional<Money> ask(QWidget *parent, const Money &due);
 
+    using QilanForm::open; // QDialog's own open() stays beside this one
     void open(const Money &due) { m_due = due; }
     void FormActivate() override;
     Money tendered() const;
@@ -43,6 +44,7 @@ public:
     // The parts, or nothing when the operator left the dialog.
     static std::optional<Sales::CounterPayment> ask(QWidget *parent, const Money &due, const Money &stored);
 
+    using QilanForm::open; // QDialog's own open() stays beside this one
     void open(const Money &due, const Money &stored)
     {
         m_due = due;

@@ -21,6 +21,7 @@ public:
     explicit TF_Spxstj_Fx(QWidget *parent = nullptr);
 
     // The goods analysed by the next opening.
+    using QilanForm::open; // QDialog's own open() stays beside this one
     void open(const QString &goodsSn, const QString &goodsName);
     QString goods() const { return m_goods; }
 

@@ -190,7 +190,7 @@ private slots:
 
     void searchBoxShowsItsWholeHint()
     {
-        for (const QString skin : {QString(), QStringLiteral("Blue")}) {
+        for (const QString &skin : {QString(), QStringLiteral("Blue")}) {
             if (!skin.isEmpty())
                 QVERIFY(Skins::apply(skin));
             QVERIFY(whileOpenIn(query, [&] {
