@@ -3,6 +3,7 @@
 // with a name the program does not hold, it lists its tests and fails.
 #include "testmain.h"
 #include "ledger/memberbook_bringup.h"
+#include "waitforwork.h"
 
 #include <cstdio>
 #include <vector>
@@ -19,7 +20,12 @@ int main(int argc, char *argv[])
         std::vector<char *> args{argv[0]};
         args.insert(args.end(), argv + 2, argv + argc);
         args.push_back(nullptr);
-        return t.run(int(args.size()) - 1, args.data());
+        try {
+            return t.run(int(args.size()) - 1, args.data());
+        } catch (const QilanTest::WaitGaveUp &) {
+            // The wait has recorded its failure and QtTest its summary.
+            return 1;
+        }
     }
     if (name.isEmpty())
         std::fprintf(stderr, "usage: %s <test> [QtTest arguments]\n", argv[0]);

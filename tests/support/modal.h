@@ -6,11 +6,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <memory>
+
+#include "waitforwork.h"
 
 // Answers the modal windows a test action brings up, in order. Each step
 // names the window it waits for (its objectName, "box" for a message box,
@@ -20,6 +24,12 @@
 // every step has run or the test that started it (its function and data row)
 // has ended: a watch left over never answers a later test's window. What the
 // steps met is kept: window names, and the texts of the message boxes.
+// A modal window no step waits for is closed, so that the test goes on: a
+// message box is noted among what was met (the test's own assertions then
+// fail), any other window fails the test with its title and the line that
+// started the watch. Let be are the windows that were open when the watch
+// started (the test's own, which the action runs in) and a progress
+// window, which closes itself when its work ends.
 class ModalSteps {
     struct Step {
         QString window;
@@ -29,6 +39,8 @@ class ModalSteps {
         QList<Step> steps;
         QStringList seen;
         QByteArray test; // the test it was started in (testNow())
+        QilanTest::Site where; // the line that started it
+        QList<QPointer<QWidget>> present; // the modal windows open then
     };
     std::shared_ptr<State> m_state = std::make_shared<State>();
 
@@ -63,9 +75,13 @@ public:
         else
             box->close();
     }
-    void start()
+    void start(const QilanTest::Site &where = {})
     {
         m_state->test = testNow();
+        m_state->where = where;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->isModal())
+                m_state->present << w;
         schedule(m_state);
     }
 
@@ -99,10 +115,30 @@ private:
             box->reject();
             return;
         }
-        if (!box && !wanted.isEmpty() && wanted != w->objectName())
+        if (!box && !wanted.isEmpty() && wanted != w->objectName()) {
+            if (s->present.contains(w) || qobject_cast<QProgressDialog *>(w) || w->inherits("TF_LongJobDialog"))
+                return;
+            failUnexpected(*s, w, wanted);
             return;
+        }
         s->seen << (box ? box->text() : w->objectName());
         s->steps.takeFirst().run(w);
+    }
+    static void failUnexpected(State &s, QWidget *w, const QString &wanted)
+    {
+        const QString title = w->windowTitle().isEmpty() ? w->objectName() : w->windowTitle();
+        s.seen << title;
+        const QByteArray message = QStringLiteral("the modal window \"%1\" (%2) came, not awaited, while the "
+                                                  "steps waited for %3; it was closed")
+                                       .arg(title, QString::fromLatin1(w->metaObject()->className()),
+                                            wanted == QLatin1String("box") ? QStringLiteral("a message box")
+                                                                           : QStringLiteral("\"%1\"").arg(wanted))
+                                       .toUtf8();
+        QTest::qFail(message.constData(), s.where.file, s.where.line);
+        if (auto *d = qobject_cast<QDialog *>(w))
+            d->reject();
+        else
+            w->close();
     }
 };
 
@@ -113,14 +149,16 @@ inline void onNextModal(std::function<void(QWidget *)> fn)
 }
 
 // Answers the next message box with that button and keeps its text.
-inline void answerNextBox(QString *text, QMessageBox::StandardButton answer = QMessageBox::Ok)
+inline void answerNextBox(QString *text, QMessageBox::StandardButton answer = QMessageBox::Ok,
+                          const QilanTest::Site &where = {})
 {
-    ModalSteps().answer(answer, text).start();
+    ModalSteps().answer(answer, text).start(where);
 }
 
 // Answers the message boxes that come one after another, in turn, keeping
 // their texts.
-inline void answerBoxes(QStringList *texts, const QList<QMessageBox::StandardButton> &answers)
+inline void answerBoxes(QStringList *texts, const QList<QMessageBox::StandardButton> &answers,
+                        const QilanTest::Site &where = {})
 {
     ModalSteps steps;
     for (QMessageBox::StandardButton a : answers)
@@ -128,11 +166,12 @@ inline void answerBoxes(QStringList *texts, const QList<QMessageBox::StandardBut
             texts->append(qobject_cast<QMessageBox *>(w)->text());
             ModalSteps::press(w, a);
         });
-    steps.start();
+    steps.start(where);
 }
 
 // The text of the message box that action brings up, answered with OK.
-inline QString boxTextDuring(const std::function<void()> &action)
+inline QString boxTextDuring(const std::function<void()> &action,
+                             const QilanTest::Site &where = {})
 {
     // Shared with the watch: a box that comes only after the action returned
     // must not write into this frame.
@@ -140,7 +179,7 @@ inline QString boxTextDuring(const std::function<void()> &action)
     ModalSteps().then(QStringLiteral("box"), [text](QWidget *w) {
         *text = qobject_cast<QMessageBox *>(w)->text();
         ModalSteps::press(w, QMessageBox::Ok);
-    }).start();
+    }).start(where);
     action();
     return *text;
 }

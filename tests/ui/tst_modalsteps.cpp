@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QtTest>
 #include <memory>
 
@@ -46,7 +47,76 @@ private slots:
         QCOMPARE(own.seen, QStringList{QStringLiteral("later")});
         QVERIFY(!*m_leftoverAnswered);
     }
+
+    // A wait whose sign never comes, or a modal window no step waits for,
+    // fails its test at once in its own words and at its own line, where it
+    // would hang. Each case runs in a program of its own (TestWaitsGiveUp
+    // below) with a short limit on waits; what it printed is read here.
+    void aStuckTestFailsInItsOwnWords_data()
+    {
+        QTest::addColumn<QString>("probe");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("wait") << "aWaitThatNeverEnds"
+                              << QStringList{"FAIL!", "gave up after 0.3 s waiting for: waitForWork([] { return false; });",
+                                             "tst_modalsteps.cpp("};
+        QTest::newRow("signal") << "aSignalNeverHeard"
+                                << QStringList{"FAIL!", "waiting for: the signal", "timeout(), heard 1 time(s) in all",
+                                               "tst_modalsteps.cpp("};
+        QTest::newRow("window") << "anUnexpectedWindow"
+                                << QStringList{"FAIL!", "the modal window \"不该出现的窗口\" (QDialog) came, not awaited,",
+                                               "while the steps waited for a message box; it was closed",
+                                               "tst_modalsteps.cpp(", "the window was closed"};
+    }
+    void aStuckTestFailsInItsOwnWords()
+    {
+        QFETCH(QString, probe);
+        QFETCH(QStringList, told);
+        QProcess run;
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QILAN_TEST_WAIT_LIMIT_MS"), QStringLiteral("300"));
+        run.setProcessEnvironment(env);
+        run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("TestWaitsGiveUp"), probe});
+        QVERIFY(run.waitForFinished(QilanTest::waitLimitMs()));
+        const QString out = QString::fromUtf8(run.readAll());
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(run.exitCode() == 1, qPrintable(out));
+        for (const QString &t : told)
+            QVERIFY2(out.contains(t), qPrintable(t + QStringLiteral(" not in:\n") + out));
+        // A wait that gave up leaves its test function there and then.
+        QVERIFY2(!out.contains(QStringLiteral("the test went on after the wait")), qPrintable(out));
+    }
+};
+
+// The cases above, each run alone by its class name (ctest runs the first
+// class of this file).
+class TestWaitsGiveUp : public QObject {
+    Q_OBJECT
+private slots:
+    void aWaitThatNeverEnds()
+    {
+        waitForWork([] { return false; });
+        qInfo("the test went on after the wait");
+    }
+    void aSignalNeverHeard()
+    {
+        QTimer never;
+        QSignalSpy spy(&never, &QTimer::timeout);
+        waitForSignal(spy);
+        qInfo("the test went on after the wait");
+    }
+    void anUnexpectedWindow()
+    {
+        ModalSteps steps;
+        steps.answer().start();
+        QDialog stray;
+        stray.setObjectName(QStringLiteral("stray"));
+        stray.setWindowTitle(QStringLiteral("不该出现的窗口"));
+        if (stray.exec() == QDialog::Rejected)
+            qInfo("the window was closed");
+    }
 };
 
 QILAN_TEST_MAIN(TestModalSteps)
+QILAN_TEST_MAIN(TestWaitsGiveUp)
 #include "tst_modalsteps.moc"
