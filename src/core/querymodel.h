@@ -24,7 +24,7 @@
 // and have the whole of it read on a worker thread (readRest, or openFirstScreen below); until
 // the rows are complete the model says so through its "complete" property,
 // which the grids read to keep counts and sums from showing a part as the
-// whole.
+// whole; a rest that could not be read leaves its error in "restError".
 //
 // While the rest is read, a keyword typed into a grid on the model can be
 // answered by the database (setDatabaseSearch): the first rows give way to
@@ -33,6 +33,7 @@
 class QueryModel : public QAbstractTableModel, public FoldedTextSource, public KeySearchSource {
     Q_OBJECT
     Q_PROPERTY(bool complete READ isComplete NOTIFY completed)
+    Q_PROPERTY(QString restError READ restError NOTIFY completed)
 public:
     explicit QueryModel(QObject *parent = nullptr);
     ~QueryModel() override;

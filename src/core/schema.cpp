@@ -10,9 +10,12 @@
 #include "core/schema_tables.h"
 
 #include <QHash>
+#include <QLoggingCategory>
 #include <QSqlQuery>
 #include <QSet>
 #include <functional>
+
+Q_LOGGING_CATEGORY(lcSchema, "qilan.schema")
 
 namespace Schema {
 
@@ -78,9 +81,17 @@ const Data::TableDef kAccountSetList = {
     {{"100001", "系统默认帐套", "1", "0", "", "jxc.mdb", ""}},
 };
 
+// The tables' descriptions do not make a schema: a fault of the program
+// itself, which stops before it opens any set.
+[[noreturn]] void schemaFault(const QString &what)
+{
+    QMessageLogger(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC, lcSchema().categoryName())
+        .fatal("%s", qPrintable(what));
+}
+
 [[noreturn]] void badDefinition(const char *table, const QString &what)
 {
-    qFatal("schema of %s: %s", table, qPrintable(what));
+    schemaFault(QStringLiteral("schema of %1: %2").arg(QLatin1String(table), what));
 }
 
 QStringList words(const char *text)
@@ -200,12 +211,13 @@ const Registry &registry()
             for (const Data::TableDef &d : *group)
                 defs.insert(QString::fromLatin1(d.name), &d);
         if (defs.size() != int(std::size(kCreationOrder)))
-            qFatal("schema: %d tables described, %d in the creation order", int(defs.size()),
-                   int(std::size(kCreationOrder)));
+            schemaFault(QStringLiteral("schema: %1 tables described, %2 in the creation order")
+                            .arg(defs.size())
+                            .arg(std::size(kCreationOrder)));
         for (const char *name : kCreationOrder) {
             const Data::TableDef *d = defs.value(QString::fromLatin1(name));
             if (!d)
-                qFatal("schema: %s has no description", name);
+                schemaFault(QStringLiteral("schema: %1 has no description").arg(QLatin1String(name)));
             reg.byName.insert(QString::fromLatin1(name), int(reg.tables.size()));
             reg.tables.append(parseTable(*d));
         }

@@ -99,12 +99,16 @@ public:
         m_texts.clear();
         const GridModel *m = m_grid->model();
         // A part of the rows must not read as the whole: the figures wait
-        // for the rest, which brings a recount.
+        // for the rest, which brings a recount, or say that it could not
+        // be read.
         const bool partial = !m->sourceComplete();
+        const bool failed = !partial && m->sourceReadFailed();
         for (const GridFooter &item : std::as_const(items)) {
             QString text = item.text;
             if (partial && item.kind != GridFooter::Text) {
                 text += QStringLiteral("…");
+            } else if (failed && item.kind != GridFooter::Text) {
+                text += QStringLiteral("没有读全");
             } else if (item.kind == GridFooter::Count) {
                 text += QString::number(m->rowCount());
             } else if (item.kind == GridFooter::Sum) {

@@ -4,6 +4,7 @@
 #include "platform/foldedtext.h"
 #include "platform/keysearchsource.h"
 
+#include <QMetaProperty>
 #include <QSet>
 
 #include <algorithm>
@@ -86,6 +87,10 @@ void GridModel::setSourceModel(QAbstractItemModel *source)
             emit rowsChanged();
         });
         connect(source, &QObject::destroyed, this, [this] { m_source = nullptr; rebuild(); });
+        const QMetaProperty complete = source->metaObject()->property(source->metaObject()->indexOfProperty("complete"));
+        if (complete.hasNotifySignal())
+            connect(source, complete.notifySignal(), this,
+                    metaObject()->method(metaObject()->indexOfSlot("sourceCompleted()")));
     }
     rebuild();
 }
@@ -145,6 +150,17 @@ bool GridModel::sourceComplete() const
         return true;
     const QVariant complete = m_source->property("complete");
     return !complete.isValid() || complete.toBool();
+}
+
+bool GridModel::sourceReadFailed() const
+{
+    return m_source && !m_source->property("restError").toString().isEmpty();
+}
+
+void GridModel::sourceCompleted()
+{
+    if (sourceReadFailed())
+        emit rowsChanged();
 }
 
 void GridModel::completeSource()

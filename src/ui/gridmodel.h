@@ -69,6 +69,10 @@ public:
     // rest (a source whose "complete" property is false); counts and sums
     // then stand for a part only.
     bool sourceComplete() const;
+    // True when the source could not read the rest of its rows (its
+    // "restError" property, set when its "complete" one came true): it
+    // shows a part for good, and counts and sums still stand for a part.
+    bool sourceReadFailed() const;
     // Waits for such a source to have all its rows (before printing or
     // exporting what the grid shows): complete(sourceModel()).
     void completeSource();
@@ -138,6 +142,11 @@ public:
 signals:
     // The rows shown changed (filter, source re-read, sort): footers recount.
     void rowsChanged();
+
+private slots:
+    // The source has read the rest of its rows, or failed to: a failure
+    // changes no row, so the footers hear of it here.
+    void sourceCompleted();
 
 private:
     void rebuild();

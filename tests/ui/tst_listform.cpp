@@ -291,6 +291,7 @@ private slots:
     // if its first rows were all of it: no print, no file (an older one of
     // the name stays byte for byte), a warning in the log with the driver's
     // words, and the operator reads in Chinese what happened and what to do.
+    // Nor does its footer count its first rows, or go on saying "…".
     void aListWhoseRestFailedIsNotPrintedNorExported_data()
     {
         QTest::addColumn<int>("road");
@@ -313,6 +314,10 @@ private slots:
             rows.waitComplete();
         TF_ListProbe w;
         w.grid()->setSourceModel(&rows);
+        // Its footer says the list is still being read, then that it could
+        // not be read whole: never the count of its first rows as the whole.
+        const QString footer = w.grid()->footerText(QStringLiteral("ck_name"));
+        QCOMPARE(footer, failedBefore ? QStringLiteral("记录数：没有读全") : QStringLiteral("记录数：…"));
         RecordingPrintService fake;
         PrintServiceGuard guard(&fake);
         QTemporaryDir dir;
@@ -363,6 +368,7 @@ private slots:
                                       "（登录后会自动检查帐套数据库文件），检查发现错误时，请在“系统维护”的“备份/恢复数据”中用备份恢复。")
                            .arg(did));
         QVERIFY(!told.contains(QStringLiteral("disk I/O error")));
+        QCOMPARE(w.grid()->footerText(QStringLiteral("ck_name")), QStringLiteral("记录数：没有读全"));
     }
 };
 
