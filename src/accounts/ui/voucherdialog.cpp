@@ -157,9 +157,11 @@ void VoucherDialog::buildOpenItems()
                         {m_side.party + QStringLiteral("_name"), {}, 0, {}, true}, {"dnote", {}, 0, {}, true}});
     cxGrid->setFooter({{"djh", GridFooter::Count, "单据数量:"}, {"yfje", GridFooter::Sum}, {"sfje", GridFooter::Sum},
                        {"czkje", GridFooter::Sum}, {"yhje", GridFooter::Sum}, {"wfje", GridFooter::Sum}});
+    // A sale to be settled is marked light green: the skin's current row
+    // is yellow, and an unpaid sale under the cursor must not look marked.
     cxGrid->setBackground([this](int sourceRow, const QString &) {
         return m_settled.contains(cxGrid->model()->sourceValue(sourceRow, QStringLiteral("djh")).toString())
-                   ? QColor(255, 236, 160)
+                   ? QColor(0xd6, 0xef, 0xc7)
                    : QColor();
     });
     cxGrid->view()->horizontalHeader()->setStretchLastSection(true);
