@@ -255,7 +255,17 @@ QString bringUpToDate(TF_DataModule &dm, const Progress &progress)
     struct Step {
         QString named; // what it does, as the bar and the operator's message say it
         std::function<void(const KeptSummary::Expect &)> run;
-        QString meanwhile; // what cannot be done while it is not done
+        // What cannot be done while it is not done, asked once it failed;
+        // "" when the set works as before, only slower.
+        std::function<QString()> meanwhile;
+    };
+    // The work of the steps the libraries above add that the set still waits for.
+    const auto waitedFor = [&dm](const AddedStep *only) {
+        QStringList cannot;
+        for (const AddedStep &a : std::as_const(addedSteps()))
+            if ((!only || only == &a) && a.waiting && a.waiting(dm))
+                cannot << a.meanwhile;
+        return cannot.join(QStringLiteral("；"));
     };
     // The steps of their own that the libraries above add, those this set
     // needs, asked before any step has changed it.
@@ -278,17 +288,22 @@ QString bringUpToDate(TF_DataModule &dm, const Progress &progress)
              tablesExpect = expect;
              Schema::createMissingTables(dm, tablesMade);
          },
-         QStringLiteral("用到新增数据表的会员单据（销售、退货、付款、充值）不能保存")},
-        {QStringLiteral("建立查询索引"), [&](const KeptSummary::Expect &expect) { Schema::createMissingIndexes(dm, expect); }, {}},
+         [&waitedFor] { return waitedFor(nullptr); }},
+        {QStringLiteral("建立查询索引"), [&](const KeptSummary::Expect &expect) { Schema::createMissingIndexes(dm, expect); },
+         [] { return QString(); }},
     };
     for (const AddedStep *a : std::as_const(added))
-        steps.push_back({a->named, [&dm, a](const KeptSummary::Expect &expect) {
+        steps.push_back({a->named,
+                         [&dm, a](const KeptSummary::Expect &expect) {
                              Transaction tx(dm);
                              a->run(dm, expect);
                              tx.commit();
-                         }, a->meanwhile});
-    steps.push_back({QStringLiteral("准备按日销售汇总"), [&](const KeptSummary::Expect &expect) { SalesDays::ensure(dm, expect); }, {}});
-    steps.push_back({QStringLiteral("准备商品累计汇总"), [&](const KeptSummary::Expect &expect) { GoodsTotals::ensure(dm, expect); }, {}});
+                         },
+                         [&waitedFor, a] { return waitedFor(a); }});
+    steps.push_back({QStringLiteral("准备按日销售汇总"), [&](const KeptSummary::Expect &expect) { SalesDays::ensure(dm, expect); },
+                     [] { return QString(); }});
+    steps.push_back({QStringLiteral("准备商品累计汇总"), [&](const KeptSummary::Expect &expect) { GoodsTotals::ensure(dm, expect); },
+                     [] { return QString(); }});
     const int count = int(steps.size());
     StepWatch watch{&progress, 0, count};
     sqlite3 *const db = progress ? Connections::handleOf(dm.db()) : nullptr;
@@ -319,7 +334,11 @@ QString bringUpToDate(TF_DataModule &dm, const Progress &progress)
                                      .arg(steps[done].named, dm.databasePath(), e.message())));
             failed << steps[done].named;
             causes << e.message();
-            meanwhile << steps[done].meanwhile;
+            meanwhile << steps[done].meanwhile();
+            // The steps after the first read the tables and columns it
+            // makes: they wait for the next opening with it.
+            if (done == 0)
+                break;
         }
     }
     if (progress)

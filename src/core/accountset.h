@@ -58,10 +58,13 @@ bool openForLogIn(TF_DataModule &dm, QString *error);
 // bring-up's own (none is left after it). Answering false ends the work
 // there, the step under way stopped inside its statement, and the rest is
 // done at the next opening. A step that fails is rolled back and left to
-// the next opening too (the set works without it, only slower): it goes to
-// the program's log with its cause, and the message for the operator that
-// says what could not be done, why and what the next opening does is
-// returned ("" when every step was done).
+// the next opening too (the set works without a summary or an index, only
+// slower; without the work of a step a library added, as that step says;
+// a failed first step, the tables and columns, leaves the steps after it
+// to the next opening as well): it goes to the program's log with its
+// cause, and the message for the operator that says what could not be
+// done, why, what cannot be done meanwhile and what the next opening does
+// is returned ("" when every step was done).
 using Progress = std::function<bool(qint64 done, qint64 total, const QString &stage)>;
 QString bringUpToDate(TF_DataModule &dm, const Progress &progress = {});
 // The same as a long job's work on the set at `path`, through the job's own
@@ -85,10 +88,13 @@ QString bringUpFailureMessage(const QStringList &failed, const QStringList &caus
 // counted on the bar); it runs after the core's tables, columns and indexes,
 // before the kept summaries, in a transaction of its own, and a failure
 // rolls it back whole for the next opening to run again. `meanwhile`: what
-// the operator cannot do while it is not done, for the message.
+// the operator cannot do while `waiting` says the set still waits for the
+// step's work, for the message of a failed step (its own, or the tables step
+// its work goes with).
 struct AddedStep {
     QString named;
     QString meanwhile;
+    std::function<bool(TF_DataModule &)> waiting;
     std::function<void(TF_DataModule &, const QStringList &tablesMade, const KeptSummary::Expect &)> withTables;
     std::function<bool(TF_DataModule &)> due;
     std::function<void(TF_DataModule &, const KeptSummary::Expect &)> run;

@@ -86,10 +86,23 @@ void rewriteNotes(TF_DataModule &dm, const QHash<QString, QList<NotePart>> &part
 
 }
 
+namespace {
+
+// A set whose rows an earlier bring-up made.
+bool rowsOfEarlierBringUp(TF_DataModule &dm)
+{
+    return !dm.queryScalar(QStringLiteral("select 1 from jxc_hyjs where js_gd<>0 limit 1")).isEmpty();
+}
+
+}
+
 bool memberSettlementsDue(TF_DataModule &dm)
 {
-    return !dm.tableExists(SettlementRows)
-           || !dm.queryScalar(QStringLiteral("select 1 from jxc_hyjs where js_gd<>0 limit 1")).isEmpty();
+    // The points records' columns the rule reads come with the rows.
+    return !dm.tableExists(SettlementRows) || rowsOfEarlierBringUp(dm)
+           || dm.queryScalar(QStringLiteral("select count(*) from pragma_table_info('jxc_djjf') where name in "
+                                            "('jf_je','jf_kje','jf_kfx','jf_pje','jf_pfx','jf_bs')"))
+                  != QLatin1String("6");
 }
 
 void refuseWhileSettlementsPending()
@@ -199,8 +212,9 @@ void addMemberBringUp()
                 return;
             }
     };
-    // One whose rows an earlier bring-up fixed on its sales, in a step of its own.
-    step.due = [](TF_DataModule &dm) { return dm.tableExists(SettlementRows) && memberSettlementsDue(dm); };
+    // One whose rows an earlier bring-up made, in a step of its own.
+    step.due = [](TF_DataModule &dm) { return dm.tableExists(SettlementRows) && rowsOfEarlierBringUp(dm); };
+    step.waiting = memberSettlementsDue;
     step.run = settleMembersAfresh;
     AccountSet::addBringUpStep(step);
 }

@@ -382,7 +382,7 @@ private slots:
             message = AccountSet::bringUpToDate(module);
         }
         QVERIFY2(message.contains(QStringLiteral("补建新增的数据表未能完成")), qPrintable(message));
-        QVERIFY2(message.contains(QStringLiteral("会员单据（销售、退货、付款、充值）不能保存")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("会员的销售、退货、付款、充值和会员单据的删除不能保存")), qPrintable(message));
         QVERIFY2(!message.contains(QStringLiteral("照常使用，数据没有丢失，只是")), qPrintable(message));
         QVERIFY(!module.tableExists(QStringLiteral("jxc_hyjs")));
         const PartyPayment::Outcome refused = bringupPay("10");
@@ -412,6 +412,32 @@ private slots:
         const PartyPayment::Outcome paid = bringupPay("10");
         QVERIFY2(paid.ok, qPrintable(paid.error));
         QCOMPARE(bringupBroken(), QString());
+    }
+
+    // A set whose rows an earlier rule made (39e26c7) waits for them too
+    // while its points records lack the columns the rule reads: a failed
+    // first opening refuses a member's posting in Chinese, not with the
+    // database's words, and the next one makes them.
+    void earlierRulesRowsWaitForTheBringUp()
+    {
+        QTemporaryDir home;
+        AppPaths::setHome(home.path());
+        QCOMPARE(bringupLoadOlder(QStringLiteral("39e26c7"), home.filePath(QStringLiteral("data/jxc.mdb"))), QString());
+        TF_DataModule module;
+        QString error;
+        QVERIFY2(AccountSet::openForLogIn(module, &error), qPrintable(error));
+        QString message;
+        {
+            FailingStatement boom(module, QStringLiteral("jxc_fkmx"), QStringLiteral("insert"));
+            message = AccountSet::bringUpToDate(module);
+        }
+        QVERIFY2(message.contains(QStringLiteral("补建新增的数据表未能完成")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("会员的销售、退货、付款、充值和会员单据的删除不能保存")), qPrintable(message));
+        QCOMPARE(bringupPay("10").error, Ledger::SettlementsPendingMessage);
+        QCOMPARE(AccountSet::bringUpToDate(module), QString());
+        QCOMPARE(bringupBroken(), QString());
+        const PartyPayment::Outcome paid = bringupPay("10");
+        QVERIFY2(paid.ok, qPrintable(paid.error));
     }
 
     // Killed at any write of its first opening, the older set is left as it
