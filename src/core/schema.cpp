@@ -496,10 +496,13 @@ void createMissingIndexes(TF_DataModule &dm, const KeptSummary::Expect &expect)
     }
     if (expect && work > 0)
         expect(work);
-    // Made by the step before; here too for a set whose tables step was not done.
-    addMissingColumns(dm);
     for (const Present &p : std::as_const(present)) {
         const Table &t = *p.table;
+        // Made by the step before; here too for a set whose tables step was
+        // not done, from the columns read above.
+        for (const Column &c : t.columns)
+            if (!p.columns.contains(c.name.toLower()))
+                dm.execSql(QStringLiteral("alter table %1 add column %2").arg(t.name, columnDefinition(c)));
         for (const QString &sql : indexSql(t, QStringLiteral("if not exists ")))
             dm.execSql(sql);
     }

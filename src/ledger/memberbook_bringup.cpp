@@ -38,9 +38,10 @@ void rewriteNotes(TF_DataModule &dm, const QHash<QString, QList<NotePart>> &part
     }
     QHash<QString, QString> notes;
     {
+        // Only a member who has paid has sales whose notes name a payment.
         const QueryResult q = FastQuery::read(
-            dm.db(), QStringLiteral("select gl_djh,coalesce(ls_note,'') from jxc_lsxsd where ls_zt='pf' and "
-                                    "coalesce(hy_sn,'')<>'' and ls_note like '%收款%'"));
+            dm.db(), QStringLiteral("select gl_djh,coalesce(ls_note,'') from jxc_lsxsd where hy_sn in (select hy_sn from "
+                                    "jxc_khfk where coalesce(hy_sn,'')<>'') and ls_zt='pf' and ls_note like '%收款%'"));
         for (int r = 0; r < q.rowCount(); ++r)
             notes.insert(q.value(r, 0).toString(), q.value(r, 1).toString());
     }
