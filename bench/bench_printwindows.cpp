@@ -141,11 +141,11 @@ QILAN_BENCH_MAIN(bench_printwindows)
         });
         // Templates an owner wrote, on at most 6,000 of the goods as a
         // member list's 6,000 members: one cell shows the name and the spec
-        // together (a list, laid out a page at a time), or shows them on
-        // two lines (markup in a cell: its body is laid out whole).
+        // together, or shows them on two lines (a <br/> in the cell): both
+        // lists, laid out a page at a time.
         const std::pair<const char *, QString> owners[] = {
             {"goods list through a template of two values in a cell (a page at a time)", QStringLiteral("{{g_name}}（{{gg_name}}）")},
-            {"goods list through a template that is no list (its body laid out whole)", QStringLiteral("{{g_name}}<br/>{{gg_name}}")}};
+            {"goods list through a template of two lines in a cell (<br/>)", QStringLiteral("{{g_name}}<br/>{{gg_name}}")}};
         for (const auto &owner : owners) {
             printwindowsPreview(owner.first, [&] {
                 const QString &cell = owner.second;

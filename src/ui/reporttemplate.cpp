@@ -216,15 +216,17 @@ std::shared_ptr<const ListPages::Sheet> listSheet(const QString &name, QString t
         || tpl.left(m.capturedStart()).contains(QLatin1String("{{#")))
         return notAList("not one {{#lines}} block alone");
     // One row of cells, each aligned left, right or centred, showing plain
-    // text around one value or several.
+    // text around one value or several, on one line or on several (<br/>).
     static const QRegularExpression rowShape(
-        QStringLiteral(R"RE(^\s*<tr>((?:\s*<td(?: align="(?:left|right|center)")?>[^<>]*\{\{[^<>]*</td>)+)\s*</tr>\s*$)RE"),
+        QStringLiteral(R"RE(^\s*<tr>((?:\s*<td(?: align="(?:left|right|center)")?>(?:[^<>]|<br\s*/?>)*\{\{(?:[^<>]|<br\s*/?>)*</td>)+)\s*</tr>\s*$)RE"),
         QRegularExpression::CaseInsensitiveOption);
     const QString inner = m.captured(1);
     if (!rowShape.match(inner).hasMatch())
         return notAList("its block is not one row of cells of one value each");
-    static const QRegularExpression cellShape(QStringLiteral(R"RE(<td(?: align="(left|right|center)")?>([^<>]*)</td>)RE"),
-                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression cellShape(
+        QStringLiteral(R"RE(<td(?: align="(left|right|center)")?>((?:[^<>]|<br\s*/?>)*)</td>)RE"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression lineBreak(QStringLiteral(R"(<br\s*/?>)"), QRegularExpression::CaseInsensitiveOption);
     struct Value {
         QString name;
         int decimals = -1;
@@ -248,10 +250,13 @@ std::shared_ptr<const ListPages::Sheet> listSheet(const QString &name, QString t
             const qsizetype open = content.indexOf(QLatin1String("{{"), pos);
             const qsizetype close = open < 0 ? -1 : content.indexOf(QLatin1String("}}"), open + 2);
             QString text = content.mid(pos, close < 0 ? -1 : open - pos);
-            // Markup aside, the body shows the text as written, a line's end as a space.
+            // Markup aside, the body shows the text as written, a line's end
+            // as a space and a <br/> as a line's end (which a row's cell
+            // writes back as <br/>).
             if (text.contains(QLatin1Char('&')) || text.contains(QLatin1Char('{')) || text.contains(QLatin1Char('}')))
                 return notAList("a cell's text holds an entity or a brace");
             text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
+            text.replace(lineBreak, QStringLiteral("\n"));
             cell.texts << text;
             if (close < 0)
                 break;

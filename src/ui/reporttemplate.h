@@ -35,7 +35,8 @@ struct Expander {
 // A template whose body is a list: one {{#lines}} block of a table row of
 // cells, each left, right or centred and showing plain text around one
 // value or several ({{field}}, {{field:2}}, {{field:money}}, {{line#}}:
-// "{{hy_name}}（{{hl_name}}）"), after the table's heading, and one row after
+// "{{hy_name}}（{{hl_name}}）"), on one line or on several ("<br/>":
+// "{{hy_name}}<br/>{{hl_name}}"), after the table's heading, and one row after
 // them (a total) before the table ends. Its parts, filled, as the list's
 // pages paint them; null for any other template.
 // Each field is found once for the whole list, and `cancelled` is asked

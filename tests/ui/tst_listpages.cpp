@@ -2,6 +2,7 @@
 #include "platform/fileops.h"
 #include "testmain.h"
 #include "ui/pagepreview.h"
+#include "ui/printfake.h"
 #include "ui/printservice.h"
 #include "ui/listpages.h"
 #include "ui/listprint.h"
@@ -368,6 +369,61 @@ private slots:
                                         .arg(i + 1).arg(f.text).arg(f.x).arg(f.y).arg(s.text).arg(s.x).arg(s.y)));
             }
         }
+    }
+
+    // An owner's member list showing each member's name and level on two
+    // lines (a <br/> in the cell), printed through the print service: a
+    // list, laid out a page at a time, whose pages never part a member's
+    // two lines, as the whole body Qt lays out does.
+    void aRowOfTwoLinesStaysWhole()
+    {
+        QString html = Report::builtIn(QStringLiteral("hyxx"));
+        const QString shipped = html;
+        html.replace(QStringLiteral("<th>会员姓名</th><th>会员等级</th>"), QStringLiteral("<th>会员姓名<br/>会员等级</th>"))
+            .replace(QStringLiteral("<td>{{hy_name}}</td><td>{{hl_name}}</td>"), QStringLiteral("<td>{{hy_name}}<br/>{{hl_name}}</td>"))
+            .replace(QStringLiteral("<td colspan=\"6\" align=\"center\">合计"), QStringLiteral("<td colspan=\"5\" align=\"center\">合计"));
+        QCOMPARE(html.count(QStringLiteral("<br/>")), shipped.count(QStringLiteral("<br/>")) + 2);
+        constexpr int members = 400;
+        Report report = listpagesMembers(members, html);
+        // Each member's level its own, to find its line on paper.
+        ReportDataset rows = report.dataset();
+        for (int i = 0; i < members; ++i)
+            rows.rows[i][2] = QStringLiteral("金卡（%1）").arg(i);
+        report.setDataset(rows);
+        RecordingPrintService fake;
+        {
+            PrintServiceGuard guard(&fake);
+            printService().preview(report);
+        }
+        QCOMPARE(fake.jobs.size(), 1);
+        const Report &printed = fake.jobs.first().report;
+        QVERIFY(Report::Pages(printed, 1047.8, 700).road() == Report::Road::ListPages);
+        QTemporaryDir dir;
+        const QString fast = dir.filePath(QStringLiteral("fast.pdf")), slow = dir.filePath(QStringLiteral("slow.pdf"));
+        QVERIFY(printed.exportPdf(fast));
+        QVERIFY(listpagesWholeBody(printed).exportPdf(slow));
+        // The members whose name and level stand on different pages.
+        auto parted = [](const QStringList &pages) {
+            QStringList out;
+            auto pageOf = [&pages](const QString &text) {
+                for (int p = 0; p < pages.size(); ++p)
+                    if (pages.at(p).contains(text))
+                        return p;
+                return -1;
+            };
+            for (int i = 0; i < members; ++i) {
+                const int name = pageOf(QStringLiteral("会员%1号").arg(i)), level = pageOf(QStringLiteral("金卡（%1）").arg(i));
+                if (name < 0 || level < 0 || name != level)
+                    out << QStringLiteral("%1: %2/%3").arg(i).arg(name).arg(level);
+            }
+            return out;
+        };
+        const QStringList pages = listpagesPdfPages(fast);
+        QVERIFY(pages.size() > 5);
+        const QStringList apart = parted(pages);
+        QVERIFY2(apart.isEmpty(), qPrintable(apart.join(QStringLiteral(", "))));
+        // The whole body parts them: what the list's pages keep off.
+        QVERIFY(!parted(listpagesPdfPages(slow)).isEmpty());
     }
 
     // The log says which way a report's pages are made, and why it left
