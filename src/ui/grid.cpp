@@ -2,6 +2,7 @@
 
 #include "platform/displayformat.h"
 #include "ui/filedialogs.h"
+#include "ui/gridexport.h"
 #include "ui/messages.h"
 #include "ui/printservice.h"
 
@@ -652,13 +653,10 @@ void QilanGrid::setExportHandler(ExportFn fn) { exportHandler() = std::move(fn);
 
 bool QilanGrid::exportTo(const QString &path, QString *error) const
 {
-    if (!exportHandler()) {
-        if (error)
-            *error = QStringLiteral("导出功能不可用！");
-        return false;
-    }
     m_model->completeSource();
-    return exportHandler()(*m_model, path, error);
+    if (exportHandler())
+        return exportHandler()(*m_model, path, error);
+    return GridExport::toXlsx(*m_model, path, error);
 }
 
 void QilanGrid::exportWithDialog()

@@ -18,8 +18,9 @@
 //   connect(grid, &QilanGrid::rowDoubleClicked, this, &TF_X::modify);
 //   QString code = grid->value("g_sn").toString();            // current row
 //
-// Exporting goes through a handler installed once by the program
-// (setExportHandler); windows call exportWithDialog(). For printing "as
+// Exporting writes the workbook (GridExport::toXlsx), or hands the rows to a
+// handler a test installed (setExportHandler); every window's "导出" calls
+// exportWithDialog(). For printing "as
 // shown", model()->captions() and model()->rowsAsShown() give the visible
 // columns and the filtered rows as text.
 #include "ui/gridmodel.h"

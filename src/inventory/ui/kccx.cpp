@@ -437,7 +437,7 @@ void TF_Kccx::printPeriod()
 void TF_Kccx::exportPeriod()
 {
     cxGrid2View->model()->completeSource();
-    StockUi::exportGrid(this, cxGrid2View);
+    StockUi::exportGrid(cxGrid2View);
 }
 
 void TF_Kccx::FormClose()
@@ -569,7 +569,7 @@ void TF_Kccx::printStock()
 void TF_Kccx::exportStock()
 {
     cxGrid1View->model()->completeSource();
-    StockUi::exportGrid(this, cxGrid1View);
+    StockUi::exportGrid(cxGrid1View);
 }
 
 void TF_Kccx::keyPressEvent(QKeyEvent *event)

@@ -153,6 +153,6 @@ void TF_Kccx_Mx::btn_ChaKanClick()
 
 void TF_Kccx_Mx::exportLedger()
 {
-    StockUi::exportGrid(this, cxGrid1View);
+    StockUi::exportGrid(cxGrid1View);
 }
 

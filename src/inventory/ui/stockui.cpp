@@ -6,11 +6,8 @@
 #include "core/querymodel.h"
 
 #include "ui/combofill.h"
-#include "ui/filedialogs.h"
 #include "ui/grid.h"
-#include "ui/gridexport.h"
 #include "ui/messages.h"
-#include "ui/printservice.h"
 
 #include "masterdata/ui/goodsclasstree.h"
 #include "masterdata/ui/partnerui.h"
@@ -36,17 +33,10 @@ QString warehouseKey(const QComboBox *combo)
     return key == kExtraItemKey ? QString() : key;
 }
 
-void exportGrid(QWidget *parent, const QilanGrid *grid)
+void exportGrid(QilanGrid *grid)
 {
-    if (grid->rowCount() == 0 || !PrintPreparation::readForExport(parent, *grid->view()->model()))
-        return;
-    const QString path = FileDialogs::getSaveFileName(parent, QStringLiteral("导出"), QString(),
-                                                      QStringLiteral("Excel 文件 (*.xlsx)"), QStringLiteral("xlsx"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!GridExport::toXlsx(*grid->view(), path, &error))
-        Msg::info(parent, QStringLiteral("导出失败：") + error);
+    if (grid->rowCount() > 0)
+        grid->exportWithDialog();
 }
 
 Period periodControls(QWidget *parent, std::function<void()> onPick)

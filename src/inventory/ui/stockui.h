@@ -20,7 +20,7 @@ void fillWarehouses(QComboBox *combo);
 QString warehouseKey(const QComboBox *combo);
 // "导出": the grid as shown to a workbook chosen in a save dialog; nothing
 // when the list is empty.
-void exportGrid(QWidget *parent, const QilanGrid *grid);
+void exportGrid(QilanGrid *grid);
 
 // "tdate1" … "tdate2" as "yyyy-MM-dd" and the date menu button "btnMenu",
 // whose items set both days and then call onPick.

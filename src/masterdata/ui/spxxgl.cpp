@@ -15,9 +15,7 @@
 #include "masterdata/ui/spxxgl_remind.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "ui/filedialogs.h"
 #include "ui/grid.h"
-#include "ui/gridexport.h"
 #include "ui/messages.h"
 #include "ui/printservice.h"
 #include "ui/reportlayouts.h"
@@ -502,16 +500,8 @@ void TF_Spxxgl::printGoodsList()
 
 void TF_Spxxgl::exportGoods()
 {
-    if (!hasRows() || !PrintPreparation::readForExport(this, *cxGridView->model()))
-        return;
-    const QString path = FileDialogs::getSaveFileName(this, QStringLiteral("导出"), QString(),
-                                                      QStringLiteral("Excel 文件 (*.xlsx)"), QStringLiteral("xlsx"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    cxGridView->model()->completeSource();
-    if (!GridExport::toXlsx(*cxGridView->model(), path, &error))
-        Msg::info(this, QStringLiteral("导出失败：") + error);
+    if (hasRows())
+        cxGridView->exportWithDialog();
 }
 
 void TF_Spxxgl::open(QWidget *parent)

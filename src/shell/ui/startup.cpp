@@ -5,8 +5,6 @@
 #include "shell/ui/loading.h"
 #include "shell/ui/mainform.h"
 #include "platform/apppaths.h"
-#include "ui/grid.h"
-#include "ui/gridexport.h"
 #include "platform/singleinstance.h"
 #include "ui/messages.h"
 
@@ -48,10 +46,6 @@ void setupApplication(QApplication &app)
     auto *qt = new QTranslator(&app);
     if (qt->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(qt);
-    // Every list grid exports its rows through the workbook writer.
-    QilanGrid::setExportHandler([](const QAbstractItemModel &model, const QString &path, QString *error) {
-        return GridExport::toXlsx(model, path, error);
-    });
 }
 
 int run(QApplication &app, const Options &options)
