@@ -4,7 +4,8 @@
 // printer writing a PDF, as the preview and the print do. Times the whole
 // paint and the pages it made, for each length of list; beside it, in the
 // same run and on the same printer, the same report painted from its body
-// laid out whole (the road every other report takes; up to 4,000 rows) and
+// laid out whole (the road every other report takes; up to 4,000 rows; its
+// export to PDF from a preview's pages and laid out anew) and
 // the plain paint of the same cell texts with QPainter::drawText, the
 // captions on every page and a rule under each row (the reference).
 // Run: build/bench/bench_print [--pdf DIR] [rows ...]   (QT_QPA_PLATFORM=offscreen;
@@ -164,6 +165,22 @@ QILAN_BENCH_MAIN(bench_print)
             Report whole;
             whole.setTemplate(report.templateHtml(), report.name());
             timed("the body laid out whole", [&](QPrinter &printer) { return whole.paint(&printer); });
+            // A preview's 导出PDF: the pages the preview laid out painted
+            // into the file, beside the same export laying the body out anew.
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setPageLayout(whole.page().layout());
+            const Report::Pages laid(whole, printer.width() * 96.0 / printer.logicalDpiX(),
+                                     printer.height() * 96.0 / printer.logicalDpiY());
+            const QString pdf = dir.filePath(QStringLiteral("export.pdf"));
+            for (const Report::Pages *reused : {&laid, static_cast<const Report::Pages *>(nullptr)}) {
+                QElapsedTimer t;
+                t.start();
+                const bool written = whole.exportPdf(pdf, nullptr, {}, {}, reused);
+                std::printf("  the body laid out whole, exported to PDF %s: %.1f ms%s\n",
+                            reused ? "from the preview's pages" : "laid out anew", t.nsecsElapsed() / 1e6,
+                            written ? "" : " (not written)");
+            }
         }
         timed("plain paint of the texts (reference)", [&](QPrinter &printer) { return plainPaint(printer, list); });
         {

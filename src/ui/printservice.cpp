@@ -238,14 +238,7 @@ void SystemPrintService::preview(const Report &report, QWidget *parent)
         // The bar shows icons only: this one shows its caption too.
         if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(pdf)))
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        QObject::connect(pdf, &QAction::triggered, &dlg, [this, &report, &dlg] {
-            const QString path = m_askPath ? m_askPath(&dlg, suggestedPdfName(report))
-                                           : QFileDialog::getSaveFileName(&dlg, QStringLiteral("导出PDF"),
-                                                                          suggestedPdfName(report),
-                                                                          QStringLiteral("PDF文件 (*.pdf)"));
-            QString error;
-            if (!path.isEmpty() && !exportPdf(report, path, &error)) Msg::warn(&dlg, error);
-        });
+        QObject::connect(pdf, &QAction::triggered, &dlg, [this, &report, &dlg] { exportAsked(report, &dlg, nullptr); });
         fitPreviewBar(bar);
     }
     dlg.exec();
@@ -272,15 +265,8 @@ void SystemPrintService::previewPageByPage(const Report &report, QWidget *parent
     }
     PagePreview dlg(pages, full.size() * 96.0 / 72.0, (paint.topLeft() - full.topLeft()) * 96.0 / 72.0,
                     [this, &report](QWidget *w) { printCopies(report, 1, w); },
-                    [this, &report](QWidget *w) {
-                        const QString path = m_askPath ? m_askPath(w, suggestedPdfName(report))
-                                                       : QFileDialog::getSaveFileName(w, QStringLiteral("导出PDF"),
-                                                                                      suggestedPdfName(report),
-                                                                                      QStringLiteral("PDF文件 (*.pdf)"));
-                        QString error;
-                        if (!path.isEmpty() && !exportPdf(report, path, &error))
-                            Msg::warn(w, error);
-                    },
+                    // The pages laid out for the preview, on the PDF's paper.
+                    [this, &report, pages](QWidget *w) { exportAsked(report, w, pages.get()); },
                     parent);
     const QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
     if (screen) {
@@ -321,8 +307,24 @@ bool SystemPrintService::printDirect(const Report &report, int copies, QWidget *
 
 bool SystemPrintService::exportPdf(const Report &report, const QString &path, QString *error)
 {
+    return exportLaidOut(report, path, error, nullptr);
+}
+
+bool SystemPrintService::exportLaidOut(const Report &report, const QString &path, QString *error,
+                                       const Report::Pages *laidOut)
+{
     PaintProgress progress(report, QApplication::activeWindow());
-    return report.exportPdf(path, error, progress.pages(), progress.cancelled());
+    return report.exportPdf(path, error, progress.pages(), progress.cancelled(), laidOut);
+}
+
+void SystemPrintService::exportAsked(const Report &report, QWidget *parent, const Report::Pages *laidOut)
+{
+    const QString path = m_askPath ? m_askPath(parent, suggestedPdfName(report))
+                                   : QFileDialog::getSaveFileName(parent, QStringLiteral("导出PDF"), suggestedPdfName(report),
+                                                                  QStringLiteral("PDF文件 (*.pdf)"));
+    QString error;
+    if (!path.isEmpty() && !exportLaidOut(report, path, &error, laidOut))
+        Msg::warn(parent, error);
 }
 
 QStringList SystemPrintService::printerNames() const

@@ -64,6 +64,10 @@ public:
 
 private:
     bool offerPdf(const Report &report, QWidget *parent);
+    // exportPdf(), painting `laidOut` (a preview's pages) when given.
+    bool exportLaidOut(const Report &report, const QString &path, QString *error, const Report::Pages *laidOut);
+    // Asks where to save the report's PDF and writes it there (a preview's 导出PDF).
+    void exportAsked(const Report &report, QWidget *parent, const Report::Pages *laidOut);
     void previewPageByPage(const Report &report, QWidget *parent);
     PathAsker m_askPath;
 };

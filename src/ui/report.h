@@ -154,10 +154,14 @@ public:
     using PageProgress = std::function<void(int painted, int pages)>;
     // Asked before each page: true stops the paint there.
     using Cancelled = std::function<bool()>;
+    class Pages;
     // Lays the report out on the device (a QPrinter or QPdfWriter whose page
-    // layout the caller may first set from page()) and paints every page.
-    // Returns the number of pages painted, 0 on failure or when cancelled.
-    int paint(QPagedPaintDevice *device, const PageProgress &progress = {}, const Cancelled &cancelled = {}) const;
+    // layout the caller may first set from page()) and paints every page;
+    // `laidOut`, when given, are its pages laid out already on that paper
+    // (a preview's), painted as they are. Returns the number of pages
+    // painted, 0 on failure or when cancelled.
+    int paint(QPagedPaintDevice *device, const PageProgress &progress = {}, const Cancelled &cancelled = {},
+              const Pages *laidOut = nullptr) const;
     // The report laid out on pages `width` by `height` (in layout units, 1/96
     // inch, the printable part of the paper): any page painted on its own,
     // on a painter scaled to layout units, in any order (a preview paints
@@ -188,11 +192,13 @@ public:
         struct Data;
         std::unique_ptr<Data> d;
     };
-    // Writes the report as a PDF file: into a file beside it first, put in
-    // its place once every page is written, so a failure or a cancel leaves
-    // no half-written file and an older one as it was.
+    // Writes the report as a PDF file on the paper of page(): into a file
+    // beside it first, put in its place once every page is written, so a
+    // failure or a cancel leaves no half-written file and an older one as it
+    // was. `laidOut`: its pages laid out on that paper already (a preview's),
+    // painted without laying the body out again.
     bool exportPdf(const QString &path, QString *error = nullptr, const PageProgress &progress = {},
-                   const Cancelled &cancelled = {}) const;
+                   const Cancelled &cancelled = {}, const Pages *laidOut = nullptr) const;
 
     // Text as a template shows it literally: HTML-escaped, braces inert,
     // line breaks kept. For layouts built in code.

@@ -347,12 +347,16 @@ void Report::Pages::paint(QPainter &painter, int i) const
     }
 }
 
-int Report::paint(QPagedPaintDevice *device, const PageProgress &progress, const Cancelled &cancelled) const
+int Report::paint(QPagedPaintDevice *device, const PageProgress &progress, const Cancelled &cancelled,
+                  const Pages *laidOut) const
 {
     if (!device || device->width() <= 0 || device->height() <= 0) return 0;
     const double scale = device->logicalDpiX() / ReportPages::LayoutDpi;
     const double scaleY = device->logicalDpiY() / ReportPages::LayoutDpi;
-    const Pages pages(*this, device->width() / scale, device->height() / scaleY, cancelled);
+    std::unique_ptr<const Pages> own;
+    if (!laidOut)
+        own = std::make_unique<const Pages>(*this, device->width() / scale, device->height() / scaleY, cancelled);
+    const Pages &pages = laidOut ? *laidOut : *own;
     const int count = pages.count();
     if (count <= 0)
         return 0;
@@ -375,8 +379,8 @@ int Report::paint(QPagedPaintDevice *device, const PageProgress &progress, const
     return count;
 }
 
-bool Report::exportPdf(const QString &path, QString *error, const PageProgress &progress,
-                       const Cancelled &cancelled) const
+bool Report::exportPdf(const QString &path, QString *error, const PageProgress &progress, const Cancelled &cancelled,
+                       const Pages *laidOut) const
 {
     FileOps::clearLeftoverParts(path);
     const QString part = FileOps::partOf(path);
@@ -388,7 +392,7 @@ bool Report::exportPdf(const QString &path, QString *error, const PageProgress &
         pdf.setTitle(m_name);
         pdf.setResolution(300);
         pdf.setPageLayout(page().layout());
-        painted = paint(&pdf, progress, watch) > 0;
+        painted = paint(&pdf, progress, watch, laidOut) > 0;
     }
     QString why;
     if (painted && FileOps::renameDurably(part, path, &why))
