@@ -93,9 +93,9 @@ QString accountSums(const Filter &f, QVariantList &p, bool members)
     arms += armPeriod(QStringLiteral("a.th_xsrq"), f, p);
     // A voucher's money is received when paid; what a member's payment put
     // on the card stands apart as its card part, which the card's later
-    // spending on a sale takes back.
+    // spending on a sale takes back. A customer's voucher has none.
     arms += QStringLiteral(" union all select %1,0,0,0,0,coalesce(kf_fkje,0),%3 from jxc_khfk a where 1=1%2")
-                .arg(party, series, Ledger::voucherCardPartSql(a));
+                .arg(party, series, members ? Ledger::voucherCardPartSql(a) : QStringLiteral("0"));
     arms += armPeriod(QStringLiteral("kf_fkrq"), f, p);
     return QStringLiteral("select sn as kh_sn,sum(xs) as xsje,sum(xssf) as sfje,sum(th) as thje,sum(thsf) as thsfje,"
                           "sum(fk) as fkje,sum(cz) as czje from (%1) group by sn")
