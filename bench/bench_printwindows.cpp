@@ -142,13 +142,20 @@ QILAN_BENCH_MAIN(bench_printwindows)
         // Templates an owner wrote, on at most 6,000 of the goods as a
         // member list's 6,000 members: one cell shows the name and the spec
         // together, or shows them on two lines (a <br/> in the cell): both
-        // lists, laid out a page at a time.
-        const std::pair<const char *, QString> owners[] = {
-            {"goods list through a template of two values in a cell (a page at a time)", QStringLiteral("{{g_name}}（{{gg_name}}）")},
-            {"goods list through a template of two lines in a cell (<br/>)", QStringLiteral("{{g_name}}<br/>{{gg_name}}")}};
+        // lists, laid out a page at a time; and one that is no list (the
+        // name in bold), on 1,000 goods, just under a long report's size.
+        const struct {
+            const char *label;
+            QString cell;
+            int rows;
+        } owners[] = {
+            {"goods list through a template of two values in a cell (a page at a time)", QStringLiteral("{{g_name}}（{{gg_name}}）"), 6000},
+            {"goods list through a template of two lines in a cell (<br/>)", QStringLiteral("{{g_name}}<br/>{{gg_name}}"), 6000},
+            {"goods list through a template that is no list, 1,000 goods (under a long report's size)",
+             QStringLiteral("<b>{{g_name}}</b><br/>{{gg_name}}"), 1000}};
         for (const auto &owner : owners) {
-            printwindowsPreview(owner.first, [&] {
-                const QString &cell = owner.second;
+            printwindowsPreview(owner.label, [&] {
+                const QString &cell = owner.cell;
                 Report owned;
                 owned.setTemplate(QStringLiteral(
                     "<html><body style=\"font-size: 9pt;\"><h2 align=\"center\">商品基本信息</h2>"
@@ -161,7 +168,7 @@ QILAN_BENCH_MAIN(bench_printwindows)
                 ReportDataset data;
                 data.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("gg_name"),
                                QStringLiteral("dw_name"), QStringLiteral("g_kc")};
-                const int n = std::min(6000, w->cxGridView->rowCount());
+                const int n = std::min(owner.rows, w->cxGridView->rowCount());
                 for (int r = 0; r < n; ++r) {
                     QStringList row;
                     for (const QString &f : data.fields)
@@ -169,7 +176,7 @@ QILAN_BENCH_MAIN(bench_printwindows)
                     data.rows << row;
                 }
                 owned.setDataset(data);
-                std::printf("  %d rows\n", n);
+                std::printf("  %d rows, some %lld characters\n", n, static_cast<long long>(owned.sizeHint()));
                 service.preview(owned, w);
             });
         }

@@ -1,5 +1,5 @@
 #pragma once
-// The preview of a long report: its pages laid out once, each painted only
+// The preview of a report: its pages laid out once, each painted only
 // when it comes into view (and kept for a few pages), so the first page shows
 // at once at any length and pages not looked at cost nothing.
 #include "ui/report.h"

@@ -8,12 +8,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QEventLoop>
-#include <QLineEdit>
 #include <QFileDialog>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -22,12 +19,8 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QPrintPreviewWidget>
 #include <QScreen>
-#include <QStyle>
-#include <QToolBar>
 #include <QTimer>
-#include <QToolButton>
 #include <list>
 #include <memory>
 #include <system_error>
@@ -61,21 +54,6 @@ bool hasPrinter()
 QString suggestedPdfName(const Report &report)
 {
     return (report.name().isEmpty() ? QStringLiteral("报表") : report.name()) + QStringLiteral(".pdf");
-}
-
-// Every action of the preview's bar whole at 1024×768: icons a size
-// smaller, the zoom box wide enough for "1000.0%" and the page box for its
-// number.
-void fitPreviewBar(QToolBar *bar)
-{
-    bar->setIconSize(QSize(18, 18));
-    for (QComboBox *zoom : bar->findChildren<QComboBox *>()) {
-        zoom->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        zoom->setMinimumWidth(zoom->fontMetrics().horizontalAdvance(QStringLiteral("1000.0%")) + 40);
-    }
-    for (QLineEdit *page : bar->findChildren<QLineEdit *>())
-        if (!qobject_cast<QComboBox *>(page->parentWidget()))
-            page->setMinimumWidth(page->fontMetrics().horizontalAdvance(QStringLiteral("9999")) + 12);
 }
 
 // The progress window of a long print: "正在排版，请稍候……" over the whole
@@ -210,42 +188,13 @@ bool SystemPrintService::offerPdf(const Report &report, QWidget *parent)
 void SystemPrintService::preview(const Report &report, QWidget *parent)
 {
     tellMissingTemplate(report, parent);
-    if (report.sizeHint() >= Report::LongBody) {
-        previewPageByPage(report, parent);
-        return;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(report.page().layout());
-    QPrintPreviewDialog dlg(&printer, parent);
-    dlg.setWindowTitle(QStringLiteral("打印预览"));
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&report, &dlg](QPrinter *p) {
-        PaintProgress progress(report, &dlg);
-        report.paint(p, progress.pages(), progress.cancelled());
-        // A preview stopped before its pages were made closes.
-        if (progress.wasCancelled())
-            QTimer::singleShot(0, &dlg, &QDialog::reject);
-    });
-    // Readable at once: most of the screen, the page as wide as the view.
-    const QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect room = screen->availableGeometry();
-        dlg.resize(int(room.width() * 0.9), int(room.height() * 0.9));
-    }
-    if (auto *view = dlg.findChild<QPrintPreviewWidget *>())
-        view->fitToWidth();
-    if (auto *bar = dlg.findChild<QToolBar *>()) {
-        QAction *pdf = bar->addAction(dlg.style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("导出PDF"));
-        // The bar shows icons only: this one shows its caption too.
-        if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(pdf)))
-            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        QObject::connect(pdf, &QAction::triggered, &dlg, [this, &report, &dlg] { exportAsked(report, &dlg, nullptr); });
-        fitPreviewBar(bar);
-    }
-    dlg.exec();
+    previewPageByPage(report, parent);
 }
 
-// A long report's preview: laid out once behind the progress window, each
-// page painted as it comes into view, so the first page shows at once.
+// Every report's preview: laid out once (a long report's behind the
+// progress window, a body laid out whole on a worker), each page painted
+// as it comes into view, so the first page shows at once and the window
+// is not held while pages nobody looks at are painted.
 void SystemPrintService::previewPageByPage(const Report &report, QWidget *parent)
 {
     // The printable part of the paper as the printer lays the report out.

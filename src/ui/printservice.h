@@ -19,7 +19,8 @@ class QWidget;
 class PrintService {
 public:
     virtual ~PrintService() = default;
-    // Modal preview; its tool bar prints and exports to PDF.
+    // Modal preview; its tool bar prints and exports to PDF (the pages it
+    // laid out).
     virtual void preview(const Report &report, QWidget *parent = nullptr) = 0;
     // The print dialog once, then `copies` copies without further asking.
     // False when the operator cancelled or nothing was printed.
@@ -43,7 +44,8 @@ PrintService &printService();
 // the system service back.
 PrintService *setPrintService(PrintService *service);
 
-// The real service: QPrinter, QPrintDialog, QPrintPreviewDialog. A report
+// The real service: QPrinter, QPrintDialog, the program's own preview
+// (PagePreview: a page painted as it comes into view). A report
 // whose template file was missing shows that message first. Without any
 // printer installed, printing offers to save the report as a PDF file.
 class SystemPrintService : public PrintService {

@@ -144,9 +144,9 @@ public:
     // its datasets' rows add (a long report's print shows its progress).
     qsizetype sizeHint() const;
     // From this sizeHint() on a report is long (some five hundred rows of a
-    // ranking, ten pages): its print shows its progress with "取消", its
-    // preview paints a page as it comes into view, and its pages not made a
-    // page at a time are a warning in the log.
+    // ranking, ten pages): its print and its preview's layout show their
+    // progress with "取消", and its pages not made a page at a time are a
+    // warning in the log.
     static constexpr qsizetype LongBody = 100000;
 
     // Told (0, pages) once the body is laid out, then (n, pages) as page n

@@ -290,17 +290,21 @@ private slots:
     }
 
     // The print preview at 90 % of a 1024×768 screen: every action of its
-    // bar whole, the zoom box's figure whole, "导出PDF" with its caption.
+    // bar whole, "导出PDF" with its caption.
     void printPreviewShowsEveryAction()
     {
         Report report;
         report.setTemplate(QStringLiteral("<html><body><p>预览</p></body></html>"), QStringLiteral("预览"));
         QStringList faults;
         bool looked = false;
-        QTimer::singleShot(0, qApp, [&] {
+        // Looked at once it shows (its pages are laid out first).
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, qApp, [&] {
             QWidget *dlg = QApplication::activeModalWidget();
-            if (!dlg)
+            if (!dlg || !dlg->isVisible())
                 return;
+            look.stop();
             dlg->resize(int(Screen.width() * 0.9), int(Screen.height() * 0.9));
             QCoreApplication::processEvents();
             faults = toolbarFitFaults(dlg, QStringLiteral("打印预览"));
@@ -317,6 +321,7 @@ private slots:
                 dlg->grab().save(shots + QStringLiteral("/fig-preview.png"));
             dlg->close();
         });
+        look.start();
         SystemPrintService().preview(report);
         QVERIFY(looked);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
