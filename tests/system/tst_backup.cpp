@@ -14,6 +14,7 @@
 
 #include <QSignalSpy>
 #include <QSqlError>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QtTest>
 #include <atomic>
@@ -69,6 +70,8 @@ protected:
                 return;
             }
             QSqlQuery q(db);
+            QElapsedTimer burst;
+            burst.start();
             while (!stop) {
                 const bool ok = q.exec("BEGIN IMMEDIATE")
                     && q.exec("insert into jxc_log (log_note) values ('pair')")
@@ -78,6 +81,13 @@ protected:
                     break;
                 }
                 ++pairs;
+                // A breath every few milliseconds, as any program's writes
+                // have: a writer that never let go kept the backup's fold of
+                // the log waiting 5 s at a time, seconds a backup.
+                if (burst.elapsed() >= 5) {
+                    QThread::msleep(2);
+                    burst.restart();
+                }
             }
         }
         QSqlDatabase::removeDatabase("writer");

@@ -20,6 +20,18 @@ qint64 idOf(TF_DataModule &m, const QString &name)
     return m.queryScalar("select id from jxc_admin where a_name=?", {name}).toLongLong();
 }
 
+// What these tests look at is which text is hashed and checked along every
+// path, not what a hash costs: they hash at a member PIN's cost (Argon2id,
+// one pass over 256 KiB), a real salted hash that verify() reads as it reads
+// an operator's, instead of 64 MiB twice for every hash and check.
+QString operatorsPinCostHash(const QString &typed)
+{
+    Password::setHasher(nullptr);
+    const QString hash = Password::hashPin(typed);
+    Password::setHasher(&operatorsPinCostHash);
+    return hash;
+}
+
 int logRows(TF_DataModule &m, const QString &note)
 {
     return m.queryScalar("select count(*) from jxc_log where log_note=?", {note}).toInt();
@@ -33,7 +45,9 @@ private slots:
     {
         editSession().operatorName.clear();
         editSession().operatorRole.clear();
+        Password::setHasher(&operatorsPinCostHash);
     }
+    void cleanupTestCase() { Password::setHasher(nullptr); }
 
     // One rule for every path: set (add), log-in, lock and change.
     void passwordsThroughEveryPath_data()
