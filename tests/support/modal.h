@@ -28,8 +28,9 @@
 // message box is noted among what was met (the test's own assertions then
 // fail), any other window fails the test with its title and the line that
 // started the watch. Let be are the windows that were open when the watch
-// started (the test's own, which the action runs in) and a progress
-// window, which closes itself when its work ends.
+// started (the test's own, which the action runs in), those a step has
+// answered (they may stay while the work they started runs) and a
+// progress window, which closes itself when its work ends.
 class ModalSteps {
     struct Step {
         QString window;
@@ -40,7 +41,7 @@ class ModalSteps {
         QStringList seen;
         QByteArray test; // the test it was started in (testNow())
         QilanTest::Site where; // the line that started it
-        QList<QPointer<QWidget>> present; // the modal windows open then
+        QList<QPointer<QWidget>> present; // the modal windows open then, and those met since
     };
     std::shared_ptr<State> m_state = std::make_shared<State>();
 
@@ -122,6 +123,8 @@ private:
             return;
         }
         s->seen << (box ? box->text() : w->objectName());
+        if (!box)
+            s->present << w; // it may stay while its own work runs
         s->steps.takeFirst().run(w);
     }
     static void failUnexpected(State &s, QWidget *w, const QString &wanted)
