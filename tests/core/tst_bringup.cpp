@@ -183,6 +183,23 @@ QString bringupFigures(const QString &path)
                              : QStringLiteral("none");
     return sales + QStringLiteral(" | ") + rows;
 }
+
+// Opens the earlier build's `set` in `home` with the settlement's
+// allocation rows failing to be written: the message names the step and
+// what cannot be saved meanwhile.
+void failFirstOpening(const QString &set, const QTemporaryDir &home, TF_DataModule &module, QString *message)
+{
+    AppPaths::setHome(home.path());
+    QCOMPARE(bringupLoadOlder(set, home.filePath(QStringLiteral("data/jxc.mdb"))), QString());
+    QString error;
+    QVERIFY2(AccountSet::openForLogIn(module, &error), qPrintable(error));
+    {
+        FailingStatement boom(module, QStringLiteral("jxc_fkmx"), QStringLiteral("insert"));
+        *message = AccountSet::bringUpToDate(module);
+    }
+    QVERIFY2(message->contains(QStringLiteral("补建新增的数据表未能完成")), qPrintable(*message));
+    QVERIFY2(message->contains(QStringLiteral("会员的销售、退货、付款、充值和会员单据的删除不能保存")), qPrintable(*message));
+}
 }
 
 // An older set's first opening on a disk with no room: the step that could
@@ -371,18 +388,11 @@ private slots:
     void memberPostingsWaitForTheBringUp()
     {
         QTemporaryDir home;
-        AppPaths::setHome(home.path());
-        QCOMPARE(bringupLoadOlder(QStringLiteral("33cbcd0"), home.filePath(QStringLiteral("data/jxc.mdb"))), QString());
         TF_DataModule module;
-        QString error;
-        QVERIFY2(AccountSet::openForLogIn(module, &error), qPrintable(error));
         QString message;
-        {
-            FailingStatement boom(module, QStringLiteral("jxc_fkmx"), QStringLiteral("insert"));
-            message = AccountSet::bringUpToDate(module);
-        }
-        QVERIFY2(message.contains(QStringLiteral("补建新增的数据表未能完成")), qPrintable(message));
-        QVERIFY2(message.contains(QStringLiteral("会员的销售、退货、付款、充值和会员单据的删除不能保存")), qPrintable(message));
+        failFirstOpening(QStringLiteral("33cbcd0"), home, module, &message);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(!message.contains(QStringLiteral("照常使用，数据没有丢失，只是")), qPrintable(message));
         QVERIFY(!module.tableExists(QStringLiteral("jxc_hyjs")));
         const PartyPayment::Outcome refused = bringupPay("10");
@@ -421,18 +431,11 @@ private slots:
     void earlierRulesRowsWaitForTheBringUp()
     {
         QTemporaryDir home;
-        AppPaths::setHome(home.path());
-        QCOMPARE(bringupLoadOlder(QStringLiteral("39e26c7"), home.filePath(QStringLiteral("data/jxc.mdb"))), QString());
         TF_DataModule module;
-        QString error;
-        QVERIFY2(AccountSet::openForLogIn(module, &error), qPrintable(error));
         QString message;
-        {
-            FailingStatement boom(module, QStringLiteral("jxc_fkmx"), QStringLiteral("insert"));
-            message = AccountSet::bringUpToDate(module);
-        }
-        QVERIFY2(message.contains(QStringLiteral("补建新增的数据表未能完成")), qPrintable(message));
-        QVERIFY2(message.contains(QStringLiteral("会员的销售、退货、付款、充值和会员单据的删除不能保存")), qPrintable(message));
+        failFirstOpening(QStringLiteral("39e26c7"), home, module, &message);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(bringupPay("10").error, Ledger::SettlementsPendingMessage);
         QCOMPARE(AccountSet::bringUpToDate(module), QString());
         QCOMPARE(bringupBroken(), QString());
