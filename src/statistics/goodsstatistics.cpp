@@ -399,6 +399,150 @@ struct GoodsSuppliers {
     }
 };
 
+// The period's sale lines summed per goods, and its purchase lines per line
+// supplier (its number in lineSuppliers, + 1; 0 for a line without one) and
+// goods (its number in boughtGoods).
+struct PeriodLines {
+    SumsPerCode soldPerGoods;
+    CodeIds lineSuppliers, boughtGoods;
+    KeyNumbers purchasePairs;
+    std::vector<quint64> pairOf;
+    std::vector<Sums> boughtPerPair;
+};
+
+QString periodLines(const char *columns, const char *flag1, const char *flag2)
+{
+    return QStringLiteral("select %1 from jxc_goodslist a where (a.gl_flag='%2' or a.gl_flag='%3') "
+                          "and a.gl_kdrq>=? and a.gl_kdrq<=?")
+        .arg(QLatin1String(columns), QLatin1String(flag1), QLatin1String(flag2));
+}
+
+// Each side in one pass on a connection of its own.
+void startLineReads(Apart::ApartReads &reads, PeriodLines &into, const QVariantList &period)
+{
+    reads.start([&into, period](sqlite3 *db, const std::atomic<bool> *cancel) {
+        Cursors::Cursor row(db, periodLines("a.g_sn,a.gl_sl,a.gl_zje,a.gl_lr", "xs", "xt"), period, cancel);
+        while (row.next())
+            if (!row.isNull(0))
+                into.soldPerGoods.of(row.text(0)).add(row, 1, true);
+    });
+    reads.start([&into, period](sqlite3 *db, const std::atomic<bool> *cancel) {
+        Cursors::Cursor row(db, periodLines("a.ghs_sn,a.g_sn,a.gl_sl,a.gl_zje", "cj", "ct"), period, cancel);
+        while (row.next()) {
+            if (row.isNull(1))
+                continue;
+            const quint64 supplier = row.isNull(0) ? 0 : quint64(into.lineSuppliers.idOf(row.text(0))) + 1;
+            const quint64 pair = supplier << 32 | quint64(into.boughtGoods.idOf(row.text(1)));
+            const int id = into.purchasePairs.numberOf(pair, int(into.boughtPerPair.size()));
+            if (size_t(id) == into.boughtPerPair.size()) {
+                into.boughtPerPair.emplace_back();
+                into.pairOf.push_back(pair);
+            }
+            into.boughtPerPair[size_t(id)].add(row, 2, false);
+        }
+    });
+}
+
+// The suppliers on file, each code once, with how often it is there.
+struct SuppliersOnFile {
+    CodeIds codes;
+    std::vector<int> times;
+};
+
+SuppliersOnFile readSuppliersOnFile(sqlite3 *db)
+{
+    SuppliersOnFile s;
+    Cursors::Cursor row(db, QStringLiteral("select ghs_sn from jxc_ghsxx where ghs_sn is not null"));
+    while (row.next()) {
+        const int id = s.codes.idOf(row.text(0));
+        if (size_t(id) == s.times.size())
+            s.times.push_back(0);
+        ++s.times[size_t(id)];
+    }
+    return s;
+}
+
+// The goods (of the class) and the suppliers each counts under.
+struct ClassGoods {
+    CodeIds ids;
+    std::vector<GoodsSuppliers> suppliers;
+    const GoodsSuppliers *of(const std::string &code) const
+    {
+        const int id = ids.find(code);
+        return id < 0 ? nullptr : &suppliers[size_t(id)];
+    }
+};
+
+ClassGoods readClassGoods(sqlite3 *db, const QString &classCode, const SuppliersOnFile &onFile)
+{
+    ClassGoods goods;
+    Params params;
+    QString sql = QStringLiteral("select g_sn,ghs_sn from jxc_goods where g_sn is not null");
+    if (!classCode.isEmpty())
+        sql += QStringLiteral(" and ") + classCondition(QStringLiteral("gc_sn"), classCode, params);
+    Cursors::Cursor row(db, sql, params);
+    while (row.next()) {
+        const int id = goods.ids.idOf(row.text(0));
+        if (size_t(id) == goods.suppliers.size())
+            goods.suppliers.emplace_back();
+        const int supplier = row.isNull(1) ? -1 : onFile.codes.find(row.text(1));
+        for (int n = supplier < 0 ? 0 : onFile.times[size_t(supplier)]; n > 0; --n)
+            goods.suppliers[size_t(id)].add(supplier);
+    }
+    return goods;
+}
+
+// What was bought from and sold for each supplier on file, and what counts
+// under "无供货商".
+struct SupplierSums {
+    explicit SupplierSums(size_t count) : bought(count), sold(count), boughtFrom(count), soldFor(count) {}
+    std::vector<Sums> bought, sold;
+    std::vector<bool> boughtFrom, soldFor;
+    Sums none, noneSold;
+};
+
+SupplierSums sumPerSupplier(const PeriodLines &lines, const SuppliersOnFile &onFile, const ClassGoods &goods,
+                            const QString &classCode)
+{
+    // A goods without a supplier on file: one of the class (any goods
+    // when no class is chosen) whose rows name none.
+    const auto unsupplied = [&](const GoodsSuppliers *g) { return g ? g->count == 0 : classCode.isEmpty(); };
+    SupplierSums sums(size_t(onFile.codes.size()));
+    // Purchases count under the supplier of the line, once for every
+    // supplier the goods counts under.
+    std::vector<int> onFileAs(size_t(lines.lineSuppliers.size()));
+    for (int s = 0; s < lines.lineSuppliers.size(); ++s)
+        onFileAs[size_t(s)] = onFile.codes.find(lines.lineSuppliers.code(s));
+    for (size_t p = 0; p < lines.pairOf.size(); ++p) {
+        const GoodsSuppliers *g = goods.of(lines.boughtGoods.code(int(lines.pairOf[p] & 0xFFFFFFFFu)));
+        if (unsupplied(g)) {
+            sums.none.add(lines.boughtPerPair[p]);
+            continue;
+        }
+        const quint64 line = lines.pairOf[p] >> 32;
+        const int supplier = line == 0 || !g ? -1 : onFileAs[size_t(line - 1)];
+        if (supplier < 0)
+            continue; // no supplier on file to list it under
+        sums.bought[size_t(supplier)].add(lines.boughtPerPair[p], g->count);
+        sums.boughtFrom[size_t(supplier)] = true;
+    }
+    // Sales count under the goods' latest supplier.
+    for (int id = 0; id < lines.soldPerGoods.codes.size(); ++id) {
+        const Sums &sold = lines.soldPerGoods.sums[size_t(id)];
+        const GoodsSuppliers *g = goods.of(lines.soldPerGoods.codes.code(id));
+        if (unsupplied(g)) {
+            sums.noneSold.add(sold);
+            continue;
+        }
+        if (g)
+            g->each([&](int s) {
+                sums.sold[size_t(s)].add(sold);
+                sums.soldFor[size_t(s)] = true;
+            });
+    }
+    return sums;
+}
+
 }
 
 Statement salesBySupplier(const SupplierCriteria &c)
@@ -411,127 +555,25 @@ Statement salesBySupplier(const SupplierCriteria &c)
     // suppliers and rated as SQL would. A failure of any of these reads
     // reaches the window, which reports it as it reports any list.
     const QVariantList period{c.from.toString(QStringLiteral("yyyy-MM-dd")), dayEnd(c.to)};
-    const auto lines = [&](const char *columns, const char *flag1, const char *flag2) {
-        return QStringLiteral("select %1 from jxc_goodslist a where (a.gl_flag='%2' or a.gl_flag='%3') "
-                              "and a.gl_kdrq>=? and a.gl_kdrq<=?")
-            .arg(QLatin1String(columns), QLatin1String(flag1), QLatin1String(flag2));
-    };
-    SumsPerCode soldPerGoods;
-    // Purchases per line supplier (its number in lineSuppliers, + 1; 0
-    // for a line without one) and goods (its number in boughtGoods).
-    CodeIds lineSuppliers, boughtGoods;
-    KeyNumbers purchasePairs;
-    std::vector<quint64> pairOf;
-    std::vector<Sums> boughtPerPair;
+    PeriodLines lines;
     Apart::ApartReads reads(Connections::FileConnection::SmallCacheKiB);
-    reads.start([&](sqlite3 *db, const std::atomic<bool> *cancel) {
-        Cursors::Cursor row(db, lines("a.g_sn,a.gl_sl,a.gl_zje,a.gl_lr", "xs", "xt"), period, cancel);
-        while (row.next())
-            if (!row.isNull(0))
-                soldPerGoods.of(row.text(0)).add(row, 1, true);
-    });
-    reads.start([&](sqlite3 *db, const std::atomic<bool> *cancel) {
-        Cursors::Cursor row(db, lines("a.ghs_sn,a.g_sn,a.gl_sl,a.gl_zje", "cj", "ct"), period, cancel);
-        while (row.next()) {
-            if (row.isNull(1))
-                continue;
-            const quint64 supplier = row.isNull(0) ? 0 : quint64(lineSuppliers.idOf(row.text(0))) + 1;
-            const quint64 pair = supplier << 32 | quint64(boughtGoods.idOf(row.text(1)));
-            const int id = purchasePairs.numberOf(pair, int(boughtPerPair.size()));
-            if (size_t(id) == boughtPerPair.size()) {
-                boughtPerPair.emplace_back();
-                pairOf.push_back(pair);
-            }
-            boughtPerPair[size_t(id)].add(row, 2, false);
-        }
-    });
+    startLineReads(reads, lines, period);
 
     sqlite3 *db = Connections::handleOf(dm().db());
     if (!db)
         throw DbError(QStringLiteral("数据库未打开！"));
-    // The suppliers on file, each code once, with how often it is there.
-    CodeIds suppliers;
-    std::vector<int> onFile;
-    {
-        Cursors::Cursor row(db, QStringLiteral("select ghs_sn from jxc_ghsxx where ghs_sn is not null"));
-        while (row.next()) {
-            const int id = suppliers.idOf(row.text(0));
-            if (size_t(id) == onFile.size())
-                onFile.push_back(0);
-            ++onFile[size_t(id)];
-        }
-    }
-    // The goods (of the class) and the suppliers each counts under.
-    CodeIds goodsIds;
-    std::vector<GoodsSuppliers> goods;
-    {
-        Params params;
-        QString sql = QStringLiteral("select g_sn,ghs_sn from jxc_goods where g_sn is not null");
-        if (!c.classCode.isEmpty())
-            sql += QStringLiteral(" and ") + classCondition(QStringLiteral("gc_sn"), c.classCode, params);
-        Cursors::Cursor row(db, sql, params);
-        while (row.next()) {
-            const int id = goodsIds.idOf(row.text(0));
-            if (size_t(id) == goods.size())
-                goods.emplace_back();
-            const int supplier = row.isNull(1) ? -1 : suppliers.find(row.text(1));
-            for (int n = supplier < 0 ? 0 : onFile[size_t(supplier)]; n > 0; --n)
-                goods[size_t(id)].add(supplier);
-        }
-    }
+    const SuppliersOnFile onFile = readSuppliersOnFile(db);
+    const ClassGoods goods = readClassGoods(db, c.classCode, onFile);
     reads.join();
-
-    // A goods without a supplier on file: one of the class (any goods
-    // when no class is chosen) whose rows name none.
-    const auto suppliersOf = [&](const std::string &code) -> const GoodsSuppliers * {
-        const int id = goodsIds.find(code);
-        return id < 0 ? nullptr : &goods[size_t(id)];
-    };
-    const auto unsupplied = [&](const GoodsSuppliers *g) { return g ? g->count == 0 : c.classCode.isEmpty(); };
-    const size_t count = size_t(suppliers.size());
-    std::vector<Sums> bought(count), sold(count);
-    std::vector<bool> boughtFrom(count), soldFor(count);
-    Sums none, noneSold;
-    // Purchases count under the supplier of the line, once for every
-    // supplier the goods counts under.
-    std::vector<int> onFileAs(size_t(lineSuppliers.size()));
-    for (int s = 0; s < lineSuppliers.size(); ++s)
-        onFileAs[size_t(s)] = suppliers.find(lineSuppliers.code(s));
-    for (size_t p = 0; p < pairOf.size(); ++p) {
-        const GoodsSuppliers *g = suppliersOf(boughtGoods.code(int(pairOf[p] & 0xFFFFFFFFu)));
-        if (unsupplied(g)) {
-            none.add(boughtPerPair[p]);
-            continue;
-        }
-        const quint64 line = pairOf[p] >> 32;
-        const int supplier = line == 0 || !g ? -1 : onFileAs[size_t(line - 1)];
-        if (supplier < 0)
-            continue; // no supplier on file to list it under
-        bought[size_t(supplier)].add(boughtPerPair[p], g->count);
-        boughtFrom[size_t(supplier)] = true;
-    }
-    // Sales count under the goods' latest supplier.
-    for (int id = 0; id < soldPerGoods.codes.size(); ++id) {
-        const Sums &sums = soldPerGoods.sums[size_t(id)];
-        const GoodsSuppliers *g = suppliersOf(soldPerGoods.codes.code(id));
-        if (unsupplied(g)) {
-            noneSold.add(sums);
-            continue;
-        }
-        if (g)
-            g->each([&](int s) {
-                sold[size_t(s)].add(sums);
-                soldFor[size_t(s)] = true;
-            });
-    }
+    const SupplierSums sums = sumPerSupplier(lines, onFile, goods, c.classCode);
 
     QJsonArray rows;
-    for (size_t s = 0; s < count; ++s) {
-        const QString code = QString::fromStdString(suppliers.code(int(s)));
-        if (boughtFrom[s])
-            rows.append(QJsonArray{code, 1, bought[s].sl, bought[s].je, 0});
-        if (soldFor[s])
-            rows.append(QJsonArray{code, 0, sold[s].sl, sold[s].je, sold[s].lr});
+    for (size_t s = 0; s < sums.bought.size(); ++s) {
+        const QString code = QString::fromStdString(onFile.codes.code(int(s)));
+        if (sums.boughtFrom[s])
+            rows.append(QJsonArray{code, 1, sums.bought[s].sl, sums.bought[s].je, 0});
+        if (sums.soldFor[s])
+            rows.append(QJsonArray{code, 0, sums.sold[s].sl, sums.sold[s].je, sums.sold[s].lr});
     }
     // One side's sums per supplier out of the bound list; the suppliers'
     // NOCASE code column matches a code whatever its case.
@@ -542,7 +584,7 @@ Statement salesBySupplier(const SupplierCriteria &c)
     const QString list = QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
     return supplierRows(c, side.arg(1), side.arg(0), {list, list},
                         QStringLiteral("(select ? as jhsl,? as jhje,? as xssl,? as xsje,? as xslr)"),
-                        {none.sl, none.je, noneSold.sl, noneSold.je, noneSold.lr});
+                        {sums.none.sl, sums.none.je, sums.noneSold.sl, sums.noneSold.je, sums.noneSold.lr});
 }
 
 Statement supplierLines(const SupplierCriteria &c, const QString &supplier)

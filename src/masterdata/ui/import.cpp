@@ -65,10 +65,22 @@ ImportWizard::ImportWizard(Import::Target target, const Texts &texts, QWidget *p
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("pages"));
 
-    // Field page.
+    buildFieldPage();
+    buildDataPage();
+
+    m_pages->addWidget(m_fieldPage);
+    m_pages->addWidget(m_dataPage);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages);
+
+    connectActions();
+}
+
+void ImportWizard::buildFieldPage()
+{
     m_fieldPage = new QWidget(this);
     m_fieldPage->setObjectName(QStringLiteral("pageField"));
-    m_fieldGroup = new QGroupBox(texts.fieldCaption, m_fieldPage);
+    m_fieldGroup = new QGroupBox(m_texts.fieldCaption, m_fieldPage);
     m_fieldGroup->setObjectName(QStringLiteral("groupField"));
     m_fieldTop = new QVBoxLayout;
     btnOpen = addButton(m_fieldPage, "btnOpen", QStringLiteral("打开文件"));
@@ -88,17 +100,19 @@ ImportWizard::ImportWizard(Import::Target target, const Texts &texts, QWidget *p
     btnNext2 = addButton(m_fieldPage, "btnNext2", QStringLiteral("下一步"));
     m_fieldButtons = layPage(m_fieldPage, m_fieldGroup, {btnNext2}, "btnCancel3");
     m_fieldButtons->insertWidget(0, btnOpen);
+}
 
-    // Data page.
+void ImportWizard::buildDataPage()
+{
     m_dataPage = new QWidget(this);
     m_dataPage->setObjectName(QStringLiteral("pageData"));
-    m_dataGroup = new QGroupBox(QStringLiteral("选择要导入的 %1资料").arg(texts.dataWord), m_dataPage);
+    m_dataGroup = new QGroupBox(QStringLiteral("选择要导入的 %1资料").arg(m_texts.dataWord), m_dataPage);
     m_dataGroup->setObjectName(QStringLiteral("groupData"));
     cxGrid4 = new QilanGrid(m_dataPage);
     cxGrid4->setObjectName(QStringLiteral("cxGrid4"));
     cxGrid4->setColumns({{QStringLiteral("id_sele"), QString(), 30, {}, false, true, true},
                          {QStringLiteral("id_image"), QString(), 30},
-                         {QStringLiteral("id_exceldata"), texts.keyCaption, 240},
+                         {QStringLiteral("id_exceldata"), m_texts.keyCaption, 240},
                          {QStringLiteral("id_status"), QStringLiteral("导入状态"), 240},
                          {QStringLiteral("id"), {}, 0, {}, true}});
     cxGrid4->setSourceModel(m_staged);
@@ -125,12 +139,10 @@ ImportWizard::ImportWizard(Import::Target target, const Texts &texts, QWidget *p
     btnPrev3 = addButton(m_dataPage, "btnPrev3", QStringLiteral("上一步"));
     btnImport = addButton(m_dataPage, "btnImport", QStringLiteral("导入"));
     layPage(m_dataPage, m_dataGroup, {btnPrev3, btnImport}, "btnCancel4")->insertLayout(0, m_dataOptions);
+}
 
-    m_pages->addWidget(m_fieldPage);
-    m_pages->addWidget(m_dataPage);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_pages);
-
+void ImportWizard::connectActions()
+{
     connect(btnOpen, &QPushButton::clicked, this, &ImportWizard::btnOpenClick);
     connect(btnNext2, &QPushButton::clicked, this, &ImportWizard::setcxGrid4Value);
     connect(btnPrev3, &QPushButton::clicked, this, [this] { m_pages->setCurrentWidget(m_fieldPage); });

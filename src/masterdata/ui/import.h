@@ -99,6 +99,9 @@ protected:
     bool m_closeAfterImport = false;
 
 private:
+    void buildFieldPage();
+    void buildDataPage();
+    void connectActions();
     void fillMapping();
     void updateImportButton();
     void reopenData();

@@ -60,7 +60,41 @@ TF_Sjtx::TF_Sjtx(QWidget *parent)
     pageControl = new QTabWidget(this);
     pageControl->setObjectName(QStringLiteral("pageControl"));
 
-    // --- goods reminders
+    buildRemindPage();
+    buildStockPage();
+
+    // The pages are the lists themselves: give them the margin a page has.
+    for (ListPanel *page : {remindList, stockList})
+        page->layout()->setContentsMargins(6, 6, 6, 6);
+    pageControl->addTab(pageRemind, QStringLiteral("商品事件提醒"));
+    pageControl->addTab(pageStock, QStringLiteral("商品库存量报警"));
+
+    // --- footer
+    lblTx = new QLabel(countText(0), this);
+    lblTx->setObjectName(QStringLiteral("lblTx"));
+    lblKc = new QLabel(countText(0), this);
+    lblKc->setObjectName(QStringLiteral("lblKc"));
+    chkTc = new QCheckBox(QStringLiteral("程序启动时不再弹出本窗口"), this);
+    chkTc->setObjectName(QStringLiteral("chkTc"));
+    auto *footer = new QHBoxLayout;
+    footer->addWidget(new QLabel(QStringLiteral("商品提醒："), this));
+    footer->addWidget(lblTx);
+    footer->addSpacing(20);
+    footer->addWidget(new QLabel(QStringLiteral("库存提醒："), this));
+    footer->addWidget(lblKc);
+    footer->addStretch();
+    footer->addWidget(chkTc);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pageControl, 1);
+    layout->addLayout(footer);
+
+    connect(comCk, &QComboBox::currentIndexChanged, this, &TF_Sjtx::btnSearch3Click);
+    connect(cxGrid1, &QilanGrid::rowDoubleClicked, this, &TF_Sjtx::modifyReminder);
+    connect(pageControl, &QTabWidget::currentChanged, this, &TF_Sjtx::resetPage);
+}
+
+void TF_Sjtx::buildRemindPage()
+{
     remindList = new ListPanel(pageControl, QStringLiteral("cxGrid1"));
     pageRemind = remindList;
     pageRemind->setObjectName(QStringLiteral("pageRemind"));
@@ -100,8 +134,10 @@ TF_Sjtx::TF_Sjtx(QWidget *parent)
                           QStringLiteral("导出到Excel(&E)"));
     remindList->addButton(QStringLiteral("btnPrint2"), QStringLiteral("打印"), [this] { printReminders(); }, QStringLiteral("打印(&Z)"));
     remindList->addButton(QStringLiteral("btnExit2"), QStringLiteral("退出"), [this] { close(); });
+}
 
-    // --- stock alarm
+void TF_Sjtx::buildStockPage()
+{
     stockList = new ListPanel(pageControl, QStringLiteral("cxGrid2"));
     pageStock = stockList;
     pageStock->setObjectName(QStringLiteral("pageStock"));
@@ -124,35 +160,6 @@ TF_Sjtx::TF_Sjtx(QWidget *parent)
                          QStringLiteral("导出到Excel(&E)"));
     stockList->addButton(QStringLiteral("btnPrint3"), QStringLiteral("打印"), [this] { printStock(); }, QStringLiteral("打印(&Z)"));
     stockList->addButton(QStringLiteral("btnExit3"), QStringLiteral("退出"), [this] { close(); });
-
-    // The pages are the lists themselves: give them the margin a page has.
-    for (ListPanel *page : {remindList, stockList})
-        page->layout()->setContentsMargins(6, 6, 6, 6);
-    pageControl->addTab(pageRemind, QStringLiteral("商品事件提醒"));
-    pageControl->addTab(pageStock, QStringLiteral("商品库存量报警"));
-
-    // --- footer
-    lblTx = new QLabel(countText(0), this);
-    lblTx->setObjectName(QStringLiteral("lblTx"));
-    lblKc = new QLabel(countText(0), this);
-    lblKc->setObjectName(QStringLiteral("lblKc"));
-    chkTc = new QCheckBox(QStringLiteral("程序启动时不再弹出本窗口"), this);
-    chkTc->setObjectName(QStringLiteral("chkTc"));
-    auto *footer = new QHBoxLayout;
-    footer->addWidget(new QLabel(QStringLiteral("商品提醒："), this));
-    footer->addWidget(lblTx);
-    footer->addSpacing(20);
-    footer->addWidget(new QLabel(QStringLiteral("库存提醒："), this));
-    footer->addWidget(lblKc);
-    footer->addStretch();
-    footer->addWidget(chkTc);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(pageControl, 1);
-    layout->addLayout(footer);
-
-    connect(comCk, &QComboBox::currentIndexChanged, this, &TF_Sjtx::btnSearch3Click);
-    connect(cxGrid1, &QilanGrid::rowDoubleClicked, this, &TF_Sjtx::modifyReminder);
-    connect(pageControl, &QTabWidget::currentChanged, this, &TF_Sjtx::resetPage);
 }
 
 void TF_Sjtx::FormActivate()

@@ -46,6 +46,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void buildRemindPage();
+    void buildStockPage();
     void resetPage(int page);
     void fillWarehouses();
 };

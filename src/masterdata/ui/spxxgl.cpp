@@ -74,6 +74,23 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent)
     setWindowTitle(QStringLiteral("商品信息管理"));
     resize(1000, 680);
 
+    QWidget *left = buildClassPanel();
+    QWidget *right = buildGoodsPanel();
+
+    auto *split = new QSplitter(this);
+    split->addWidget(left);
+    split->addWidget(right);
+    split->setStretchFactor(1, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(split);
+
+    buildGoodsMenu();
+
+    connectActions();
+}
+
+QWidget *TF_Spxxgl::buildClassPanel()
+{
     // Left: the class tree and the flat list of classes.
     tree = new GoodsClassTree(this);
     classList = new QilanGrid(this);
@@ -100,7 +117,11 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent)
     leftLayout->addLayout(classSearch);
     leftLayout->addWidget(pageClass);
     leftLayout->addWidget(noteLabel(this, QStringLiteral("单击右键,在弹出菜单中选择不同菜单项进行类别的添加,删除,修改,移动等操作")));
+    return left;
+}
 
+QWidget *TF_Spxxgl::buildGoodsPanel()
+{
     // Right: the goods.
     tkey = new QLineEdit(this);
     tkey->setObjectName(QStringLiteral("tkey"));
@@ -109,6 +130,35 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent)
     btnSearch2 = button(this, "btnSearch2", QStringLiteral("查询"));
     chkDisp = new QCheckBox(QStringLiteral("显示禁用商品"), this);
     chkDisp->setObjectName(QStringLiteral("chkDisp"));
+    buildGoodsGrid();
+
+    btnAdd2 = button(this, "btnAdd2", QStringLiteral("增加"));
+    btnModi2 = button(this, "btnModi2", QStringLiteral("修改"));
+    btnDele2 = button(this, "btnDele2", QStringLiteral("删除"));
+    btnExport2 = button(this, "btnExport2", QStringLiteral("导出"));
+    btnImport2 = button(this, "btnImport2", QStringLiteral("导入"));
+    btnExit2 = button(this, "btnExit2", QStringLiteral("退出"));
+
+    auto *right = new QWidget(this);
+    auto *rightLayout = new QVBoxLayout(right);
+    auto *search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("输入商品相关信息进行查询(F6)："), this));
+    search->addWidget(tkey, 1);
+    search->addWidget(btnSearch2);
+    search->addWidget(chkDisp);
+    rightLayout->addLayout(search);
+    rightLayout->addWidget(cxGridView, 1);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {btnAdd2, btnModi2, btnDele2, btnExport2, btnImport2})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(btnExit2);
+    rightLayout->addLayout(buttons);
+    return right;
+}
+
+void TF_Spxxgl::buildGoodsGrid()
+{
     cxGridView = new QilanGrid(this);
     cxGridView->setObjectName(QStringLiteral("cxGridView"));
     const QString &money = DisplayFormat::MoneyPattern;
@@ -139,38 +189,10 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent)
             cxGridView->locate(QStringLiteral("g_sn"), std::exchange(m_locateWhenComplete, QString()));
     });
     cxGridView->setToolTip(QStringLiteral("在右键菜单中禁用商品信息，打印商品信息"));
+}
 
-    btnAdd2 = button(this, "btnAdd2", QStringLiteral("增加"));
-    btnModi2 = button(this, "btnModi2", QStringLiteral("修改"));
-    btnDele2 = button(this, "btnDele2", QStringLiteral("删除"));
-    btnExport2 = button(this, "btnExport2", QStringLiteral("导出"));
-    btnImport2 = button(this, "btnImport2", QStringLiteral("导入"));
-    btnExit2 = button(this, "btnExit2", QStringLiteral("退出"));
-
-    auto *right = new QWidget(this);
-    auto *rightLayout = new QVBoxLayout(right);
-    auto *search = new QHBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("输入商品相关信息进行查询(F6)："), this));
-    search->addWidget(tkey, 1);
-    search->addWidget(btnSearch2);
-    search->addWidget(chkDisp);
-    rightLayout->addLayout(search);
-    rightLayout->addWidget(cxGridView, 1);
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {btnAdd2, btnModi2, btnDele2, btnExport2, btnImport2})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(btnExit2);
-    rightLayout->addLayout(buttons);
-
-    auto *split = new QSplitter(this);
-    split->addWidget(left);
-    split->addWidget(right);
-    split->setStretchFactor(1, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(split);
-
-    // Goods menu.
+void TF_Spxxgl::buildGoodsMenu()
+{
     auto item = [this](const char *name, const QString &caption, void (TF_Spxxgl::*fn)()) {
         QAction *a = cxGridView->addMenuAction(caption, [this, fn] { (this->*fn)(); });
         a->setObjectName(QLatin1String(name));
@@ -200,7 +222,10 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent)
         if (hasRows())
             btnRForbid->setChecked(cxGridView->value(QStringLiteral("g_jy")).toInt() != 0);
     });
+}
 
+void TF_Spxxgl::connectActions()
+{
     connect(btnAdd2, &QPushButton::clicked, this, &TF_Spxxgl::addGoods);
     connect(btnModi2, &QPushButton::clicked, this, &TF_Spxxgl::modifyGoods);
     connect(btnDele2, &QPushButton::clicked, this, &TF_Spxxgl::deleteGoods);

@@ -55,6 +55,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QWidget *buildClassPanel();
+    QWidget *buildGoodsPanel();
+    void buildGoodsGrid();
+    void buildGoodsMenu();
+    void connectActions();
     // Goods are added once a warehouse exists for their opening stock (the
     // operator is told otherwise).
     bool canAddGoods();

@@ -125,6 +125,15 @@ GoodsEditForm::GoodsEditForm(bool adding, QWidget *parent)
     lblTips = new QLabel(this);
     lblTips->setObjectName(QStringLiteral("lblTips"));
 
+    layOutForm();
+    buildClassPanel();
+
+    connectActions();
+    commissionKindChanged(0);
+}
+
+void GoodsEditForm::layOutForm()
+{
     auto row = [this](QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr) {
         auto *w = new QWidget(this);
         auto *h = new QHBoxLayout(w);
@@ -150,8 +159,10 @@ GoodsEditForm::GoodsEditForm(bool adding, QWidget *parent)
     m_form->addRow(QStringLiteral("备        注："), g_bz);
     m_form->addRow(QStringLiteral("提成比例："), row(comTcbl, lblTc, row(tTcbl, lblPercent)));
     m_form->addRow(QStringLiteral("照        片："), btnPic);
+}
 
-    // The class panel.
+void GoodsEditForm::buildClassPanel()
+{
     classPanel = new QWidget(this);
     classPanel->setObjectName(QStringLiteral("classPanel"));
     classTree = new GoodsClassTree(classPanel);
@@ -173,7 +184,10 @@ GoodsEditForm::GoodsEditForm(bool adding, QWidget *parent)
     panelButtons->addWidget(btnClassExit);
     panelLayout->addLayout(panelButtons);
     classPanel->hide();
+}
 
+void GoodsEditForm::connectActions()
+{
     connect(btnClass, &QPushButton::clicked, this, &GoodsEditForm::showClassPanel);
     connect(btnClassOK, &QPushButton::clicked, this, &GoodsEditForm::chooseClass);
     connect(btnClassExit, &QPushButton::clicked, classPanel, &QWidget::hide);
@@ -202,7 +216,6 @@ GoodsEditForm::GoodsEditForm(bool adding, QWidget *parent)
     connect(ComDw, &QComboBox::activated, this, [this](int i) { if (i == 0) openDictionary(ComDw, int(Dictionary::Kind::Unit)); });
     connect(comColor, &QComboBox::activated, this, [this](int i) { if (i == 0) openDictionary(comColor, int(Dictionary::Kind::Colour)); });
     connect(comGgxh, &QComboBox::activated, this, [this](int i) { if (i == 0) openDictionary(comGgxh, int(Dictionary::Kind::Spec)); });
-    commissionKindChanged(0);
 }
 
 Goods::Record GoodsEditForm::record() const

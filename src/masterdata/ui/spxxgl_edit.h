@@ -70,6 +70,9 @@ protected:
     QString m_barcodeClass;
 
 private:
+    void layOutForm();
+    void buildClassPanel();
+    void connectActions();
     // As wide as the class hint in the font and padding the box is drawn with.
     void fitClassHint();
     void commissionKindChanged(int kind);

@@ -65,6 +65,29 @@ TF_Ywygl::TF_Ywygl(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("业务员管理"));
     resize(1000, 640);
+    QHBoxLayout *top = buildSearchBar();
+    QGroupBox *header = buildSalesmanHeader();
+    buildSalesmanPicker();
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("cxPage"));
+    m_pages->addTab(buildDocumentsPage(), QStringLiteral("单据记录"));
+    m_pages->addTab(buildNotesPage(), QStringLiteral("备注/日志"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_panel);
+    layout->addWidget(header);
+    layout->addWidget(m_pages, 1);
+
+    connect(m_docs, &QilanGrid::currentRowChanged, this, &TF_Ywygl::setYwyDetail);
+    connect(m_docs, &QilanGrid::rowDoubleClicked, this, &TF_Ywygl::btnChaKanClick);
+    m_docs->addMenuAction(QStringLiteral("查看单据(&Z)"), [this] { btnChaKanClick(); });
+    connect(m_pages, &QTabWidget::currentChanged, this, &TF_Ywygl::cxPageChange);
+    m_key->installEventFilter(this);
+}
+
+QHBoxLayout *TF_Ywygl::buildSearchBar()
+{
     m_key = edit(this, QStringLiteral("tkey"), 32);
     auto *btnSearch = button(this, QStringLiteral("btnSearch"), QStringLiteral("查询"));
     auto *btnUser = button(this, QStringLiteral("btnUser"), QStringLiteral("业务员管理"));
@@ -84,7 +107,17 @@ TF_Ywygl::TF_Ywygl(QWidget *parent)
         top->addWidget(b);
     top->addStretch();
     top->addWidget(btnExit);
+    connect(btnSearch, &QPushButton::clicked, this, &TF_Ywygl::showPicker);
+    connect(btnUser, &QPushButton::clicked, this, [this] {
+        TF_User::open(this);
+        reopenUsers();
+    });
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+    return top;
+}
 
+QGroupBox *TF_Ywygl::buildSalesmanHeader()
+{
     auto *header = new QGroupBox(QStringLiteral("业务员信息"), this);
     // The two business totals say what they count, on the caption and the figure alike.
     addValues(new QGridLayout(header), header, valueLabel,
@@ -97,7 +130,11 @@ TF_Ywygl::TF_Ywygl(QWidget *parent)
                {&m_xsje, "xsje", "销售金额：", "经办的销售单应收金额（含计次消费），已扣销售退货"},
                {&m_khyf, "khyf", "客户已付(含储值卡)："}},
               4);
+    return header;
+}
 
+void TF_Ywygl::buildSalesmanPicker()
+{
     m_users = new QilanGrid(this);
     m_users->setObjectName(QStringLiteral("cxGridUser"));
     m_users->setColumns({{"u_name", QStringLiteral("员工姓名"), 100},
@@ -117,11 +154,15 @@ TF_Ywygl::TF_Ywygl(QWidget *parent)
     panelLayout->addLayout(buttonRow({btnOK, btnExit2}));
     m_panel->setMaximumHeight(240);
     m_panel->hide();
+    connect(btnOK, &QPushButton::clicked, this, &TF_Ywygl::btnGhs1OKClick);
+    connect(m_users, &QilanGrid::rowDoubleClicked, this, &TF_Ywygl::btnGhs1OKClick);
+    connect(btnExit2, &QPushButton::clicked, m_panel, &QWidget::hide);
+}
 
-    m_pages = new QTabWidget(this);
-    m_pages->setObjectName(QStringLiteral("cxPage"));
-    // The two lists share the page side by side: their columns are sized so
-    // both show whole, figures and footers included, on a 1024-wide screen.
+// The two lists share the page side by side: their columns are sized so
+// both show whole, figures and footers included, on a 1024-wide screen.
+QWidget *TF_Ywygl::buildDocumentsPage()
+{
     auto *docsTab = new QWidget(m_pages);
     auto *docsPage = new QSplitter(docsTab);
     auto *docsTabLayout = new QVBoxLayout(docsTab);
@@ -162,8 +203,11 @@ TF_Ywygl::TF_Ywygl(QWidget *parent)
     docsPage->setStretchFactor(1, 47);
     // Each list's share of the page as its columns need it.
     docsPage->setSizes({527, 448});
-    m_pages->addTab(docsTab, QStringLiteral("单据记录"));
+    return docsTab;
+}
 
+QWidget *TF_Ywygl::buildNotesPage()
+{
     auto *notePage = new QWidget(m_pages);
     auto *noteGroup = new QGroupBox(QStringLiteral("备注"), notePage);
     m_note = new QPlainTextEdit(noteGroup);
@@ -172,6 +216,7 @@ TF_Ywygl::TF_Ywygl(QWidget *parent)
     auto *noteLayout = new QVBoxLayout(noteGroup);
     noteLayout->addWidget(m_note);
     noteLayout->addLayout(buttonRow({btnSave}));
+    connect(btnSave, &QPushButton::clicked, this, &TF_Ywygl::btnSaveClick);
     auto *logGroup = new QGroupBox(QStringLiteral("日志"), notePage);
     m_logList = new ListPanel(logGroup, QStringLiteral("cxGrid3"));
     m_log = m_logList->grid();
@@ -189,29 +234,7 @@ TF_Ywygl::TF_Ywygl(QWidget *parent)
     auto *notePageLayout = new QHBoxLayout(notePage);
     notePageLayout->addWidget(noteGroup, 1);
     notePageLayout->addWidget(logGroup, 2);
-    m_pages->addTab(notePage, QStringLiteral("备注/日志"));
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(m_panel);
-    layout->addWidget(header);
-    layout->addWidget(m_pages, 1);
-
-    connect(btnSearch, &QPushButton::clicked, this, &TF_Ywygl::showPicker);
-    connect(btnUser, &QPushButton::clicked, this, [this] {
-        TF_User::open(this);
-        reopenUsers();
-    });
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
-    connect(btnOK, &QPushButton::clicked, this, &TF_Ywygl::btnGhs1OKClick);
-    connect(m_users, &QilanGrid::rowDoubleClicked, this, &TF_Ywygl::btnGhs1OKClick);
-    connect(btnExit2, &QPushButton::clicked, m_panel, &QWidget::hide);
-    connect(m_docs, &QilanGrid::currentRowChanged, this, &TF_Ywygl::setYwyDetail);
-    connect(m_docs, &QilanGrid::rowDoubleClicked, this, &TF_Ywygl::btnChaKanClick);
-    m_docs->addMenuAction(QStringLiteral("查看单据(&Z)"), [this] { btnChaKanClick(); });
-    connect(m_pages, &QTabWidget::currentChanged, this, &TF_Ywygl::cxPageChange);
-    connect(btnSave, &QPushButton::clicked, this, &TF_Ywygl::btnSaveClick);
-    m_key->installEventFilter(this);
+    return notePage;
 }
 
 void TF_Ywygl::FormActivate()

@@ -6,6 +6,8 @@
 class DirectionTotals;
 class QDateEdit;
 class QFrame;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QueryModel;
 class QLineEdit;
@@ -48,6 +50,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QHBoxLayout *buildSearchBar();
+    QGroupBox *buildSalesmanHeader();
+    void buildSalesmanPicker();
+    QWidget *buildDocumentsPage();
+    QWidget *buildNotesPage();
     void reopenUsers();
     void showPicker();
     void runLog();

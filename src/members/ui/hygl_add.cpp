@@ -58,13 +58,50 @@ TF_Hygl_Add::TF_Hygl_Add(QWidget *parent) : QilanForm(parent)
     setWindowTitle(QStringLiteral("增加会员信息"));
     resize(820, 600);
     cxPage = named(new QTabWidget(this), "cxPage");
+    QWidget *tab1 = buildMemberPage();
+    QWidget *tab2 = buildBatchPage();
+    cxPage->addTab(tab1, QStringLiteral("添加一个新会员"));
+    cxPage->addTab(tab2, QStringLiteral("批量添加会员(批量发卡)"));
+    (new QVBoxLayout(this))->addWidget(cxPage);
+    connect(editor->btnJsr, &QToolButton::clicked, this, &TF_Hygl_Add::showIntroducers);
+    watchEdits(this);
+}
 
-    // Page 1: one member.
+// Page 1: one member.
+QWidget *TF_Hygl_Add::buildMemberPage()
+{
     auto *tab1 = named(new QWidget(cxPage), "cxTab1");
     editor = new MemberEditor(tab1, MemberService::customCaptions());
     cxInner = named(new QTabWidget(tab1), "cxInner");
     cxInner->addTab(editor->detailPage, QStringLiteral("详细信息(可选)"));
+    cxInner->addTab(buildCaptionsPage(), QStringLiteral("自定义字段"));
+    cxInner->addTab(buildCountCardPage(), QStringLiteral("计次卡操作"));
+    cxInner->addTab(helpText(cxInner, QStringLiteral(
+                        "1. 会员卡号、会员姓名必须填写，会员卡号不能与已有会员重复。\n"
+                        "2. 储值金额大于0时，保存前先收取储值金额（连同计次项目的金额）。\n"
+                        "3. 勾选“该会员卡按积分自动升级”后，会员等级随会员积分自动确定。\n"
+                        "4. 介绍人可在“详细信息(可选)”中选择，介绍成功后介绍人可获得推荐积分。\n"
+                        "5. 自定义字段的名称可在“自定义字段”页中修改。")),
+                    QStringLiteral("操作提示"));
 
+    buildIntroducerPanel(tab1);
+    auto *btnSave = button(tab1, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"));
+    auto *btnExit = button(tab1, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
+    auto *l1 = new QVBoxLayout(tab1);
+    l1->addWidget(editor->memberGroup);
+    l1->addWidget(cxInner, 1);
+    l1->addWidget(RzPanel_Hy, 1);
+    // Hidden from the start, as every showing hides it: laid out beside the
+    // detail pages at the first showing it made the window taller than the screen.
+    RzPanel_Hy->hide();
+    l1->addLayout(buttonRow({btnSave, btnExit}));
+    connect(btnSave, &QPushButton::clicked, this, &TF_Hygl_Add::saveMember);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+    return tab1;
+}
+
+QWidget *TF_Hygl_Add::buildCaptionsPage()
+{
     auto *zdyPage = named(new QWidget(cxInner), "cxTabZdy");
     auto *zl = new QGridLayout(zdyPage);
     for (int i = 0; i < 6; ++i) {
@@ -74,8 +111,13 @@ TF_Hygl_Add::TF_Hygl_Add(QWidget *parent) : QilanForm(parent)
     auto *btnSaveZdy = button(zdyPage, QStringLiteral("btnSaveZdy"), QStringLiteral("保存"));
     zl->addLayout(buttonRow({btnSaveZdy}), 3, 0, 1, 4);
     zl->setRowStretch(4, 1);
-    cxInner->addTab(zdyPage, QStringLiteral("自定义字段"));
+    connect(btnSaveZdy, &QPushButton::clicked, this, &TF_Hygl_Add::saveCaptions);
+    return zdyPage;
 
+}
+
+QWidget *TF_Hygl_Add::buildCountCardPage()
+{
     auto *csPage = named(new QWidget(cxInner), "cxTabJc");
     cxGridCs = named(new QilanGrid(csPage), "cxGridCs");
     cxGridCs->setColumns(StagedItemsUi::columns());
@@ -86,15 +128,24 @@ TF_Hygl_Add::TF_Hygl_Add(QWidget *parent) : QilanForm(parent)
     auto *cl = new QVBoxLayout(csPage);
     cl->addWidget(cxGridCs, 1);
     cl->addLayout(buttonRow({btnAdd, btnModi, btnDele}));
-    cxInner->addTab(csPage, QStringLiteral("计次卡操作"));
-    cxInner->addTab(helpText(cxInner, QStringLiteral(
-                        "1. 会员卡号、会员姓名必须填写，会员卡号不能与已有会员重复。\n"
-                        "2. 储值金额大于0时，保存前先收取储值金额（连同计次项目的金额）。\n"
-                        "3. 勾选“该会员卡按积分自动升级”后，会员等级随会员积分自动确定。\n"
-                        "4. 介绍人可在“详细信息(可选)”中选择，介绍成功后介绍人可获得推荐积分。\n"
-                        "5. 自定义字段的名称可在“自定义字段”页中修改。")),
-                    QStringLiteral("操作提示"));
+    connect(btnAdd, &QPushButton::clicked, this, [this] {
+        if (StagedItemsUi::add(this))
+            reloadStaged();
+    });
+    connect(btnModi, &QPushButton::clicked, this, [this] {
+        if (StagedItemsUi::modify(this, cxGridCs))
+            reloadStaged();
+    });
+    connect(cxGridCs, &QilanGrid::rowDoubleClicked, btnModi, &QPushButton::click);
+    connect(btnDele, &QPushButton::clicked, this, [this] {
+        if (StagedItemsUi::remove(this, cxGridCs))
+            reloadStaged();
+    });
+    return csPage;
+}
 
+void TF_Hygl_Add::buildIntroducerPanel(QWidget *tab1)
+{
     RzPanel_Hy = named(new QGroupBox(QStringLiteral("选择介绍人"), tab1), "RzPanel_Hy");
     tKey = edit(RzPanel_Hy, QStringLiteral("tKey"), 32);
     tKey->setPlaceholderText(QStringLiteral("会员卡号、姓名或简码"));
@@ -114,19 +165,21 @@ TF_Hygl_Add::TF_Hygl_Add(QWidget *parent) : QilanForm(parent)
     addRow(pl, 0, QStringLiteral("输入会员卡号或姓名："), tKey);
     pl->addWidget(cxGridHy, 1, 0, 1, 2);
     pl->addLayout(buttonRow({btnOK4, btnExit4}), 2, 0, 1, 2);
+    connect(btnOK4, &QPushButton::clicked, this, &TF_Hygl_Add::pickIntroducer);
+    connect(cxGridHy, &QilanGrid::rowDoubleClicked, this, &TF_Hygl_Add::pickIntroducer);
+    connect(btnExit4, &QPushButton::clicked, this, [this] {
+        RzPanel_Hy->hide();
+        cxInner->show();
+    });
+    connect(tKey, &QLineEdit::textChanged, this, [this](const QString &text) {
+        cxGridHy->setKeyword(text.trimmed(), {QStringLiteral("hy_bh"), QStringLiteral("hy_name"), QStringLiteral("hy_sn"),
+                                              QStringLiteral("hy_jm")});
+    });
+}
 
-    auto *btnSave = button(tab1, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"));
-    auto *btnExit = button(tab1, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
-    auto *l1 = new QVBoxLayout(tab1);
-    l1->addWidget(editor->memberGroup);
-    l1->addWidget(cxInner, 1);
-    l1->addWidget(RzPanel_Hy, 1);
-    // Hidden from the start, as every showing hides it: laid out beside the
-    // detail pages at the first showing it made the window taller than the screen.
-    RzPanel_Hy->hide();
-    l1->addLayout(buttonRow({btnSave, btnExit}));
-
-    // Page 2: a run of cards.
+// Page 2: a run of cards.
+QWidget *TF_Hygl_Add::buildBatchPage()
+{
     auto *tab2 = named(new QWidget(cxPage), "cxTab2");
     auto *cards = new QGroupBox(QStringLiteral("会员卡信息(必填)"), tab2);
     tkhqz = edit(cards, QStringLiteral("tkhqz"), 8, false);
@@ -165,42 +218,10 @@ TF_Hygl_Add::TF_Hygl_Add(QWidget *parent) : QilanForm(parent)
         "已存在的卡号不会重复添加；储值金额按每张卡收取，一次付清。")));
     l2->addStretch();
     l2->addLayout(buttonRow({btnAdd2, btnExit2}));
-
-    cxPage->addTab(tab1, QStringLiteral("添加一个新会员"));
-    cxPage->addTab(tab2, QStringLiteral("批量添加会员(批量发卡)"));
-    (new QVBoxLayout(this))->addWidget(cxPage);
-
-    connect(btnSave, &QPushButton::clicked, this, &TF_Hygl_Add::saveMember);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
     connect(btnAdd2, &QPushButton::clicked, this, &TF_Hygl_Add::issueBatch);
     connect(btnExit2, &QPushButton::clicked, this, &QDialog::close);
-    connect(btnSaveZdy, &QPushButton::clicked, this, &TF_Hygl_Add::saveCaptions);
-    connect(btnAdd, &QPushButton::clicked, this, [this] {
-        if (StagedItemsUi::add(this))
-            reloadStaged();
-    });
-    connect(btnModi, &QPushButton::clicked, this, [this] {
-        if (StagedItemsUi::modify(this, cxGridCs))
-            reloadStaged();
-    });
-    connect(cxGridCs, &QilanGrid::rowDoubleClicked, btnModi, &QPushButton::click);
-    connect(btnDele, &QPushButton::clicked, this, [this] {
-        if (StagedItemsUi::remove(this, cxGridCs))
-            reloadStaged();
-    });
-    connect(editor->btnJsr, &QToolButton::clicked, this, &TF_Hygl_Add::showIntroducers);
-    connect(btnOK4, &QPushButton::clicked, this, &TF_Hygl_Add::pickIntroducer);
-    connect(cxGridHy, &QilanGrid::rowDoubleClicked, this, &TF_Hygl_Add::pickIntroducer);
-    connect(btnExit4, &QPushButton::clicked, this, [this] {
-        RzPanel_Hy->hide();
-        cxInner->show();
-    });
-    connect(tKey, &QLineEdit::textChanged, this, [this](const QString &text) {
-        cxGridHy->setKeyword(text.trimmed(), {QStringLiteral("hy_bh"), QStringLiteral("hy_name"), QStringLiteral("hy_sn"),
-                                              QStringLiteral("hy_jm")});
-    });
     connect(chkQx2, &QCheckBox::toggled, tdqrq, &QWidget::setEnabled);
-    watchEdits(this);
+    return tab2;
 }
 
 void TF_Hygl_Add::FormActivate()

@@ -51,6 +51,11 @@ protected:
     void escape() override;
 
 private:
+    QWidget *buildMemberPage();
+    QWidget *buildCaptionsPage();
+    QWidget *buildCountCardPage();
+    void buildIntroducerPanel(QWidget *tab1);
+    QWidget *buildBatchPage();
     void reloadStaged();
     void readCaptions();
 

@@ -190,6 +190,39 @@ QWidget *TF_Hyksz::buildPointsPage()
 {
     auto *page = named(new QWidget(this), "cxTab2");
     cxPage2 = named(new QTabWidget(page), "cxPage2");
+    buildPointRulesTab();
+    buildCardOptionsTab();
+    cxPage2->addTab(cxTab11, QStringLiteral("普通商品积分设置"));
+    cxPage2->addTab(cxTab12, QStringLiteral("IC卡及其他设置"));
+
+    QGroupBox *special = buildSpecialGoods(page);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(cxPage2);
+    layout->addWidget(special, 1);
+
+    buildClassPanel(page);
+
+    connect(btnSave1, &QPushButton::clicked, this, &TF_Hyksz::savePoints);
+    connect(btnSave2, &QPushButton::clicked, this, &TF_Hyksz::saveCardOptions);
+    connect(btnKxsz, &QPushButton::clicked, this,
+            [this] { Msg::info(this, Windows::unavailableText(QStringLiteral("客显设置"))); });
+    connect(tKey, &QLineEdit::textChanged, this, [this](const QString &text) {
+        cxGridGoods1View->setKeyword(text.trimmed(), {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn")});
+    });
+    connect(btnOK, &QPushButton::clicked, this, &TF_Hyksz::chooseClass);
+    connect(DBTreeView, &QTreeWidget::itemDoubleClicked, this, &TF_Hyksz::chooseClass);
+    connect(btnQuit, &QPushButton::clicked, RzPanel_Class, &QWidget::hide);
+    connect(btnAdd, &QPushButton::clicked, this, &TF_Hyksz::addSpecial);
+    connect(cxGridGoods1View, &QilanGrid::rowDoubleClicked, this, &TF_Hyksz::addSpecial);
+    connect(btnModi, &QPushButton::clicked, this, &TF_Hyksz::modifySpecial);
+    connect(cxGrid2View, &QilanGrid::rowDoubleClicked, this, &TF_Hyksz::modifySpecial);
+    connect(btnDele, &QPushButton::clicked, this, &TF_Hyksz::deleteSpecial);
+    return page;
+}
+
+void TF_Hyksz::buildPointRulesTab()
+{
     cxTab11 = named(new QWidget(cxPage2), "cxTab11");
     comJfgz = named(new QComboBox(cxTab11), "comJfgz");
     comJfgz->addItems({QStringLiteral("储值时积分"), QStringLiteral("消费时积分")});
@@ -232,6 +265,10 @@ QWidget *TF_Hyksz::buildPointsPage()
         g->addWidget(multiple, 2, 0, 1, 6);
         g->setColumnStretch(5, 1);
     }
+}
+
+void TF_Hyksz::buildCardOptionsTab()
+{
     cxTab12 = named(new QWidget(cxPage2), "cxTab12");
     chkYelj = named(new QCheckBox(QStringLiteral("本次积分剩余金额累加到下次使用"), cxTab12), "chkYelj");
     chkHysk = named(new QCheckBox(QStringLiteral("会员只能刷卡消费"), cxTab12), "chkHysk");
@@ -253,9 +290,10 @@ QWidget *TF_Hyksz::buildPointsPage()
         g->addLayout(GoodsGrids::buttonRow({btnKxsz, btnSave2}), 3, 0, 1, 3);
         g->setColumnStretch(2, 1);
     }
-    cxPage2->addTab(cxTab11, QStringLiteral("普通商品积分设置"));
-    cxPage2->addTab(cxTab12, QStringLiteral("IC卡及其他设置"));
+}
 
+QGroupBox *TF_Hyksz::buildSpecialGoods(QWidget *page)
+{
     tname = named(new QLineEdit(page), "tname");
     tname->setReadOnly(true);
     tname->setPlaceholderText(QStringLiteral("点击选择类别"));
@@ -279,12 +317,12 @@ QWidget *TF_Hyksz::buildPointsPage()
     auto *sl = new QHBoxLayout(special);
     sl->addWidget(gridGroup(special, QStringLiteral("所有商品"), filters, cxGridGoods1View, {btnAdd}), 1);
     sl->addWidget(gridGroup(special, QStringLiteral("特殊商品列表"), nullptr, cxGrid2View, {btnModi, btnDele}), 1);
+    return special;
+}
 
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(cxPage2);
-    layout->addWidget(special, 1);
-
-    // The class panel floats over the goods list until a class is chosen.
+// The class panel floats over the goods list until a class is chosen.
+void TF_Hyksz::buildClassPanel(QWidget *page)
+{
     RzPanel_Class = named(new QFrame(page), "RzPanel_Class");
     RzPanel_Class->setFrameShape(QFrame::Box);
     RzPanel_Class->setAutoFillBackground(true);
@@ -296,23 +334,6 @@ QWidget *TF_Hyksz::buildPointsPage()
     cl->addLayout(GoodsGrids::buttonRow({btnOK, btnQuit}));
     RzPanel_Class->resize(260, 320);
     RzPanel_Class->hide();
-
-    connect(btnSave1, &QPushButton::clicked, this, &TF_Hyksz::savePoints);
-    connect(btnSave2, &QPushButton::clicked, this, &TF_Hyksz::saveCardOptions);
-    connect(btnKxsz, &QPushButton::clicked, this,
-            [this] { Msg::info(this, Windows::unavailableText(QStringLiteral("客显设置"))); });
-    connect(tKey, &QLineEdit::textChanged, this, [this](const QString &text) {
-        cxGridGoods1View->setKeyword(text.trimmed(), {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn")});
-    });
-    connect(btnOK, &QPushButton::clicked, this, &TF_Hyksz::chooseClass);
-    connect(DBTreeView, &QTreeWidget::itemDoubleClicked, this, &TF_Hyksz::chooseClass);
-    connect(btnQuit, &QPushButton::clicked, RzPanel_Class, &QWidget::hide);
-    connect(btnAdd, &QPushButton::clicked, this, &TF_Hyksz::addSpecial);
-    connect(cxGridGoods1View, &QilanGrid::rowDoubleClicked, this, &TF_Hyksz::addSpecial);
-    connect(btnModi, &QPushButton::clicked, this, &TF_Hyksz::modifySpecial);
-    connect(cxGrid2View, &QilanGrid::rowDoubleClicked, this, &TF_Hyksz::modifySpecial);
-    connect(btnDele, &QPushButton::clicked, this, &TF_Hyksz::deleteSpecial);
-    return page;
 }
 
 QWidget *TF_Hyksz::buildGiftsPage()

@@ -6,6 +6,7 @@ class ClassTree;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGroupBox;
 class QFrame;
 class QLineEdit;
 class QPushButton;
@@ -76,6 +77,10 @@ protected:
 private:
     QWidget *buildLevelsPage();
     QWidget *buildPointsPage();
+    void buildPointRulesTab();
+    void buildCardOptionsTab();
+    QGroupBox *buildSpecialGoods(QWidget *page);
+    void buildClassPanel(QWidget *page);
     QWidget *buildGiftsPage();
     QWidget *buildQueryPage();
     void pageChanged(int index);

@@ -89,6 +89,44 @@ TF_Sptj::TF_Sptj(QWidget *parent) : QilanForm(parent)
 QWidget *TF_Sptj::buildGoodsPage()
 {
     auto *page = named(new QWidget(this), "cxTab1");
+    QGroupBox *classes = buildClassBox(page);
+    QGroupBox *goods = buildGoodsList(page);
+    QGroupBox *prices = buildPriceTable(page);
+
+    auto *right = new QSplitter(Qt::Vertical, page);
+    right->addWidget(goods);
+    right->addWidget(prices);
+    right->setStretchFactor(0, 3);
+    right->setStretchFactor(1, 2);
+    auto *layout = new QHBoxLayout(page);
+    layout->addWidget(classes);
+    layout->addWidget(right, 1);
+
+    connect(tkey, &QLineEdit::textChanged, this, [this](const QString &text) {
+        cxGridView->setKeyword(text.trimmed(), {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn"),
+                                                QStringLiteral("gg_name"), QStringLiteral("gg_jm"), QStringLiteral("color_jm")});
+        showPriceTable();
+    });
+    connect(tname, &QLineEdit::textEdited, this, &TF_Sptj::searchClass);
+    connect(DBTreeView, &ClassTree::nodeChosen, this, [this](int, const QString &code) {
+        btnTjsp->setChecked(false);
+        btnJysp->setChecked(false);
+        // By prefix: the class's own goods and those of the classes coded below it.
+        if (code.isEmpty())
+            cxGridView->clearFilter();
+        else
+            cxGridView->setConditions({{QStringLiteral("gc_sn"), code, GridCondition::StartsWith}});
+        showPriceTable();
+    });
+    connect(cxGridView, &QilanGrid::currentRowChanged, this, &TF_Sptj::showPriceTable);
+    connect(cxGridView, &QilanGrid::rowDoubleClicked, this, &TF_Sptj::adjustPrice);
+    connect(btnTj, &QPushButton::clicked, this, &TF_Sptj::adjustPrice);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+    return page;
+}
+
+QGroupBox *TF_Sptj::buildClassBox(QWidget *page)
+{
     tname = named(new QLineEdit(page), "tname");
     tname->setPlaceholderText(QStringLiteral("名称或简码"));
     TypingFilter::install(tname);
@@ -101,7 +139,11 @@ QWidget *TF_Sptj::buildGoodsPage()
     cl->addLayout(nameRow);
     cl->addWidget(DBTreeView, 1);
     classes->setMaximumWidth(190);
+    return classes;
+}
 
+QGroupBox *TF_Sptj::buildGoodsList(QWidget *page)
+{
     tkey = named(new QLineEdit(page), "tkey");
     tkey->setPlaceholderText(QStringLiteral("编号、名称、简码、规格或颜色"));
     TypingFilter::install(tkey);
@@ -169,7 +211,11 @@ QWidget *TF_Sptj::buildGoodsPage()
     keyRow->addWidget(btnExit);
     gl->addLayout(keyRow);
     gl->addWidget(cxGridView, 1);
+    return goods;
+}
 
+QGroupBox *TF_Sptj::buildPriceTable(QWidget *page)
+{
     cxGrid1View = named(new QilanGrid(page), "cxGrid1View");
     // Every column in view at the size the window opens.
     cxGrid1View->setColumns({{"hl_name", QStringLiteral("顾客分类"), 72},
@@ -189,37 +235,7 @@ QWidget *TF_Sptj::buildGoodsPage()
     auto *prices = new QGroupBox(QStringLiteral("商品售价明细"), page);
     auto *pl = new QVBoxLayout(prices);
     pl->addWidget(cxGrid1View);
-
-    auto *right = new QSplitter(Qt::Vertical, page);
-    right->addWidget(goods);
-    right->addWidget(prices);
-    right->setStretchFactor(0, 3);
-    right->setStretchFactor(1, 2);
-    auto *layout = new QHBoxLayout(page);
-    layout->addWidget(classes);
-    layout->addWidget(right, 1);
-
-    connect(tkey, &QLineEdit::textChanged, this, [this](const QString &text) {
-        cxGridView->setKeyword(text.trimmed(), {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn"),
-                                                QStringLiteral("gg_name"), QStringLiteral("gg_jm"), QStringLiteral("color_jm")});
-        showPriceTable();
-    });
-    connect(tname, &QLineEdit::textEdited, this, &TF_Sptj::searchClass);
-    connect(DBTreeView, &ClassTree::nodeChosen, this, [this](int, const QString &code) {
-        btnTjsp->setChecked(false);
-        btnJysp->setChecked(false);
-        // By prefix: the class's own goods and those of the classes coded below it.
-        if (code.isEmpty())
-            cxGridView->clearFilter();
-        else
-            cxGridView->setConditions({{QStringLiteral("gc_sn"), code, GridCondition::StartsWith}});
-        showPriceTable();
-    });
-    connect(cxGridView, &QilanGrid::currentRowChanged, this, &TF_Sptj::showPriceTable);
-    connect(cxGridView, &QilanGrid::rowDoubleClicked, this, &TF_Sptj::adjustPrice);
-    connect(btnTj, &QPushButton::clicked, this, &TF_Sptj::adjustPrice);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
-    return page;
+    return prices;
 }
 
 QWidget *TF_Sptj::buildLogPage()

@@ -5,6 +5,7 @@
 class ClassTree;
 class QAction;
 class QDateEdit;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QStandardItemModel;
@@ -42,6 +43,9 @@ protected:
 
 private:
     QWidget *buildGoodsPage();
+    QGroupBox *buildClassBox(QWidget *page);
+    QGroupBox *buildGoodsList(QWidget *page);
+    QGroupBox *buildPriceTable(QWidget *page);
     QWidget *buildLogPage();
     void pageChanged(int index);
     void reloadGoods();

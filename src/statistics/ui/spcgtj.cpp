@@ -168,6 +168,57 @@ TF_Spcgtj::TF_Spcgtj(QWidget *parent) : QilanForm(parent)
     auto *btn_Export = GoodsGrids::button(this, "btn_Export", QStringLiteral("导出"));
     auto *btn_Exit = GoodsGrids::button(this, "btn_Exit", QStringLiteral("退出"));
 
+    buildGrids();
+    m_models = GoodsStatsUi::ownModels(cxGrid1View, cxGrid2View, cxGrid3View);
+    for (QilanGrid *g : {cxGrid1View, cxGrid2View, cxGrid3View})
+        g->addMenuAction(QStringLiteral("导出为Excel(&E)"), btn_Export);
+
+    m_chart = GoodsStatsUi::classChartPage(this);
+    m_chart.page->setObjectName(QStringLiteral("cxTab4"));
+
+    m_pages = named(new QTabWidget(this), "cxTabs");
+    m_pages->addTab(cxGrid1View, QStringLiteral("商品采购明细表"));
+    m_pages->addTab(cxGrid2View, QStringLiteral("商品采购汇总表"));
+    m_pages->addTab(cxGrid3View, QStringLiteral("商品采购分类统计表"));
+    m_pages->addTab(m_chart.page, QStringLiteral("商品采购额分类图表显示"));
+
+    RzPanel_GClass = new GoodsClassPanel(this, tsplb);
+    RzPanel_GClass->setGeometry(420, 40, 280, 360);
+
+    auto *filters = new QHBoxLayout;
+    period.addTo(filters, this, QStringLiteral("采购时间："));
+    filters->addWidget(new QLabel(QStringLiteral("商品名称或编号："), this));
+    filters->addWidget(tName, 1);
+    filters->addWidget(new QLabel(QStringLiteral("商品类别："), this));
+    filters->addWidget(tsplb);
+    filters->addWidget(btnSearch1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addWidget(m_pages, 1);
+    layout->addLayout(GoodsGrids::buttonRow({btn_Search1, btn_ChaKan, btn_Prin, btn_Export, btn_Exit}));
+
+    connect(btnSearch1, &QPushButton::clicked, this, &TF_Spcgtj::btnSearch1Click);
+    connect(tName, &QLineEdit::returnPressed, this, &TF_Spcgtj::btnSearch1Click);
+    connect(m_pages, &QTabWidget::currentChanged, this, [this] {
+        if (!m_activating)
+            btnSearch1Click();
+    });
+    connect(m_chart.bars, &QRadioButton::toggled, this, &TF_Spcgtj::setChartValue);
+    connect(btn_Search1, &QPushButton::clicked, this, &TF_Spcgtj::btn_Search1Click);
+    connect(btn_ChaKan, &QPushButton::clicked, this, &TF_Spcgtj::btn_ChaKanClick);
+    connect(cxGrid1View, &QilanGrid::rowDoubleClicked, this, &TF_Spcgtj::btn_ChaKanClick);
+    connect(btn_Prin, &QPushButton::clicked, this, &TF_Spcgtj::btn_PrinClick);
+    connect(btn_Export, &QPushButton::clicked, this, &TF_Spcgtj::btn_ExportClick);
+    connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
+    connect(RzPanel_GClass, &GoodsClassPanel::chosen, this, [this](const QString &code, const QString &name) {
+        m_classCode = code;
+        tsplb->setText(name);
+        btnSearch1Click();
+    });
+}
+
+void TF_Spcgtj::buildGrids()
+{
     const QString money = DisplayFormat::MoneyPattern;
     cxGrid1View = named(new QilanGrid(this), "cxGrid1View");
     // Thirteen columns in a maximized window at 1024×768: each as wide as its
@@ -216,52 +267,6 @@ TF_Spcgtj::TF_Spcgtj(QWidget *parent) : QilanForm(parent)
     cxGrid1View->model()->setColumnTip(QStringLiteral("gl_zje"), PurchaseAmounts::LineTip);
     cxGrid2View->model()->setColumnTip(QStringLiteral("zje"), PurchaseAmounts::LinesTip);
     cxGrid3View->model()->setColumnTip(QStringLiteral("zje"), PurchaseAmounts::LinesTip);
-    m_models = GoodsStatsUi::ownModels(cxGrid1View, cxGrid2View, cxGrid3View);
-    for (QilanGrid *g : {cxGrid1View, cxGrid2View, cxGrid3View})
-        g->addMenuAction(QStringLiteral("导出为Excel(&E)"), btn_Export);
-
-    m_chart = GoodsStatsUi::classChartPage(this);
-    m_chart.page->setObjectName(QStringLiteral("cxTab4"));
-
-    m_pages = named(new QTabWidget(this), "cxTabs");
-    m_pages->addTab(cxGrid1View, QStringLiteral("商品采购明细表"));
-    m_pages->addTab(cxGrid2View, QStringLiteral("商品采购汇总表"));
-    m_pages->addTab(cxGrid3View, QStringLiteral("商品采购分类统计表"));
-    m_pages->addTab(m_chart.page, QStringLiteral("商品采购额分类图表显示"));
-
-    RzPanel_GClass = new GoodsClassPanel(this, tsplb);
-    RzPanel_GClass->setGeometry(420, 40, 280, 360);
-
-    auto *filters = new QHBoxLayout;
-    period.addTo(filters, this, QStringLiteral("采购时间："));
-    filters->addWidget(new QLabel(QStringLiteral("商品名称或编号："), this));
-    filters->addWidget(tName, 1);
-    filters->addWidget(new QLabel(QStringLiteral("商品类别："), this));
-    filters->addWidget(tsplb);
-    filters->addWidget(btnSearch1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(filters);
-    layout->addWidget(m_pages, 1);
-    layout->addLayout(GoodsGrids::buttonRow({btn_Search1, btn_ChaKan, btn_Prin, btn_Export, btn_Exit}));
-
-    connect(btnSearch1, &QPushButton::clicked, this, &TF_Spcgtj::btnSearch1Click);
-    connect(tName, &QLineEdit::returnPressed, this, &TF_Spcgtj::btnSearch1Click);
-    connect(m_pages, &QTabWidget::currentChanged, this, [this] {
-        if (!m_activating)
-            btnSearch1Click();
-    });
-    connect(m_chart.bars, &QRadioButton::toggled, this, &TF_Spcgtj::setChartValue);
-    connect(btn_Search1, &QPushButton::clicked, this, &TF_Spcgtj::btn_Search1Click);
-    connect(btn_ChaKan, &QPushButton::clicked, this, &TF_Spcgtj::btn_ChaKanClick);
-    connect(cxGrid1View, &QilanGrid::rowDoubleClicked, this, &TF_Spcgtj::btn_ChaKanClick);
-    connect(btn_Prin, &QPushButton::clicked, this, &TF_Spcgtj::btn_PrinClick);
-    connect(btn_Export, &QPushButton::clicked, this, &TF_Spcgtj::btn_ExportClick);
-    connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
-    connect(RzPanel_GClass, &GoodsClassPanel::chosen, this, [this](const QString &code, const QString &name) {
-        m_classCode = code;
-        tsplb->setText(name);
-        btnSearch1Click();
-    });
 }
 
 void TF_Spcgtj::FormActivate()

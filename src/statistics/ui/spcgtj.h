@@ -60,6 +60,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void buildGrids();
 
     bool m_activating = false;
     QString m_classCode;

@@ -66,8 +66,49 @@ TF_Spxsph::TF_Spxsph(QWidget *parent) : QilanForm(parent)
     resize(1000, 700);
 
     cxPage = named(new QTabWidget(this), "cxPage");
+    QWidget *tab1 = buildBasicTab();
+    QWidget *tab2 = buildClassTab();
+    QWidget *tab3 = buildGoodsCustomersTab();
+    QWidget *tab4 = buildGoodsAndCustomerTab();
+    QWidget *tab5 = buildSlowMoversTab();
+    m_tab[2].grid = cxGrid31;
+    for (Tab &t : m_tab)
+        t.model = modelOf(t.grid);
+    for (int tab : {0, 4}) {
+        QueryModel *rows = m_tab[tab].model;
+        GoodsGrids::keepRowWhenComplete(m_tab[tab].grid, rows);
+        connect(rows, &QueryModel::completed, this, [this, rows] {
+            if (!rows->restError().isEmpty())
+                Msg::warn(this, rows->restError());
+        });
+    }
 
-    // Tab 1: the basic ranking, as a table or a chart.
+    cxPage->addTab(tab1, QStringLiteral("商品基本排行"));
+    cxPage->addTab(tab2, QStringLiteral("商品分类排行"));
+    cxPage->addTab(tab3, QStringLiteral("商品明细排行"));
+    cxPage->addTab(tab4, QStringLiteral("商品销售客户排行"));
+    cxPage->addTab(tab5, QStringLiteral("滞销商品排行"));
+    addButtonRow(tab1, 1, true);
+    addButtonRow(tab2, 2, true);
+    addButtonRow(tab3, 3, false);
+    addButtonRow(tab4, 4, false);
+    addButtonRow(tab5, 5, true);
+    addGridMenus();
+
+    buildGoodsPanel();
+
+    // Narrow margins around the tabs and inside them: the class tab's tree
+    // and list need every pixel of the window's width.
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 4, 2, 4);
+    layout->addWidget(cxPage);
+
+    connectActions();
+}
+
+// Tab 1: the basic ranking, as a table or a chart.
+QWidget *TF_Spxsph::buildBasicTab()
+{
     QWidget *tab1 = buildTab(1, "商品名称：", true);
     m_tab[0].grid = rankingGrid(tab1, "cxGrid1",
                                 {{"g_sn", QStringLiteral("商品编号"), 110}, {"g_name", QStringLiteral("商品名称"), 200},
@@ -81,12 +122,16 @@ TF_Spxsph::TF_Spxsph(QWidget *parent) : QilanForm(parent)
     rZxt->setChecked(true);
     cxPage1 = tableAndChart(tab1, "cxPage1", pageOf(m_tab[0].grid, "cxTab11"),
                             buildChartPage(tab1, "cxTab12", "DBChart_Tjh", "comNr", {rZxt, rBzt}, &DBChart_Tjh, &comNr));
+    return tab1;
+}
 
-    // Tab 2: a class and its sub-classes. Beside the class tree the list
-    // fits the window at the size it opens, with sums of ten figures: every
-    // column is as narrow as its caption, footer and first rows let it be,
-    // and the names take the room the figures leave (cut where there is too
-    // little, with the whole name as the cell's tooltip).
+// Tab 2: a class and its sub-classes. Beside the class tree the list
+// fits the window at the size it opens, with sums of ten figures: every
+// column is as narrow as its caption, footer and first rows let it be,
+// and the names take the room the figures leave (cut where there is too
+// little, with the whole name as the cell's tooltip).
+QWidget *TF_Spxsph::buildClassTab()
+{
     QWidget *tab2 = buildTab(2, "商品名称：", true);
     m_tab[1].grid = rankingGrid(tab2, "cxGrid2",
                                 {{"g_sn", QStringLiteral("商品编号"), 40}, {"g_name", QStringLiteral("商品名称"), 40},
@@ -124,8 +169,12 @@ TF_Spxsph::TF_Spxsph(QWidget *parent) : QilanForm(parent)
     tab2Body->setChildrenCollapsible(false);
     tab2Body->setHandleWidth(4);
     static_cast<QVBoxLayout *>(tab2->layout())->addWidget(tab2Body, 1);
+    return tab2;
+}
 
-    // Tab 3: the customers of one goods, by type, region and name.
+// Tab 3: the customers of one goods, by type, region and name.
+QWidget *TF_Spxsph::buildGoodsCustomersTab()
+{
     QWidget *tab3 = buildTab(3, "商品编号名称：", false);
     auto *goodsBox = new QGroupBox(QStringLiteral("商品信息"), tab3);
     auto *goodsRow = new QHBoxLayout(goodsBox);
@@ -162,8 +211,12 @@ TF_Spxsph::TF_Spxsph(QWidget *parent) : QilanForm(parent)
     cxPage3->addTab(pageOf(cxGrid33, "cxTab33"), QStringLiteral("该商品按客户名称排行"));
     tab3->layout()->addWidget(goodsBox);
     tab3->layout()->addWidget(cxPage3);
+    return tab3;
+}
 
-    // Tab 4: goods and customer pairs, as a table or a pie.
+// Tab 4: goods and customer pairs, as a table or a pie.
+QWidget *TF_Spxsph::buildGoodsAndCustomerTab()
+{
     QWidget *tab4 = buildTab(4, "商品名称：", false);
     m_tab[3].grid = rankingGrid(tab4, "cxGrid4",
                                 {{"gsn", QStringLiteral("商品编号"), 110}, {"gname", QStringLiteral("商品名称"), 170},
@@ -174,8 +227,12 @@ TF_Spxsph::TF_Spxsph(QWidget *parent) : QilanForm(parent)
                                 QStringLiteral("gname"));
     cxPage4 = tableAndChart(tab4, "cxPage4", pageOf(m_tab[3].grid, "cxTab41"),
                             buildChartPage(tab4, "cxTab42", "DBChart4", "comNr4", {}, &DBChart4, &comNr4));
+    return tab4;
+}
 
-    // Tab 5: the slow movers.
+// Tab 5: the slow movers.
+QWidget *TF_Spxsph::buildSlowMoversTab()
+{
     QWidget *tab5 = buildTab(5, "商品名称：", true);
     m_tab[4].grid = rankingGrid(tab5, "cxGrid5",
                                 {{"g_sn", QStringLiteral("商品编号"), 110}, {"g_name", QStringLiteral("商品名称"), 220},
@@ -185,54 +242,36 @@ TF_Spxsph::TF_Spxsph(QWidget *parent) : QilanForm(parent)
                                  listedStock()},
                                 QStringLiteral("g_name"));
     tab5->layout()->addWidget(m_tab[4].grid);
-    m_tab[2].grid = cxGrid31;
-    for (Tab &t : m_tab)
-        t.model = modelOf(t.grid);
-    for (int tab : {0, 4}) {
-        QueryModel *rows = m_tab[tab].model;
-        GoodsGrids::keepRowWhenComplete(m_tab[tab].grid, rows);
-        connect(rows, &QueryModel::completed, this, [this, rows] {
-            if (!rows->restError().isEmpty())
-                Msg::warn(this, rows->restError());
-        });
-    }
+    return tab5;
+}
 
-    cxPage->addTab(tab1, QStringLiteral("商品基本排行"));
-    cxPage->addTab(tab2, QStringLiteral("商品分类排行"));
-    cxPage->addTab(tab3, QStringLiteral("商品明细排行"));
-    cxPage->addTab(tab4, QStringLiteral("商品销售客户排行"));
-    cxPage->addTab(tab5, QStringLiteral("滞销商品排行"));
-
-    // The button rows: the reference buttons where a ranking of goods is.
-    const auto buttons = [this](QWidget *tab, int n, bool references) {
-        const QString suffix = n == 1 ? QString() : QString::number(n);
-        const auto make = [&](const char *name, const char *caption) {
-            return GoodsGrids::button(tab, QLatin1String(name) + suffix, QString::fromUtf8(caption));
-        };
-        QList<QWidget *> row;
-        if (references) {
-            QPushButton *jh = make("btn_Jhck", "进货参考");
-            QPushButton *th = make("btn_Thck", "退货参考");
-            connect(jh, &QPushButton::clicked, this, [this] { ReferenceLinks::openList(this, QStringLiteral("jh")); });
-            connect(th, &QPushButton::clicked, this, [this] { ReferenceLinks::openList(this, QStringLiteral("th")); });
-            row << jh << th;
-        }
-        QPushButton *prin = make("btn_Prin", "打印");
-        QPushButton *exp = make("btn_Export", "导出");
-        QPushButton *exit = make("btn_Exit", "退出");
-        connect(prin, &QPushButton::clicked, this, &TF_Spxsph::printActive);
-        connect(exp, &QPushButton::clicked, this, &TF_Spxsph::exportActive);
-        connect(exit, &QPushButton::clicked, this, &QDialog::close);
-        row << prin << exp << exit;
-        static_cast<QVBoxLayout *>(tab->layout())->addLayout(GoodsGrids::buttonRow(row));
+// The button rows: the reference buttons where a ranking of goods is.
+void TF_Spxsph::addButtonRow(QWidget *tab, int n, bool references)
+{
+    const QString suffix = n == 1 ? QString() : QString::number(n);
+    const auto make = [&](const char *name, const char *caption) {
+        return GoodsGrids::button(tab, QLatin1String(name) + suffix, QString::fromUtf8(caption));
     };
-    buttons(tab1, 1, true);
-    buttons(tab2, 2, true);
-    buttons(tab3, 3, false);
-    buttons(tab4, 4, false);
-    buttons(tab5, 5, true);
+    QList<QWidget *> row;
+    if (references) {
+        QPushButton *jh = make("btn_Jhck", "进货参考");
+        QPushButton *th = make("btn_Thck", "退货参考");
+        connect(jh, &QPushButton::clicked, this, [this] { ReferenceLinks::openList(this, QStringLiteral("jh")); });
+        connect(th, &QPushButton::clicked, this, [this] { ReferenceLinks::openList(this, QStringLiteral("th")); });
+        row << jh << th;
+    }
+    QPushButton *prin = make("btn_Prin", "打印");
+    QPushButton *exp = make("btn_Export", "导出");
+    QPushButton *exit = make("btn_Exit", "退出");
+    connect(prin, &QPushButton::clicked, this, &TF_Spxsph::printActive);
+    connect(exp, &QPushButton::clicked, this, &TF_Spxsph::exportActive);
+    connect(exit, &QPushButton::clicked, this, &QDialog::close);
+    row << prin << exp << exit;
+    static_cast<QVBoxLayout *>(tab->layout())->addLayout(GoodsGrids::buttonRow(row));
+}
 
-    // The grids' menus.
+void TF_Spxsph::addGridMenus()
+{
     const auto addTo = [this](const QString &flag) { return [this, flag] { addJth(flag); }; };
     QilanGrid *g1 = m_tab[0].grid, *g2 = m_tab[1].grid, *g4 = m_tab[3].grid, *g5 = m_tab[4].grid;
     g1->addMenuAction(QStringLiteral("该商品客户消费排行(&X)"), [this] { btnRKhxfClick(); });
@@ -250,14 +289,10 @@ TF_Spxsph::TF_Spxsph(QWidget *parent) : QilanForm(parent)
     g5->addMenuAction(QStringLiteral("导出为Excel(&E)"), [this] { exportActive(); });
     g5->addMenuAction(QStringLiteral("打印(&Z)"), [this] { printActive(); });
 
-    buildGoodsPanel();
+}
 
-    // Narrow margins around the tabs and inside them: the class tab's tree
-    // and list need every pixel of the window's width.
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 4, 2, 4);
-    layout->addWidget(cxPage);
-
+void TF_Spxsph::connectActions()
+{
     connect(cxPage, &QTabWidget::currentChanged, this, &TF_Spxsph::onPageChange);
     connect(cxPage1, &QTabWidget::currentChanged, this, [this](int index) {
         if (index != 1)

@@ -71,6 +71,14 @@ private:
         QueryModel *model = nullptr;
     };
     QWidget *buildTab(int n, const char *keyCaption, bool withWarehouse);
+    QWidget *buildBasicTab();
+    QWidget *buildClassTab();
+    QWidget *buildGoodsCustomersTab();
+    QWidget *buildGoodsAndCustomerTab();
+    QWidget *buildSlowMoversTab();
+    void addButtonRow(QWidget *tab, int n, bool references);
+    void addGridMenus();
+    void connectActions();
     void buildGoodsPanel();
     void resetTab(int n);
     void fitClassTree();

@@ -96,6 +96,52 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     auto *btn_Export = GoodsGrids::button(this, "btn_Export", QStringLiteral("导出"));
     auto *btn_Exit = GoodsGrids::button(this, "btn_Exit", QStringLiteral("退出"));
 
+    buildGoodsGrids();
+    m_models = GoodsStatsUi::ownModels(cxGrid1View, cxGrid2View, cxGrid3View);
+    for (QilanGrid *g : {cxGrid1View, cxGrid2View}) {
+        g->addMenuAction(QStringLiteral("单品分析(&Y)"), btn_Fx);
+        g->addMenuAction(QStringLiteral("查看单据(&Z)"), btn_ChaKan);
+        g->addMenuAction(QStringLiteral("导出Excel(&E)"), btn_Export);
+    }
+
+    QWidget *tab1 = buildPages();
+
+    // One class tree for the class boxes of tab 1 and of the supplier tab.
+    RzPanel_GClass = new GoodsClassPanel(this, tsplb1);
+    RzPanel_GClass->setGeometry(300, 70, 280, 360);
+
+    auto *filters = new QHBoxLayout;
+    period.addTo(filters, tab1);
+    filters->addWidget(new QLabel(QStringLiteral("商品名称或编号："), tab1));
+    filters->addWidget(tName, 1);
+    filters->addWidget(new QLabel(QStringLiteral("商品类别："), tab1));
+    filters->addWidget(tsplb1);
+    filters->addWidget(new QLabel(QStringLiteral("仓库："), tab1));
+    filters->addWidget(comCk);
+    filters->addWidget(btnSearch1);
+    // The fifteen columns want every pixel of the window's width, as it
+    // opens too: the pages keep narrow margins.
+    auto *tab1Layout = new QVBoxLayout(tab1);
+    tab1Layout->setContentsMargins(2, 4, 2, 4);
+    tab1Layout->addLayout(filters);
+    tab1Layout->addWidget(cxTab1Pages, 1);
+    tab1Layout->addLayout(GoodsGrids::buttonRow({btn_Search1, btn_Fx, btn_ChaKan, btn_Prin, btn_Export, btn_Exit}));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 6, 4, 6);
+    layout->addWidget(cxPageControl, 1);
+
+    connect(btnSearch1, &QPushButton::clicked, this, &TF_Spxstj::btnSearch1Click);
+    connect(btn_ChaKan, &QPushButton::clicked, this, &TF_Spxstj::btn_ChaKanClick);
+    connect(btn_Search1, &QPushButton::clicked, this, &TF_Spxstj::btn_Search1Click);
+    connect(btn_Fx, &QPushButton::clicked, this, &TF_Spxstj::btn_FxClick);
+    connect(btn_Prin, &QPushButton::clicked, this, &TF_Spxstj::btn_PrinClick);
+    connect(btn_Export, &QPushButton::clicked, this, &TF_Spxstj::btn_ExportClick);
+    connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
+    connectActions();
+}
+
+void TF_Spxstj::buildGoodsGrids()
+{
     cxGrid1View = named(new QilanGrid(this), "cxGrid1View");
     // Fifteen columns in a maximized window at 1024×768: each as wide as its
     // caption or its figures need (days without a time, whole quantities),
@@ -132,13 +178,10 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     for (QilanGrid *g : {cxGrid1View, cxGrid2View, cxGrid3View})
         for (const char *f : {"gl_sl", "sl"})
             g->model()->setColumnTip(QLatin1String(f), QStringLiteral("已扣退货，含计次消费"));
-    m_models = GoodsStatsUi::ownModels(cxGrid1View, cxGrid2View, cxGrid3View);
-    for (QilanGrid *g : {cxGrid1View, cxGrid2View}) {
-        g->addMenuAction(QStringLiteral("单品分析(&Y)"), btn_Fx);
-        g->addMenuAction(QStringLiteral("查看单据(&Z)"), btn_ChaKan);
-        g->addMenuAction(QStringLiteral("导出Excel(&E)"), btn_Export);
-    }
+}
 
+QWidget *TF_Spxstj::buildPages()
+{
     m_chart = GoodsStatsUi::classChartPage(this);
 
     auto *tab1 = named(new QWidget, "cxTab1");
@@ -153,32 +196,11 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     cxPageControl->addTab(tab1, QStringLiteral("商品销售统计表"));
     cxPageControl->addTab(m_suppliers, QStringLiteral("按供货商统计"));
     cxPageControl->addTab(m_members, QStringLiteral("会员消费情况"));
+    return tab1;
+}
 
-    // One class tree for the class boxes of tab 1 and of the supplier tab.
-    RzPanel_GClass = new GoodsClassPanel(this, tsplb1);
-    RzPanel_GClass->setGeometry(300, 70, 280, 360);
-
-    auto *filters = new QHBoxLayout;
-    period.addTo(filters, tab1);
-    filters->addWidget(new QLabel(QStringLiteral("商品名称或编号："), tab1));
-    filters->addWidget(tName, 1);
-    filters->addWidget(new QLabel(QStringLiteral("商品类别："), tab1));
-    filters->addWidget(tsplb1);
-    filters->addWidget(new QLabel(QStringLiteral("仓库："), tab1));
-    filters->addWidget(comCk);
-    filters->addWidget(btnSearch1);
-    // The fifteen columns want every pixel of the window's width, as it
-    // opens too: the pages keep narrow margins.
-    auto *tab1Layout = new QVBoxLayout(tab1);
-    tab1Layout->setContentsMargins(2, 4, 2, 4);
-    tab1Layout->addLayout(filters);
-    tab1Layout->addWidget(cxTab1Pages, 1);
-    tab1Layout->addLayout(GoodsGrids::buttonRow({btn_Search1, btn_Fx, btn_ChaKan, btn_Prin, btn_Export, btn_Exit}));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 6, 4, 6);
-    layout->addWidget(cxPageControl, 1);
-
-    connect(btnSearch1, &QPushButton::clicked, this, &TF_Spxstj::btnSearch1Click);
+void TF_Spxstj::connectActions()
+{
     connect(tName, &QLineEdit::returnPressed, this, &TF_Spxstj::btnSearch1Click);
     // Activation sets the page and the warehouse itself and searches once.
     const auto searchAfterChange = [this] {
@@ -188,9 +210,6 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     connect(cxTab1Pages, &QTabWidget::currentChanged, this, searchAfterChange);
     connect(comCk, &QComboBox::currentIndexChanged, this, searchAfterChange);
     connect(m_chart.bars, &QRadioButton::toggled, this, &TF_Spxstj::setChartValue);
-    connect(btn_ChaKan, &QPushButton::clicked, this, &TF_Spxstj::btn_ChaKanClick);
-    connect(btn_Search1, &QPushButton::clicked, this, &TF_Spxstj::btn_Search1Click);
-    connect(btn_Fx, &QPushButton::clicked, this, &TF_Spxstj::btn_FxClick);
     // A double click on a class row analyses nothing and says nothing.
     for (QilanGrid *g : {cxGrid1View, cxGrid2View})
         connect(g, &QilanGrid::rowDoubleClicked, this, &TF_Spxstj::btn_FxClick);
@@ -199,9 +218,6 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     for (QPushButton *exit : {m_suppliers->btn_Exit2, m_members->btn_Exit3})
         connect(exit, &QPushButton::clicked, this, &QDialog::close);
     connect(cxPageControl, &QTabWidget::currentChanged, this, &TF_Spxstj::tabChanged);
-    connect(btn_Prin, &QPushButton::clicked, this, &TF_Spxstj::btn_PrinClick);
-    connect(btn_Export, &QPushButton::clicked, this, &TF_Spxstj::btn_ExportClick);
-    connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
     connect(RzPanel_GClass, &GoodsClassPanel::chosen, this, &TF_Spxstj::chooseClass);
 }
 

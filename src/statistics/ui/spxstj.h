@@ -52,6 +52,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void buildGoodsGrids();
+    QWidget *buildPages();
+    void connectActions();
     bool refusedOnChart() const;
     void chooseClass(const QString &code, const QString &name);
     void showClasses();

@@ -53,6 +53,35 @@ TF_Spxstj_Fx::TF_Spxstj_Fx(QWidget *parent) : QilanForm(parent)
     cxGrid1View->setSourceModel(m_table);
     cxGrid1View->setStretchColumn(QStringLiteral("ts_note"));
 
+    QWidget *chartPage = buildChartPage();
+
+    cxPageControl = named(new QTabWidget(this), "cxPageControl");
+    cxPageControl->addTab(cxGrid1View, QStringLiteral("表格显示"));
+    cxPageControl->widget(0)->setObjectName(QStringLiteral("cxTab1"));
+    cxPageControl->addTab(chartPage, QStringLiteral("图表显示"));
+    chartPage->setObjectName(QStringLiteral("cxTab2"));
+    btn_Exit = GoodsGrids::button(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"));
+
+    auto *head = new QHBoxLayout;
+    head->addWidget(new QLabel(QStringLiteral("商品名称："), this));
+    head->addWidget(spmc, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addWidget(cxPageControl, 1);
+    layout->addLayout(GoodsGrids::buttonRow({btn_Exit}));
+    resize(820, 560);
+
+    m_points = new QueryModel(this);
+    connect(cxPageControl, &QTabWidget::currentChanged, this, &TF_Spxstj_Fx::showDayChart);
+    connect(rRfx, &QRadioButton::clicked, this, &TF_Spxstj_Fx::showDayChart);
+    connect(rYfx, &QRadioButton::clicked, this, &TF_Spxstj_Fx::rYfxClick);
+    connect(btnSearch1, &QPushButton::clicked, this, &TF_Spxstj_Fx::btnSearch1Click);
+    connect(btnSearch2, &QPushButton::clicked, this, &TF_Spxstj_Fx::btnSearch2Click);
+    connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
+}
+
+QWidget *TF_Spxstj_Fx::buildChartPage()
+{
     auto *chartPage = new QWidget(this);
     rRfx = named(new QRadioButton(QStringLiteral("按日分析"), chartPage), "rRfx");
     rYfx = named(new QRadioButton(QStringLiteral("按月分析"), chartPage), "rYfx");
@@ -95,30 +124,7 @@ TF_Spxstj_Fx::TF_Spxstj_Fx(QWidget *parent) : QilanForm(parent)
     chartLayout->addWidget(RzPanel_Fx1);
     chartLayout->addWidget(RzPanel_Fx2);
     chartLayout->addWidget(DBChart_Tjh, 1);
-
-    cxPageControl = named(new QTabWidget(this), "cxPageControl");
-    cxPageControl->addTab(cxGrid1View, QStringLiteral("表格显示"));
-    cxPageControl->widget(0)->setObjectName(QStringLiteral("cxTab1"));
-    cxPageControl->addTab(chartPage, QStringLiteral("图表显示"));
-    chartPage->setObjectName(QStringLiteral("cxTab2"));
-    btn_Exit = GoodsGrids::button(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"));
-
-    auto *head = new QHBoxLayout;
-    head->addWidget(new QLabel(QStringLiteral("商品名称："), this));
-    head->addWidget(spmc, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(head);
-    layout->addWidget(cxPageControl, 1);
-    layout->addLayout(GoodsGrids::buttonRow({btn_Exit}));
-    resize(820, 560);
-
-    m_points = new QueryModel(this);
-    connect(cxPageControl, &QTabWidget::currentChanged, this, &TF_Spxstj_Fx::showDayChart);
-    connect(rRfx, &QRadioButton::clicked, this, &TF_Spxstj_Fx::showDayChart);
-    connect(rYfx, &QRadioButton::clicked, this, &TF_Spxstj_Fx::rYfxClick);
-    connect(btnSearch1, &QPushButton::clicked, this, &TF_Spxstj_Fx::btnSearch1Click);
-    connect(btnSearch2, &QPushButton::clicked, this, &TF_Spxstj_Fx::btnSearch2Click);
-    connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
+    return chartPage;
 }
 
 void TF_Spxstj_Fx::open(const QString &goodsSn, const QString &goodsName)

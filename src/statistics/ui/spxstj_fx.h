@@ -41,6 +41,7 @@ public:
     QilanChart *DBChart_Tjh;
 
 private:
+    QWidget *buildChartPage();
     void showDayChart();
     void draw(const QString &title, QueryModel *rows);
 

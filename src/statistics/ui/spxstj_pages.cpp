@@ -93,6 +93,14 @@ SpxstjSupplierPage::SpxstjSupplierPage(QWidget *parent) : QWidget(parent)
     btn_Export2 = GoodsGrids::button(this, QStringLiteral("btn_Export2"), QStringLiteral("导出"));
     btn_Exit2 = GoodsGrids::button(this, QStringLiteral("btn_Exit2"), QStringLiteral("退出"));
 
+    buildGrids();
+    buildSupplierPicker();
+    layOut(period);
+    connectActions();
+}
+
+void SpxstjSupplierPage::buildGrids()
+{
     cxGrid21View = named(new QilanGrid(this), "cxGrid21View");
     cxGrid21View->setColumns({{"ghs_name", QStringLiteral("供货商名称"), 200},
                               {"jhsl", QStringLiteral("采购数量"), 80, PageFigure},
@@ -131,7 +139,10 @@ SpxstjSupplierPage::SpxstjSupplierPage(QWidget *parent) : QWidget(parent)
     cxGrid21View->setStretchColumn(QStringLiteral("ghs_name"));
     cxGrid22View->setStretchColumn(QStringLiteral("g_name"));
     cxGrid21View->addMenuAction(QStringLiteral("导出Excel(&E)"), btn_Export2);
+}
 
+void SpxstjSupplierPage::buildSupplierPicker()
+{
     RzPanel_Ghs = new SpxstjPicker({"RzPanel_Ghs", "cxGridGhsView",
                                     {{"ghs_sn", QStringLiteral("编号"), 70}, {"ghs_name", QStringLiteral("供货商名称"), 160},
                                      {"ghs_lxr", QStringLiteral("联系人"), 70}, {"ghs_tele", QStringLiteral("联系电话"), 100},
@@ -141,7 +152,10 @@ SpxstjSupplierPage::SpxstjSupplierPage(QWidget *parent) : QWidget(parent)
                                    this);
     chkGhsAll = named(new QCheckBox(QStringLiteral("查询全部供货商"), RzPanel_Ghs), "chkGhsAll");
     RzPanel_Ghs->layout->insertWidget(0, chkGhsAll);
+}
 
+void SpxstjSupplierPage::layOut(const PeriodPickers &period)
+{
     auto *filters = new QHBoxLayout;
     period.addTo(filters, this);
     label(filters, this, QStringLiteral("供货商名称："));
@@ -175,7 +189,10 @@ SpxstjSupplierPage::SpxstjSupplierPage(QWidget *parent) : QWidget(parent)
     split->addWidget(lower);
     layout->addWidget(split, 1);
     layout->addLayout(GoodsGrids::buttonRow({btn_ChaKan2, btn_Prin2, btn_Export2, btn_Exit2}));
+}
 
+void SpxstjSupplierPage::connectActions()
+{
     connect(btnSearch2, &QPushButton::clicked, this, &SpxstjSupplierPage::btnSearch2Click);
     connect(tghs, &QLineEdit::returnPressed, this, &SpxstjSupplierPage::btnSearch2Click);
     connect(btnSearch, &QPushButton::clicked, this, &SpxstjSupplierPage::pickSupplier);

@@ -14,6 +14,7 @@ class QilanGrid;
 class QueryModel;
 class SpxstjPicker;
 class TF_Spxstj_Ghs;
+struct PeriodPickers;
 
 namespace SpxstjUi {
 // Previews a list as its grid shows it, with the sums of the named columns
@@ -58,6 +59,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildGrids();
+    void buildSupplierPicker();
+    void layOut(const PeriodPickers &period);
+    void connectActions();
     void pickSupplier();
 
     QueryModel *m_suppliers, *m_lines;

@@ -40,6 +40,53 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget *parent) : QilanForm(parent)
     comUser->setMinimumWidth(120);
     auto *btnSearch1 = GoodsGrids::button(this, "btnSearch1", QStringLiteral("统计(F2)"));
 
+    buildGrids();
+    buildPages();
+
+    auto *btn_Search1 = GoodsGrids::button(this, "btn_Search1", QStringLiteral("查找"));
+    auto *btn_ChaKan = GoodsGrids::button(this, "btn_ChaKan", QStringLiteral("查看单据"));
+    auto *btn_Prin = GoodsGrids::button(this, "btn_Prin", QStringLiteral("打印"));
+    auto *btn_Export = GoodsGrids::button(this, "btn_Export", QStringLiteral("导出"));
+    auto *btn_Exit = GoodsGrids::button(this, "btn_Exit", QStringLiteral("退出"));
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("采购时间："), this));
+    row->addWidget(tdate1);
+    row->addWidget(new QLabel(QStringLiteral("至"), this));
+    row->addWidget(tdate2);
+    row->addWidget(period.menu);
+    row->addWidget(new QLabel(QStringLiteral("业务员名称："), this));
+    row->addWidget(comUser);
+    row->addWidget(btnSearch1);
+    row->addStretch(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(cxPage, 1);
+    layout->addLayout(GoodsGrids::buttonRow({btn_Search1, btn_ChaKan, btn_Prin, btn_Export, btn_Exit}));
+
+    for (QilanGrid *g : {cxGrid1View, cxGrid2View, cxGrid3View})
+        g->addMenuAction(QStringLiteral("导出为Excel(&E)"), [this] { btn_ExportClick(); });
+
+    connect(btnSearch1, &QPushButton::clicked, this, &TF_Ywycgtj::btnSearch1Click);
+    connect(cxPage, &QTabWidget::currentChanged, this, [this] {
+        // A supplier chosen in the dialog narrows only the tab it was chosen on.
+        m_supplier.clear();
+        m_supplierName.clear();
+        if (!m_activating)
+            btnSearch1Click();
+    });
+    connect(cxGrid1View, &QilanGrid::currentRowChanged, this, &TF_Ywycgtj::setYwyDetailList);
+    connect(cxGrid1View, &QilanGrid::rowDoubleClicked, this, &TF_Ywycgtj::btn_ChaKanClick);
+    connect(cxGrid2View, &QilanGrid::rowDoubleClicked, this, &TF_Ywycgtj::btn_ChaKanClick);
+    connect(btn_Search1, &QPushButton::clicked, this, &TF_Ywycgtj::btn_Search1Click);
+    connect(btn_ChaKan, &QPushButton::clicked, this, &TF_Ywycgtj::btn_ChaKanClick);
+    connect(btn_Prin, &QPushButton::clicked, this, &TF_Ywycgtj::btn_PrinClick);
+    connect(btn_Export, &QPushButton::clicked, this, &TF_Ywycgtj::btn_ExportClick);
+    connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TF_Ywycgtj::buildGrids()
+{
     const QString money = DisplayFormat::MoneyPattern;
     cxGrid1View = grid(this, "cxGrid1View",
                        {{"rq", QStringLiteral("开单日期"), 90},
@@ -109,7 +156,10 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget *parent) : QilanForm(parent)
     cxGrid11View->model()->setColumnTip(QStringLiteral("zje"), PurchaseAmounts::LineTip);
     cxGrid2View->model()->setColumnTip(QStringLiteral("gl_zje"), PurchaseAmounts::LineTip);
     cxGrid3View->model()->setColumnTip(QStringLiteral("zje"), PurchaseAmounts::LinesTip);
+}
 
+void TF_Ywycgtj::buildPages()
+{
     Label4 = named(new QLabel(this), "Label4");
     cxPage = named(new QTabWidget(this), "cxPage");
     cxPage->addTab(withDetail(this, "cxTab1", cxGrid1View, QStringLiteral("单据的详细信息："), Label4, cxGrid11View),
@@ -122,47 +172,6 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget *parent) : QilanForm(parent)
         v->addWidget(g);
         cxPage->addTab(page, caption);
     }
-
-    auto *btn_Search1 = GoodsGrids::button(this, "btn_Search1", QStringLiteral("查找"));
-    auto *btn_ChaKan = GoodsGrids::button(this, "btn_ChaKan", QStringLiteral("查看单据"));
-    auto *btn_Prin = GoodsGrids::button(this, "btn_Prin", QStringLiteral("打印"));
-    auto *btn_Export = GoodsGrids::button(this, "btn_Export", QStringLiteral("导出"));
-    auto *btn_Exit = GoodsGrids::button(this, "btn_Exit", QStringLiteral("退出"));
-
-    auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("采购时间："), this));
-    row->addWidget(tdate1);
-    row->addWidget(new QLabel(QStringLiteral("至"), this));
-    row->addWidget(tdate2);
-    row->addWidget(period.menu);
-    row->addWidget(new QLabel(QStringLiteral("业务员名称："), this));
-    row->addWidget(comUser);
-    row->addWidget(btnSearch1);
-    row->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addWidget(cxPage, 1);
-    layout->addLayout(GoodsGrids::buttonRow({btn_Search1, btn_ChaKan, btn_Prin, btn_Export, btn_Exit}));
-
-    for (QilanGrid *g : {cxGrid1View, cxGrid2View, cxGrid3View})
-        g->addMenuAction(QStringLiteral("导出为Excel(&E)"), [this] { btn_ExportClick(); });
-
-    connect(btnSearch1, &QPushButton::clicked, this, &TF_Ywycgtj::btnSearch1Click);
-    connect(cxPage, &QTabWidget::currentChanged, this, [this] {
-        // A supplier chosen in the dialog narrows only the tab it was chosen on.
-        m_supplier.clear();
-        m_supplierName.clear();
-        if (!m_activating)
-            btnSearch1Click();
-    });
-    connect(cxGrid1View, &QilanGrid::currentRowChanged, this, &TF_Ywycgtj::setYwyDetailList);
-    connect(cxGrid1View, &QilanGrid::rowDoubleClicked, this, &TF_Ywycgtj::btn_ChaKanClick);
-    connect(cxGrid2View, &QilanGrid::rowDoubleClicked, this, &TF_Ywycgtj::btn_ChaKanClick);
-    connect(btn_Search1, &QPushButton::clicked, this, &TF_Ywycgtj::btn_Search1Click);
-    connect(btn_ChaKan, &QPushButton::clicked, this, &TF_Ywycgtj::btn_ChaKanClick);
-    connect(btn_Prin, &QPushButton::clicked, this, &TF_Ywycgtj::btn_PrinClick);
-    connect(btn_Export, &QPushButton::clicked, this, &TF_Ywycgtj::btn_ExportClick);
-    connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
 }
 
 void TF_Ywycgtj::FormActivate()

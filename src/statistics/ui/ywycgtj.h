@@ -60,6 +60,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void buildGrids();
+    void buildPages();
     void setYwyDetailList();
     QilanGrid *shownGrid() const;
 

@@ -37,7 +37,17 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget *parent) : QilanForm(parent)
     setWindowTitle(QStringLiteral("业务员销售统计"));
     resize(1000, 700);
 
-    // ---- tab 1: documents, goods, lines
+    QWidget *tab1 = buildDetailTab();
+    QWidget *tab2 = buildPerformanceTab();
+    cxTab = named(new QTabWidget(this), "cxTab");
+    cxTab->addTab(tab1, QStringLiteral("业务员销售明细"));
+    cxTab->addTab(tab2, QStringLiteral("业务员业绩统计"));
+    (new QVBoxLayout(this))->addWidget(cxTab);
+    connectActions();
+}
+
+QWidget *TF_Ywyxstj::buildDetailTab()
+{
     auto *tab1 = named(new QWidget(this), "cxTab1");
     const PeriodPickers period1 = buildPeriodPickers(tab1, "tdate1", "tdate2", "btnMenu", [this] { btnSearch1Click(); });
     tdate1 = period1.from;
@@ -45,7 +55,46 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget *parent) : QilanForm(parent)
     comUser = named(new QComboBox(tab1), "comUser");
     comUser->setMinimumWidth(120);
     auto *btnSearch1 = GoodsGrids::button(tab1, "btnSearch1", QStringLiteral("统计(F2)"));
+    buildDocumentGrids(tab1);
+    buildGoodsGrids(tab1);
+    Label4 = named(new QLabel(tab1), "Label4");
+    spxsmx = named(new QLabel(tab1), "spxsmx");
+    cxTab1Pages = named(new QTabWidget(tab1), "cxPage1");
+    cxTab1Pages->addTab(withDetail(tab1, "cxTab21", cxGrid1View, QStringLiteral("单据的详细信息："), Label4, cxGrid11View),
+                        QStringLiteral("销售单据表"));
+    cxTab1Pages->addTab(withDetail(tab1, "cxTab22", cxGrid2View, QStringLiteral("商品销售明细："), spxsmx, cxGrid21View),
+                        QStringLiteral("销售商品汇总"));
+    auto *linesPage = named(new QWidget(tab1), "cxTab23");
+    (new QVBoxLayout(linesPage))->addWidget(cxGrid3View);
+    linesPage->layout()->setContentsMargins(0, 0, 0, 0);
+    cxTab1Pages->addTab(linesPage, QStringLiteral("销售商品明细"));
 
+    auto *btn_Search1 = GoodsGrids::button(tab1, "btn_Search1", QStringLiteral("查询"));
+    auto *btn_ChaKan = GoodsGrids::button(tab1, "btn_ChaKan", QStringLiteral("查看单据"));
+    auto *btn_Prin = GoodsGrids::button(tab1, "btn_Prin", QStringLiteral("打印"));
+    auto *btn_Export = GoodsGrids::button(tab1, "btn_Export", QStringLiteral("导出"));
+    auto *btn_Exit = GoodsGrids::button(tab1, "btn_Exit", QStringLiteral("退出"));
+    auto *row1 = new QHBoxLayout;
+    period1.addTo(row1, tab1);
+    row1->addWidget(new QLabel(QStringLiteral("业务员名称："), tab1));
+    row1->addWidget(comUser);
+    row1->addWidget(btnSearch1);
+    row1->addStretch(1);
+    auto *tab1Layout = new QVBoxLayout(tab1);
+    tab1Layout->addLayout(row1);
+    tab1Layout->addWidget(cxTab1Pages, 1);
+    tab1Layout->addLayout(GoodsGrids::buttonRow({btn_Search1, btn_ChaKan, btn_Prin, btn_Export, btn_Exit}));
+    connect(btnSearch1, &QPushButton::clicked, this, &TF_Ywyxstj::btnSearch1Click);
+    connect(btn_Search1, &QPushButton::clicked, this, &TF_Ywyxstj::btn_Search1Click);
+    connect(btn_ChaKan, &QPushButton::clicked, this, &TF_Ywyxstj::btn_ChaKanClick);
+    connect(btn_Prin, &QPushButton::clicked, this, &TF_Ywyxstj::btn_PrinClick);
+    connect(btn_Export, &QPushButton::clicked, this, &TF_Ywyxstj::btn_ExportClick);
+    connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
+    return tab1;
+}
+
+void TF_Ywyxstj::buildDocumentGrids(QWidget *tab1)
+{
     cxGrid1View = grid(tab1, "cxGrid1View",
                        {{"djh", QStringLiteral("单据号"), 105},
                         {"rq", QStringLiteral("开单日期"), 80, DisplayFormat::DayFormat},
@@ -77,7 +126,10 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget *parent) : QilanForm(parent)
                         QStringLiteral("g_name"), &m_docLines);
     cxGrid11View->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("品种合计：")},
                              {"g_name", GridFooter::Count}, {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}});
+}
 
+void TF_Ywyxstj::buildGoodsGrids(QWidget *tab1)
+{
     cxGrid2View = grid(tab1, "cxGrid2View",
                        {{"g_name", QStringLiteral("商品名称"), 180},
                         {"dw_name", QStringLiteral("单位"), 50},
@@ -125,35 +177,10 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget *parent) : QilanForm(parent)
     cxGrid3View->setFooter({{"gl_djh", GridFooter::Count, QStringLiteral("记录数：")},
                             {"gl_sl", GridFooter::Sum}, {"gl_zje", GridFooter::Sum}, {"gl_lr", GridFooter::Sum}});
 
-    Label4 = named(new QLabel(tab1), "Label4");
-    spxsmx = named(new QLabel(tab1), "spxsmx");
-    cxTab1Pages = named(new QTabWidget(tab1), "cxPage1");
-    cxTab1Pages->addTab(withDetail(tab1, "cxTab21", cxGrid1View, QStringLiteral("单据的详细信息："), Label4, cxGrid11View),
-                        QStringLiteral("销售单据表"));
-    cxTab1Pages->addTab(withDetail(tab1, "cxTab22", cxGrid2View, QStringLiteral("商品销售明细："), spxsmx, cxGrid21View),
-                        QStringLiteral("销售商品汇总"));
-    auto *linesPage = named(new QWidget(tab1), "cxTab23");
-    (new QVBoxLayout(linesPage))->addWidget(cxGrid3View);
-    linesPage->layout()->setContentsMargins(0, 0, 0, 0);
-    cxTab1Pages->addTab(linesPage, QStringLiteral("销售商品明细"));
+}
 
-    auto *btn_Search1 = GoodsGrids::button(tab1, "btn_Search1", QStringLiteral("查询"));
-    auto *btn_ChaKan = GoodsGrids::button(tab1, "btn_ChaKan", QStringLiteral("查看单据"));
-    auto *btn_Prin = GoodsGrids::button(tab1, "btn_Prin", QStringLiteral("打印"));
-    auto *btn_Export = GoodsGrids::button(tab1, "btn_Export", QStringLiteral("导出"));
-    auto *btn_Exit = GoodsGrids::button(tab1, "btn_Exit", QStringLiteral("退出"));
-    auto *row1 = new QHBoxLayout;
-    period1.addTo(row1, tab1);
-    row1->addWidget(new QLabel(QStringLiteral("业务员名称："), tab1));
-    row1->addWidget(comUser);
-    row1->addWidget(btnSearch1);
-    row1->addStretch(1);
-    auto *tab1Layout = new QVBoxLayout(tab1);
-    tab1Layout->addLayout(row1);
-    tab1Layout->addWidget(cxTab1Pages, 1);
-    tab1Layout->addLayout(GoodsGrids::buttonRow({btn_Search1, btn_ChaKan, btn_Prin, btn_Export, btn_Exit}));
-
-    // ---- tab 2: performance
+QWidget *TF_Ywyxstj::buildPerformanceTab()
+{
     auto *tab2 = named(new QWidget(this), "cxTab2");
     const PeriodPickers period2 = buildPeriodPickers(tab2, "tdate3", "tdate4", "btnMenu1", [this] { btnSearch2Click(); });
     tdate3 = period2.from;
@@ -165,6 +192,46 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget *parent) : QilanForm(parent)
     rTb = named(new QRadioButton(QStringLiteral("图形显示"), tab2), "rTb");
     rBg->setChecked(true);
 
+    buildPerformanceGrids(tab2);
+    ywmx = named(new QLabel(tab2), "ywmx");
+    RzPanel_Bg = withDetail(tab2, "RzPanel_Bg", cxGrid4View, QStringLiteral("各客户业务金额明细："), ywmx, cxGrid5View);
+    RzPanel_Tx = named(new QWidget(tab2), "RzPanel_Tx");
+    DBChart_Tjh = named(new QilanChart(RzPanel_Tx), "DBChart_Tjh");
+    (new QVBoxLayout(RzPanel_Tx))->addWidget(DBChart_Tjh);
+    auto *listPage = named(new QWidget(tab2), "cxTab31");
+    auto *stack = new QStackedLayout(listPage);
+    stack->addWidget(RzPanel_Bg);
+    stack->addWidget(RzPanel_Tx);
+    auto *inner2 = new QTabWidget(tab2);
+    inner2->addTab(listPage, QStringLiteral("业绩列表"));
+
+    auto *btn_Chakan2 = GoodsGrids::button(tab2, "btn_Chakan2", QStringLiteral("查看单据"));
+    auto *btn_Prin2 = GoodsGrids::button(tab2, "btn_Prin2", QStringLiteral("打印"));
+    auto *btn_Export2 = GoodsGrids::button(tab2, "btn_Export2", QStringLiteral("导出"));
+    auto *btn_Exit2 = GoodsGrids::button(tab2, "btn_Exit2", QStringLiteral("退出"));
+    auto *row2 = new QHBoxLayout;
+    period2.addTo(row2, tab2);
+    row2->addWidget(new QLabel(QStringLiteral("业务员名称："), tab2));
+    row2->addWidget(comUser1);
+    row2->addWidget(btnSearch2);
+    row2->addSpacing(12);
+    row2->addWidget(rBg);
+    row2->addWidget(rTb);
+    row2->addStretch(1);
+    auto *tab2Layout = new QVBoxLayout(tab2);
+    tab2Layout->addLayout(row2);
+    tab2Layout->addWidget(inner2, 1);
+    tab2Layout->addLayout(GoodsGrids::buttonRow({btn_Chakan2, btn_Prin2, btn_Export2, btn_Exit2}));
+    connect(btnSearch2, &QPushButton::clicked, this, &TF_Ywyxstj::btnSearch2Click);
+    connect(btn_Chakan2, &QPushButton::clicked, this, &TF_Ywyxstj::btn_Chakan2Click);
+    connect(btn_Prin2, &QPushButton::clicked, this, &TF_Ywyxstj::btn_Prin2Click);
+    connect(btn_Export2, &QPushButton::clicked, this, &TF_Ywyxstj::btn_ExportClick);
+    connect(btn_Exit2, &QPushButton::clicked, this, &QDialog::close);
+    return tab2;
+}
+
+void TF_Ywyxstj::buildPerformanceGrids(QWidget *tab2)
+{
     cxGrid4View = grid(tab2, "cxGrid4View",
                        {{"u_name", QStringLiteral("业务员名称"), 120},
                         {"yfje", QStringLiteral("销售金额"), 110, DisplayFormat::MoneyPattern},
@@ -197,46 +264,13 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget *parent) : QilanForm(parent)
     cxGrid5View->setFooter({{"kh_name", GridFooter::Count, QStringLiteral("客户合计：")},
                             {"hjje", GridFooter::Sum}, {"sfje", GridFooter::Sum}, {"czkje", GridFooter::Sum},
                             {"wfje", GridFooter::Sum}});
-    ywmx = named(new QLabel(tab2), "ywmx");
-    RzPanel_Bg = withDetail(tab2, "RzPanel_Bg", cxGrid4View, QStringLiteral("各客户业务金额明细："), ywmx, cxGrid5View);
-    RzPanel_Tx = named(new QWidget(tab2), "RzPanel_Tx");
-    DBChart_Tjh = named(new QilanChart(RzPanel_Tx), "DBChart_Tjh");
-    (new QVBoxLayout(RzPanel_Tx))->addWidget(DBChart_Tjh);
-    auto *listPage = named(new QWidget(tab2), "cxTab31");
-    auto *stack = new QStackedLayout(listPage);
-    stack->addWidget(RzPanel_Bg);
-    stack->addWidget(RzPanel_Tx);
-    auto *inner2 = new QTabWidget(tab2);
-    inner2->addTab(listPage, QStringLiteral("业绩列表"));
+}
 
-    auto *btn_Chakan2 = GoodsGrids::button(tab2, "btn_Chakan2", QStringLiteral("查看单据"));
-    auto *btn_Prin2 = GoodsGrids::button(tab2, "btn_Prin2", QStringLiteral("打印"));
-    auto *btn_Export2 = GoodsGrids::button(tab2, "btn_Export2", QStringLiteral("导出"));
-    auto *btn_Exit2 = GoodsGrids::button(tab2, "btn_Exit2", QStringLiteral("退出"));
-    auto *row2 = new QHBoxLayout;
-    period2.addTo(row2, tab2);
-    row2->addWidget(new QLabel(QStringLiteral("业务员名称："), tab2));
-    row2->addWidget(comUser1);
-    row2->addWidget(btnSearch2);
-    row2->addSpacing(12);
-    row2->addWidget(rBg);
-    row2->addWidget(rTb);
-    row2->addStretch(1);
-    auto *tab2Layout = new QVBoxLayout(tab2);
-    tab2Layout->addLayout(row2);
-    tab2Layout->addWidget(inner2, 1);
-    tab2Layout->addLayout(GoodsGrids::buttonRow({btn_Chakan2, btn_Prin2, btn_Export2, btn_Exit2}));
-
-    cxTab = named(new QTabWidget(this), "cxTab");
-    cxTab->addTab(tab1, QStringLiteral("业务员销售明细"));
-    cxTab->addTab(tab2, QStringLiteral("业务员业绩统计"));
-    (new QVBoxLayout(this))->addWidget(cxTab);
-
+void TF_Ywyxstj::connectActions()
+{
     for (QilanGrid *g : {cxGrid1View, cxGrid2View, cxGrid3View, cxGrid4View})
         g->addMenuAction(QStringLiteral("导出为Excel(&E)"), [this] { btn_ExportClick(); });
 
-    connect(btnSearch1, &QPushButton::clicked, this, &TF_Ywyxstj::btnSearch1Click);
-    connect(btnSearch2, &QPushButton::clicked, this, &TF_Ywyxstj::btnSearch2Click);
     connect(cxTab1Pages, &QTabWidget::currentChanged, this, [this] {
         if (!m_activating)
             btnSearch1Click();
@@ -253,15 +287,6 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget *parent) : QilanForm(parent)
     connect(cxGrid1View, &QilanGrid::rowDoubleClicked, this, &TF_Ywyxstj::btn_ChaKanClick);
     connect(cxGrid2View, &QilanGrid::currentRowChanged, this, &TF_Ywyxstj::setYwyDetailList2);
     connect(cxGrid4View, &QilanGrid::currentRowChanged, this, &TF_Ywyxstj::setYwyDetailList3);
-    connect(btn_Search1, &QPushButton::clicked, this, &TF_Ywyxstj::btn_Search1Click);
-    connect(btn_ChaKan, &QPushButton::clicked, this, &TF_Ywyxstj::btn_ChaKanClick);
-    connect(btn_Chakan2, &QPushButton::clicked, this, &TF_Ywyxstj::btn_Chakan2Click);
-    connect(btn_Prin, &QPushButton::clicked, this, &TF_Ywyxstj::btn_PrinClick);
-    connect(btn_Prin2, &QPushButton::clicked, this, &TF_Ywyxstj::btn_Prin2Click);
-    connect(btn_Export, &QPushButton::clicked, this, &TF_Ywyxstj::btn_ExportClick);
-    connect(btn_Export2, &QPushButton::clicked, this, &TF_Ywyxstj::btn_ExportClick);
-    connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
-    connect(btn_Exit2, &QPushButton::clicked, this, &QDialog::close);
 }
 
 void TF_Ywyxstj::FormActivate()

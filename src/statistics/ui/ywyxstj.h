@@ -71,6 +71,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QWidget *buildDetailTab();
+    void buildDocumentGrids(QWidget *tab1);
+    void buildGoodsGrids(QWidget *tab1);
+    QWidget *buildPerformanceTab();
+    void buildPerformanceGrids(QWidget *tab2);
+    void connectActions();
     void setYwyDetailList();
     void setYwyDetailList2();
     void setYwyDetailList3();

@@ -222,6 +222,33 @@ QWidget *TF_Yyfx::buildSummaryTab()
     bar->addWidget(btnPrin);
     bar->addWidget(btnExit);
 
+    QHBoxLayout *when = buildHeading(tab);
+    QGridLayout *blocks = buildFigureBlocks(tab);
+
+    auto *layout = new QVBoxLayout(tab);
+    layout->addLayout(bar);
+    layout->addLayout(when);
+    layout->addLayout(blocks, 1);
+
+    QMenu *menu = buildDateMenu(tab, [this](const QDate &from, const QDate &to) {
+        m_from1->setDate(from);
+        m_to1->setDate(to);
+        btnSearch1Click();
+    });
+    connect(btnMenu1, &QPushButton::clicked, this, [menu, btnMenu1] { menu->popup(btnMenu1->mapToGlobal(QPoint(0, 26))); });
+    connect(btnSearch1, &QPushButton::clicked, this, &TF_Yyfx::btnSearch1Click);
+    connect(btnSearch11, &QPushButton::clicked, this, &TF_Yyfx::btnSearch11Click);
+    connect(btnPrin, &QPushButton::clicked, this, &TF_Yyfx::btnPrin1Click);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_warehouse, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_loading)
+            btnSearch1Click();
+    });
+    return tab;
+}
+
+QHBoxLayout *TF_Yyfx::buildHeading(QWidget *tab)
+{
     auto *heading = new QLabel(QStringLiteral("营业分析"), tab);
     QFont big = heading->font();
     big.setPointSize(big.pointSize() + 6);
@@ -239,7 +266,11 @@ QWidget *TF_Yyfx::buildSummaryTab()
         when->addWidget(m_labels.value(QLatin1String(n)));
     }
     when->addStretch(1);
+    return when;
+}
 
+QGridLayout *TF_Yyfx::buildFigureBlocks(QWidget *tab)
+{
     auto *blocks = new QGridLayout;
     int i = 0;
     for (const BlockLayout &b : kBlocks) {
@@ -274,27 +305,7 @@ QWidget *TF_Yyfx::buildSummaryTab()
         blocks->addWidget(box, i / 2, i % 2);
         ++i;
     }
-
-    auto *layout = new QVBoxLayout(tab);
-    layout->addLayout(bar);
-    layout->addLayout(when);
-    layout->addLayout(blocks, 1);
-
-    QMenu *menu = buildDateMenu(tab, [this](const QDate &from, const QDate &to) {
-        m_from1->setDate(from);
-        m_to1->setDate(to);
-        btnSearch1Click();
-    });
-    connect(btnMenu1, &QPushButton::clicked, this, [menu, btnMenu1] { menu->popup(btnMenu1->mapToGlobal(QPoint(0, 26))); });
-    connect(btnSearch1, &QPushButton::clicked, this, &TF_Yyfx::btnSearch1Click);
-    connect(btnSearch11, &QPushButton::clicked, this, &TF_Yyfx::btnSearch11Click);
-    connect(btnPrin, &QPushButton::clicked, this, &TF_Yyfx::btnPrin1Click);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
-    connect(m_warehouse, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_loading)
-            btnSearch1Click();
-    });
-    return tab;
+    return blocks;
 }
 
 // The grid-or-chart tabs share their bar: radio buttons, content, print, export, exit.

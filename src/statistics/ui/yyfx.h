@@ -6,6 +6,8 @@
 #include <QHash>
 
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QDateEdit;
 class QLabel;
 class QRadioButton;
@@ -47,6 +49,8 @@ protected:
 
 private:
     QWidget *buildSummaryTab();
+    QHBoxLayout *buildHeading(QWidget *tab);
+    QGridLayout *buildFigureBlocks(QWidget *tab);
     QWidget *buildDailyTab();
     QWidget *buildMonthlyTab();
     void showSummary(const BusinessAnalysis::Summary &s);
