@@ -146,8 +146,24 @@ PartyDocumentsPanel::PartyDocumentsPanel(const Setup &setup, const char *boxName
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
 
+    QHBoxLayout *buttons = buildButtons(setup.moneyButton);
+
+    // The lists reach the page's sides, where the document list's note gets
+    // the room; the rows of words and buttons keep a margin.
+    const int side = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    for (QHBoxLayout *words : {row, captionRow, buttons})
+        words->setContentsMargins(side, 0, side, 0);
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, side, 0, side);
+    v->addLayout(row);
+    v->addWidget(split, 1);
+    v->addLayout(buttons);
+}
+
+QHBoxLayout *PartyDocumentsPanel::buildButtons(const QString &moneyButton)
+{
     auto button = [this](const char *name, const QString &text) { return named(new QPushButton(text, this), name); };
-    btn_FuKuan = button("btn_FuKuan", setup.moneyButton);
+    btn_FuKuan = button("btn_FuKuan", moneyButton);
     btn_ChaKan = button("btn_ChaKan", QStringLiteral("查看单据"));
     btn_Dele = button("btn_Dele", QStringLiteral("删除单据"));
     btn_Zdth = button("btn_Zdth", QStringLiteral("整单退货"));
@@ -167,16 +183,5 @@ PartyDocumentsPanel::PartyDocumentsPanel(const Setup &setup, const char *boxName
         buttons->addWidget(w);
     buttons->addStretch(1);
     buttons->addWidget(btn_Exit);
-
-    // The lists reach the page's sides, where the document list's note gets
-    // the room; the rows of words and buttons keep a margin.
-    const int side = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
-    for (QHBoxLayout *words : {row, captionRow, buttons})
-        words->setContentsMargins(side, 0, side, 0);
-    auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(0, side, 0, side);
-    v->addLayout(row);
-    v->addWidget(split, 1);
-    v->addLayout(buttons);
-
+    return buttons;
 }

@@ -110,4 +110,7 @@ public:
     QPushButton *btn_FuKuan, *btn_ChaKan, *btn_Dele, *btn_Zdth, *btn_Prin, *btn_Export, *btn_Exit;
     QToolButton *btn_GuoLv;
     QMenu *PopupMenu_Filter;
+
+private:
+    QHBoxLayout *buildButtons(const QString &moneyButton);
 };

@@ -322,6 +322,23 @@ QWidget *TF_WlzwGhs::buildPaymentsPage()
 
 void TF_WlzwGhs::buildGrids()
 {
+    setDocumentColumns();
+    setGoodsColumns();
+    setAccountColumns();
+    // The documents' payable has what a payment wrote off taken off (优惠金额
+    // shows it); the goods lines have not.
+    cxGrid1->model()->setColumnTip(QStringLiteral("yfje"), PurchaseAmounts::DocumentPayableTip);
+    cxGrid11->model()->setColumnTip(QStringLiteral("zje"), PurchaseAmounts::LineTip);
+    cxGrid21->model()->setColumnTip(QStringLiteral("zje"), PurchaseAmounts::GoodsOnlyTip);
+    cxGrid22->model()->setColumnTip(QStringLiteral("gl_zje"), PurchaseAmounts::LineTip);
+    for (const char *field : {"jhje", "ysje"})
+        cxGrid41->model()->setColumnTip(QLatin1String(field), PurchaseAmounts::PayableTip);
+
+    buildGridMenus();
+}
+
+void TF_WlzwGhs::setDocumentColumns()
+{
     // The columns keep to their figures; the note takes what is left, so a
     // voucher's note on one document shows whole on a 1024-wide screen.
     cxGrid1->setColumns({{"ghs_name", "供货商名称", 90}, {"rq", "日期", 76}, {"djh", "单据号", 106},
@@ -345,7 +362,10 @@ void TF_WlzwGhs::buildGrids()
     cxGrid12->setFooter({{"ghs_name", GridFooter::Count, "单据合计："}, {"sfje", GridFooter::Sum}});
     cxGrid12->setSourceModel(m_lists.payments);
     WlzwNote::showWhole(cxGrid12, QStringLiteral("dnote"));
+}
 
+void TF_WlzwGhs::setGoodsColumns()
+{
     cxGrid21->setColumns({{"g_sn", "商品编号", 90}, {"g_name", "商品名称", 160}, {"dw_name", "单位", 50},
                           {"sl", "数量", 70}, {"zje", "总金额", 90, DisplayFormat::MoneyPattern}, {"g_kc", "库存数量", 70},
                           {"gg_name", "规格型号", 100}, {"color_name", "颜色", 60}, {"g_bz", "备注", 100},
@@ -380,7 +400,10 @@ void TF_WlzwGhs::buildGrids()
     cxGrid32->setFooter({{"gl_djh", GridFooter::Text, "记录数："}, {"gl_kdrq", GridFooter::Count},
                          {"gl_sl", GridFooter::Sum}, {"gl_zje", GridFooter::Sum}, {"gl_lr", GridFooter::Sum}});
     cxGrid32->setSourceModel(m_lists.salesFlow);
+}
 
+void TF_WlzwGhs::setAccountColumns()
+{
     cxGrid41->setColumns({{"ghs_name", "供货商名称", 160}, {"xsje", "商品销售额", 96, DisplayFormat::MoneyPattern}, {"xsthje", "商品退货额", 96, DisplayFormat::MoneyPattern},
                           {"xshjje", "合计金额", 96, DisplayFormat::MoneyPattern}, {"jhje", "商品进货额", 96, DisplayFormat::MoneyPattern}, {"ysje", "我方应付金额", 104, DisplayFormat::MoneyPattern},
                           {"sfje", "我方实付金额", 104, DisplayFormat::MoneyPattern}, {"qkje", "未付金额", 96, DisplayFormat::MoneyPattern}, {"ghs_sn", {}, 0, {}, true}});
@@ -398,16 +421,10 @@ void TF_WlzwGhs::buildGrids()
                          {"ghs_jm", {}, 0, {}, true}, {"ck_name", {}, 0, {}, true}});
     cxGrid4->setFooter({{"gl_djh", GridFooter::Count, "记录数量："}, {"je", GridFooter::Sum}});
     cxGrid4->setSourceModel(m_lists.supplierPayments);
+}
 
-    // The documents' payable has what a payment wrote off taken off (优惠金额
-    // shows it); the goods lines have not.
-    cxGrid1->model()->setColumnTip(QStringLiteral("yfje"), PurchaseAmounts::DocumentPayableTip);
-    cxGrid11->model()->setColumnTip(QStringLiteral("zje"), PurchaseAmounts::LineTip);
-    cxGrid21->model()->setColumnTip(QStringLiteral("zje"), PurchaseAmounts::GoodsOnlyTip);
-    cxGrid22->model()->setColumnTip(QStringLiteral("gl_zje"), PurchaseAmounts::LineTip);
-    for (const char *field : {"jhje", "ysje"})
-        cxGrid41->model()->setColumnTip(QLatin1String(field), PurchaseAmounts::PayableTip);
-
+void TF_WlzwGhs::buildGridMenus()
+{
     // Page 1: a click refills the details, a double click views the document.
     connect(cxGrid1, &QilanGrid::currentRowChanged, this, [this] { setDjDetailList(); });
     connect(cxGrid1, &QilanGrid::rowDoubleClicked, this, [this] { viewDocument(); });

@@ -94,6 +94,10 @@ private:
     QWidget *buildAccountsPage();
     QWidget *buildPaymentsPage();
     void buildGrids();
+    void setDocumentColumns();
+    void setGoodsColumns();
+    void setAccountColumns();
+    void buildGridMenus();
     QPushButton *pageButton(QWidget *page, const char *name, const QString &caption, std::function<void()> onClick);
     void pageChanged(int index);
     void supplierChosen(const QString &sn, const QString &name);

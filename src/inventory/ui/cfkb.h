@@ -11,6 +11,8 @@
 
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -104,7 +106,12 @@ signals:
 
 private:
     QWidget *buildStep1();
+    QGridLayout *layOutStep1Fields();
     QWidget *buildStep2();
+    QGridLayout *buildStep2Head();
+    QHBoxLayout *buildLineTools();
+    void buildLinesGrid();
+    void buildLineInput();
     QWidget *buildStep3();
     void showStep(int step);
     void clearHead();

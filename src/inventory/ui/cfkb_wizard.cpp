@@ -121,6 +121,42 @@ QWidget *CfkbWizard::buildStep1()
     for (QLineEdit *e : {tnote, tsp})
         TypingFilter::install(e);
 
+    QGridLayout *g = layOutStep1Fields();
+
+    btnNext1 = named(new QPushButton(QStringLiteral("下一步(&N)"), RzPanel1), s ? "btnNext1" : "btnNextKb1");
+    btnExit1 = named(new QPushButton(QStringLiteral("取消(Esc)"), RzPanel1), s ? "btnExit1" : "btnExitKb1");
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnNext1);
+    buttons->addWidget(btnExit1);
+
+    auto *v = new QVBoxLayout(RzPanel1);
+    v->addWidget(new QLabel(s ? QStringLiteral("第一步：选择要拆分的商品、出库仓库和拆分数量，点击“下一步”。")
+                              : QStringLiteral("第一步：选择捆绑成的商品、入库仓库和捆绑数量，点击“下一步”。"),
+                            RzPanel1));
+    v->addLayout(g);
+    v->addStretch();
+    v->addLayout(buttons);
+
+    connect(date, &QDateEdit::dateChanged, this, [this] {
+        if (!m_initialising)
+            changeDate();
+    });
+    connect(comCk, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_initialising && !tsp->text().trimmed().isEmpty())
+            refreshHead();
+    });
+    connect(tsl, &QLineEdit::textChanged, this, &CfkbWizard::recomputeTotal);
+    connect(tsp, &QLineEdit::textEdited, this, [this](const QString &text) { pickHead(text.trimmed()); });
+    connect(btnPick1, &QPushButton::clicked, this, [this] { pickHead(QString()); });
+    connect(btnNext1, &QPushButton::clicked, this, &CfkbWizard::next1);
+    connect(btnExit1, &QPushButton::clicked, this, &CfkbWizard::closeRequested);
+    return RzPanel1;
+}
+
+QGridLayout *CfkbWizard::layOutStep1Fields()
+{
+    const bool s = m_mode == Split;
     auto *g = new QGridLayout;
     int r = 0;
     auto add = [&](const QString &caption, QWidget *w, int col, QWidget *extra = nullptr) {
@@ -159,133 +195,17 @@ QWidget *CfkbWizard::buildStep1()
         add(QStringLiteral("拆分总额："), cfzje, 2);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
-
-    btnNext1 = named(new QPushButton(QStringLiteral("下一步(&N)"), RzPanel1), s ? "btnNext1" : "btnNextKb1");
-    btnExit1 = named(new QPushButton(QStringLiteral("取消(Esc)"), RzPanel1), s ? "btnExit1" : "btnExitKb1");
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnNext1);
-    buttons->addWidget(btnExit1);
-
-    auto *v = new QVBoxLayout(RzPanel1);
-    v->addWidget(new QLabel(s ? QStringLiteral("第一步：选择要拆分的商品、出库仓库和拆分数量，点击“下一步”。")
-                              : QStringLiteral("第一步：选择捆绑成的商品、入库仓库和捆绑数量，点击“下一步”。"),
-                            RzPanel1));
-    v->addLayout(g);
-    v->addStretch();
-    v->addLayout(buttons);
-
-    connect(date, &QDateEdit::dateChanged, this, [this] {
-        if (!m_initialising)
-            changeDate();
-    });
-    connect(comCk, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_initialising && !tsp->text().trimmed().isEmpty())
-            refreshHead();
-    });
-    connect(tsl, &QLineEdit::textChanged, this, &CfkbWizard::recomputeTotal);
-    connect(tsp, &QLineEdit::textEdited, this, [this](const QString &text) { pickHead(text.trimmed()); });
-    connect(btnPick1, &QPushButton::clicked, this, [this] { pickHead(QString()); });
-    connect(btnNext1, &QPushButton::clicked, this, &CfkbWizard::next1);
-    connect(btnExit1, &QPushButton::clicked, this, &CfkbWizard::closeRequested);
-    return RzPanel1;
+    return g;
 }
 
 QWidget *CfkbWizard::buildStep2()
 {
     const bool s = m_mode == Split;
     RzPanel2 = stepFrame(this, name("RzPanel_Cf2", "RzPanel_Kb2"));
-    cSn = valueLabel(RzPanel2, name("g_sn", "g_snkb"));
-    cName = valueLabel(RzPanel2, name("gname", "gnamekb"));
-    cCk = valueLabel(RzPanel2, name("ckname", "cknamekb"));
-    cSl = valueLabel(RzPanel2, name("cfsl", "kbsl"));
-    cJe = valueLabel(RzPanel2, name("cfje", "kbje"));
-    auto *head = new QGridLayout;
-    head->addWidget(new QLabel(QStringLiteral("商品编号："), RzPanel2), 0, 0);
-    head->addWidget(cSn, 0, 1);
-    head->addWidget(new QLabel(QStringLiteral("商品名称："), RzPanel2), 0, 2);
-    head->addWidget(cName, 0, 3);
-    head->addWidget(new QLabel(s ? QStringLiteral("出库仓库：") : QStringLiteral("入库仓库："), RzPanel2), 0, 4);
-    head->addWidget(cCk, 0, 5);
-    head->addWidget(new QLabel(s ? QStringLiteral("拆分数量：") : QStringLiteral("捆绑数量："), RzPanel2), 1, 0);
-    head->addWidget(cSl, 1, 1);
-    head->addWidget(new QLabel(s ? QStringLiteral("拆分总额：") : QStringLiteral("成本单价："), RzPanel2), 1, 2);
-    head->addWidget(cJe, 1, 3);
-
-    tsp1 = new QLineEdit(RzPanel2);
-    tsp1->setObjectName(name("tspcf1", "tspkb1"));
-    tsp1->setPlaceholderText(QStringLiteral("输入编号、名称或助记码查找"));
-    TypingFilter::install(tsp1);
-    btnPick2 = named(new QPushButton(QStringLiteral("..."), RzPanel2), s ? "btnGoodsSele1" : "btnGoodsSele1kb");
-    CaptionFit::button(btnPick2);
-    btnAdd = named(new QPushButton(QStringLiteral("新增商品"), RzPanel2), s ? "btnAdd" : "btnAddkb");
-    btnModi = named(new QPushButton(QStringLiteral("修改商品"), RzPanel2), s ? "btnTab2Modi" : "btnTab2Modikb");
-    btnDele = named(new QPushButton(QStringLiteral("删除商品"), RzPanel2), s ? "btnDele" : "btnDelekb");
-    auto *tools = new QHBoxLayout;
-    tools->addWidget(new QLabel(QStringLiteral("商品编号/名称："), RzPanel2));
-    tools->addWidget(tsp1, 1);
-    for (QPushButton *b : {btnPick2, btnAdd, btnModi, btnDele})
-        tools->addWidget(b);
-
-    linesGrid = new QilanGrid(RzPanel2);
-    linesGrid->setObjectName(name("cxGrid11View", "cxGrid21View"));
-    const QString q = s ? QStringLiteral("cf") : QStringLiteral("kb");
-    const QString verb = s ? QStringLiteral("拆分") : QStringLiteral("捆绑");
-    linesGrid->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
-                           {QStringLiteral("g_name"), QStringLiteral("商品名称"), 160},
-                           {q + QStringLiteral("_sl"), verb + QStringLiteral("数量"), 70},
-                           {q + QStringLiteral("_dj"), verb + QStringLiteral("单价"), 80, DisplayFormat::MoneyPattern},
-                           {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
-                           {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80},
-                           {QStringLiteral("color_name"), QStringLiteral("颜色"), 50},
-                           {q + QStringLiteral("_zje"), QStringLiteral("总金额"), 90, DisplayFormat::MoneyPattern},
-                           {QStringLiteral("ck_name"), s ? QStringLiteral("入库仓库") : QStringLiteral("出库仓库"), 90},
-                           {QStringLiteral("id"), {}, 0, {}, true},
-                           {QStringLiteral("ck_sn"), {}, 0, {}, true}});
-    // The split counts its products; the bundle's footer is a plain "合计：".
-    linesGrid->setFooter({s ? GridFooter{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("商品数：")}
-                            : GridFooter{QStringLiteral("g_sn"), GridFooter::Text, QStringLiteral("合计：")},
-                          {q + QStringLiteral("_sl"), GridFooter::Sum},
-                          {q + QStringLiteral("_zje"), GridFooter::Sum}});
-    GoodsGrids::stretch(linesGrid, QStringLiteral("g_name"));
-    m_lines = GoodsGrids::ownModel(linesGrid);
-
-    RzPanel_Input = stepFrame(RzPanel2, name("RzPanel_CfInput", "RzPanel_KbInput"));
-    RzPanel_Input->setFrameShape(QFrame::StyledPanel);
-    gSn2 = valueLabel(RzPanel_Input, name("g_sn2", "g_sn2kb"));
-    gName2 = valueLabel(RzPanel_Input, name("g_name2", "g_name2kb"));
-    comCk2 = new QComboBox(RzPanel_Input);
-    comCk2->setObjectName(name("comCkCf2", "comCkKb2"));
-    tlsl = new QLineEdit(RzPanel_Input);
-    tlsl->setObjectName(name("tcfsl", "tkbsl"));
-    tlsl->setValidator(new QIntValidator(0, 9999999, tlsl));
-    tlsl->setMaxLength(7);
-    tlcb = new QLineEdit(RzPanel_Input);
-    tlcb->setObjectName(name("tcfcb", "tkbcb"));
-    auto *costValidator = new QDoubleValidator(0, 99999999, 2, tlcb);
-    costValidator->setNotation(QDoubleValidator::StandardNotation);
-    tlcb->setValidator(costValidator);
-    tlcb->setMaxLength(8);
-    btnOkLine = named(new QPushButton(QStringLiteral("确定"), RzPanel_Input), s ? "btnOkcf" : "btnOkkb");
-    btnCancelLine = named(new QPushButton(QStringLiteral("取消"), RzPanel_Input), s ? "btnCancelCf" : "btnCancelKb");
-    auto *in = new QGridLayout(RzPanel_Input);
-    in->addWidget(new QLabel(QStringLiteral("商品编号："), RzPanel_Input), 0, 0);
-    in->addWidget(gSn2, 0, 1);
-    in->addWidget(new QLabel(QStringLiteral("商品名称："), RzPanel_Input), 0, 2);
-    in->addWidget(gName2, 0, 3);
-    in->addWidget(new QLabel(s ? QStringLiteral("入库仓库：") : QStringLiteral("出库仓库："), RzPanel_Input), 0, 4);
-    in->addWidget(comCk2, 0, 5);
-    in->addWidget(new QLabel(verb + QStringLiteral("数量："), RzPanel_Input), 1, 0);
-    in->addWidget(tlsl, 1, 1);
-    in->addWidget(new QLabel(verb + QStringLiteral("成本："), RzPanel_Input), 1, 2);
-    in->addWidget(tlcb, 1, 3);
-    in->addWidget(btnOkLine, 1, 4);
-    in->addWidget(btnCancelLine, 1, 5);
-    in->addWidget(new QLabel(s ? QStringLiteral("拆分成本是拆分商品的成本价") : QStringLiteral("捆绑成本是捆绑商品的成本价"),
-                             RzPanel_Input),
-                  2, 0, 1, 6);
-    RzPanel_Input->hide();
-
+    QGridLayout *head = buildStep2Head();
+    QHBoxLayout *tools = buildLineTools();
+    buildLinesGrid();
+    buildLineInput();
     btnPrev2 = named(new QPushButton(QStringLiteral("上一步(&P)"), RzPanel2), s ? "btnPrev2" : "btnPrevKb2");
     btnExit2 = named(new QPushButton(QStringLiteral("取消(Esc)"), RzPanel2), s ? "btnExit2" : "btnExitKb2");
     btnNext2 = named(new QPushButton(QStringLiteral("下一步(&N)"), RzPanel2), s ? "btnNext2" : "btnNextKb2");
@@ -323,6 +243,116 @@ QWidget *CfkbWizard::buildStep2()
     connect(btnNext2, &QPushButton::clicked, this, &CfkbWizard::next2);
     connect(btnExit2, &QPushButton::clicked, this, &CfkbWizard::closeRequested);
     return RzPanel2;
+}
+
+QGridLayout *CfkbWizard::buildStep2Head()
+{
+    const bool s = m_mode == Split;
+    cSn = valueLabel(RzPanel2, name("g_sn", "g_snkb"));
+    cName = valueLabel(RzPanel2, name("gname", "gnamekb"));
+    cCk = valueLabel(RzPanel2, name("ckname", "cknamekb"));
+    cSl = valueLabel(RzPanel2, name("cfsl", "kbsl"));
+    cJe = valueLabel(RzPanel2, name("cfje", "kbje"));
+    auto *head = new QGridLayout;
+    head->addWidget(new QLabel(QStringLiteral("商品编号："), RzPanel2), 0, 0);
+    head->addWidget(cSn, 0, 1);
+    head->addWidget(new QLabel(QStringLiteral("商品名称："), RzPanel2), 0, 2);
+    head->addWidget(cName, 0, 3);
+    head->addWidget(new QLabel(s ? QStringLiteral("出库仓库：") : QStringLiteral("入库仓库："), RzPanel2), 0, 4);
+    head->addWidget(cCk, 0, 5);
+    head->addWidget(new QLabel(s ? QStringLiteral("拆分数量：") : QStringLiteral("捆绑数量："), RzPanel2), 1, 0);
+    head->addWidget(cSl, 1, 1);
+    head->addWidget(new QLabel(s ? QStringLiteral("拆分总额：") : QStringLiteral("成本单价："), RzPanel2), 1, 2);
+    head->addWidget(cJe, 1, 3);
+    return head;
+}
+
+QHBoxLayout *CfkbWizard::buildLineTools()
+{
+    const bool s = m_mode == Split;
+    tsp1 = new QLineEdit(RzPanel2);
+    tsp1->setObjectName(name("tspcf1", "tspkb1"));
+    tsp1->setPlaceholderText(QStringLiteral("输入编号、名称或助记码查找"));
+    TypingFilter::install(tsp1);
+    btnPick2 = named(new QPushButton(QStringLiteral("..."), RzPanel2), s ? "btnGoodsSele1" : "btnGoodsSele1kb");
+    CaptionFit::button(btnPick2);
+    btnAdd = named(new QPushButton(QStringLiteral("新增商品"), RzPanel2), s ? "btnAdd" : "btnAddkb");
+    btnModi = named(new QPushButton(QStringLiteral("修改商品"), RzPanel2), s ? "btnTab2Modi" : "btnTab2Modikb");
+    btnDele = named(new QPushButton(QStringLiteral("删除商品"), RzPanel2), s ? "btnDele" : "btnDelekb");
+    auto *tools = new QHBoxLayout;
+    tools->addWidget(new QLabel(QStringLiteral("商品编号/名称："), RzPanel2));
+    tools->addWidget(tsp1, 1);
+    for (QPushButton *b : {btnPick2, btnAdd, btnModi, btnDele})
+        tools->addWidget(b);
+    return tools;
+}
+
+void CfkbWizard::buildLinesGrid()
+{
+    const bool s = m_mode == Split;
+    linesGrid = new QilanGrid(RzPanel2);
+    linesGrid->setObjectName(name("cxGrid11View", "cxGrid21View"));
+    const QString q = s ? QStringLiteral("cf") : QStringLiteral("kb");
+    const QString verb = s ? QStringLiteral("拆分") : QStringLiteral("捆绑");
+    linesGrid->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
+                           {QStringLiteral("g_name"), QStringLiteral("商品名称"), 160},
+                           {q + QStringLiteral("_sl"), verb + QStringLiteral("数量"), 70},
+                           {q + QStringLiteral("_dj"), verb + QStringLiteral("单价"), 80, DisplayFormat::MoneyPattern},
+                           {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
+                           {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80},
+                           {QStringLiteral("color_name"), QStringLiteral("颜色"), 50},
+                           {q + QStringLiteral("_zje"), QStringLiteral("总金额"), 90, DisplayFormat::MoneyPattern},
+                           {QStringLiteral("ck_name"), s ? QStringLiteral("入库仓库") : QStringLiteral("出库仓库"), 90},
+                           {QStringLiteral("id"), {}, 0, {}, true},
+                           {QStringLiteral("ck_sn"), {}, 0, {}, true}});
+    // The split counts its products; the bundle's footer is a plain "合计：".
+    linesGrid->setFooter({s ? GridFooter{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("商品数：")}
+                            : GridFooter{QStringLiteral("g_sn"), GridFooter::Text, QStringLiteral("合计：")},
+                          {q + QStringLiteral("_sl"), GridFooter::Sum},
+                          {q + QStringLiteral("_zje"), GridFooter::Sum}});
+    GoodsGrids::stretch(linesGrid, QStringLiteral("g_name"));
+    m_lines = GoodsGrids::ownModel(linesGrid);
+}
+
+void CfkbWizard::buildLineInput()
+{
+    const bool s = m_mode == Split;
+    const QString verb = s ? QStringLiteral("拆分") : QStringLiteral("捆绑");
+    RzPanel_Input = stepFrame(RzPanel2, name("RzPanel_CfInput", "RzPanel_KbInput"));
+    RzPanel_Input->setFrameShape(QFrame::StyledPanel);
+    gSn2 = valueLabel(RzPanel_Input, name("g_sn2", "g_sn2kb"));
+    gName2 = valueLabel(RzPanel_Input, name("g_name2", "g_name2kb"));
+    comCk2 = new QComboBox(RzPanel_Input);
+    comCk2->setObjectName(name("comCkCf2", "comCkKb2"));
+    tlsl = new QLineEdit(RzPanel_Input);
+    tlsl->setObjectName(name("tcfsl", "tkbsl"));
+    tlsl->setValidator(new QIntValidator(0, 9999999, tlsl));
+    tlsl->setMaxLength(7);
+    tlcb = new QLineEdit(RzPanel_Input);
+    tlcb->setObjectName(name("tcfcb", "tkbcb"));
+    auto *costValidator = new QDoubleValidator(0, 99999999, 2, tlcb);
+    costValidator->setNotation(QDoubleValidator::StandardNotation);
+    tlcb->setValidator(costValidator);
+    tlcb->setMaxLength(8);
+    btnOkLine = named(new QPushButton(QStringLiteral("确定"), RzPanel_Input), s ? "btnOkcf" : "btnOkkb");
+    btnCancelLine = named(new QPushButton(QStringLiteral("取消"), RzPanel_Input), s ? "btnCancelCf" : "btnCancelKb");
+    auto *in = new QGridLayout(RzPanel_Input);
+    in->addWidget(new QLabel(QStringLiteral("商品编号："), RzPanel_Input), 0, 0);
+    in->addWidget(gSn2, 0, 1);
+    in->addWidget(new QLabel(QStringLiteral("商品名称："), RzPanel_Input), 0, 2);
+    in->addWidget(gName2, 0, 3);
+    in->addWidget(new QLabel(s ? QStringLiteral("入库仓库：") : QStringLiteral("出库仓库："), RzPanel_Input), 0, 4);
+    in->addWidget(comCk2, 0, 5);
+    in->addWidget(new QLabel(verb + QStringLiteral("数量："), RzPanel_Input), 1, 0);
+    in->addWidget(tlsl, 1, 1);
+    in->addWidget(new QLabel(verb + QStringLiteral("成本："), RzPanel_Input), 1, 2);
+    in->addWidget(tlcb, 1, 3);
+    in->addWidget(btnOkLine, 1, 4);
+    in->addWidget(btnCancelLine, 1, 5);
+    in->addWidget(new QLabel(s ? QStringLiteral("拆分成本是拆分商品的成本价") : QStringLiteral("捆绑成本是捆绑商品的成本价"),
+                             RzPanel_Input),
+                  2, 0, 1, 6);
+    RzPanel_Input->hide();
 }
 
 QWidget *CfkbWizard::buildStep3()

@@ -57,6 +57,35 @@ TF_Kcbj::TF_Kcbj(QWidget *parent)
     btnSearch1 = namedButton(this, "查询", "btnSearch1");
     khmsg = named(new QLabel(QStringLiteral("进货销售明细："), this), "khmsg");
 
+    buildGrids();
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("输入商品相关信息进行查询："), this));
+    top->addWidget(tkey, 1);
+    top->addWidget(new QLabel(QStringLiteral("当前仓库："), this));
+    top->addWidget(comCk);
+    top->addWidget(btnCx);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {btnModi1, btn_Jhck, btn_Thck, btn_Prin, btn_Export})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(btn_Exit);
+    auto *period = new QHBoxLayout;
+    period->addWidget(khmsg, 1);
+    dates.addTo(period, this, QStringLiteral("查询日期"));
+    period->addWidget(btnSearch1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+    layout->addWidget(cxGrid1, 3);
+    layout->addLayout(period);
+    layout->addWidget(cxGrid2, 2);
+
+    connectActions();
+}
+
+void TF_Kcbj::buildGrids()
+{
     cxGrid1 = named(new QilanGrid(this), "cxGrid1View");
     cxGrid1->setColumns({{"g_sn", QStringLiteral("商品编号"), 90},
                          {"g_name", QStringLiteral("商品名称"), 160},
@@ -84,29 +113,10 @@ TF_Kcbj::TF_Kcbj(QWidget *parent)
                         {"rksl", GridFooter::Sum},
                         {"cksl", GridFooter::Sum}});
     cxGrid2->setSourceModel(m_moves);
+}
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("输入商品相关信息进行查询："), this));
-    top->addWidget(tkey, 1);
-    top->addWidget(new QLabel(QStringLiteral("当前仓库："), this));
-    top->addWidget(comCk);
-    top->addWidget(btnCx);
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {btnModi1, btn_Jhck, btn_Thck, btn_Prin, btn_Export})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(btn_Exit);
-    auto *period = new QHBoxLayout;
-    period->addWidget(khmsg, 1);
-    dates.addTo(period, this, QStringLiteral("查询日期"));
-    period->addWidget(btnSearch1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(buttons);
-    layout->addWidget(cxGrid1, 3);
-    layout->addLayout(period);
-    layout->addWidget(cxGrid2, 2);
-
+void TF_Kcbj::connectActions()
+{
     connect(btnCx, &QPushButton::clicked, this, &TF_Kcbj::btnCxClick);
     connect(tkey, &QLineEdit::returnPressed, this, &TF_Kcbj::btnCxClick);
     connect(comCk, &QComboBox::currentIndexChanged, this, [this] {

@@ -33,6 +33,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void buildGrids();
+    void connectActions();
     QString warehouseSn() const;
     void openReferenceList(const QString &tag);
 

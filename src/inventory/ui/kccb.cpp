@@ -56,38 +56,7 @@ TF_Kccb::TF_Kccb(QWidget *parent)
     btnExport1 = named(new QPushButton(QStringLiteral("导出"), this), "btnExport1");
     btnExit1 = named(new QPushButton(QStringLiteral("退出"), this), "btnExit1");
 
-    cxGrid1 = named(new QilanGrid(this), "cxGrid1View");
-    // Quantities stand right, as the amounts beside them do.
-    constexpr Qt::Alignment Figure = Qt::AlignRight | Qt::AlignVCenter;
-    cxGrid1->setColumns({{"js_rq", QStringLiteral("结算月份"), 80},
-                         {"ckname", QStringLiteral("仓库名称"), 100},
-                         {"sl", QStringLiteral("库存数量"), 80, {}, false, false, false, Figure},
-                         {"zje", QStringLiteral("库存总成本"), 100, kMoney},
-                         {"cgsl", QStringLiteral("进货数量"), 80, {}, false, false, false, Figure},
-                         {"cgje", QStringLiteral("进货总金额"), 100, kMoney},
-                         // The month's account moves stock: count-card uses are not among its sales.
-                         {"xssl", QStringLiteral("销售数量(不含计次)"), 110, {}, false, false, false, Figure},
-                         {"xsje", QStringLiteral("销售总金额"), 100, kMoney},
-                         {"xslr", QStringLiteral("销售利润"), 100, kMoney},
-                         {"xscb", {}, 0, {}, true}});
-    cxGrid1->setFooter({{"js_rq", GridFooter::Count, QStringLiteral("记录数：")},
-                        {"cgsl", GridFooter::Sum},
-                        {"cgje", GridFooter::Sum},
-                        {"xssl", GridFooter::Sum},
-                        {"xsje", GridFooter::Sum},
-                        {"xslr", GridFooter::Sum}});
-    cxGrid1->model()->setColumnTip(QStringLiteral("zje"), Cost::MonthValueTip);
-    cxGrid1->setSourceModel(m_table);
-    DBChart_Kccbtj = named(new QilanChart(this), "DBChart_Kccbtj");
-    DBChart_Kccbtj->setTitle(QStringLiteral("库存成本统计"));
-
-    cxPage = named(new QTabWidget(this), "cxPage");
-    cxTab1 = named(new QWidget(cxPage), "cxTab1");
-    cxTab2 = named(new QWidget(cxPage), "cxTab2");
-    (new QVBoxLayout(cxTab1))->addWidget(cxGrid1);
-    (new QVBoxLayout(cxTab2))->addWidget(DBChart_Kccbtj);
-    cxPage->addTab(cxTab1, QStringLiteral("表格显示"));
-    cxPage->addTab(cxTab2, QStringLiteral("图形显示"));
+    buildPages();
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("统计月份："), this));
@@ -124,6 +93,42 @@ TF_Kccb::TF_Kccb(QWidget *parent)
             cxGrid1->exportWithDialog();
     });
     connect(btnExit1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TF_Kccb::buildPages()
+{
+    cxGrid1 = named(new QilanGrid(this), "cxGrid1View");
+    // Quantities stand right, as the amounts beside them do.
+    constexpr Qt::Alignment Figure = Qt::AlignRight | Qt::AlignVCenter;
+    cxGrid1->setColumns({{"js_rq", QStringLiteral("结算月份"), 80},
+                         {"ckname", QStringLiteral("仓库名称"), 100},
+                         {"sl", QStringLiteral("库存数量"), 80, {}, false, false, false, Figure},
+                         {"zje", QStringLiteral("库存总成本"), 100, kMoney},
+                         {"cgsl", QStringLiteral("进货数量"), 80, {}, false, false, false, Figure},
+                         {"cgje", QStringLiteral("进货总金额"), 100, kMoney},
+                         // The month's account moves stock: count-card uses are not among its sales.
+                         {"xssl", QStringLiteral("销售数量(不含计次)"), 110, {}, false, false, false, Figure},
+                         {"xsje", QStringLiteral("销售总金额"), 100, kMoney},
+                         {"xslr", QStringLiteral("销售利润"), 100, kMoney},
+                         {"xscb", {}, 0, {}, true}});
+    cxGrid1->setFooter({{"js_rq", GridFooter::Count, QStringLiteral("记录数：")},
+                        {"cgsl", GridFooter::Sum},
+                        {"cgje", GridFooter::Sum},
+                        {"xssl", GridFooter::Sum},
+                        {"xsje", GridFooter::Sum},
+                        {"xslr", GridFooter::Sum}});
+    cxGrid1->model()->setColumnTip(QStringLiteral("zje"), Cost::MonthValueTip);
+    cxGrid1->setSourceModel(m_table);
+    DBChart_Kccbtj = named(new QilanChart(this), "DBChart_Kccbtj");
+    DBChart_Kccbtj->setTitle(QStringLiteral("库存成本统计"));
+
+    cxPage = named(new QTabWidget(this), "cxPage");
+    cxTab1 = named(new QWidget(cxPage), "cxTab1");
+    cxTab2 = named(new QWidget(cxPage), "cxTab2");
+    (new QVBoxLayout(cxTab1))->addWidget(cxGrid1);
+    (new QVBoxLayout(cxTab2))->addWidget(DBChart_Kccbtj);
+    cxPage->addTab(cxTab1, QStringLiteral("表格显示"));
+    cxPage->addTab(cxTab2, QStringLiteral("图形显示"));
 }
 
 QString TF_Kccb::fromKey() const

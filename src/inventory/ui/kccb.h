@@ -31,6 +31,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void buildPages();
     void setChartValue();
     QString fromKey() const;
     QString toKey() const;

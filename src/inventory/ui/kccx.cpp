@@ -86,6 +86,22 @@ TF_Kccx::TF_Kccx(QWidget *parent)
     btnClassOK = classes.ok;
     btnClassExit = classes.exit;
 
+    buildStockGrid();
+    buildStockMenu();
+    buildStockPage();
+    auto *page2 = new QWidget(cxPage);
+    buildPeriodPage(page2);
+    cxPage->addTab(page2, QStringLiteral("商品变动情况"));
+    auto *page3 = new QWidget(cxPage);
+    buildGoodsPage(page3);
+    cxPage->addTab(page3, QStringLiteral("商品信息查询"));
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(cxPage);
+    connectActions();
+}
+
+void TF_Kccx::buildStockGrid()
+{
     cxGrid1View = new QilanGrid(this);
     cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
     cxGrid1View->setToolTip(QStringLiteral("红色代表当前库存小于最低库存"));
@@ -126,6 +142,10 @@ TF_Kccx::TF_Kccx(QWidget *parent)
                    ? QColor(255, 0, 0)
                    : QColor();
     });
+}
+
+void TF_Kccx::buildStockMenu()
+{
     cxGrid1View->addMenuAction(QStringLiteral("查看该商品变动情况(&T)"), btn_Ckmx);
     cxGrid1View->addMenuAction(QStringLiteral("复制商品名称(&U)"), [this] {
         if (cxGrid1View->currentRow() >= 0)
@@ -155,7 +175,10 @@ TF_Kccx::TF_Kccx(QWidget *parent)
     };
     btn_Cfkb->setMenu(splitBundleMenu(btn_Cfkb));
     cxGrid1View->addMenuAction(QStringLiteral("拆分捆绑商品(&Z)"), [] {})->setMenu(splitBundleMenu(cxGrid1View));
+}
 
+void TF_Kccx::buildStockPage()
+{
     auto *filters = new QHBoxLayout;
     filters->addWidget(new QLabel(QStringLiteral("仓库："), this));
     filters->addWidget(comCk);
@@ -184,14 +207,10 @@ TF_Kccx::TF_Kccx(QWidget *parent)
     layout->addLayout(options);
     layout->addLayout(body, 1);
     cxPage->addTab(page1, QStringLiteral("库存变动情况"));
-    auto *page2 = new QWidget(cxPage);
-    buildPeriodPage(page2);
-    cxPage->addTab(page2, QStringLiteral("商品变动情况"));
-    auto *page3 = new QWidget(cxPage);
-    buildGoodsPage(page3);
-    cxPage->addTab(page3, QStringLiteral("商品信息查询"));
-    auto *outer = new QVBoxLayout(this);
-    outer->addWidget(cxPage);
+}
+
+void TF_Kccx::connectActions()
+{
     connect(cxPage, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 1) {
             tName->clear();

@@ -74,7 +74,11 @@ protected:
 
 private:
     void resetFilters();
+    void buildStockGrid();
+    void buildStockMenu();
+    void buildStockPage();
     void buildPeriodPage(QWidget *page);
+    void connectActions();
     void buildGoodsPage(QWidget *page);
     void openLedger(const QilanGrid *grid);
     // "1" while the window resets its own controls, so a reset queries once.

@@ -38,6 +38,35 @@ TF_Kccx_Mx::TF_Kccx_Mx(QWidget *parent, const QString &goodsSn)
     btn_Export = PartnerUi::button(this, QStringLiteral("btn_Export"), QStringLiteral("导出"));
     btn_Exit = PartnerUi::button(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"));
 
+    buildKindFilter();
+
+    buildGrids();
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("查询日期："), this));
+    top->addWidget(tdate1);
+    top->addWidget(new QLabel(QStringLiteral("至"), this));
+    top->addWidget(tdate2);
+    top->addWidget(btnMenu);
+    top->addWidget(new QLabel(QStringLiteral("所在仓库："), this));
+    top->addWidget(comCk);
+    for (QPushButton *b : {btnSearch1, btn_ChaKan, btn_Dele, btn_Export, btn_Exit})
+        top->addWidget(b);
+    top->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(cxGrid1View, 3);
+    layout->addWidget(cxGrid2View, 1);
+
+    connect(btnSearch1, &QPushButton::clicked, this, &TF_Kccx_Mx::btnSearch1Click);
+    connect(btn_Export, &QPushButton::clicked, this, &TF_Kccx_Mx::exportLedger);
+    connect(btn_ChaKan, &QPushButton::clicked, this, &TF_Kccx_Mx::btn_ChaKanClick);
+    connect(cxGrid1View, &QilanGrid::rowDoubleClicked, this, &TF_Kccx_Mx::btn_ChaKanClick);
+    connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TF_Kccx_Mx::buildKindFilter()
+{
     auto *kinds = new QMenu(btn_Dele);
     const QList<QPair<QString, QString>> filters = {
         {QStringLiteral("进货入库单(&Q)"), QStringLiteral("CJ")}, {QStringLiteral("退货出库单(&R)"), QStringLiteral("CT")},
@@ -52,7 +81,10 @@ TF_Kccx_Mx::TF_Kccx_Mx(QWidget *parent, const QString &goodsSn)
         connect(a, &QAction::triggered, this, [this, prefix] { setFilter(prefix); });
     }
     btn_Dele->setMenu(kinds);
+}
 
+void TF_Kccx_Mx::buildGrids()
+{
     const QString money = DisplayFormat::MoneyPattern;
     cxGrid1View = new QilanGrid(this);
     cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
@@ -85,28 +117,6 @@ TF_Kccx_Mx::TF_Kccx_Mx(QWidget *parent, const QString &goodsSn)
                              {"color_name", "颜色", 100}});
     cxGrid2View->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("合计：")}, {"kc_sl", GridFooter::Sum}});
     cxGrid2View->setSourceModel(m_stock);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("查询日期："), this));
-    top->addWidget(tdate1);
-    top->addWidget(new QLabel(QStringLiteral("至"), this));
-    top->addWidget(tdate2);
-    top->addWidget(btnMenu);
-    top->addWidget(new QLabel(QStringLiteral("所在仓库："), this));
-    top->addWidget(comCk);
-    for (QPushButton *b : {btnSearch1, btn_ChaKan, btn_Dele, btn_Export, btn_Exit})
-        top->addWidget(b);
-    top->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(cxGrid1View, 3);
-    layout->addWidget(cxGrid2View, 1);
-
-    connect(btnSearch1, &QPushButton::clicked, this, &TF_Kccx_Mx::btnSearch1Click);
-    connect(btn_Export, &QPushButton::clicked, this, &TF_Kccx_Mx::exportLedger);
-    connect(btn_ChaKan, &QPushButton::clicked, this, &TF_Kccx_Mx::btn_ChaKanClick);
-    connect(cxGrid1View, &QilanGrid::rowDoubleClicked, this, &TF_Kccx_Mx::btn_ChaKanClick);
-    connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
 }
 
 void TF_Kccx_Mx::open(QWidget *parent, const QString &goodsSn, const QString &goodsName)

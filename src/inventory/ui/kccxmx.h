@@ -34,6 +34,8 @@ public:
     QilanGrid *cxGrid1View, *cxGrid2View;
 
 private:
+    void buildKindFilter();
+    void buildGrids();
     QString m_goodsSn;
     QueryModel *m_ledger;
     QueryModel *m_stock;

@@ -131,6 +131,35 @@ TF_Kcpd::TF_Kcpd(QWidget *parent)
 QWidget *TF_Kcpd::buildListPage()
 {
     auto *page = named(new QWidget(cxPage), "cxTab1");
+    QGroupBox *sheets = buildSheetList(page);
+    QGroupBox *lines = buildSheetLines(page);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(sheets, 1);
+    layout->addWidget(lines, 1);
+    layout->addLayout(row({btnExit}, true));
+
+    connect(cxGrid1View, &QilanGrid::currentRowChanged, this, [this] {
+        if (!m_activating)
+            setKcpd2();
+    });
+    connect(cxGrid1View, &QilanGrid::rowDoubleClicked, this, &TF_Kcpd::btnAddClick);
+    connect(btnAddPdd, &QPushButton::clicked, this, &TF_Kcpd::btnAddPddClick);
+    connect(btnModiPdd, &QPushButton::clicked, this, &TF_Kcpd::btnModiPddClick);
+    connect(btnDelePdd, &QPushButton::clicked, this, &TF_Kcpd::btnDelePddClick);
+    connect(btnAdd, &QPushButton::clicked, this, &TF_Kcpd::btnAddClick);
+    connect(btnModi, &QPushButton::clicked, this, &TF_Kcpd::btnModiClick);
+    connect(btnDele, &QPushButton::clicked, this, &TF_Kcpd::btnDeleClick);
+    connect(btnPandian, &QPushButton::clicked, this, &TF_Kcpd::btnPandianClick);
+    connect(btnChaxun, &QPushButton::clicked, this, &TF_Kcpd::btnChaxunClick);
+    connect(btnChakan, &QPushButton::clicked, this, &TF_Kcpd::btnChakanClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+    connect(RzPanel_Input->ok, &QPushButton::clicked, this, &TF_Kcpd::saveCount);
+    return page;
+}
+
+QGroupBox *TF_Kcpd::buildSheetList(QWidget *page)
+{
     auto *sheets = new QGroupBox(QStringLiteral("盘点单列表(列表中显示的是所有未修正库存前 的盘点单)"), page);
     btnChakan = namedButton(sheets, "查看单据", "btnChakan");
     btnPandian = namedButton(sheets, "开始盘点", "btnPandian");
@@ -161,7 +190,11 @@ QWidget *TF_Kcpd::buildListPage()
     auto *sheetsLayout = new QVBoxLayout(sheets);
     sheetsLayout->addLayout(row({btnAddPdd, btnModiPdd, btnDelePdd, btnChaxun, btnChakan, btnPandian}));
     sheetsLayout->addWidget(cxGrid1View);
+    return sheets;
+}
 
+QGroupBox *TF_Kcpd::buildSheetLines(QWidget *page)
+{
     auto *lines = new QGroupBox(QStringLiteral("盘点商品明细"), page);
     gldjh = named(new QLabel(lines), "gldjh");
     btnAdd = namedButton(lines, "新增商品", "btnAdd");
@@ -197,29 +230,7 @@ QWidget *TF_Kcpd::buildListPage()
         head->addWidget(b);
     linesLayout->addLayout(head);
     linesLayout->addLayout(linesRow);
-
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(sheets, 1);
-    layout->addWidget(lines, 1);
-    layout->addLayout(row({btnExit}, true));
-
-    connect(cxGrid1View, &QilanGrid::currentRowChanged, this, [this] {
-        if (!m_activating)
-            setKcpd2();
-    });
-    connect(cxGrid1View, &QilanGrid::rowDoubleClicked, this, &TF_Kcpd::btnAddClick);
-    connect(btnAddPdd, &QPushButton::clicked, this, &TF_Kcpd::btnAddPddClick);
-    connect(btnModiPdd, &QPushButton::clicked, this, &TF_Kcpd::btnModiPddClick);
-    connect(btnDelePdd, &QPushButton::clicked, this, &TF_Kcpd::btnDelePddClick);
-    connect(btnAdd, &QPushButton::clicked, this, &TF_Kcpd::btnAddClick);
-    connect(btnModi, &QPushButton::clicked, this, &TF_Kcpd::btnModiClick);
-    connect(btnDele, &QPushButton::clicked, this, &TF_Kcpd::btnDeleClick);
-    connect(btnPandian, &QPushButton::clicked, this, &TF_Kcpd::btnPandianClick);
-    connect(btnChaxun, &QPushButton::clicked, this, &TF_Kcpd::btnChaxunClick);
-    connect(btnChakan, &QPushButton::clicked, this, &TF_Kcpd::btnChakanClick);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
-    connect(RzPanel_Input->ok, &QPushButton::clicked, this, &TF_Kcpd::saveCount);
-    return page;
+    return lines;
 }
 
 QWidget *TF_Kcpd::buildHistoryPage()

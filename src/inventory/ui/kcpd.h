@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -80,6 +81,8 @@ public:
 
 private:
     QWidget *buildListPage();
+    QGroupBox *buildSheetList(QWidget *page);
+    QGroupBox *buildSheetLines(QWidget *page);
     QWidget *buildHistoryPage();
     // Reopens the open sheets with the last filter, keeping the sheet shown.
     void reloadSheets(const QString &keep = QString());

@@ -78,6 +78,22 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget *parent, const Request &request)
     setWindowTitle(QStringLiteral("录入盘点商品"));
     resize(1000, 680);
 
+    QGroupBox *info = buildInfoBox();
+    QGroupBox *stock = buildStockBox();
+    QGroupBox *counted = buildCountedBox();
+
+    auto *lower = new QHBoxLayout;
+    lower->addWidget(stock, 3);
+    lower->addWidget(counted, 2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(info);
+    layout->addLayout(lower, 1);
+
+    connectActions();
+}
+
+QGroupBox *TF_Kcpd_Add::buildInfoBox()
+{
     auto *info = new QGroupBox(QStringLiteral("盘点信息"), this);
     gldjh = named(new QLabel(info), "gldjh");
     aname = named(new QLabel(info), "aname");
@@ -107,7 +123,11 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget *parent, const Request &request)
     infoGrid->addWidget(hint, 2, 0, 1, 8);
     infoGrid->setColumnStretch(1, 1);
     infoGrid->setColumnStretch(7, 1);
+    return info;
+}
 
+QGroupBox *TF_Kcpd_Add::buildStockBox()
+{
     auto *stock = new QGroupBox(QStringLiteral("库存商品"), this);
     tkey = named(new QLineEdit(stock), "tkey");
     tkey->setPlaceholderText(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
@@ -139,7 +159,11 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget *parent, const Request &request)
     okRow->addStretch();
     okRow->addWidget(btnOK);
     stockLayout->addLayout(okRow);
+    return stock;
+}
 
+QGroupBox *TF_Kcpd_Add::buildCountedBox()
+{
     auto *counted = new QGroupBox(QStringLiteral("已盘商品"), this);
     cxGrid1View = named(new QilanGrid(counted), "cxGrid1View");
     cxGrid1View->setColumns({{"g_sn", QStringLiteral("商品编号"), 75},
@@ -171,14 +195,11 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget *parent, const Request &request)
     for (QPushButton *b : {btnModi, btnDel, btnExit})
         countedButtons->addWidget(b);
     countedLayout->addLayout(countedButtons);
+    return counted;
+}
 
-    auto *lower = new QHBoxLayout;
-    lower->addWidget(stock, 3);
-    lower->addWidget(counted, 2);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(info);
-    layout->addLayout(lower, 1);
-
+void TF_Kcpd_Add::connectActions()
+{
     for (QilanGrid *g : {cxGridView, cxGridGoods2View, cxGrid1View, cxGridGClassView})
         g->view()->installEventFilter(this);
     connect(cxPage, &QTabWidget::currentChanged, this, [this] {

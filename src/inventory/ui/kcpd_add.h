@@ -8,6 +8,7 @@
 class ClassTree;
 class QComboBox;
 class QDateEdit;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -65,6 +66,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QGroupBox *buildInfoBox();
+    QGroupBox *buildStockBox();
+    QGroupBox *buildCountedBox();
+    void connectActions();
     QilanGrid *stockGrid() const;
     void filterStock();
     void reloadLines();

@@ -70,7 +70,20 @@ TF_Qcjz::TF_Qcjz(QWidget *parent)
     setWindowTitle(QStringLiteral("库存商品期初建帐"));
     resize(1000, 620);
 
-    // Left: goods without stock in the warehouse.
+    QGroupBox *left = buildGoodsWithoutStock();
+    QGroupBox *right = buildWarehouseStock();
+
+    auto *split = new QSplitter(this);
+    split->addWidget(left);
+    split->addWidget(right);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(split);
+
+    connectActions();
+}
+
+QGroupBox *TF_Qcjz::buildGoodsWithoutStock()
+{
     auto *left = new QGroupBox(QStringLiteral("未建账商品信息"), this);
     m_key = keyBox(left, "tKey");
     auto *btnAdd = named(new QPushButton(QStringLiteral("增加到仓库(F2)"), left), "btnAdd");
@@ -103,8 +116,12 @@ TF_Qcjz::TF_Qcjz(QWidget *parent)
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->addLayout(keyRow);
     leftLayout->addWidget(m_pages, 1);
+    connect(btnAdd, &QPushButton::clicked, this, &TF_Qcjz::btnAddClick);
+    return left;
+}
 
-    // Right: the warehouse's stock.
+QGroupBox *TF_Qcjz::buildWarehouseStock()
+{
     auto *right = new QGroupBox(QStringLiteral("库存商品"), this);
     m_warehouse = named(new QComboBox(right), "comCkxx");
     m_key2 = keyBox(right, "tkey2");
@@ -143,20 +160,29 @@ TF_Qcjz::TF_Qcjz(QWidget *parent)
     rightLayout->addLayout(top);
     rightLayout->addWidget(m_stock, 1);
     rightLayout->addLayout(buttons);
-
-    auto *split = new QSplitter(this);
-    split->addWidget(left);
-    split->addWidget(right);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(split);
-
-    connect(btnAdd, &QPushButton::clicked, this, &TF_Qcjz::btnAddClick);
-    connect(m_goods1, &QilanGrid::rowDoubleClicked, this, &TF_Qcjz::btnAddClick);
-    connect(m_goods2, &QilanGrid::rowDoubleClicked, this, &TF_Qcjz::btnAddClick);
     connect(btnModi, &QPushButton::clicked, this, &TF_Qcjz::btnModiClick);
-    connect(m_stock, &QilanGrid::rowDoubleClicked, this, &TF_Qcjz::btnModiClick);
     connect(btnSearch, &QPushButton::clicked, this, &TF_Qcjz::btnSearchClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+    m_stock->addMenuAction(QStringLiteral("修改数量或成本价(&X)"), btnModi);
+    m_stock->addMenuAction(QStringLiteral("显示该类别商品(&Y)"), [this] {
+        if (m_stock->rowCount() == 0)
+            return;
+        const QString cls = m_stock->value(QStringLiteral("gc_sn")).toString();
+        m_key2->clear();
+        m_stock->setConditions({{QStringLiteral("gc_sn"), cls, GridCondition::Contains}});
+    });
+    m_stock->addMenuAction(QStringLiteral("显示所有商品(&Z)"), [this] {
+        m_key2->clear();
+        btnSearchClick();
+    });
+    return right;
+}
+
+void TF_Qcjz::connectActions()
+{
+    connect(m_goods1, &QilanGrid::rowDoubleClicked, this, &TF_Qcjz::btnAddClick);
+    connect(m_goods2, &QilanGrid::rowDoubleClicked, this, &TF_Qcjz::btnAddClick);
+    connect(m_stock, &QilanGrid::rowDoubleClicked, this, &TF_Qcjz::btnModiClick);
     connect(m_key, &QLineEdit::textChanged, this, &TF_Qcjz::filterGoods);
     connect(m_pages, &QTabWidget::currentChanged, this, [this] {
         if (!m_activating)
@@ -175,19 +201,6 @@ TF_Qcjz::TF_Qcjz(QWidget *parent)
     connect(m_classes, &QilanGrid::currentRowChanged, this, [this] {
         if (!m_activating && m_classes->rowCount() > 0)
             showClass(m_classes->value(QStringLiteral("gc_sn")).toString());
-    });
-
-    m_stock->addMenuAction(QStringLiteral("修改数量或成本价(&X)"), btnModi);
-    m_stock->addMenuAction(QStringLiteral("显示该类别商品(&Y)"), [this] {
-        if (m_stock->rowCount() == 0)
-            return;
-        const QString cls = m_stock->value(QStringLiteral("gc_sn")).toString();
-        m_key2->clear();
-        m_stock->setConditions({{QStringLiteral("gc_sn"), cls, GridCondition::Contains}});
-    });
-    m_stock->addMenuAction(QStringLiteral("显示所有商品(&Z)"), [this] {
-        m_key2->clear();
-        btnSearchClick();
     });
 }
 

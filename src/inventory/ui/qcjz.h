@@ -5,6 +5,7 @@
 class ClassTree;
 class QComboBox;
 class QDoubleSpinBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -36,6 +37,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QGroupBox *buildGoodsWithoutStock();
+    QGroupBox *buildWarehouseStock();
+    void connectActions();
     void showForm(const QString &flag, const QString &qty, const QString &cost, const QString &goodsSn,
                   const QString &name, const QString &unit);
     void filterGoods();

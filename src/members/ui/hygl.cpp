@@ -68,6 +68,20 @@ TF_Hygl::TF_Hygl(QWidget *parent) : ListForm(parent, QStringLiteral("cxGrid1View
     list()->keywordRow()->insertWidget(0, comHyfl);
     list()->keywordRow()->insertWidget(0, new QLabel(QStringLiteral("会员等级："), this));
 
+    buildMemberGrid();
+
+    buildButtons();
+    buildMenus();
+
+    cxPage = named(new QTabWidget(this), "cxPage");
+    auto *tab1 = named(new QWidget(cxPage), "cxTab1");
+    cxPage->addTab(tab1, QStringLiteral("会员基本信息"));
+    placeListIn(tab1, cxPage);
+    buildPages();
+}
+
+void TF_Hygl::buildMemberGrid()
+{
     const QString m = DisplayFormat::MoneyPattern;
     QList<GridColumn> columns = {{"hy_bh", QStringLiteral("会员编号"), 100},
                                  {"hy_name", QStringLiteral("会员姓名"), 100},
@@ -108,7 +122,10 @@ TF_Hygl::TF_Hygl(QWidget *parent) : ListForm(parent, QStringLiteral("cxGrid1View
     });
     connect(grid(), &QilanGrid::rowDoubleClicked, this, [this] { modify(); });
     connect(grid()->view(), &QTableView::clicked, this, &TF_Hygl::setPosxsd);
+}
 
+void TF_Hygl::buildButtons()
+{
     list()->addButton(QStringLiteral("btn_Add"), QStringLiteral("增加会员"), [this] { add(); });
     list()->addButton(QStringLiteral("btn_Modi"), QStringLiteral("修改会员"), [this] { modify(); });
     list()->addButton(QStringLiteral("btn_Dele"), QStringLiteral("删除会员"), [this] { remove(); });
@@ -144,18 +161,10 @@ TF_Hygl::TF_Hygl(QWidget *parent) : ListForm(parent, QStringLiteral("cxGrid1View
     for (QPushButton *b : findChildren<QPushButton *>())
         if (b->objectName().startsWith(QLatin1String("btn_")))
             b->setMinimumWidth(60);
-
-    buildMenus();
     connect(btnQtsz, &QPushButton::clicked, this, [this, btnQtsz] {
         captionToggles();
         PopupMenu_Qtsz->exec(btnQtsz->mapToGlobal(QPoint(0, btnQtsz->height())));
     });
-
-    cxPage = named(new QTabWidget(this), "cxPage");
-    auto *tab1 = named(new QWidget(cxPage), "cxTab1");
-    cxPage->addTab(tab1, QStringLiteral("会员基本信息"));
-    placeListIn(tab1, cxPage);
-    buildPages();
 }
 
 void TF_Hygl::buildPages()

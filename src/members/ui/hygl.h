@@ -36,6 +36,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void buildMemberGrid();
+    void buildButtons();
     void buildPages();
     QString currentMember() const;
     bool ordinaryMember(const QString &refusal);

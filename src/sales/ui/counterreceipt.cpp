@@ -48,24 +48,21 @@ struct Slip {
     bool rawQueue = false; // the printer takes ESC/POS
 };
 
-// `checkout` is what the checkout knew; none for a copy printed later, which
-// says so and states only what was true of the sale itself.
-std::optional<Slip> buildSlip(const QString &number, const std::optional<Checkout> &checkout,
-                              const Sales::PosPrintSettings &settings)
-{
-    if (number.left(2).toUpper() != QLatin1String("XS"))
-        return std::nullopt;
-    const std::optional<Sales::SalesPrints::TillHeader> h = Sales::SalesPrints::tillHeader(number);
-    if (!h)
-        return std::nullopt;
-    const bool cardUse = h->payKind == 6;
-    auto money = [](const Money &m) { return DisplayFormat::money(m.toDouble()); };
-    Slip slip;
-    QList<SlipRow> &rows = slip.rows;
-    auto pair = [&rows](const QString &caption, const QString &figure) { rows.append({SlipRow::Pair, caption, figure}); };
-    auto line = [&rows](const QString &text) { rows.append({SlipRow::Line, text, {}}); };
-    auto rule = [&rows] { rows.append({SlipRow::Rule, {}, {}}); };
+using TillHeader = Sales::SalesPrints::TillHeader;
 
+// Appends rows to a slip.
+struct SlipWriter {
+    QList<SlipRow> &rows;
+    void pair(const QString &caption, const QString &figure) { rows.append({SlipRow::Pair, caption, figure}); }
+    void line(const QString &text) { rows.append({SlipRow::Line, text, {}}); }
+    void centre(const QString &text) { rows.append({SlipRow::Centre, text, {}}); }
+    void rule() { rows.append({SlipRow::Rule, {}, {}}); }
+};
+
+QString money(const Money &m) { return DisplayFormat::money(m.toDouble()); }
+
+void choosePrinter(Slip &slip, const Sales::PosPrintSettings &settings)
+{
     const QStringList printers = printService().printerNames();
     if (settings.printer >= 0 && settings.printer < printers.size())
         slip.printer = printers.at(settings.printer);
@@ -74,90 +71,126 @@ std::optional<Slip> buildSlip(const QString &number, const std::optional<Checkou
     const int fontPx = Sales::SalesPrints::tillFontSize().toInt(&sizeOk);
     slip.fontPx = sizeOk && fontPx >= 8 && fontPx <= 24 ? fontPx : 12;
     slip.blankLines = qBound(0, settings.blankLines.trimmed().isEmpty() ? 5 : settings.blankLines.toInt(), 20);
+}
 
+void writeHead(SlipWriter &w, const QString &number, const TillHeader &h, bool copy,
+               const Sales::PosPrintSettings &settings)
+{
     const QString title = settings.title1.trimmed().isEmpty() ? currentSettings().company.name : settings.title1.trimmed();
-    rows.append({SlipRow::Title, title, {}});
+    w.rows.append({SlipRow::Title, title, {}});
     if (!settings.title2.trimmed().isEmpty())
-        rows.append({SlipRow::Centre, settings.title2.trimmed(), {}});
-    if (!checkout)
-        rows.append({SlipRow::Centre, QStringLiteral("（重打）"), {}});
+        w.centre(settings.title2.trimmed());
+    if (copy)
+        w.centre(QStringLiteral("（重打）"));
     if (title != currentSettings().company.name && !currentSettings().company.name.isEmpty())
-        rows.append({SlipRow::Centre, currentSettings().company.name, {}});
+        w.centre(currentSettings().company.name);
     if (!currentSettings().company.tel.trimmed().isEmpty())
-        rows.append({SlipRow::Centre, QStringLiteral("电话：") + currentSettings().company.tel.trimmed(), {}});
-    pair(QStringLiteral("单号："), number);
-    pair(QStringLiteral("日期："), h->stamp.left(19));
+        w.centre(QStringLiteral("电话：") + currentSettings().company.tel.trimmed());
+    w.pair(QStringLiteral("单号："), number);
+    w.pair(QStringLiteral("日期："), h.stamp.left(19));
     // The handler the sale names; a count-card use names none: who was at the till.
-    pair(QStringLiteral("收银员："), h->handlerName.trimmed().isEmpty() ? h->operatorName : h->handlerName);
-    rule();
+    w.pair(QStringLiteral("收银员："), h.handlerName.trimmed().isEmpty() ? h.operatorName : h.handlerName);
+    w.rule();
+}
 
-    // The lines: name, then quantity × price and the amount.
+// The lines: name, then quantity × price and the amount. Answers the pieces.
+double writeLines(SlipWriter &w, const QString &number, const TillHeader &h, bool atCheckout)
+{
+    const bool cardUse = h.payKind == 6;
     double pieces = 0;
     for (const Sales::SalesPrints::TillLine &l : Sales::SalesPrints::tillLines(number, cardUse)) {
         pieces += l.quantity;
-        line(l.name);
+        w.line(l.name);
         if (cardUse) {
             // The uses left are today's: only the slip of the use itself states them.
             const QString used = QStringLiteral("  本次使用 %1 次").arg(DisplayFormat::quantity(l.quantity));
-            if (checkout)
-                pair(used, QStringLiteral("剩余 %1 次").arg(DisplayFormat::quantity(
-                                                            Sales::SalesPrints::countCardUsesLeft(h->memberSn, l.goodsSn))));
+            if (atCheckout)
+                w.pair(used, QStringLiteral("剩余 %1 次").arg(DisplayFormat::quantity(
+                                                              Sales::SalesPrints::countCardUsesLeft(h.memberSn, l.goodsSn))));
             else
-                line(used);
+                w.line(used);
         } else {
-            pair(QStringLiteral("  %1%2 × %3").arg(DisplayFormat::quantity(l.quantity), l.unit, DisplayFormat::money(l.netPrice)),
-                 DisplayFormat::money(l.amount));
+            w.pair(QStringLiteral("  %1%2 × %3").arg(DisplayFormat::quantity(l.quantity), l.unit, DisplayFormat::money(l.netPrice)),
+                   DisplayFormat::money(l.amount));
         }
     }
-    rule();
-    pair(QStringLiteral("数量合计："), DisplayFormat::quantity(pieces));
-    if (!cardUse) {
-        pair(QStringLiteral("合计："), money(h->due));
-        if (h->discount != Money())
-            pair(QStringLiteral("优惠："), money(h->discount));
-        // 实收 alone is the money received, as on the sale's sheet; a total
-        // the card paid part of says so.
-        pair(h->stored > Money() ? QStringLiteral("实收(含储值卡)：") : QStringLiteral("实收："), money(h->charged));
-        if (settings.paymentKinds) {
-            // The payment split: each part that was paid, and the change.
-            const std::pair<const char *, Money> parts[] = {
-                {"储值卡：", h->stored}, {"现金：", h->cash}, {"信用卡：", h->card}, {"代金券：", h->voucher}};
-            for (const auto &[caption, amount] : parts)
-                if (amount != Money())
-                    pair(QString::fromUtf8(caption), money(amount));
-            if (checkout && checkout->tendered && h->cash != Money()) {
-                pair(QStringLiteral("收现："), money(*checkout->tendered));
-                pair(QStringLiteral("找零："), money(*checkout->tendered - h->cash));
-            }
-        }
-        if (settings.amountInCapitals)
-            line(QStringLiteral("大写：") + amountInCapitals(h->charged.toFixed(2)));
-    }
-    if (settings.memberFigures && !h->memberSn.isEmpty() && h->memberSn != WalkIn) {
-        const Sales::MemberSnapshot m = Sales::memberSnapshot(h->memberSn);
-        if (m.exists) {
-            rule();
-            pair(QStringLiteral("会员卡号："), m.cardNumber);
-            pair(QStringLiteral("会员名称："), m.name);
-            // The member's points and stored value as they stand now are
-            // the sale's own only at its checkout; a copy leaves them out
-            // and states the points the sale earned, as kept with it.
-            const std::optional<Money> earned =
-                checkout ? checkout->points : Sales::SalesPrints::documentPoints(number);
-            if (earned && *earned != Money())
-                pair(QStringLiteral("本次积分："), DisplayFormat::quantity(earned->toDouble()));
-            if (checkout) {
-                pair(QStringLiteral("当前积分："), DisplayFormat::quantity(m.points.toDouble()));
-                pair(QStringLiteral("卡内余额："), money(m.stored));
-            }
+    return pieces;
+}
+
+void writeTotals(SlipWriter &w, const TillHeader &h, const std::optional<Checkout> &checkout,
+                 const Sales::PosPrintSettings &settings)
+{
+    w.pair(QStringLiteral("合计："), money(h.due));
+    if (h.discount != Money())
+        w.pair(QStringLiteral("优惠："), money(h.discount));
+    // 实收 alone is the money received, as on the sale's sheet; a total
+    // the card paid part of says so.
+    w.pair(h.stored > Money() ? QStringLiteral("实收(含储值卡)：") : QStringLiteral("实收："), money(h.charged));
+    if (settings.paymentKinds) {
+        // The payment split: each part that was paid, and the change.
+        const std::pair<const char *, Money> parts[] = {
+            {"储值卡：", h.stored}, {"现金：", h.cash}, {"信用卡：", h.card}, {"代金券：", h.voucher}};
+        for (const auto &[caption, amount] : parts)
+            if (amount != Money())
+                w.pair(QString::fromUtf8(caption), money(amount));
+        if (checkout && checkout->tendered && h.cash != Money()) {
+            w.pair(QStringLiteral("收现："), money(*checkout->tendered));
+            w.pair(QStringLiteral("找零："), money(*checkout->tendered - h.cash));
         }
     }
+    if (settings.amountInCapitals)
+        w.line(QStringLiteral("大写：") + amountInCapitals(h.charged.toFixed(2)));
+}
+
+void writeMember(SlipWriter &w, const QString &number, const TillHeader &h, const std::optional<Checkout> &checkout)
+{
+    if (h.memberSn.isEmpty() || h.memberSn == WalkIn)
+        return;
+    const Sales::MemberSnapshot m = Sales::memberSnapshot(h.memberSn);
+    if (!m.exists)
+        return;
+    w.rule();
+    w.pair(QStringLiteral("会员卡号："), m.cardNumber);
+    w.pair(QStringLiteral("会员名称："), m.name);
+    // The member's points and stored value as they stand now are
+    // the sale's own only at its checkout; a copy leaves them out
+    // and states the points the sale earned, as kept with it.
+    const std::optional<Money> earned = checkout ? checkout->points : Sales::SalesPrints::documentPoints(number);
+    if (earned && *earned != Money())
+        w.pair(QStringLiteral("本次积分："), DisplayFormat::quantity(earned->toDouble()));
+    if (checkout) {
+        w.pair(QStringLiteral("当前积分："), DisplayFormat::quantity(m.points.toDouble()));
+        w.pair(QStringLiteral("卡内余额："), money(m.stored));
+    }
+}
+
+// `checkout` is what the checkout knew; none for a copy printed later, which
+// says so and states only what was true of the sale itself.
+std::optional<Slip> buildSlip(const QString &number, const std::optional<Checkout> &checkout,
+                              const Sales::PosPrintSettings &settings)
+{
+    if (number.left(2).toUpper() != QLatin1String("XS"))
+        return std::nullopt;
+    const std::optional<TillHeader> h = Sales::SalesPrints::tillHeader(number);
+    if (!h)
+        return std::nullopt;
+    Slip slip;
+    choosePrinter(slip, settings);
+    SlipWriter w{slip.rows};
+    writeHead(w, number, *h, !checkout, settings);
+    const double pieces = writeLines(w, number, *h, checkout.has_value());
+    w.rule();
+    w.pair(QStringLiteral("数量合计："), DisplayFormat::quantity(pieces));
+    if (h->payKind != 6)
+        writeTotals(w, *h, checkout, settings);
+    if (settings.memberFigures)
+        writeMember(w, number, *h, checkout);
     if (settings.remark && !h->note.isEmpty())
-        line(QStringLiteral("备注：") + h->note);
-    rule();
+        w.line(QStringLiteral("备注：") + h->note);
+    w.rule();
     for (const QString &footer : {settings.footer1.trimmed(), settings.footer2.trimmed()})
         if (!footer.isEmpty())
-            rows.append({SlipRow::Centre, footer, {}});
+            w.centre(footer);
     return slip;
 }
 

@@ -98,6 +98,26 @@ void TF_Qtxs_Add::buildLayout()
     entry->addWidget(btnSele);
     entry->addStretch();
 
+    buildGoodsPanel();
+    buildLinesGrid();
+    QGridLayout *settle = buildSettlement();
+    QHBoxLayout *buttons = buildButtons();
+
+    auto *root = new QVBoxLayout(this);
+    root->addLayout(member);
+    root->addLayout(entry);
+    // While it is open the goods panel takes the larger part: the cashier
+    // picks from it, the lines below only follow.
+    root->addWidget(RzPanel_Goods, 3);
+    root->addWidget(cxGrid1View, 2);
+    root->addLayout(settle);
+    root->addLayout(buttons);
+
+    connectActions();
+}
+
+void TF_Qtxs_Add::buildGoodsPanel()
+{
     RzPanel_Goods = named(new QFrame(this), "RzPanel_Goods");
     RzPanel_Goods->setFrameShape(QFrame::StyledPanel);
     cxGridGoodsView = named(new QilanGrid(RzPanel_Goods), "cxGridGoodsView");
@@ -137,7 +157,10 @@ void TF_Qtxs_Add::buildLayout()
     panel->addWidget(cxGridGoodsView);
     panel->addLayout(panelRow);
     RzPanel_Goods->hide();
+}
 
+void TF_Qtxs_Add::buildLinesGrid()
+{
     cxGrid1View = named(new QilanGrid(this), "cxGrid1View");
     m_lines = GoodsGrids::ownModel(cxGrid1View);
     cxGrid1View->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
@@ -155,7 +178,10 @@ void TF_Qtxs_Add::buildLayout()
                             {QStringLiteral("ts_sl"), GridFooter::Sum, QStringLiteral("合计：")},
                             {QStringLiteral("ts_zje"), GridFooter::Sum, QStringLiteral("合计：")}});
     GoodsGrids::stretch(cxGrid1View, QStringLiteral("g_name"));
+}
 
+QGridLayout *TF_Qtxs_Add::buildSettlement()
+{
     thjje = named(new QLineEdit(this), "thjje");
     thjje->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d{0,2}$")), thjje));
     thjje->setFixedWidth(110);
@@ -202,7 +228,11 @@ void TF_Qtxs_Add::buildLayout()
     settle->addWidget(new QLabel(QStringLiteral("消费备注："), this), 3, 0, Qt::AlignRight);
     settle->addLayout(note, 3, 1, 1, 4);
     settle->setColumnStretch(4, 1);
+    return settle;
+}
 
+QHBoxLayout *TF_Qtxs_Add::buildButtons()
+{
     btnAdd = named(new QPushButton(QStringLiteral("添加商品(F8)"), this), "btnAdd");
     btnModi = named(new QPushButton(QStringLiteral("修改(F9)"), this), "btnModi");
     btnDele = named(new QPushButton(QStringLiteral("删除(Del)"), this), "btnDele");
@@ -216,17 +246,11 @@ void TF_Qtxs_Add::buildLayout()
     buttons->addStretch();
     buttons->addWidget(btnOk);
     buttons->addWidget(btnExit);
+    return buttons;
+}
 
-    auto *root = new QVBoxLayout(this);
-    root->addLayout(member);
-    root->addLayout(entry);
-    // While it is open the goods panel takes the larger part: the cashier
-    // picks from it, the lines below only follow.
-    root->addWidget(RzPanel_Goods, 3);
-    root->addWidget(cxGrid1View, 2);
-    root->addLayout(settle);
-    root->addLayout(buttons);
-
+void TF_Qtxs_Add::connectActions()
+{
     connect(btnAdd, &QPushButton::clicked, this, &TF_Qtxs_Add::addGoods);
     connect(btnModi, &QPushButton::clicked, this, &TF_Qtxs_Add::modifyLine);
     connect(btnDele, &QPushButton::clicked, this, &TF_Qtxs_Add::deleteLine);

@@ -6,6 +6,8 @@
 
 class QComboBox;
 class QFrame;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -75,6 +77,11 @@ protected:
 
 private:
     void buildLayout();
+    void buildGoodsPanel();
+    void buildLinesGrid();
+    QGridLayout *buildSettlement();
+    QHBoxLayout *buildButtons();
+    void connectActions();
     void loadMember();
     void fillCombos();
     void updateJf();

@@ -94,7 +94,23 @@ TF_Jbgl2::TF_Jbgl2(QWidget *parent)
     resize(900, 560);
     cxPage = named(new QTabWidget(this), "cxPage");
 
-    // --- "当前交班信息" ---
+    cxPage->addTab(buildCurrentShiftPage(), QStringLiteral("当前交班信息"));
+    cxPage->addTab(buildHistoryPage(), QStringLiteral("历次交班记录"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(cxPage);
+
+    connect(btnOK, &QPushButton::clicked, this, &TF_Jbgl2::btnOKClick);
+    connect(btnPrin, &QPushButton::clicked, this, &TF_Jbgl2::btnPrinClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cxPage, &QTabWidget::currentChanged, this, &TF_Jbgl2::cxPageChange);
+    connect(btnSearch1, &QPushButton::clicked, this, &TF_Jbgl2::btnSearch1Click);
+    connect(btnPrin2, &QPushButton::clicked, this, &TF_Jbgl2::btnPrin2Click);
+    connect(btnExport, &QPushButton::clicked, this, &TF_Jbgl2::btnExportClick);
+}
+
+QWidget *TF_Jbgl2::buildCurrentShiftPage()
+{
     auto *page1 = named(new QWidget(cxPage), "cxTabSheet1");
     aname = figure(page1, "aname");
     stime = figure(page1, "stime");
@@ -143,9 +159,11 @@ TF_Jbgl2::TF_Jbgl2(QWidget *parent)
     l1->addLayout(groups);
     l1->addStretch();
     l1->addLayout(buttons1);
-    cxPage->addTab(page1, QStringLiteral("当前交班信息"));
+    return page1;
+}
 
-    // --- "历次交班记录" ---
+QWidget *TF_Jbgl2::buildHistoryPage()
+{
     auto *page2 = named(new QWidget(cxPage), "cxTabSheet2");
     tdate1 = dateEdit(page2, "tdate1");
     tdate2 = dateEdit(page2, "tdate2");
@@ -198,18 +216,7 @@ TF_Jbgl2::TF_Jbgl2(QWidget *parent)
     auto *l2 = new QVBoxLayout(page2);
     l2->addLayout(bar);
     l2->addWidget(cxGrid1, 1);
-    cxPage->addTab(page2, QStringLiteral("历次交班记录"));
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(cxPage);
-
-    connect(btnOK, &QPushButton::clicked, this, &TF_Jbgl2::btnOKClick);
-    connect(btnPrin, &QPushButton::clicked, this, &TF_Jbgl2::btnPrinClick);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cxPage, &QTabWidget::currentChanged, this, &TF_Jbgl2::cxPageChange);
-    connect(btnSearch1, &QPushButton::clicked, this, &TF_Jbgl2::btnSearch1Click);
-    connect(btnPrin2, &QPushButton::clicked, this, &TF_Jbgl2::btnPrin2Click);
-    connect(btnExport, &QPushButton::clicked, this, &TF_Jbgl2::btnExportClick);
+    return page2;
 }
 
 void TF_Jbgl2::FormActivate()

@@ -36,6 +36,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QWidget *buildCurrentShiftPage();
+    QWidget *buildHistoryPage();
     void btnOKClick();
     void btnPrinClick();
     void cxPageChange(int index);

@@ -36,7 +36,31 @@ TF_Sjql::TF_Sjql(QWidget *parent)
     setObjectName(QStringLiteral("TF_Sjql"));
     setWindowTitle(QStringLiteral("软件数据清理(系统初始化)"));
 
-    // Page 1: by hand or through the guide.
+    buildChoicePage();
+    buildOptionsPage();
+
+    // The two pages keep their own choice.
+    auto *choice1 = new QButtonGroup(this);
+    choice1->addButton(rSele11);
+    choice1->addButton(rSele12);
+    auto *choice2 = new QButtonGroup(this);
+    for (QRadioButton *r : {rSele21, rSele22, rSele23, rSele24})
+        choice2->addButton(r);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(RzPanel1);
+    layout->addWidget(RzPanel2);
+
+    connect(btnOk, &QPushButton::clicked, this, &TF_Sjql::btnOkClick);
+    connect(btnOK2, &QPushButton::clicked, this, &TF_Sjql::btnOK2Click);
+    for (QRadioButton *r : {rSele21, rSele22, rSele23})
+        connect(r, &QRadioButton::clicked, this, [this] { setDateEnable(false); });
+    connect(rSele24, &QRadioButton::clicked, this, [this] { setDateEnable(true); });
+}
+
+// Page 1: by hand or through the guide.
+void TF_Sjql::buildChoicePage()
+{
     RzPanel1 = named(new QFrame(this), "RzPanel1");
     auto *group1 = new QGroupBox(QStringLiteral("操作方式选择"), RzPanel1);
     rSele11 = named(new QRadioButton(QStringLiteral("我对软件很熟悉，直接进入数据清理界面，手动处理。"), group1), "rSele11");
@@ -55,8 +79,12 @@ TF_Sjql::TF_Sjql(QWidget *parent)
                      1);
     p1->addLayout(note1);
     p1->addLayout(buttonsAtRight({btnOk, exit1}));
+    connect(exit1, &QPushButton::clicked, this, &QDialog::reject);
+}
 
-    // Page 2: the clean-up options.
+// Page 2: the clean-up options.
+void TF_Sjql::buildOptionsPage()
+{
     RzPanel2 = named(new QFrame(this), "RzPanel2");
     auto *group2 = new QGroupBox(QStringLiteral("操作方式选择"), RzPanel2);
     rSele21 = named(new QRadioButton(QStringLiteral("保留基本信息"), group2), "rSele21");
@@ -92,26 +120,7 @@ TF_Sjql::TF_Sjql(QWidget *parent)
                      1);
     p2->addLayout(note2);
     p2->addLayout(buttonsAtRight({btnOK2, exit2}));
-
-    // The two pages keep their own choice.
-    auto *choice1 = new QButtonGroup(this);
-    choice1->addButton(rSele11);
-    choice1->addButton(rSele12);
-    auto *choice2 = new QButtonGroup(this);
-    for (QRadioButton *r : {rSele21, rSele22, rSele23, rSele24})
-        choice2->addButton(r);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(RzPanel1);
-    layout->addWidget(RzPanel2);
-
-    connect(btnOk, &QPushButton::clicked, this, &TF_Sjql::btnOkClick);
-    connect(btnOK2, &QPushButton::clicked, this, &TF_Sjql::btnOK2Click);
-    connect(exit1, &QPushButton::clicked, this, &QDialog::reject);
     connect(exit2, &QPushButton::clicked, this, &QDialog::reject);
-    for (QRadioButton *r : {rSele21, rSele22, rSele23})
-        connect(r, &QRadioButton::clicked, this, [this] { setDateEnable(false); });
-    connect(rSele24, &QRadioButton::clicked, this, [this] { setDateEnable(true); });
 }
 
 void TF_Sjql::FormActivate()

@@ -31,6 +31,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void buildChoicePage();
+    void buildOptionsPage();
     QFrame *RzPanel1, *RzPanel2;
     QRadioButton *rSele11, *rSele12, *rSele21, *rSele22, *rSele23, *rSele24;
     QDateEdit *tdate1, *tdate2;

@@ -92,6 +92,34 @@ TF_Tmset::TF_Tmset(QWidget *parent) : QilanForm(parent)
     fpadding = whole(this, "fpadding");
     comFoot = alignCombo(this, "comFoot");
 
+    QGridLayout *groups = buildGroups();
+
+    auto *btnSave = named(new QPushButton(QStringLiteral("保存设置(F2)"), this), "btnSave");
+    auto *btnDefault = named(new QPushButton(QStringLiteral("恢复默认(F3)"), this), "btnDefault");
+    auto *btnTest = named(new QPushButton(QStringLiteral("打印测试(F4)"), this), "btnTest");
+    auto *btnExit = named(new QPushButton(QStringLiteral("退出(Esc)"), this), "btnExit");
+    auto *buttons = buttonsAtRight({btnSave, btnDefault, btnTest, btnExit});
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(groups);
+    layout->addLayout(buttons);
+
+    connect(btnSave, &QPushButton::clicked, this, &TF_Tmset::btnSaveClick);
+    connect(btnDefault, &QPushButton::clicked, this, [this] {
+        setDefaultValue();
+        markEdited();
+    });
+    connect(btnTest, &QPushButton::clicked, this, &TF_Tmset::btnTestClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+    for (QPlainTextEdit *e : {title, foot})
+        connect(e, &QPlainTextEdit::textChanged, this, [this] {
+            if (isVisible() && !m_showing)
+                markEdited();
+        });
+    watchEdits(this);
+}
+
+QGridLayout *TF_Tmset::buildGroups()
+{
     auto *perRow = new QWidget(this);
     auto *perRowLayout = new QHBoxLayout(perRow);
     perRowLayout->setContentsMargins(0, 0, 0, 0);
@@ -129,36 +157,14 @@ TF_Tmset::TF_Tmset(QWidget *parent) : QilanForm(parent)
                              {QStringLiteral("行与行间隔："), fpadding},
                              {QStringLiteral("对齐方式："), comFoot}},
                             "btnApply4", &apply[3]);
-
-    auto *btnSave = named(new QPushButton(QStringLiteral("保存设置(F2)"), this), "btnSave");
-    auto *btnDefault = named(new QPushButton(QStringLiteral("恢复默认(F3)"), this), "btnDefault");
-    auto *btnTest = named(new QPushButton(QStringLiteral("打印测试(F4)"), this), "btnTest");
-    auto *btnExit = named(new QPushButton(QStringLiteral("退出(Esc)"), this), "btnExit");
     auto *groups = new QGridLayout;
     groups->addWidget(paper, 0, 0);
     groups->addWidget(titleGroup, 0, 1);
     groups->addWidget(codeGroup, 1, 0);
     groups->addWidget(footGroup, 1, 1);
-    auto *buttons = buttonsAtRight({btnSave, btnDefault, btnTest, btnExit});
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(groups);
-    layout->addLayout(buttons);
-
     for (QPushButton *b : apply)
         connect(b, &QPushButton::clicked, this, &TF_Tmset::btnSaveClick);
-    connect(btnSave, &QPushButton::clicked, this, &TF_Tmset::btnSaveClick);
-    connect(btnDefault, &QPushButton::clicked, this, [this] {
-        setDefaultValue();
-        markEdited();
-    });
-    connect(btnTest, &QPushButton::clicked, this, &TF_Tmset::btnTestClick);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
-    for (QPlainTextEdit *e : {title, foot})
-        connect(e, &QPlainTextEdit::textChanged, this, [this] {
-            if (isVisible() && !m_showing)
-                markEdited();
-        });
-    watchEdits(this);
+    return groups;
 }
 
 void TF_Tmset::FormActivate()

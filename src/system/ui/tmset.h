@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
@@ -29,6 +30,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QGridLayout *buildGroups();
     void showLayout(const Labels::Layout &l);
     bool m_showing = false; // the program fills the boxes
 
