@@ -286,32 +286,24 @@ QString memberVoucherNote(const Request &r, Money settled, Money bonus)
     return note;
 }
 
-// A member's payment: the rest written off on the sales it would have paid
-// (the one sale, or every open sale past the money), the credited value put
-// on the balance with a journal row, and each sale whose open amount fell
-// with the new balance given its allocation row and note.
+// A member's payment: the credited value put on the balance with a journal
+// row, settled by the rule from its place, each sale its money settled given
+// its allocation row and note. A write-off is what the payment left owed when
+// it was saved (on its one sale, or all the member owes): the voucher keeps
+// that amount, and the rule places it at the payment's place after the money
+// and bonus, like any credit, so each replay places it again; where a replay
+// finds less owed there, only what is owed is written off and the rest is let
+// go, not put on the card. The day's profit moves by the amount kept.
 void creditMember(Documents::Posting &posting, const Request &r, const QString &number, const Preview &v,
                   bool writeOff)
 {
-    const Side &side = VoucherAllocation::memberSales();
     const Documents::PostingContext &context = posting.context;
     const QString day = r.date.toString(kDay);
     const Money credited = v.credited;
-    Money writtenOff;
-    if (writeOff) {
-        QList<Allocation> plan;
-        if (!r.documentNo.isEmpty()) {
-            VoucherAllocation::Item sale;
-            sale.number = r.documentNo;
-            plan << Allocation{sale, credited, v.owed - credited};
-        } else {
-            plan = VoucherAllocation::walk(VoucherAllocation::openItems(side, r.partySn), credited, true, nullptr);
-        }
-        for (const auto &a : plan) {
-            VoucherAllocation::writeOff(posting.voucher, side, a.item.number, a.writtenOff, number);
-            writtenOff += a.writtenOff;
-        }
-        moveWriteOffFigures(settings(Party::Member), posting, plan, writtenOff, r.documentNo.isEmpty(), day, +1);
+    const Money writtenOff = writeOff && v.owed > credited ? v.owed - credited : Money();
+    if (!writtenOff.isZero()) {
+        posting.voucher.writeOff(number, QString(), writtenOff);
+        moveWriteOffFigures(settings(Party::Member), posting, {}, writtenOff, r.documentNo.isEmpty(), day, +1);
     }
 
     const Members::PaymentSplit split = r.split.value_or(Members::PaymentSplit{r.amount, Money(), Money()});
@@ -321,12 +313,12 @@ void creditMember(Documents::Posting &posting, const Request &r, const QString &
     Ledger::MemberJournal journal;
     journal.journal({r.partySn, Members::StoredValue::nowText(context), r.amount, bonus, split.cash, split.card,
                      split.voucher, context.operatorName, r.note.trimmed(), kTopUpKind, number});
-    journal.credit(r.partySn, credited + writtenOff, pointsFor(context, credited));
+    journal.credit(r.partySn, credited, pointsFor(context, credited));
 
     // The sales this payment's money settled get its allocation rows and
     // its note, kept by the settlement.
     Money settled;
-    const Ledger::MemberCredit credit{number, day, r.amount, bonus, r.documentNo, Money()};
+    const Ledger::MemberCredit credit{number, day, r.amount, bonus, r.documentNo, Money(), writtenOff};
     for (const auto &c : Ledger::respreadMemberDebt(posting.member, r.partySn, credit, Ledger::UncarriedDebt::Stays))
         if (c.document == number && c.change > Money())
             settled += c.change;
@@ -544,12 +536,21 @@ void takeBackMember(Documents::Posting &p, const QString &number)
     const QString day = p.cash.journalDay(number);
     p.cash.reverseJournal(number);
 
-    Money writtenOff;
-    for (const auto &w : VoucherAllocation::takeBackWriteOffs(p.voucher, side, number))
-        writtenOff += w.amount;
+    // A write-off the settlement placed comes off the sales and the balance
+    // with its settlement rows; one an earlier build fixed on the sales its
+    // rows name gives their payables and the balance back here.
+    Money writtenOff, fixedOnSales;
+    if (Ledger::writeOffPlacedBySettlement(number)) {
+        for (const Ledger::AllocationRow &w : p.voucher.forgetWriteOffs(number))
+            writtenOff += w.amount;
+    } else {
+        for (const auto &w : VoucherAllocation::takeBackWriteOffs(p.voucher, side, number))
+            writtenOff += w.amount;
+        fixedOnSales = writtenOff;
+    }
     moveWriteOffFigures(settings(Party::Member), p, {}, writtenOff, spread, day, -1);
     Ledger::MemberJournal journal;
-    journal.credit(memberSn, -(credited + writtenOff), -pointsFor(p.context, credited));
+    journal.credit(memberSn, -(credited + fixedOnSales), -pointsFor(p.context, credited));
     journal.forget(number);
     p.voucher.forgetAllocations(number);
 

@@ -40,6 +40,45 @@ void takeTwoWays(Event &e, const QVariant &ifPaidAmount, const QVariant &ifPaidC
     e.cardPaidNow = Money::fromVariant(amount) == Money::fromVariant(ifPaidAmount) && bonus == e.cardIfPaid;
 }
 
+namespace {
+
+// `left` of a credit of `kind` settles the sale a payment was taken for,
+// then the debt no sale carries (what of it went there comes back in
+// `toDebt`), then the oldest open sales; returns what is left.
+Money settleCredit(State &state, const Event &e, int kind, Money left, QList<Row> &rows, Money &toDebt)
+{
+    auto settle = [&](OpenSale &s) {
+        const Money part = lesser(left, s.open);
+        if (!(part > Money()))
+            return;
+        s.open -= part;
+        left -= part;
+        rows << Row{e.document, s.number, kind, part};
+    };
+    if (!e.forSale.isEmpty())
+        for (OpenSale &s : state.open)
+            if (s.number == e.forSale) {
+                settle(s);
+                break;
+            }
+    if (state.pool.isNegative() && left > Money()) {
+        const Money part = lesser(left, -state.pool);
+        state.pool += part;
+        left -= part;
+        toDebt += part;
+    }
+    while (left > Money() && !state.open.empty()) {
+        settle(state.open.front());
+        if (!(state.open.front().open > Money()))
+            state.open.pop_front();
+    }
+    // The sale a payment was taken for may have closed out of turn.
+    std::erase_if(state.open, [](const OpenSale &s) { return !(s.open > Money()); });
+    return left;
+}
+
+}
+
 bool run(State &state, const Event &e, QList<Row> &rows)
 {
     Money card = e.card;
@@ -56,41 +95,21 @@ bool run(State &state, const Event &e, QList<Row> &rows)
             state.open.push_back({e.document, e.rest - takes});
     }
     for (const int kind : {MoneyRow, CardRow}) {
-        Money left = kind == MoneyRow ? e.money : card;
-        if (!(left > Money()))
+        const Money credit = kind == MoneyRow ? e.money : card;
+        if (!(credit > Money()))
             continue;
-        auto settle = [&](OpenSale &s) {
-            const Money part = lesser(left, s.open);
-            if (!(part > Money()))
-                return;
-            s.open -= part;
-            left -= part;
-            rows << Row{e.document, s.number, kind, part};
-        };
-        if (!e.forSale.isEmpty())
-            for (OpenSale &s : state.open)
-                if (s.number == e.forSale) {
-                    settle(s);
-                    break;
-                }
         Money toCard;
-        if (state.pool.isNegative() && left > Money()) {
-            const Money part = lesser(left, -state.pool);
-            state.pool += part;
-            left -= part;
-            toCard += part;
-        }
-        while (left > Money() && !state.open.empty()) {
-            settle(state.open.front());
-            if (!(state.open.front().open > Money()))
-                state.open.pop_front();
-        }
+        const Money left = settleCredit(state, e, kind, credit, rows, toCard);
         state.pool += left;
         toCard += left;
         if (toCard > Money())
             rows << Row{e.document, QString(), kind, toCard};
-        // The sale a payment was taken for may have closed out of turn.
-        std::erase_if(state.open, [](const OpenSale &s) { return !(s.open > Money()); });
+    }
+    if (e.writeOff > Money()) {
+        // What finds nothing owed is let go: a write-off puts nothing on the card.
+        Money toDebt;
+        settleCredit(state, e, WriteOffRow, e.writeOff, rows, toDebt);
+        rows << Row{e.document, QString(), WriteOffRow, toDebt};
     }
     if (e.debit > Money()) {
         state.pool -= e.debit;
@@ -167,19 +186,28 @@ Ordered readDocuments(TF_DataModule &dm, const QString &memberSn, bool keptOrder
         // The cash-backs are few: looked up among themselves, not in every
         // document's points row; so are the sales that keep two ways of
         // earning (takeTwoWays).
+        // A write-off the rule placed on a sale took it off its payable:
+        // what the sale left to settle is its payable before that.
+        const QString writtenOff =
+            dm.tableExists(QStringLiteral("jxc_hyjs"))
+                ? QStringLiteral("h as materialized (select gl_djh,sum(js_je) as w from jxc_hyjs where js_lx=4 and "
+                                 "coalesce(gl_djh,'')<>'' group by gl_djh)")
+                : QStringLiteral("h as (select null as gl_djh,0 as w where 0)");
+        const QString left = QStringLiteral("(coalesce(s.ls_yfje,0)+coalesce(h.w,0)-coalesce(s.pos_xj,0))");
         const QueryResult q = FastQuery::read(
             dm.db(),
             QStringLiteral("with j as materialized (select gl_djh,jf_fxje from jxc_djjf where coalesce(jf_fxje,0)<>0), "
                            "w as materialized (select gl_djh,jf_kje,jf_kfx,jf_pfx,jf_je from jxc_djjf where jf_kje is "
-                           "not null) "
-                           "select s.hy_sn,s.gl_djh,substr(s.ls_xsrq,1,10),s.ls_zt,coalesce(s.ls_yfje,0)-"
-                           "coalesce(s.pos_xj,0),coalesce(s.pos_czk,0),coalesce(j.jf_fxje,0),(s.ls_zt='qtxs' and "
+                           "not null), %1 "
+                           "select s.hy_sn,s.gl_djh,substr(s.ls_xsrq,1,10),s.ls_zt,%2,coalesce(s.pos_czk,0),"
+                           "coalesce(j.jf_fxje,0),(s.ls_zt='qtxs' and "
                            "coalesce(s.pos_czk,0)<>0) or coalesce(j.jf_fxje,0)<>0,coalesce(s.pos_xj,0),"
-                           "coalesce(s.ls_sfje,0),w.jf_kje,w.jf_kfx,w.jf_pfx,coalesce(w.jf_je,0) from jxc_lsxsd s left join "
-                           "j on j.gl_djh=s.gl_djh left join w on w.gl_djh=s.gl_djh where "
-                           "((s.ls_zt='pf' and abs(coalesce(s.ls_yfje,0)-coalesce(s.pos_xj,0))>=0.00004) or "
+                           "coalesce(s.ls_sfje,0),w.jf_kje,w.jf_kfx,w.jf_pfx,coalesce(w.jf_je,0),coalesce(h.w,0) from "
+                           "jxc_lsxsd s left join j on j.gl_djh=s.gl_djh left join w on w.gl_djh=s.gl_djh left join h "
+                           "on h.gl_djh=s.gl_djh where ((s.ls_zt='pf' and abs(%2)>=0.00004) or "
                            "(s.ls_zt='qtxs' and coalesce(s.pos_czk,0)<>0) or (s.ls_zt in ('pf','qtxs') and "
                            "coalesce(j.jf_fxje,0)<>0))")
+                    .arg(writtenOff, left)
                 + whose(QStringLiteral("s.hy_sn")),
             params);
         read.reserve(size_t(q.rowCount()));
@@ -200,7 +228,8 @@ Ordered readDocuments(TF_DataModule &dm, const QString &memberSn, bool keptOrder
                 e.rest = e.sale ? left : Money();
                 put(e, bonus + (e.sale ? Money() : -left));
                 if (e.sale) {
-                    now = {amountOf(q.value(r, 8)), amountOf(q.value(r, 9)), amountOf(q.value(r, 5))};
+                    now = {amountOf(q.value(r, 8)), amountOf(q.value(r, 9)), amountOf(q.value(r, 5)),
+                           amountOf(q.value(r, 14))};
                     takeTwoWays(e, q.value(r, 10), q.value(r, 11), q.value(r, 12), q.value(r, 13), bonus);
                 }
             } else {
@@ -229,9 +258,20 @@ Ordered readDocuments(TF_DataModule &dm, const QString &memberSn, bool keptOrder
             dm.db(),
             // A payment takes its place on the day its money came (its cash
             // journal row); the voucher is dated the day it was written.
-            QStringLiteral("select k.hy_sn,k.kf_sn,coalesce((select substr(min(x.xj_rq),1,10) from jxc_xjyh x where "
-                           "x.gl_djh=k.kf_sn),substr(k.kf_fkrq,1,10)),coalesce(k.kf_je,0),coalesce(k.gl_djh,'') "
-                           "from jxc_khfk k where coalesce(k.hy_sn,'')<>''")
+            // A write-off the rule places keeps its rows (its row with no
+            // sale always), and its voucher keeps its whole amount on its
+            // write-off rows; one an earlier build fixed on the sales its
+            // rows name stays there, taken off their payables.
+            QStringLiteral("with o as materialized (select fk_sn,sum(fk_je) as w from jxc_fkmx where fk_lx=0 "
+                           "group by fk_sn), p as materialized (%1) "
+                           "select k.hy_sn,k.kf_sn,coalesce((select substr(min(x.xj_rq),1,10) from jxc_xjyh x where "
+                           "x.gl_djh=k.kf_sn),substr(k.kf_fkrq,1,10)),coalesce(k.kf_je,0),coalesce(k.gl_djh,''),"
+                           "case when p.js_djh is null then 0 else coalesce(o.w,0) end,coalesce(p.w,0) from jxc_khfk k "
+                           "left join o on o.fk_sn=k.kf_sn left join p on p.js_djh=k.kf_sn where "
+                           "coalesce(k.hy_sn,'')<>''")
+                    .arg(dm.tableExists(QStringLiteral("jxc_hyjs"))
+                             ? QStringLiteral("select js_djh,sum(js_je) as w from jxc_hyjs where js_lx=4 group by js_djh")
+                             : QStringLiteral("select null as js_djh,0 as w where 0"))
                 + whose(QStringLiteral("k.hy_sn")),
             params);
         // A payment's bonus at the card type's factor is on its journal row.
@@ -251,6 +291,8 @@ Ordered readDocuments(TF_DataModule &dm, const QString &memberSn, bool keptOrder
             e.day = q.value(r, 2).toString();
             e.money = amountOf(q.value(r, 3));
             e.forSale = q.value(r, 4).toString();
+            e.writeOff = std::max(amountOf(q.value(r, 5)), Money());
+            e.writtenOffNow = amountOf(q.value(r, 6));
             put(e, bonus.value(e.document));
             if (e.money.isNegative())
                 e.money = Money();
@@ -404,6 +446,10 @@ Afresh runAfresh(const QList<Event> &events, Money balance, const QHash<QString,
             auto it = a.sales.find(r.sale);
             if (it == a.sales.end())
                 continue;
+            if (r.kind == WriteOffRow) {
+                it->writtenOff += r.amount;
+                continue;
+            }
             it->settled += r.amount;
             if (r.kind != MoneyRow)
                 it->card += r.amount;

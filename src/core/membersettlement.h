@@ -24,12 +24,15 @@ class TF_DataModule;
 // value), a top-up, a transfer in, a cash-back, an overpayment put on the
 // card, a return put on the card (card value) — settles the sale a payment
 // was taken for, then a debt no sale carries, then the oldest open sales,
-// and what is left goes on the card. A debit — card value taken off by a
+// and what is left goes on the card. A member's payment that let the rest
+// of what was owed go (a write-off) credits that amount after its money and
+// bonus, in the same order; what of it finds nothing owed at the payment's
+// place is let go, not put on the card. A debit — card value taken off by a
 // document that is not a wholesale sale (a counter sale paid from the card,
 // a transfer out) — comes off the card, below zero as a debt no sale carries.
 namespace Settlement {
 
-enum Kind { SaleTakes = 0, MoneyRow = 1, CardRow = 2, DebitRow = 3 };
+enum Kind { SaleTakes = 0, MoneyRow = 1, CardRow = 2, DebitRow = 3, WriteOffRow = 4 };
 
 // One document at its place.
 struct Event {
@@ -41,15 +44,21 @@ struct Event {
     Money money, card; // credited
     Money debit;       // taken off the card
     QString forSale;   // the sale a payment was taken for
+    // A payment's write-off: the amount let go when it was saved, and what
+    // of it its kept rows place now (on the balance now).
+    Money writeOff, writtenOffNow;
     // A wholesale sale whose cash-back depends on whether the card pays its
     // rest (its points do too): the card value it puts there each way, and
     // which way its kept figures are now; `card` is that way's.
     bool twoWays = false;
     Money cardIfPaid, cardIfNot;
     bool cardPaidNow = false;
-    // What the document moves the balance by: −rest + credits − debit.
-    Money balanceChange() const { return money + card - debit - rest; }
-    bool empty() const { return !sale && money.isZero() && card.isZero() && debit.isZero(); }
+    // What the document moves the balance by now: −rest + credits − debit.
+    Money balanceChange() const { return money + card + writtenOffNow - debit - rest; }
+    bool empty() const
+    {
+        return !sale && money.isZero() && card.isZero() && debit.isZero() && writeOff.isZero();
+    }
 };
 
 bool before(const Event &a, const Event &b);
@@ -71,7 +80,9 @@ struct State {
 };
 
 // A settlement row: the document that settled, the sale (empty: the card, or
-// the debt no sale carries), the kind and the amount.
+// the debt no sale carries), the kind and the amount. A write-off always has
+// its row with no sale (what it took off the debt no sale carries, maybe 0):
+// it marks the payment as one whose write-off the rule places.
 struct Row {
     QString document, sale;
     int kind = SaleTakes;
@@ -92,7 +103,8 @@ struct SaleFigures {
     Money rest;       // payable less the cash
     Money settled;    // money and card rows, its own take included
     Money card;       // its take and card rows
-    Money open() const { return rest - settled; }
+    Money writtenOff; // write-off rows: taken off its payable
+    Money open() const { return rest - settled - writtenOff; }
 };
 
 // The rule run afresh over a member's documents.
@@ -117,7 +129,7 @@ Afresh runAfresh(const QList<Event> &events, Money balance, const QHash<QString,
 
 // A wholesale sale's parts as the set holds them.
 struct SaleNow {
-    Money cash, received, stored;
+    Money cash, received, stored, writtenOff;
 };
 
 // A member's document as read, with what places it among the member's.

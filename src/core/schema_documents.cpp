@@ -65,7 +65,8 @@ const std::vector<TableDef> &documentTables()
         // What settled a member's wholesale sale: one row per settling
         // document (js_djh), sale (gl_djh; empty: kept on the card) and kind
         // (js_lx 0 the sale's own take from the balance, 1 money, 2 card
-        // value), in the order of the settling documents (js_rq, js_xh); js_dy
+        // value, 3 card value taken off, 4 a payment's write-off), in the
+        // order of the settling documents (js_rq, js_xh); js_dy
         // the sale a payment was taken for; js_gd 0 on every row made now: a
         // row with js_gd<>0 comes from an earlier bring-up, and the set's rows
         // are derived afresh from its documents at its next opening (the

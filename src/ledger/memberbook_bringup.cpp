@@ -150,6 +150,11 @@ void settleMembersAfresh(TF_DataModule &dm, const KeptSummary::Expect &expect)
     QHash<QString, QList<NotePart>> notes;
     FastQuery::KeptStatement figures;
     const QString figuresSql = QStringLiteral("update jxc_lsxsd set ls_sfje=?,pos_czk=? where gl_djh=?");
+    FastQuery::KeptStatement payables;
+    const QString payablesSql = QStringLiteral(
+        "update jxc_lsxsd set ls_yfje=round(coalesce(ls_yfje,0)+?,4),ls_yhje=round(coalesce(ls_yhje,0)-?,4) where gl_djh=?");
+    const QString balanceSql =
+        QStringLiteral("update jxc_hyxx set hy_zhje=round(coalesce(hy_zhje,0)+?,4) where hy_sn=?");
     for (size_t k = 0; k + 1 < all.start.size(); ++k) {
         const QString &member = all.read[all.order[all.start[k]]].member;
         QList<Settlement::Event> events;
@@ -166,8 +171,18 @@ void settleMembersAfresh(TF_DataModule &dm, const KeptSummary::Expect &expect)
         const Settlement::Afresh a = Settlement::runAfresh(events, balances.value(member), cash);
         for (int i = 0; i < a.events.size(); ++i) {
             const Settlement::Event &e = a.events.at(i);
+            if (e.writeOff > Money()) {
+                QList<AllocationRow> onSales;
+                for (const Settlement::Row &r : a.rows.at(i))
+                    if (r.kind == Settlement::WriteOffRow && !r.sale.isEmpty() && !r.amount.isZero())
+                        onSales << AllocationRow{r.document, r.sale, r.amount};
+                std::sort(onSales.begin(), onSales.end(),
+                          [](const AllocationRow &x, const AllocationRow &y) { return x.documentNo < y.documentNo; });
+                vouchers.rewriteWriteOffs(e.document, onSales, e.writeOff);
+            }
             for (const Settlement::Row &r : a.rows.at(i)) {
-                if (r.kind != Settlement::SaleTakes && r.amount.isZero())
+                if (r.amount.isZero() && r.kind != Settlement::SaleTakes
+                    && !(r.kind == Settlement::WriteOffRow && r.sale.isEmpty()))
                     continue;
                 rows.add({member, r.document, r.sale, r.kind, r.amount.toVariant(), e.day, e.seq, e.forSale});
                 if (r.kind != Settlement::MoneyRow)
@@ -180,15 +195,29 @@ void settleMembersAfresh(TF_DataModule &dm, const KeptSummary::Expect &expect)
                 }
             }
         }
+        // A write-off placed afresh moves its sales' payables and the
+        // balance by what it now takes off.
+        Money writeOffMoved;
         for (size_t i = all.start[k]; i < all.start[k + 1]; ++i) {
             const Settlement::Read &d = all.read[all.order[i]];
+            if (d.e.writeOff > Money())
+                writeOffMoved -= d.e.writtenOffNow;
             const auto s = d.e.sale ? a.sales.constFind(d.e.document) : a.sales.constEnd();
             if (s == a.sales.constEnd())
                 continue;
             const Money received = s->cash + s->settled;
             if (received != d.now.received || s->card != d.now.stored)
                 figures.exec(db, figuresSql, {received.toVariant(), s->card.toVariant(), s.key()});
+            const Money payableChange = d.now.writtenOff - s->writtenOff;
+            if (!payableChange.isZero())
+                payables.exec(db, payablesSql, {payableChange.toVariant(), payableChange.toVariant(), s.key()});
         }
+        for (const QList<Settlement::Row> &made : a.rows)
+            for (const Settlement::Row &r : made)
+                if (r.kind == Settlement::WriteOffRow)
+                    writeOffMoved += r.amount;
+        if (!writeOffMoved.isZero())
+            dm.execSql(balanceSql, {writeOffMoved.toVariant(), member});
     }
     rows.finish();
     vouchers.finish();

@@ -23,6 +23,7 @@ using Settlement::DebitRow;
 using Settlement::Event;
 using Settlement::MoneyRow;
 using Settlement::SaleTakes;
+using Settlement::WriteOffRow;
 
 namespace {
 
@@ -72,14 +73,15 @@ const QString SaleRestColumns = QStringLiteral(
     "coalesce(j.jf_je,0),coalesce(j.jf_fxje,0) from jxc_lsxsd s left join jxc_djjf j on j.gl_djh=s.gl_djh");
 
 // `e` a sale with its rest, or no sale when it is not there or has none to
-// settle. The sale's day is taken when `day`.
-void readSaleRest(Event &e, QSqlQuery &q, bool day)
+// settle. The sale's day is taken when `day`. `writtenOff`: what the
+// write-offs' rows took off its payable.
+void readSaleRest(Event &e, QSqlQuery &q, bool day, Money writtenOff = Money())
 {
     e.sale = false;
     e.rest = Money();
     if (!q.next())
         return;
-    const Money rest = Money::fromVariant(q.value(1));
+    const Money rest = Money::fromVariant(q.value(1)) + writtenOff;
     if (!(rest > Money()))
         return;
     e.sale = true;
@@ -99,6 +101,7 @@ Event eventOf(const MemberCredit &credit)
     e.card = std::max(credit.card, Money());
     e.debit = std::max(credit.debit, Money());
     e.forSale = credit.forSale;
+    e.writeOff = std::max(credit.writeOff, Money());
     return e;
 }
 
@@ -120,7 +123,15 @@ QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const
     QHash<QString, int> eventAt;
     Money poolChange;           // what the documents from `from` on did to the card
     QHash<QString, Money> after; // what they settled on each sale
+    QHash<QString, Money> writtenOn; // what write-offs took off each sale's payable
+    QSet<QString> writingOff;       // payments whose write-off the rule places
     for (const KeptRow &r : kept) {
+        if (r.kind == WriteOffRow) {
+            if (!r.sale.isEmpty())
+                writtenOn[r.sale] += r.amount;
+            if (r.document != removed)
+                writingOff.insert(r.document);
+        }
         if (r.kind == SaleTakes || r.sale.isEmpty())
             poolChange += r.kind == SaleTakes ? -r.amount : r.kind == DebitRow ? -r.amount : r.amount;
         if (r.kind != DebitRow && !r.sale.isEmpty())
@@ -148,6 +159,8 @@ QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const
         case CardRow:
             e.card += r.amount;
             break;
+        case WriteOffRow:
+            break;
         default:
             e.debit += r.amount;
         }
@@ -158,7 +171,15 @@ QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const
         Statement rest(QStringLiteral("select ") + SaleRestColumns + QStringLiteral(" where s.gl_djh=? and s.ls_zt='pf'"));
         for (Event &e : events)
             if (e.sale)
-                readSaleRest(e, rest.select({e.document}), false);
+                readSaleRest(e, rest.select({e.document}), false, writtenOn.value(e.document));
+    }
+    // A write-off is placed afresh from what its payment let go, as its
+    // voucher keeps it.
+    if (!writingOff.isEmpty()) {
+        Statement amount(QStringLiteral("select coalesce(sum(fk_je),0) from jxc_fkmx where fk_sn=? and fk_lx=0"));
+        for (Event &e : events)
+            if (writingOff.contains(e.document))
+                e.writeOff = Money::fromString(amount.scalar({e.document}));
     }
 
     // The sales open now, with their places; those placed before `from`
@@ -175,7 +196,7 @@ QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const
     // not read one by one, so that it costs what it changes.
     // (A sale that earns one of two ways may credit a cash-back either way.)
     const auto credit = [](const Event &e) {
-        return e.money > Money() || e.card > Money()
+        return e.money > Money() || e.card > Money() || e.writeOff > Money()
                || (e.twoWays && (e.cardIfPaid > Money() || e.cardIfNot > Money()));
     };
     bool credits = added && credit(*added);
@@ -242,9 +263,10 @@ QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const
     if (!removed.isEmpty()) {
         // What it credited came off the balance; a sale taken back had taken
         // its own part and what other documents settled on it.
+        // Its write-off is still on the balance: the rows' change takes it off.
         for (const KeptRow &r : kept) {
             const bool credit = r.kind == MoneyRow || r.kind == CardRow;
-            if (r.document == removed)
+            if (r.document == removed && r.kind != WriteOffRow)
                 state.pool += credit ? r.amount : -r.amount;
             if (r.sale == removed && credit)
                 state.pool -= r.amount;
@@ -287,7 +309,22 @@ QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const
     QList<SettlementChange> changes;
     QHash<QString, std::pair<Money, Money>> moved; // sale → received, card
     QHash<QString, Money> toCard;
+    // A write-off's rows move the balance and their sales' payables; a sale
+    // taken back gave its payable back to the balance already.
+    QHash<QString, Money> writtenOff;
+    Money writeOffOnBalance;
+    QSet<QString> writeOffsMoved; // payments whose write-off rows follow
     auto note = [&](const QString &document, const QString &sale, int kind, Money change, const QString &day) {
+        if (kind == WriteOffRow) {
+            if (document != removed && !change.isZero())
+                writeOffsMoved.insert(document);
+            if (sale.isEmpty() || sale != removed) {
+                writeOffOnBalance += change;
+                if (!sale.isEmpty())
+                    writtenOff[sale] += change;
+            }
+            return;
+        }
         if (sale.isEmpty() || kind == DebitRow || change.isZero())
             return;
         auto &m = moved[sale];
@@ -327,7 +364,7 @@ QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const
         if (seen.count(key) != 0)
             continue;
         const auto &[document, sale, kind] = key;
-        if (kind != SaleTakes && amount.isZero())
+        if (amount.isZero() && kind != SaleTakes && !(kind == WriteOffRow && sale.isEmpty()))
             continue;
         const Event *e = placeOf.value(document);
         insertRow.exec({memberSn, document, sale, kind, amount.toVariant(), e->day, e->seq, e->forSale});
@@ -344,6 +381,26 @@ QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const
             dm().execSql(QStringLiteral("update jxc_lsxsd set ls_sfje=round(coalesce(ls_sfje,0)+?,4),"
                                         "pos_czk=round(coalesce(pos_czk,0)+?,4) where gl_djh=?"),
                          {it->first.toVariant(), it->second.toVariant(), it.key()});
+    for (auto it = writtenOff.constBegin(); it != writtenOff.constEnd(); ++it)
+        if (!it->isZero())
+            dm().execSql(QStringLiteral("update jxc_lsxsd set ls_yfje=round(coalesce(ls_yfje,0)-?,4),"
+                                        "ls_yhje=round(coalesce(ls_yhje,0)+?,4) where gl_djh=?"),
+                         {it->toVariant(), it->toVariant(), it.key()});
+    if (!writeOffOnBalance.isZero())
+        dm().execSql(QStringLiteral("update jxc_hyxx set hy_zhje=round(coalesce(hy_zhje,0)+?,4) where hy_sn=?"),
+                     {writeOffOnBalance.toVariant(), memberSn});
+    if (!writeOffsMoved.isEmpty()) {
+        VoucherBook vouchers;
+        Statement onSales(QStringLiteral("select gl_djh,js_je from jxc_hyjs where js_djh=? and js_lx=4 and "
+                                         "coalesce(gl_djh,'')<>'' and js_je<>0 order by gl_djh"));
+        for (const QString &document : std::as_const(writeOffsMoved)) {
+            QList<AllocationRow> rows;
+            QSqlQuery &q = onSales.select({document});
+            while (q.next())
+                rows << AllocationRow{document, q.value(0).toString(), Money::fromVariant(q.value(1))};
+            vouchers.rewriteWriteOffs(document, rows, placeOf.value(document)->writeOff);
+        }
+    }
     // Its points and cash-back follow, the balance with the cash-back.
     for (const auto &[e, cardPaid] : std::as_const(earnAgain))
         book.earnAgain(memberSn, e->document, cardPaid, QDate::fromString(e->day, Qt::ISODate));
@@ -459,6 +516,12 @@ CreditWalk walkMemberCredit(const QString &memberSn, const MemberCredit &credit)
     MemberBook unused{PointsSettings(), QDate()};
     runFrom(unused, memberSn, {e.day, e.seq}, &e, QString(), UncarriedDebt::Stays, &walk);
     return walk;
+}
+
+bool writeOffPlacedBySettlement(const QString &voucherNo)
+{
+    return !dm().queryScalar(QStringLiteral("select 1 from jxc_hyjs where js_djh=? and js_lx=4 limit 1"), {voucherNo})
+                .isEmpty();
 }
 
 MemberCredit journalCredit(const QString &memberSn, const QString &day, Money card)

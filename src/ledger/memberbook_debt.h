@@ -29,11 +29,21 @@ struct MemberCredit {
     Money card;
     QString forSale;
     Money debit;
+    // A member's payment's write-off: the amount let go, placed by the rule
+    // after its money and bonus (Settlement::Event::writeOff). The posting
+    // keeps it as its voucher's write-off row with no sale; the rows it
+    // makes take it off the sales' payables and put it on the balance.
+    Money writeOff;
 };
 inline const MemberCredit NoCredit{};
 // Card value put on the member's card (negative: taken off) by its latest
 // member journal row (jxc_hyxf: a top-up, a transfer), which names the credit.
 MemberCredit journalCredit(const QString &memberSn, const QString &day, Money card);
+
+// Whether a member payment's write-off is placed by the settlement (it keeps
+// its write-off rows in jxc_hyjs); an earlier build fixed a write-off on the
+// sales its rows name, where it stays until the payment is deleted.
+bool writeOffPlacedBySettlement(const QString &voucherNo);
 
 // A money row of a settling document on a sale that a settlement changed.
 struct SettlementChange {

@@ -159,6 +159,28 @@ QList<AllocationRow> VoucherBook::forgetWriteOffs(const QString &voucherNo)
     return forgetVoucherRows(voucherNo, QStringLiteral(" and fk_lx=0"), QStringLiteral(" and fk_lx=0"));
 }
 
+namespace {
+
+void writeOffRows(TF_DataModule &dm, const QString &voucherNo, const QList<AllocationRow> &onSales, Money whole)
+{
+    dm.execSql(QStringLiteral("delete from jxc_fkmx where fk_sn=? and fk_lx=0"), {voucherNo});
+    const QString insert = QStringLiteral("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values (?,?,?,0)");
+    Money rest = whole;
+    for (const AllocationRow &r : onSales) {
+        rest -= r.amount;
+        dm.execSql(insert, {voucherNo, r.documentNo, r.amount.toVariant()});
+    }
+    if (!rest.isZero())
+        dm.execSql(insert, {voucherNo, QString(), rest.toVariant()});
+}
+
+}
+
+void VoucherBook::rewriteWriteOffs(const QString &voucherNo, const QList<AllocationRow> &onSales, Money whole)
+{
+    writeOffRows(dm(), voucherNo, onSales, whole);
+}
+
 QList<AllocationRow> VoucherBook::forgetAllocations(const QString &voucherNo)
 {
     return forgetVoucherRows(voucherNo, QStringLiteral(" and fk_lx<>0"), QString());
@@ -199,6 +221,11 @@ void MemberVouchersAfresh::allocate(const QString &voucherNo, const QString &sal
 void MemberVouchersAfresh::putOnCard(const QString &voucherNo, Money amount)
 {
     m_onCard[voucherNo] += amount;
+}
+
+void MemberVouchersAfresh::rewriteWriteOffs(const QString &voucherNo, const QList<AllocationRow> &onSales, Money whole)
+{
+    writeOffRows(m_dm, voucherNo, onSales, whole);
 }
 
 void MemberVouchersAfresh::finish()

@@ -99,7 +99,8 @@ class TestMemberSettlement : public QObject {
             qWarning() << "sale" << res.error;
         return res.ok ? res.number : QString();
     }
-    QString pay(qint64 amount, const QString &forSale = QString(), bool atFactor = false, const QDate &day = SettleDay)
+    QString pay(qint64 amount, const QString &forSale = QString(), bool atFactor = false, const QDate &day = SettleDay,
+                const QString &settleMode = QStringLiteral("qk"))
     {
         PartyPayment::Request r;
         r.partySn = Member;
@@ -109,7 +110,7 @@ class TestMemberSettlement : public QObject {
         r.handlerSn = Staff;
         r.date = day;
         r.cardFactor = atFactor;
-        r.settleMode = QStringLiteral("qk");
+        r.settleMode = settleMode;
         const auto res = PartyPayment::post(PartyPayment::Party::Member, r, settleContext());
         if (!res.ok)
             qWarning() << "payment" << res.error;
@@ -132,13 +133,13 @@ class TestMemberSettlement : public QObject {
         return res.ok;
     }
     // A return of one line put wholly on the card.
-    QString returnOntoCard(qint64 amount)
+    QString returnOntoCard(qint64 amount, const QDate &day = SettleDay)
     {
         Sales::SalesReturn r;
         r.memberSn = Member;
         r.warehouseSn = QStringLiteral("100001");
         r.handlerSn = Staff;
-        r.date = SettleDay;
+        r.date = day;
         Sales::ReturnLine l;
         l.goodsSn = QStringLiteral("10000002");
         l.price = l.amount = l.fullAmount = yuan(amount);
@@ -346,6 +347,93 @@ private slots:
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
 
+    // A payment that writes the rest off: its money pays the debt no sale
+    // carries first, and what it let go settles the rest of that debt, then
+    // the oldest sale (its payable falls, its discount grows); with no sale
+    // open it writes off the debt alone.
+    void writeOffAfterTheDebt_data()
+    {
+        QTest::addColumn<bool>("withSale");
+        QTest::newRow("a sale open beside the debt") << true;
+        QTest::newRow("the debt alone") << false;
+    }
+    void writeOffAfterTheDebt()
+    {
+        QFETCH(bool, withSale);
+        dm().execSql("update jxc_hyxx set hy_zhje=-100,hh_sn='100001' where hy_sn=?", {Member});
+        const QString xs = withSale ? sale(100, 0) : QString();
+        const Money profitBefore = Money::fromString(scalar("select coalesce(sum(yy_xslr),0) from jxc_tempyyfx"));
+        const QString kf = pay(50, QString(), false, SettleDay, QStringLiteral("yh"));
+        QVERIFY(!kf.isEmpty());
+        QCOMPARE(balance(), QStringLiteral("0"));
+        QCOMPARE(row("select kf_je,kf_fkje from jxc_khfk where kf_sn=?", {kf}), QStringLiteral("50/50"));
+        // Its write-off rows: what it took off the sale, and the rest of what it let go.
+        QCOMPARE(row("select group_concat(x,' ') from (select coalesce(gl_djh,'')||':'||cast(fk_je as int) as x from "
+                     "jxc_fkmx where fk_sn=? and fk_lx=0 order by id)",
+                     {kf}),
+                 withSale ? xs + QStringLiteral(":100 :50") : QStringLiteral(":50"));
+        if (withSale) {
+            QCOMPARE(row("select ls_yfje,ls_yhje from jxc_lsxsd where gl_djh=?", {xs}), QStringLiteral("0/100"));
+            QCOMPARE(parts(xs), QStringLiteral("0/0/0"));
+        }
+        // The day's profit falls by what was let go.
+        const Money profit = Money::fromString(scalar("select coalesce(sum(yy_xslr),0) from jxc_tempyyfx"));
+        QCOMPARE((profit - profitBefore).toString(), withSale ? QStringLiteral("-150") : QStringLiteral("-50"));
+        QCOMPARE(brokenRule(), QString());
+    }
+
+    // A write-off placed at its payment's place: a return dated before the
+    // payment and posted after it leaves less owed there, so less is written
+    // off (the rest let go, not put on the card); deleting the payment then
+    // leaves the sales as the documents that stand settle them.
+    void writeOffReplacedByAnEarlierReturn()
+    {
+        dm().execSql("update jxc_hyxx set hy_zhje=20,hh_sn='100001' where hy_sn=?", {Member});
+        const QString xs0126 = sale(200, 0, QDate(2024, 1, 26));
+        const QString kf = pay(50, QString(), false, QDate(2024, 3, 27), QStringLiteral("yh"));
+        QVERIFY(!kf.isEmpty());
+        QCOMPARE(parts(xs0126), QStringLiteral("50/20/0"));
+        QCOMPARE(row("select ls_yfje,ls_yhje from jxc_lsxsd where gl_djh=?", {xs0126}), QStringLiteral("70/130"));
+        QVERIFY(!returnOntoCard(100, QDate(2024, 2, 21)).isEmpty());
+        QCOMPARE(parts(xs0126), QStringLiteral("50/120/0"));
+        QCOMPARE(row("select ls_yfje,ls_yhje from jxc_lsxsd where gl_djh=?", {xs0126}), QStringLiteral("170/30"));
+        QCOMPARE(balance(), QStringLiteral("0"));
+        const QString xs0530 = sale(200, 0, QDate(2024, 5, 30));
+        QCOMPARE(brokenRule(), QString());
+        QVERIFY(remove(kf));
+        QCOMPARE(parts(xs0126), QStringLiteral("0/120/80"));
+        QCOMPARE(parts(xs0530), QStringLiteral("0/0/200"));
+        QCOMPARE(row("select ls_yfje,ls_yhje from jxc_lsxsd where gl_djh=?", {xs0126}), QStringLiteral("200/0"));
+        QCOMPARE(balance(), QStringLiteral("-280"));
+        QCOMPARE(brokenRule(), QString());
+    }
+
+    // A write-off an earlier build saved (its rows on the sales, no
+    // settlement rows of its own) reads as it stands: it stays on its sale
+    // while a document before it comes and goes, and its deletion gives the
+    // payable and the balance back.
+    void writeOffOfAnEarlierBuildStays()
+    {
+        dm().execSql("update jxc_hyxx set hh_sn='100001' where hy_sn=?", {Member});
+        const QString xs = sale(200, 0);
+        const QString kf = pay(50, xs, false, SettleDay, QStringLiteral("yh"));
+        QVERIFY(!kf.isEmpty());
+        dm().execSql("delete from jxc_hyjs where js_lx=4");
+        QCOMPARE(brokenRule(), QString());
+        const QString xt = returnOntoCard(30, SettleDay.addDays(-1));
+        QVERIFY(!xt.isEmpty());
+        QCOMPARE(row("select ls_yfje,ls_yhje from jxc_lsxsd where gl_djh=?", {xs}), QStringLiteral("50/150"));
+        QCOMPARE(parts(xs), QStringLiteral("20/30/0"));
+        QCOMPARE(balance(), QStringLiteral("30"));
+        QCOMPARE(brokenRule(), QString());
+        QVERIFY(remove(xt));
+        QVERIFY(remove(kf));
+        QCOMPARE(row("select ls_yfje,ls_yhje from jxc_lsxsd where gl_djh=?", {xs}), QStringLiteral("200/0"));
+        QCOMPARE(parts(xs), QStringLiteral("0/0/200"));
+        QCOMPARE(balance(), QStringLiteral("-200"));
+        QCOMPARE(brokenRule(), QString());
+    }
+
     // A payment taken for one sale settles that sale first, though an older
     // one is open; only its rest goes on to the oldest.
     void paymentForOneSale()
@@ -390,7 +478,7 @@ private slots:
     // A posting that fails at any write of the settlement (its rows, the
     // sales' parts, the allocation rows) leaves nothing of itself: a payment
     // after the last document, one dated back (the rows after it are settled
-    // again) and a deletion.
+    // again), a deletion and a payment that writes the rest off.
     void failedSettlementLeavesNothing()
     {
         dm().execSql("update jxc_hyxx set hh_sn='100001' where hy_sn=?", {Member});
@@ -410,6 +498,9 @@ private slots:
             {"jxc_fkmx", "delete", [&] { return !pay(200, QString(), false, SettleDay.addDays(-1)).isEmpty(); }},
             {"jxc_hyjs", "delete", [&] { return remove(kf); }},
             {"jxc_lsxsd", "update", [&] { return remove(kf); }},
+            // A write-off's rows are written again once its sales and the balance moved.
+            {"jxc_fkmx", "delete",
+             [&] { return !pay(50, QString(), false, SettleDay, QStringLiteral("yh")).isEmpty(); }},
         };
         for (const Failure &f : failures)
             QCOMPARE(failsLeavingNothing(f.table, f.event, f.post), QString());
@@ -680,8 +771,9 @@ private slots:
         QCOMPARE(brokenRule(), QString());
     }
 
-    // Random walks: payments (some for one sale), top-ups, transfers in,
-    // cash-back sales, returns onto the card and deletions of any of them,
+    // Random walks: payments (some for one sale, some writing the rest
+    // off), top-ups, transfers in, cash-back sales, returns onto the card and
+    // deletions of any of them,
     // over a member with six open sales; every step keeps the rules. Without
     // top-ups and transfers (which are never deleted), deleting the walk's
     // documents in a random order comes back to the six sales as they were.
@@ -690,17 +782,28 @@ private slots:
         QTest::addColumn<quint32>("seed");
         QTest::addColumn<bool>("cardCredits");
         QTest::addColumn<bool>("points");
+        QTest::addColumn<bool>("writeOffs");
         for (quint32 seed : {1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u, 55u, 89u, 144u, 233u}) {
-            QTest::addRow("seed %u", seed) << seed << true << false;
-            QTest::addRow("seed %u, round trip", seed) << seed << false << false;
+            QTest::addRow("seed %u", seed) << seed << true << false << false;
+            QTest::addRow("seed %u, round trip", seed) << seed << false << false << false;
+        }
+        // Some payments write the rest off, placed again by every document
+        // posted or deleted before them.
+        for (quint32 seed : {6u, 11u, 19u, 31u, 47u, 71u}) {
+            QTest::addRow("seed %u, write-offs", seed) << seed << true << false << true;
+            QTest::addRow("seed %u, write-offs, round trip", seed) << seed << false << false << true;
         }
         // Points (a referrer sharing them) and a cash-back on the card's
         // payments, and sales on credit the card may pay: a sale earns as
         // the card paid it or not, also after a document before it comes or
         // goes, and a round trip gives the referrer's points back too.
         for (quint32 seed : {4u, 7u, 10u, 16u, 27u, 42u}) {
-            QTest::addRow("seed %u, points", seed) << seed << true << true;
-            QTest::addRow("seed %u, points, round trip", seed) << seed << false << true;
+            QTest::addRow("seed %u, points", seed) << seed << true << true << false;
+            QTest::addRow("seed %u, points, round trip", seed) << seed << false << true << false;
+        }
+        for (quint32 seed : {9u, 23u}) {
+            QTest::addRow("seed %u, points, write-offs", seed) << seed << true << true << true;
+            QTest::addRow("seed %u, points, write-offs, round trip", seed) << seed << false << true << true;
         }
     }
     void randomWalks()
@@ -708,6 +811,7 @@ private slots:
         QFETCH(quint32, seed);
         QFETCH(bool, cardCredits);
         QFETCH(bool, points);
+        QFETCH(bool, writeOffs);
         if (points) {
             // The member's referrer shares its points, one in two.
             settlePoints = pointsOnTheCard();
@@ -741,8 +845,9 @@ private slots:
                 const qint64 amount = 10 + rng.bounded(120);
                 // With points, some payments are dated back before every sale.
                 const QDate day = points && rng.bounded(3) == 0 ? SettleDay.addDays(-1) : SettleDay;
-                what = QStringLiteral("pay %1 %2 %3").arg(amount).arg(forSale, day.toString(Qt::ISODate));
-                const QString kf = pay(amount, forSale, false, day);
+                const QString mode = writeOffs && rng.bounded(2) == 0 ? QStringLiteral("yh") : QStringLiteral("qk");
+                what = QStringLiteral("pay %1 %2 %3 %4").arg(amount).arg(forSale, day.toString(Qt::ISODate), mode);
+                const QString kf = pay(amount, forSale, false, day, mode);
                 // A payment for a sale already settled is refused.
                 if (!kf.isEmpty())
                     documents << kf;

@@ -1,7 +1,9 @@
 #pragma once
 // What a member's kept settlement rows, its sales' parts and its payments'
 // allocation rows and money on the card differ in from the rule
-// (core/membersettlement.h) run afresh over its documents, "" when nothing.
+// (core/membersettlement.h) run afresh over its documents, "" when nothing:
+// the rows, each sale's received, card and payable figures, the allocation
+// rows and each payment's money on the card.
 #include "testsupport.h"
 
 #include "core/datamodule.h"
@@ -19,7 +21,7 @@ inline QString settlementAfreshDifferences(const QString &member)
             cash.insert(e.document, Money::fromString(scalar("select pos_xj from jxc_lsxsd where gl_djh=?", {e.document})));
     const Settlement::Afresh a = Settlement::runAfresh(
         events, Money::fromString(scalar("select hy_zhje from jxc_hyxx where hy_sn=?", {member})), cash);
-    QStringList made, allocated;
+    QStringList made, allocated, writtenOff;
     QHash<QString, Money> onCard; // each payment's money put on the card
     for (const Settlement::Event &e : events)
         if (e.money > Money())
@@ -32,6 +34,8 @@ inline QString settlementAfreshDifferences(const QString &member)
                     allocated << QStringLiteral("%1>%2:%3").arg(r.document, r.sale, r.amount.toString());
                 if (r.kind == Settlement::MoneyRow && r.sale.isEmpty())
                     onCard[r.document] += r.amount;
+                if (r.kind == Settlement::WriteOffRow && !r.sale.isEmpty())
+                    writtenOff << QStringLiteral("%1>%2:%3").arg(r.document, r.sale, r.amount.toString());
             }
     QStringList cardMoney, keptCardMoney;
     for (auto it = onCard.constBegin(); it != onCard.constEnd(); ++it) {
@@ -43,7 +47,9 @@ inline QString settlementAfreshDifferences(const QString &member)
     keptCardMoney.sort();
     QStringList figures;
     for (auto it = a.sales.constBegin(); it != a.sales.constEnd(); ++it)
-        figures << QStringLiteral("%1:%2/%3").arg(it.key(), (it->cash + it->settled).toString(), it->card.toString());
+        figures << QStringLiteral("%1:%2/%3/%4")
+                       .arg(it.key(), (it->cash + it->settled).toString(), it->card.toString(),
+                            (it->cash + it->rest - it->writtenOff).toString());
     made.sort();
     allocated.sort();
     figures.sort();
@@ -63,13 +69,26 @@ inline QString settlementAfreshDifferences(const QString &member)
         keptAllocated << QStringLiteral("%1>%2:%3").arg(q.value(0).toString(), q.value(1).toString(),
                                                        Money::fromVariant(q.value(2)).toString());
     for (auto it = a.sales.constBegin(); it != a.sales.constEnd(); ++it) {
-        q = dm().openSelect("select ls_sfje,pos_czk from jxc_lsxsd where gl_djh=?", {it.key()});
+        q = dm().openSelect("select ls_sfje,pos_czk,ls_yfje from jxc_lsxsd where gl_djh=?", {it.key()});
         if (q.next())
-            keptFigures << QStringLiteral("%1:%2/%3").arg(it.key(), Money::fromVariant(q.value(0)).toString(),
-                                                         Money::fromVariant(q.value(1)).toString());
+            keptFigures << QStringLiteral("%1:%2/%3/%4")
+                               .arg(it.key(), Money::fromVariant(q.value(0)).toString(),
+                                    Money::fromVariant(q.value(1)).toString(), Money::fromVariant(q.value(2)).toString());
     }
+    // The write-off rows its vouchers keep on the sales, of the write-offs
+    // the rule places (one an earlier build fixed on its sales stays there).
+    QStringList keptWrittenOff;
+    q = dm().openSelect("select f.fk_sn,f.gl_djh,f.fk_je from jxc_fkmx f join jxc_khfk k on k.kf_sn=f.fk_sn where "
+                        "k.hy_sn=? and f.fk_lx=0 and coalesce(f.gl_djh,'')<>'' and exists (select 1 from jxc_hyjs j "
+                        "where j.js_djh=f.fk_sn and j.js_lx=4)",
+                        {member});
+    while (q.next())
+        keptWrittenOff << QStringLiteral("%1>%2:%3").arg(q.value(0).toString(), q.value(1).toString(),
+                                                        Money::fromVariant(q.value(2)).toString());
     kept.sort();
     keptAllocated.sort();
+    keptWrittenOff.sort();
+    writtenOff.sort();
     keptFigures.sort();
     // A sale that earns one way if the card paid its rest and another if
     // not keeps the earning of the way the rule found.
@@ -91,6 +110,8 @@ inline QString settlementAfreshDifferences(const QString &member)
         out << QStringLiteral("rows %1, afresh %2").arg(kept.join(' '), made.join(' '));
     if (keptAllocated != allocated)
         out << QStringLiteral("allocated %1, afresh %2").arg(keptAllocated.join(' '), allocated.join(' '));
+    if (keptWrittenOff != writtenOff)
+        out << QStringLiteral("written off %1, afresh %2").arg(keptWrittenOff.join(' '), writtenOff.join(' '));
     if (keptFigures != figures)
         out << QStringLiteral("sales %1, afresh %2").arg(keptFigures.join(' '), figures.join(' '));
     if (keptCardMoney != cardMoney)
