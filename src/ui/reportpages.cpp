@@ -1,11 +1,14 @@
 #include "ui/reportpages.h"
 
+#include "ui/reportrows.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
 #include <QTextTable>
+#include <algorithm>
 #include <cmath>
 
 namespace ReportPages {
@@ -31,6 +34,14 @@ LaidOut::LaidOut(const QString &html, double width, double pageHeight)
     doc.setDocumentMargin(0);
     doc.setPageSize(QSizeF(width, pageHeight));
     doc.setHtml(html);
+}
+
+bool LaidOut::keepRowsWhole(const std::function<bool()> &stop)
+{
+    const int moved = ReportPages::keepRowsWhole(doc, stop);
+    rowsWhole = moved >= 0;
+    rowsMoved += std::max(0, moved);
+    return rowsWhole;
 }
 
 namespace {
@@ -233,6 +244,9 @@ std::unique_ptr<LaidOut> TablePages::page(int index) const
     }
 
     auto own = std::make_unique<LaidOut>(html, m_width, m_pageHeight);
+    // Its rows whole where the body's are: the row after them moved to the next page.
+    if (m_body.rowsWhole)
+        own->keepRowsWhole();
     // Its layout must be the body's on this page, else the body paints it.
     QTextTable *table = firstTable(own->doc);
     const int ownRows = m_heading + (b - a + 1) + (last ? 0 : 1);

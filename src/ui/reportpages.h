@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <QTextDocument>
 
+#include <functional>
 #include <memory>
 
 class QTextTable;
@@ -30,6 +31,12 @@ struct LaidOut {
     QTextDocument doc;
 
     LaidOut(const QString &html, double width, double pageHeight = -1);
+    // Moves its tables' rows that its pages break whole to the next page
+    // (keepRowsWhole); false when `stop` ended it.
+    bool keepRowsWhole(const std::function<bool()> &stop = {});
+    // Its rows were so moved: a page's own document moves its rows alike.
+    bool rowsWhole = false;
+    int rowsMoved = 0;
 };
 
 // The pages of a body whose long table (a list's rows under a heading that

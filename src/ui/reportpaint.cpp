@@ -136,13 +136,21 @@ bool Report::Pages::Data::layOutWhole(const Report &report, const Cancelled &can
         // an event dispatcher, which making an event loop gives it (the
         // timers need never fire: the layout is driven to its end here).
         const QEventLoop dispatcher;
+        const auto leaving = [&made] {
+            const std::lock_guard hold(made->lock);
+            return made->left;
+        };
         QString html = report.expand().body;
         auto body = std::make_unique<LaidOut>(html, width, bodyH);
+        if (!body->keepRowsWhole(leaving))
+            return;
         int pages = body->doc.pageCount();
         if (html.contains(QLatin1String("{{page"))) {
             // In the flow only the count is known; a page number belongs in the header or footer.
             html.replace(QLatin1String("{{page}}"), QString()).replace(QLatin1String("{{pages}}"), QString::number(pages));
             body->doc.setHtml(html);
+            if (!body->keepRowsWhole(leaving))
+                return;
             pages = body->doc.pageCount();
         }
         auto table = std::make_unique<ReportPages::TablePages>(*body, html, bodyH);
@@ -285,6 +293,8 @@ Report::Pages::Pages(const Report &report, double width, double height, const Ca
         qCDebug(lcPrint, "%s: %d pages, %s", name, d->pages,
                 d->table->paintsOwnPages() ? "each page of its table painted from a document of its own"
                                            : "each page painted from the whole body");
+        if (d->body->rowsMoved > 0)
+            qCDebug(lcPrint, "%s: %d rows its pages broke moved whole to the next page", name, d->body->rowsMoved);
     }
     if (const qint64 ms = still.longest(); ms > kStillMs)
         qCWarning(lcPrint, "%s: the window stood still %lld ms while its pages were laid out (%s)", name, qlonglong(ms),

@@ -23,6 +23,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QtTest>
 #include <algorithm>
@@ -109,6 +110,36 @@ QTextTable *listpagesTable(const QTextDocument &doc)
         if (auto *t = qobject_cast<QTextTable *>(frame); t && t->format().headerRowCount() > 0)
             return t;
     return nullptr;
+}
+
+
+// How many rows of its list Qt's own layout of the report's body, on the
+// report's paper under its page footer, breaks between two pages.
+int listpagesRowsQtBreaks(const Report &report)
+{
+    const QString tpl = report.templateHtml();
+    const QString open = QStringLiteral("<div class=\"page-footer\">");
+    const qsizetype at = tpl.indexOf(open);
+    QString footer = at < 0 ? QString() : tpl.mid(at + open.size(), tpl.indexOf(QStringLiteral("</div>"), at) - at - open.size());
+    footer.replace(QStringLiteral("{{page}}"), QStringLiteral("999")).replace(QStringLiteral("{{pages}}"), QStringLiteral("999"));
+    const QRect paper = report.page().layout().paintRectPixels(300);
+    const double width = paper.width() * ReportPages::LayoutDpi / 300;
+    const double below = footer.isEmpty() ? 0 : ReportPages::LaidOut(footer, width).doc.size().height();
+    const double height = std::floor((paper.height() * ReportPages::LayoutDpi / 300 - below) * 64) / 64;
+    const ReportPages::LaidOut laid(report.html(), width, height);
+    QTextTable *t = listpagesTable(laid.doc);
+    int broken = 0;
+    for (int r = t ? t->format().headerRowCount() : 0; t && r < t->rows(); ++r)
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextBlock b = t->cellAt(r, c).firstCursorPosition().block();
+            const double top = laid.doc.documentLayout()->blockBoundingRect(b).top();
+            const QTextLayout *lines = b.layout();
+            if (int((top + lines->lineAt(0).y()) / height) != int((top + lines->lineAt(lines->lineCount() - 1).y()) / height)) {
+                ++broken;
+                break;
+            }
+        }
+    return broken;
 }
 
 
@@ -422,8 +453,11 @@ private slots:
         QVERIFY(pages.size() > 5);
         const QStringList apart = parted(pages);
         QVERIFY2(apart.isEmpty(), qPrintable(apart.join(QStringLiteral(", "))));
-        // The whole body parts them: what the list's pages keep off.
-        QVERIFY(!parted(listpagesPdfPages(slow)).isEmpty());
+        // Qt's own layout of the body parts them: what the list's pages keep
+        // off, and the whole body as a report paints it too.
+        QVERIFY(listpagesRowsQtBreaks(printed) > 0);
+        const QStringList wholeApart = parted(listpagesPdfPages(slow));
+        QVERIFY2(wholeApart.isEmpty(), qPrintable(wholeApart.join(QStringLiteral(", "))));
     }
 
     // The log says which way a report's pages are made, and why it left

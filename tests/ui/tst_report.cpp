@@ -17,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextCursor>
+#include <QTextFrame>
 #include <QTextTable>
 #include <QTimer>
 #include <QtTest>
@@ -129,6 +130,54 @@ RowsOnPage rowsOnPage(const QTextDocument &doc, int page, double height)
     return on;
 }
 
+// The rows of the document's tables whose lines stand on two pages (pages
+// `height` high): the first row's number of each, with where it starts.
+QStringList brokenRows(const QTextDocument &doc, double height)
+{
+    QStringList out;
+    for (QTextFrame *frame : doc.rootFrame()->childFrames()) {
+        const auto *t = qobject_cast<const QTextTable *>(frame);
+        if (!t)
+            continue;
+        for (int r = 0; r < t->rows(); ++r) {
+            double top = 1e18, bottom = -1;
+            for (int c = 0; c < t->columns(); ++c) {
+                const QTextBlock b = t->cellAt(r, c).firstCursorPosition().block();
+                const QTextLayout *l = b.layout();
+                const double at = doc.documentLayout()->blockBoundingRect(b).top();
+                top = std::min(top, at + l->lineAt(0).y());
+                bottom = std::max(bottom, at + l->lineAt(l->lineCount() - 1).y() + l->lineAt(l->lineCount() - 1).height());
+            }
+            if (int(top / height) != int((bottom - 0.01) / height))
+                out << QStringLiteral("row %1 at %2").arg(r).arg(top);
+        }
+    }
+    return out;
+}
+
+// A template that is no list (a cell of bold text): each goods' name in bold
+// over its spec in one cell, names of one line to several;
+// `before` stands above its table.
+Report goodsCard(int rows, const QString &before)
+{
+    Report r;
+    r.setTemplate(QStringLiteral("<html><body style=\"font-size: 9pt;\">%1"
+                                 "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
+                                 "<thead><tr><th>序号</th><th>商品名称<br/>规格型号</th><th>库存</th></tr></thead>"
+                                 "{{#lines}}<tr><td>{{line#}}</td><td><b>{{name}}</b><br/>{{spec}}</td>"
+                                 "<td align=\"right\">{{qty}}</td></tr>{{/lines}}</table>"
+                                 "<div class=\"page-footer\"><p align=\"center\">第 {{page}} 页  共 {{pages}} 页</p></div>"
+                                 "</body></html>").arg(before),
+                  QStringLiteral("商品卡片"));
+    ReportDataset d;
+    d.fields = {"name", "spec", "qty"};
+    for (int i = 0; i < rows; ++i)
+        d.rows << QStringList{QStringLiteral("商品%1号").arg(i) + QStringLiteral(" 适用于大众丰田本田日产现代起亚车型").repeated(i % 4 * 2 + i % 3),
+                              QStringLiteral("规格%1型").arg(i), QString::number(i % 97)};
+    r.setDataset(d);
+    return r;
+}
+
 void closeModalsSoon(QStringList *texts)
 {
     QTimer::singleShot(50, [texts] {
@@ -156,6 +205,9 @@ private slots:
     void withoutPrinterOffersPdf();
     void longListPagesHoldTheWholeBodysPages();
     void longPaintShowsItsPages();
+    void aTemplatesRowGoesWholeToTheNextPage_data();
+    void aTemplatesRowGoesWholeToTheNextPage();
+    void theFirstRowTakesItsTableAlong();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -433,6 +485,84 @@ void TestReport::longPaintShowsItsPages()
     QVERIFY(service.exportPdf(longList(20), pdf));
     QApplication::processEvents();
     QVERIFY(shown.isEmpty());
+}
+
+// A template that is no list, printed over many pages: no row's lines stand
+// on two pages (Qt's own layout of the same body breaks rows there), its
+// table painted from each page's own document or from the whole body.
+void TestReport::aTemplatesRowGoesWholeToTheNextPage_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("road");
+    QTest::newRow("its table's pages each its own") << QString() << int(Report::Road::TablePages);
+    QTest::newRow("a table of the page's top lines above it")
+        << QStringLiteral("<table width=\"100%\"><tr><td>仓库：主仓库</td><td align=\"right\">打印时间：2026-03-31</td></tr></table>")
+        << int(Report::Road::WholeBody);
+}
+
+void TestReport::aTemplatesRowGoesWholeToTheNextPage()
+{
+    QFETCH(QString, before);
+    QFETCH(int, road);
+    constexpr int rows = 300;
+    const Report report = goodsCard(rows, before);
+    QVERIFY(!report.listSheet());
+    // Qt's own layout on the paper's body parts rows: what is kept off.
+    const QRect paper = report.page().layout().paintRectPixels(300);
+    const double width = paper.width() * ReportPages::LayoutDpi / 300;
+    const double footer = ReportPages::LaidOut(QStringLiteral("<p align=\"center\">第 999 页  共 999 页</p>"), width).doc.size().height();
+    const double height = std::floor((paper.height() * ReportPages::LayoutDpi / 300 - footer) * 64) / 64;
+    ReportPages::LaidOut laid(report.html(), width, height);
+    QVERIFY(!brokenRows(laid.doc, height).isEmpty());
+    QVERIFY(laid.keepRowsWhole());
+    QCOMPARE(brokenRows(laid.doc, height), QStringList());
+    QVERIFY(Report::Pages(report, width, height + footer).road() == Report::Road(road));
+
+    const QString pdf = m_dir->filePath(QStringLiteral("card.pdf"));
+    QVERIFY(report.exportPdf(pdf));
+    const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
+    QVERIFY(pages.size() > 8);
+    auto pageOf = [&pages](const QString &text) {
+        for (int p = 0; p < pages.size(); ++p)
+            if (pages.at(p).contains(text))
+                return p;
+        return -1;
+    };
+    QStringList parted;
+    for (int i = 0; i < rows; ++i) {
+        const int name = pageOf(QStringLiteral("商品%1号").arg(i)), spec = pageOf(QStringLiteral("规格%1型").arg(i));
+        if (name < 0 || name != spec)
+            parted << QStringLiteral("%1: %2/%3").arg(i).arg(name).arg(spec);
+    }
+    QVERIFY2(parted.isEmpty(), qPrintable(parted.join(QStringLiteral(", "))));
+}
+
+// The first row under a table's heading that the page breaks: the table,
+// heading and all, goes to the next page; the text above it stays.
+void TestReport::theFirstRowTakesItsTableAlong()
+{
+    QString before;
+    for (int i = 0; i < 15; ++i)
+        before += QStringLiteral("<p>说明第%1行</p>").arg(i);
+    const QString body = goodsCard(6, before).html();
+    int tried = 0;
+    // Page heights that end the page inside the first row.
+    for (double height = 400; height < 520; height += 1.5) {
+        ReportPages::LaidOut laid(body, 700, height);
+        const QStringList broken = brokenRows(laid.doc, height);
+        if (broken.isEmpty() || !broken.first().startsWith(QStringLiteral("row 1 ")))
+            continue;
+        ++tried;
+        QVERIFY(laid.keepRowsWhole());
+        QCOMPARE(brokenRows(laid.doc, height), QStringList());
+        QTextTable *table = nullptr;
+        for (QTextFrame *frame : laid.doc.rootFrame()->childFrames())
+            table = table ? table : qobject_cast<QTextTable *>(frame);
+        QVERIFY(table);
+        QCOMPARE(int(laid.doc.documentLayout()->frameBoundingRect(table).top() / height), 1);
+        QCOMPARE(laid.doc.documentLayout()->blockBoundingRect(laid.doc.begin()).top(), 0.0);
+    }
+    QVERIFY(tried > 0);
 }
 
 QILAN_TEST_MAIN(TestReport)

@@ -1,0 +1,24 @@
+#pragma once
+// A table's row whole on its page, whatever the template (report.cpp's and
+// reportpages.cpp's own helper).
+#include <functional>
+
+class QTextDocument;
+
+namespace ReportPages {
+
+// Qt's layout of a table in pages breaks a row between its lines where the
+// page ends (it moves a row only when none of its cells' first lines fits).
+// This moves each such row whole to the next page, as a list's pages do:
+// the row before it is made to reach the page's foot (its cells' bottom
+// padding), as Qt stretches a row whose next one it moved; the first row
+// under a table's heading takes the table along. A row taller than a page
+// stays broken between its lines. Rows of cells that
+// span rows move together. The document is laid out again after each row
+// moved, in the order of the pages, so a row is judged where the rows
+// before it have come to stand; `stop`, asked before each, ends it (-1
+// then, else the number of rows moved). The document must be laid out in
+// pages (its page size's height).
+int keepRowsWhole(QTextDocument &doc, const std::function<bool()> &stop = {});
+
+}
