@@ -8,7 +8,8 @@
 // the time from the click until the preview shows its first page, the
 // longest the program stood still meanwhile (a 5 ms timer's longest gap),
 // how long it stood still as the preview closed (until the print returned),
-// and the same for exporting the list to a PDF file.
+// and the same for exporting the list, and the template that is no list, to
+// a PDF file.
 // Run: build/bench/bench_printwindows [rows [long]]   (QT_QPA_PLATFORM=offscreen;
 //      default 6000 rows; `long` of them, spread evenly, with a name of 115
 //      characters that wraps to three lines, as a parts shop writes the fitting
@@ -41,40 +42,66 @@
 
 namespace {
 
+// The program standing still: the longest gap between the ticks of a 5 ms
+// timer from start() on; each tick also runs `also`.
+class TickWatch {
+public:
+    explicit TickWatch(std::function<void()> also = {}) : m_also(std::move(also))
+    {
+        m_tick.setInterval(5);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            const double t = now();
+            m_longest = std::max(m_longest, t - m_last);
+            m_last = t;
+            if (m_also)
+                m_also();
+        });
+    }
+    void start()
+    {
+        m_clock.start();
+        m_tick.start();
+    }
+    void stop() { m_tick.stop(); }
+    double now() const { return m_clock.nsecsElapsed() / 1e6; }
+    double longest() const { return m_longest; }
+
+private:
+    std::function<void()> m_also;
+    QElapsedTimer m_clock;
+    QTimer m_tick;
+    double m_longest = 0, m_last = 0;
+};
+
 // Runs `open` (which shows a preview); reports when the preview showed and
 // the longest gap between the ticks of a 5 ms timer until then, then closes
 // it and reports how long `open` took to return after that.
 void printwindowsPreview(const char *label, const std::function<void()> &open)
 {
-    QElapsedTimer t;
-    double shown = -1, longest = 0, last = 0;
-    QTimer tick;
-    tick.setInterval(5);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const double now = t.nsecsElapsed() / 1e6;
-        longest = std::max(longest, now - last);
-        last = now;
+    double shown = -1;
+    TickWatch *self = nullptr;
+    TickWatch watch([&] {
         auto *preview = qobject_cast<PagePreview *>(QApplication::activeModalWidget());
         if (!preview || !preview->isVisible() || shown >= 0) {
             // Any other window after a minute (a preview of another kind): closed.
-            if (now > 60000)
+            if (self->now() > 60000)
                 if (auto *other = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
                     other->reject();
             return;
         }
         QCoreApplication::processEvents();
         if (preview->paintedPages() > 0) {
-            shown = t.nsecsElapsed() / 1e6;
+            shown = self->now();
             preview->reject();
         }
     });
-    t.start();
-    tick.start();
+    self = &watch;
+    watch.start();
     open();
-    tick.stop();
-    const double closed = shown >= 0 ? t.nsecsElapsed() / 1e6 - shown : -1;
+    watch.stop();
+    const double closed = shown >= 0 ? watch.now() - shown : -1;
     std::printf("%s: preview's first page after %.0f ms, the program still at most %.0f ms, closed in %.0f ms\n",
-                label, shown, longest, closed);
+                label, shown, watch.longest(), closed);
 }
 
 }
@@ -106,6 +133,7 @@ QILAN_BENCH_MAIN(bench_printwindows)
     SystemPrintService service;
     PrintServiceGuard guard(&service);
     QTemporaryDir dir;
+    Report noList;
     whileOpen<TF_Spxxgl>([&](TF_Spxxgl *w) {
         w->resize(1024, 768);
         // Every goods listed: the root of the classes chosen, the list read in.
@@ -176,6 +204,8 @@ QILAN_BENCH_MAIN(bench_printwindows)
                     data.rows << row;
                 }
                 owned.setDataset(data);
+                if (&owner == &owners[2])
+                    noList = owned;
                 std::printf("  %d rows, some %lld characters\n", n, static_cast<long long>(owned.sizeHint()));
                 service.preview(owned, w);
             });
@@ -187,6 +217,19 @@ QILAN_BENCH_MAIN(bench_printwindows)
         std::printf("goods list as shown, exported to PDF: %.0f ms (%s)\n", t.nsecsElapsed() / 1e6,
                     written ? "written" : qPrintable(error));
     });
+    // The template that is no list exported to PDF (laid out anew, each
+    // page painted on the window's thread): how long the program stood
+    // still, where 取消 would wait.
+    {
+        TickWatch watch;
+        QString error;
+        watch.start();
+        const bool written = service.exportPdf(noList, dir.filePath(QStringLiteral("nolist.pdf")), &error);
+        watch.stop();
+        std::printf("goods list through the template that is no list, exported to PDF: %.0f ms, the program still at "
+                    "most %.0f ms (%s)\n",
+                    watch.now(), watch.longest(), written ? "written" : qPrintable(error));
+    }
     printwindowsPreview("stock-count sheet (its template)", [&] {
         CountUi::previewSheet(nullptr, {QStringLiteral("PD260331010001"), QStringLiteral("2026-03-31"),
                                         QStringLiteral("admin"), QStringLiteral("主仓库"), QString()},

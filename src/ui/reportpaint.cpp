@@ -373,6 +373,11 @@ int Report::paint(QPagedPaintDevice *device, const PageProgress &progress, const
     if (progress)
         progress(0, count);
 
+    // With no progress window asking (a report short enough to show none),
+    // the window's thread still turns its events between pages, the
+    // operator's input waiting, as while its body is laid out.
+    const bool turnHere = !cancelled && QCoreApplication::instance()
+                          && QThread::currentThread() == QCoreApplication::instance()->thread();
     QPainter painter;
     if (!painter.begin(device)) return 0;
     painter.scale(scale, scaleY);
@@ -384,6 +389,8 @@ int Report::paint(QPagedPaintDevice *device, const PageProgress &progress, const
         pages.paint(painter, i);
         if (progress)
             progress(i + 1, count);
+        if (turnHere)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     painter.end();
     return count;
@@ -395,7 +402,9 @@ bool Report::exportPdf(const QString &path, QString *error, const PageProgress &
     FileOps::clearLeftoverParts(path);
     const QString part = FileOps::partOf(path);
     bool painted = false, stopped = false;
-    const Cancelled watch = [&] { return stopped = cancelled && cancelled(); };
+    // Only a stop that can be asked for is watched: without one, the layout
+    // and the pages turn the window's events themselves.
+    const Cancelled watch = !cancelled ? Cancelled() : Cancelled([&] { return stopped = cancelled(); });
     {
         QPdfWriter pdf(part);
         pdf.setCreator(QStringLiteral("麒澜汽车行业管理系统"));
