@@ -338,6 +338,7 @@ protected:
 
 private:
     void buildHeader();
+    void buildPartyAccount(const PartyLook &look);
     void buildLines();
     void buildTotals();
     void buildButtons();

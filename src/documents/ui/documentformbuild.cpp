@@ -156,6 +156,11 @@ void DocumentForm::buildHeader()
     });
 
     // The chosen party's account.
+    buildPartyAccount(look);
+}
+
+void DocumentForm::buildPartyAccount(const PartyLook &look)
+{
     RzPanel_Ghs1 = panel(m_page, look.accountName);
     lGhsYf = named<QLabel>(RzPanel_Ghs1, look.figureNames.at(0));
     lGhsSf = named<QLabel>(RzPanel_Ghs1, look.figureNames.at(1));

@@ -71,6 +71,30 @@ DocumentQueryPanel::DocumentQueryPanel(const Setup &setup, QWidget *parent)
     , m_numberField(setup.numberField)
     , m_partyField(setup.partyField)
 {
+    QHBoxLayout *top = buildFilterRow(setup);
+
+    buildPanels(setup);
+
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addLayout(top);
+    for (QWidget *p : {RzPanel_Djb, RzPanel_Hzb, RzPanel_Mxb})
+        v->addWidget(p, 1);
+
+    connect(btnSearch2, &QPushButton::clicked, this, &DocumentQueryPanel::runQuery);
+    if (setup.runOnEnter)
+        connect(tchkKey, &QLineEdit::returnPressed, this, &DocumentQueryPanel::runQuery);
+    connect(docGrid, &QilanGrid::currentRowChanged, this, &DocumentQueryPanel::refreshLines);
+    connect(summaryGrid, &QilanGrid::currentRowChanged, this, &DocumentQueryPanel::refreshGoodsMoves);
+    connect(docGrid, &QilanGrid::rowDoubleClicked, this, &DocumentQueryPanel::previewRequested);
+    connect(detailGrid, &QilanGrid::rowDoubleClicked, this, &DocumentQueryPanel::previewRequested);
+    if (setup.previewSummary)
+        connect(summaryGrid, &QilanGrid::rowDoubleClicked, this, &DocumentQueryPanel::previewRequested);
+    resetRange();
+}
+
+QHBoxLayout *DocumentQueryPanel::buildFilterRow(const Setup &setup)
+{
     tchkKey = panelNamed<QLineEdit>(this, QStringLiteral("tchkKey"));
     tchkKey->setMaxLength(32);
     TypingFilter::install(tchkKey);
@@ -97,6 +121,7 @@ DocumentQueryPanel::DocumentQueryPanel(const Setup &setup, QWidget *parent)
     group->addButton(rbHzb, Summary);
     group->addButton(rbMxb, Detail);
     rbDjb->setChecked(true);
+    connect(group, &QButtonGroup::idClicked, this, [this](int id) { setView(View(id)); });
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(setup.keyCaption, this));
@@ -111,7 +136,11 @@ DocumentQueryPanel::DocumentQueryPanel(const Setup &setup, QWidget *parent)
     for (QWidget *w : QList<QWidget *>{btnMenu, btnSearch2, rbDjb, rbHzb, rbMxb})
         top->addWidget(w);
     top->addStretch();
+    return top;
+}
 
+void DocumentQueryPanel::buildPanels(const Setup &setup)
+{
     docGrid = panelNamed<QilanGrid>(this, QStringLiteral("cxGrid2"));
     lineGrid = panelNamed<QilanGrid>(this, QStringLiteral("cxGrid3"));
     summaryGrid = panelNamed<QilanGrid>(this, QStringLiteral("cxGrid4"));
@@ -140,24 +169,6 @@ DocumentQueryPanel::DocumentQueryPanel(const Setup &setup, QWidget *parent)
     RzPanel_Djb = panel(QStringLiteral("RzPanel_Djb"), docGrid, titled(setup.linesCaption, docLabel, lineGrid));
     RzPanel_Hzb = panel(QStringLiteral("RzPanel_Hzb"), summaryGrid, titled(setup.movesCaption, goodsLabel, goodsMoveGrid));
     RzPanel_Mxb = panel(QStringLiteral("RzPanel_Mxb"), detailGrid, nullptr);
-
-    auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->addLayout(top);
-    for (QWidget *p : {RzPanel_Djb, RzPanel_Hzb, RzPanel_Mxb})
-        v->addWidget(p, 1);
-
-    connect(group, &QButtonGroup::idClicked, this, [this](int id) { setView(View(id)); });
-    connect(btnSearch2, &QPushButton::clicked, this, &DocumentQueryPanel::runQuery);
-    if (setup.runOnEnter)
-        connect(tchkKey, &QLineEdit::returnPressed, this, &DocumentQueryPanel::runQuery);
-    connect(docGrid, &QilanGrid::currentRowChanged, this, &DocumentQueryPanel::refreshLines);
-    connect(summaryGrid, &QilanGrid::currentRowChanged, this, &DocumentQueryPanel::refreshGoodsMoves);
-    connect(docGrid, &QilanGrid::rowDoubleClicked, this, &DocumentQueryPanel::previewRequested);
-    connect(detailGrid, &QilanGrid::rowDoubleClicked, this, &DocumentQueryPanel::previewRequested);
-    if (setup.previewSummary)
-        connect(summaryGrid, &QilanGrid::rowDoubleClicked, this, &DocumentQueryPanel::previewRequested);
-    resetRange();
 }
 
 DocumentQueryPanel::View DocumentQueryPanel::view() const

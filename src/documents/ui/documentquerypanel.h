@@ -128,6 +128,8 @@ protected:
     bool guarded(const std::function<void()> &work);
 
 private:
+    QHBoxLayout *buildFilterRow(const Setup &setup);
+    void buildPanels(const Setup &setup);
     QueryModel *model(const QilanGrid *g) const;
     Lists m_lists;
     QString m_printed, m_numberField, m_partyField;

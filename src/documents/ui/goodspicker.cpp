@@ -193,6 +193,43 @@ void GoodsPicker::buildLayout(const Setup &setup)
     btnNewGoods->setFlat(true);
     btnNewGoods->setVisible(setup.newGoods);
 
+    buildStagedGrid(setup);
+
+    btnModi = GoodsGrids::button(this, QStringLiteral("btnModi"), QStringLiteral("修改(F9)"));
+    btnDel = GoodsGrids::button(this, QStringLiteral("btnDel"), QStringLiteral("删除(Del)"));
+    btnOK = GoodsGrids::button(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
+    btnCancel = GoodsGrids::button(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"));
+
+    auto *search = new QHBoxLayout;
+    search->addWidget(new QLabel(setup.searchLabel, this));
+    search->addWidget(tkey, 1);
+    search->addWidget(chkCk);
+    search->addWidget(chkGhs);
+    auto *pick = new QHBoxLayout;
+    pick->addWidget(new QLabel(QStringLiteral("所选商品"), this));
+    pick->addStretch();
+    pick->addWidget(btnNewGoods);
+    pick->addWidget(btnAddSel);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btnModi);
+    buttons->addWidget(btnDel);
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto *layout = new QVBoxLayout(this);
+    if (!setup.listCaption.isEmpty())
+        layout->addWidget(new QLabel(setup.listCaption, this));
+    layout->addLayout(search);
+    layout->addWidget(tabs, 3);
+    layout->addLayout(pick);
+    layout->addWidget(stagedGrid, 2);
+    layout->addLayout(buttons);
+    setMaximumWidth(1024);
+    resize(980, 680);
+}
+
+void GoodsPicker::buildStagedGrid(const Setup &setup)
+{
     stagedGrid = new QilanGrid(this);
     stagedGrid->setObjectName(setup.stagedGrid);
     stagedGrid->setColumns({{QStringLiteral("g_name"), QStringLiteral("商品名称"), 200},
@@ -228,38 +265,6 @@ void GoodsPicker::buildLayout(const Setup &setup)
     classGoodsGrid->model()->prepareKeyword(kGoodsKeys);
     recentGrid->model()->prepareKeyword(kRecentKeys);
     m_staged = GoodsGrids::ownModel(stagedGrid);
-
-    btnModi = GoodsGrids::button(this, QStringLiteral("btnModi"), QStringLiteral("修改(F9)"));
-    btnDel = GoodsGrids::button(this, QStringLiteral("btnDel"), QStringLiteral("删除(Del)"));
-    btnOK = GoodsGrids::button(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
-    btnCancel = GoodsGrids::button(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"));
-
-    auto *search = new QHBoxLayout;
-    search->addWidget(new QLabel(setup.searchLabel, this));
-    search->addWidget(tkey, 1);
-    search->addWidget(chkCk);
-    search->addWidget(chkGhs);
-    auto *pick = new QHBoxLayout;
-    pick->addWidget(new QLabel(QStringLiteral("所选商品"), this));
-    pick->addStretch();
-    pick->addWidget(btnNewGoods);
-    pick->addWidget(btnAddSel);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(btnModi);
-    buttons->addWidget(btnDel);
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    auto *layout = new QVBoxLayout(this);
-    if (!setup.listCaption.isEmpty())
-        layout->addWidget(new QLabel(setup.listCaption, this));
-    layout->addLayout(search);
-    layout->addWidget(tabs, 3);
-    layout->addLayout(pick);
-    layout->addWidget(stagedGrid, 2);
-    layout->addLayout(buttons);
-    setMaximumWidth(1024);
-    resize(980, 680);
 }
 
 void GoodsPicker::buildMenus()

@@ -182,6 +182,7 @@ protected:
 
 private:
     void buildGrids(const Setup &setup);
+    void buildStagedGrid(const Setup &setup);
     void buildLayout(const Setup &setup);
     void buildMenus();
     void listShownTab();

@@ -160,33 +160,7 @@ TF_Fyjsr::TF_Fyjsr(QWidget *parent)
     comUser->setMinimumContentsLength(6);
     btnSearch1 = namedButton(this, "查询(F2)", "btnSearch1");
     btnSearch2 = namedButton(this, "查询(F3)", "btnSearch2");
-    cxGrid1View = named(new QilanGrid(this), "cxGrid1View");
-    cxGrid1View->setColumns({{"fy_lx", QStringLiteral("项目名称"), 160},
-                             {"fyje", QStringLiteral("总金额"), 130, DisplayFormat::MoneyPattern},
-                             {"fysc", QStringLiteral("项目类型"), 80},
-                             {"fy_note", QStringLiteral("附加说明"), 250}});
-    cxGrid1View->setFooter({{"fy_lx", GridFooter::Count, QStringLiteral("项目数：")}, {"fyje", GridFooter::Sum}});
-    cxGrid1View->setSourceModel(m_totals);
-    GoodsGrids::stretch(cxGrid1View, QStringLiteral("fy_note"));
-    cxGrid1View->addMenuAction(QStringLiteral("只显示费用(&W)"), [this] { comFy->setCurrentIndex(1); btnSearch1Click(); });
-    cxGrid1View->addMenuAction(QStringLiteral("只显示收入(&X)"), [this] { comFy->setCurrentIndex(2); btnSearch1Click(); });
-    cxGrid1View->addMenuAction(QStringLiteral("显示所有(&Y)"), [this] { comFy->setCurrentIndex(0); btnSearch1Click(); });
-    cxGrid1View->addMenuAction(QStringLiteral("增加费用(&Z)"), btn_Zjfy);
-    fymx = named(new QLabel(QStringLiteral("费用及收入明细"), this), "fymx");
-    cxGrid2View = named(new QilanGrid(this), "cxGrid2View");
-    cxGrid2View->setColumns({{"fy_rq", QStringLiteral("日期"), 100},
-                             {"fy_je", QStringLiteral("金额"), 130, DisplayFormat::MoneyPattern},
-                             {"u_name", QStringLiteral("经办人"), 90},
-                             {"a_name", QStringLiteral("操作员"), 90},
-                             {"fy_note", QStringLiteral("备注"), 250},
-                             {"id", {}, 0, {}, true},
-                             {"fy_lx", {}, 0, {}, true},
-                             {"u_sn", {}, 0, {}, true},
-                             {"fy_sc", {}, 0, {}, true}});
-    cxGrid2View->setFooter({{"fy_rq", GridFooter::Count, QStringLiteral("记录数：")}, {"fy_je", GridFooter::Sum}});
-    cxGrid2View->setSourceModel(m_entries);
-    GoodsGrids::stretch(cxGrid2View, QStringLiteral("fy_note"));
-    cxGrid2View->addMenuAction(QStringLiteral("查看单据(&Z)"), [this] { printEntry(); });
+    buildGrids();
     auto *printMenu = new QMenu(btn_Prin);
     printMenu->addAction(QStringLiteral("费用及收入统计表(&Y)"), this, [this] { printList(true); });
     printMenu->addAction(QStringLiteral("费用及收入明细表(&Z)"), this, [this] { printList(false); });
@@ -225,6 +199,37 @@ TF_Fyjsr::TF_Fyjsr(QWidget *parent)
         if (!m_loading)
             btnSearch2Click();
     });
+}
+
+void TF_Fyjsr::buildGrids()
+{
+    cxGrid1View = named(new QilanGrid(this), "cxGrid1View");
+    cxGrid1View->setColumns({{"fy_lx", QStringLiteral("项目名称"), 160},
+                             {"fyje", QStringLiteral("总金额"), 130, DisplayFormat::MoneyPattern},
+                             {"fysc", QStringLiteral("项目类型"), 80},
+                             {"fy_note", QStringLiteral("附加说明"), 250}});
+    cxGrid1View->setFooter({{"fy_lx", GridFooter::Count, QStringLiteral("项目数：")}, {"fyje", GridFooter::Sum}});
+    cxGrid1View->setSourceModel(m_totals);
+    GoodsGrids::stretch(cxGrid1View, QStringLiteral("fy_note"));
+    cxGrid1View->addMenuAction(QStringLiteral("只显示费用(&W)"), [this] { comFy->setCurrentIndex(1); btnSearch1Click(); });
+    cxGrid1View->addMenuAction(QStringLiteral("只显示收入(&X)"), [this] { comFy->setCurrentIndex(2); btnSearch1Click(); });
+    cxGrid1View->addMenuAction(QStringLiteral("显示所有(&Y)"), [this] { comFy->setCurrentIndex(0); btnSearch1Click(); });
+    cxGrid1View->addMenuAction(QStringLiteral("增加费用(&Z)"), btn_Zjfy);
+    fymx = named(new QLabel(QStringLiteral("费用及收入明细"), this), "fymx");
+    cxGrid2View = named(new QilanGrid(this), "cxGrid2View");
+    cxGrid2View->setColumns({{"fy_rq", QStringLiteral("日期"), 100},
+                             {"fy_je", QStringLiteral("金额"), 130, DisplayFormat::MoneyPattern},
+                             {"u_name", QStringLiteral("经办人"), 90},
+                             {"a_name", QStringLiteral("操作员"), 90},
+                             {"fy_note", QStringLiteral("备注"), 250},
+                             {"id", {}, 0, {}, true},
+                             {"fy_lx", {}, 0, {}, true},
+                             {"u_sn", {}, 0, {}, true},
+                             {"fy_sc", {}, 0, {}, true}});
+    cxGrid2View->setFooter({{"fy_rq", GridFooter::Count, QStringLiteral("记录数：")}, {"fy_je", GridFooter::Sum}});
+    cxGrid2View->setSourceModel(m_entries);
+    GoodsGrids::stretch(cxGrid2View, QStringLiteral("fy_note"));
+    cxGrid2View->addMenuAction(QStringLiteral("查看单据(&Z)"), [this] { printEntry(); });
 }
 
 void TF_Fyjsr::keyPressEvent(QKeyEvent *event)

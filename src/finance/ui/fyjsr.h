@@ -65,6 +65,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void buildGrids();
     FinanceUi::Period m_period;
     // Runs a dialog's entry, then shows the lists again.
     void afterDialog(void (*open)(QWidget *));
