@@ -37,7 +37,7 @@ void setThisMonth(QDateEdit *from, QDateEdit *to)
 }
 
 PeriodPickers buildPeriodPickers(QWidget *parent, const char *fromName, const char *toName, const char *menuName,
-                                 std::function<void()> onPick)
+                                 std::function<void()> onPick, const QStringList &menuItemNames)
 {
     PeriodPickers p;
     p.from = named(new QDateEdit(parent), fromName);
@@ -53,7 +53,7 @@ PeriodPickers buildPeriodPickers(QWidget *parent, const char *fromName, const ch
         p.from->setDate(from);
         p.to->setDate(to);
         onPick();
-    }));
+    }, menuItemNames));
     return p;
 }
 

@@ -30,5 +30,6 @@ struct PeriodPickers {
 // program's clock).
 void setThisMonth(QDateEdit *from, QDateEdit *to);
 
+// menuItemNames name the menu's actions as buildDateMenu's objectNames do.
 PeriodPickers buildPeriodPickers(QWidget *parent, const char *fromName, const char *toName, const char *menuName,
-                                 std::function<void()> onPick);
+                                 std::function<void()> onPick, const QStringList &menuItemNames = {});

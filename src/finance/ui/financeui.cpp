@@ -91,20 +91,9 @@ void previewVoucher(QWidget *parent, const VoucherText &v)
 
 Period period(QWidget *parent, const std::function<void()> &run)
 {
-    Period p{named(new QDateEdit(parent), "tdate11"), named(new QDateEdit(parent), "tdate12"),
-             named(new QToolButton(parent), "btnMenu1")};
-    for (QDateEdit *d : {p.from, p.to}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(DisplayFormat::DayFormat);
-    }
+    const PeriodPickers p = buildPeriodPickers(parent, "tdate11", "tdate12", "btnMenu1", run);
     p.menu->setArrowType(Qt::DownArrow);
-    p.menu->setPopupMode(QToolButton::InstantPopup);
-    p.menu->setMenu(buildDateMenu(p.menu, [p, run](const QDate &from, const QDate &to) {
-        p.from->setDate(from);
-        p.to->setDate(to);
-        run();
-    }));
-    return p;
+    return {p.from, p.to, p.menu};
 }
 
 void addPeriod(QHBoxLayout *row, const Period &p)

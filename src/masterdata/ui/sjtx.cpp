@@ -101,18 +101,11 @@ void TF_Sjtx::buildRemindPage()
     tname2 = remindList->addKeywordRow(QStringLiteral("输入商品或事件信息进行查询："), [this] { btnSearch2Click(); },
                                        QStringLiteral("查询(F2)"), QStringLiteral("tname2"), QStringLiteral("btnSearch2"));
     TypingFilter::install(tname2);
-    tdate21 = reminderDateEdit(pageRemind, QStringLiteral("tdate21"));
-    tdate22 = reminderDateEdit(pageRemind, QStringLiteral("tdate22"));
-    btnMenu = new QToolButton(pageRemind);
-    btnMenu->setObjectName(QStringLiteral("btnMenu"));
+    const PeriodPickers period = buildPeriodPickers(pageRemind, "tdate21", "tdate22", "btnMenu", [this] { btnSearch2Click(); });
+    tdate21 = period.from;
+    tdate22 = period.to;
+    btnMenu = period.menu;
     btnMenu->setArrowType(Qt::DownArrow);
-    btnMenu->setPopupMode(QToolButton::InstantPopup);
-    auto *periods = buildDateMenu(btnMenu, [this](const QDate &from, const QDate &to) {
-        tdate21->setDate(from);
-        tdate22->setDate(to);
-        btnSearch2Click();
-    });
-    btnMenu->setMenu(periods);
     QHBoxLayout *top2 = remindList->keywordRow();
     top2->insertWidget(0, new QLabel(QStringLiteral("提醒时间："), pageRemind));
     top2->insertWidget(1, tdate21);

@@ -367,16 +367,11 @@ QWidget *TF_Hyksz::buildGiftsPage()
 QWidget *TF_Hyksz::buildQueryPage()
 {
     auto *page = named(new QWidget(this), "cxTab4");
-    tdate11 = dayPicker(page, "tdate11");
-    tdate12 = dayPicker(page, "tdate12");
-    btnMenu = named(new QToolButton(page), "btnMenu");
+    const PeriodPickers period = buildPeriodPickers(page, "tdate11", "tdate12", "btnMenu", [this] { searchGifts(); });
+    tdate11 = period.from;
+    tdate12 = period.to;
+    btnMenu = period.menu;
     btnMenu->setArrowType(Qt::DownArrow);
-    btnMenu->setPopupMode(QToolButton::InstantPopup);
-    btnMenu->setMenu(buildDateMenu(btnMenu, [this](const QDate &from, const QDate &to) {
-        tdate11->setDate(from);
-        tdate12->setDate(to);
-        searchGifts();
-    }));
     tKey4 = named(new QLineEdit(page), "tKey4");
     tKey4->setPlaceholderText(QStringLiteral("商品编号、名称或简码"));
     TypingFilter::install(tKey4);

@@ -47,14 +47,6 @@ const QString kRate = QStringLiteral("0.00;0.00");
 const QStringList kPriceFields{"hl_sn", "hl_name", "g_name", "sp_sj", "sp_dzll", "sp_zk",
                                "sp_dxdz", "sp_zzzk", "sp_tjsp", "sp_tj", "sp_zzdj"};
 
-QDateEdit *sptjDayPicker(QWidget *parent, const char *name)
-{
-    auto *d = named(new QDateEdit(parent), name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(DisplayFormat::DayFormat);
-    return d;
-}
-
 QList<QStandardItem *> priceCells(const CustomerClassPrices::Row &r)
 {
     const QVariantList values{r.levelSn, r.levelName, r.goodsName, r.salePrice.toVariant(), r.goodsRate.toVariant(),
@@ -241,16 +233,11 @@ QGroupBox *TF_Sptj::buildPriceTable(QWidget *page)
 QWidget *TF_Sptj::buildLogPage()
 {
     auto *page = named(new QWidget(this), "cxTab2");
-    tdate11 = sptjDayPicker(page, "tdate11");
-    tdate12 = sptjDayPicker(page, "tdate12");
-    btnMenu1 = named(new QToolButton(page), "btnMenu1");
+    const PeriodPickers period = buildPeriodPickers(page, "tdate11", "tdate12", "btnMenu1", [this] { searchLog(); });
+    tdate11 = period.from;
+    tdate12 = period.to;
+    btnMenu1 = period.menu;
     btnMenu1->setArrowType(Qt::DownArrow);
-    btnMenu1->setPopupMode(QToolButton::InstantPopup);
-    btnMenu1->setMenu(buildDateMenu(btnMenu1, [this](const QDate &from, const QDate &to) {
-        tdate11->setDate(from);
-        tdate12->setDate(to);
-        searchLog();
-    }));
     tgkey = named(new QLineEdit(page), "tgkey");
     tgkey->setPlaceholderText(QStringLiteral("商品编号、名称或简码"));
     TypingFilter::install(tgkey);

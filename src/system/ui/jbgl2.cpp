@@ -49,14 +49,6 @@ QGroupBox *group(QWidget *parent, const QString &caption, const QList<QPair<QStr
     return g;
 }
 
-QDateEdit *dateEdit(QWidget *parent, const char *name)
-{
-    auto *d = named(new QDateEdit(parent), name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(DisplayFormat::DayFormat);
-    return d;
-}
-
 // The printed shift record: the figures of the window as shown.
 const char *RecordLayout = R"(<html><head><meta name="paper" content="A5"><meta name="orientation" content="landscape"></head>
 <body><h2 align="center">操作员交班记录</h2>
@@ -165,16 +157,12 @@ QWidget *TF_Jbgl2::buildCurrentShiftPage()
 QWidget *TF_Jbgl2::buildHistoryPage()
 {
     auto *page2 = named(new QWidget(cxPage), "cxTabSheet2");
-    tdate1 = dateEdit(page2, "tdate1");
-    tdate2 = dateEdit(page2, "tdate2");
-    btnMenu = named(new QToolButton(page2), "btnMenu");
+    const PeriodPickers period = buildPeriodPickers(page2, "tdate1", "tdate2", "btnMenu", [this] { btnSearch1Click(); },
+                                                    {"btnT1", "btnU1", "btnV1", "btnW1", "btnX1", "btnY1", "btnZ1", "btnAllTime"});
+    tdate1 = period.from;
+    tdate2 = period.to;
+    btnMenu = period.menu;
     btnMenu->setArrowType(Qt::DownArrow);
-    btnMenu->setPopupMode(QToolButton::InstantPopup);
-    auto *menu = buildDateMenu(btnMenu, [this](const QDate &from, const QDate &to) {
-        setPeriod(from, to);
-        btnSearch1Click();
-    }, {"btnT1", "btnU1", "btnV1", "btnW1", "btnX1", "btnY1", "btnZ1", "btnAllTime"});
-    btnMenu->setMenu(menu);
     comAdmin = named(new QComboBox(page2), "comAdmin");
     comAdmin->setMinimumWidth(120);
     btnSearch1 = named(new QPushButton(QStringLiteral("查询"), page2), "btnSearch1");

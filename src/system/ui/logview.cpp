@@ -26,14 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QDateEdit *picker(QWidget *parent, const char *name)
-{
-    auto *d = named(new QDateEdit(parent), name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(DisplayFormat::DayFormat);
-    return d;
-}
-
 const QString &clearItem()
 {
     static const QString item = [] {
@@ -52,9 +44,10 @@ TF_ViewLog::TF_ViewLog(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("查看日志"));
     resize(760, 520);
-    tdate11 = picker(this, "tdate11");
-    tdate12 = picker(this, "tdate12");
-    btnMenu = named(new QToolButton(this), "btnMenu");
+    const PeriodPickers dates = buildPeriodPickers(this, "tdate11", "tdate12", "btnMenu", [this] { btnSearch1Click(); });
+    tdate11 = dates.from;
+    tdate12 = dates.to;
+    btnMenu = dates.menu;
     btnSearch1 = named(new QPushButton(QStringLiteral("查询(F2)"), this), "btnSearch1");
     tname = named(new QLineEdit(this), "tname");
     TypingFilter::install(tname);
@@ -63,12 +56,6 @@ TF_ViewLog::TF_ViewLog(QWidget *parent)
     btn_Dele = named(new QPushButton(QStringLiteral("清空"), this), "btn_Dele");
     btnExit = named(new QPushButton(QStringLiteral("退出"), this), "btnExit");
     btnMenu->setArrowType(Qt::DownArrow);
-    btnMenu->setPopupMode(QToolButton::InstantPopup);
-    btnMenu->setMenu(buildDateMenu(btnMenu, [this](const QDate &from, const QDate &to) {
-        tdate11->setDate(from);
-        tdate12->setDate(to);
-        btnSearch1Click();
-    }));
 
     auto *period = new QHBoxLayout;
     period->addWidget(new QLabel(QStringLiteral("日志记录的时间段："), this));
