@@ -43,18 +43,12 @@ QString periodAndKey(const QString &dateColumn, const QDate &from, const QDate &
 
 QString memberSettleJoin(const QString &alias)
 {
-    // A set whose bring-up has not made the rows yet lists its sales by
-    // their days and numbers, as a sale without a row of its own.
-    if (!dm().tableExists(QStringLiteral("jxc_hyjs")))
-        return QStringLiteral(" left join (select null as js_djh,null as gl_djh,0 as js_lx,null as js_rq,null as js_xh) "
-                              "js on 0");
-    return QStringLiteral(" left join jxc_hyjs js on js.js_djh=%1.gl_djh and js.gl_djh=%1.gl_djh and js.js_lx=0")
-        .arg(alias);
+    return Ledger::settlePlaceJoinSql(alias);
 }
 
 QString memberSettleOrder(const QString &alias)
 {
-    return QStringLiteral("coalesce(js.js_rq,substr(%1.ls_xsrq,1,10)),coalesce(js.js_xh,0),%1.gl_djh").arg(alias);
+    return Ledger::settleOrderSql(alias);
 }
 
 void openBuilt(QueryModel &into, const std::function<QString(QVariantList &)> &build)

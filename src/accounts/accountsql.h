@@ -42,9 +42,8 @@ QString saleMoney(const QString &alias);
 QString returnMoney(const QString &alias);
 
 // A member's wholesale sales (header `alias`) in the order its credits
-// settle them, oldest first (core/membersettlement.h): by the place of the
-// sale's own settlement row, a sale without one from the start of its day,
-// the number last. The join adds that row as `js`; the order uses it.
+// settle them, the settlement's own (Ledger::settleOrderSql): the join adds
+// the sale's own settlement row as `js`; the order uses it.
 QString memberSettleJoin(const QString &alias);
 QString memberSettleOrder(const QString &alias);
 

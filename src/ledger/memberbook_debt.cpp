@@ -105,6 +105,92 @@ Event eventOf(const MemberCredit &credit)
     return e;
 }
 
+// How much of the open sales a document's credits can settle at most.
+Money creditReach(const Event &e)
+{
+    Money card = e.card;
+    if (e.twoWays)
+        card = std::max({card, e.cardIfPaid, e.cardIfNot});
+    return std::max(e.money, Money()) + std::max(card, Money()) + std::max(e.writeOff, Money());
+}
+
+bool placedBefore(const Place &a, const Place &b)
+{
+    return a.day != b.day ? a.day < b.day : a.seq < b.seq;
+}
+
+// A sale open at a place: open now, with what the documents from there on
+// settled on it.
+struct OpenAtPlace {
+    QString number;
+    Place place;
+    Money open;
+};
+
+// The sales open at `from` in the rule's order (their own rows' places),
+// as far as `reach` of credit can settle: the oldest open sales read one by
+// one until they hold that much, the sales the documents from `from` on
+// settled (`after`), and the sales payments were taken for. The sales of
+// `walked` (the documents that settle again) are not among them. A credit
+// never settles past the sales read, so the rest need not be read: the
+// cost follows what the credits reach, not what is open.
+QList<OpenAtPlace> openAtPlace(const QString &memberSn, const Place &from, Money reach,
+                               const QHash<QString, Money> &after, const QSet<QString> &forSales,
+                               const QSet<QString> &walked)
+{
+    QList<OpenAtPlace> out;
+    QSet<QString> listed;
+    {
+        // SQLite orders them; only those the credits reach are read.
+        QSqlQuery q = dm().openSelect(
+            QStringLiteral("select s.gl_djh,%1,round(coalesce(s.ls_yfje,0)-coalesce(s.ls_sfje,0),4) from jxc_lsxsd s%2 "
+                           "where s.hy_sn=? and s.ls_zt='pf' and round(coalesce(s.ls_yfje,0)-coalesce(s.ls_sfje,0),4)>0 "
+                           "order by %3")
+                .arg(settlePlaceSql(QStringLiteral("s")), settlePlaceJoinSql(QStringLiteral("s")),
+                     settleOrderSql(QStringLiteral("s"))),
+            {memberSn});
+        Money held;
+        while (held < reach && q.next()) {
+            const Place place{q.value(1).toString(), q.value(2).toLongLong()};
+            if (!placedBefore(place, from))
+                break;
+            const QString number = q.value(0).toString();
+            if (walked.contains(number))
+                continue;
+            const Money open = Money::fromVariant(q.value(3)) + after.value(number);
+            out << OpenAtPlace{number, place, open};
+            listed.insert(number);
+            held += open;
+        }
+    }
+    Statement one(QStringLiteral("select %1,round(coalesce(s.ls_yfje,0)-coalesce(s.ls_sfje,0),4) from jxc_lsxsd s%2 "
+                                 "where s.gl_djh=? and s.hy_sn=? and s.ls_zt='pf'")
+                      .arg(settlePlaceSql(QStringLiteral("s")), settlePlaceJoinSql(QStringLiteral("s"))));
+    auto add = [&](const QString &number) {
+        if (listed.contains(number) || walked.contains(number))
+            return;
+        listed.insert(number);
+        QSqlQuery &q = one.select({number, memberSn});
+        if (!q.next())
+            return;
+        const Place place{q.value(0).toString(), q.value(1).toLongLong()};
+        const Money open = std::max(Money::fromVariant(q.value(2)), Money()) + after.value(number);
+        if (placedBefore(place, from) && open > Money())
+            out << OpenAtPlace{number, place, open};
+    };
+    for (auto it = after.constBegin(); it != after.constEnd(); ++it)
+        add(it.key());
+    for (const QString &number : forSales)
+        add(number);
+    // The order of settleOrderSql: the place, then the number.
+    std::sort(out.begin(), out.end(), [](const OpenAtPlace &a, const OpenAtPlace &b) {
+        if (a.place.day != b.place.day || a.place.seq != b.place.seq)
+            return placedBefore(a.place, b.place);
+        return a.number < b.number;
+    });
+    return out;
+}
+
 // The rule run from `from`: the documents kept at or after it settle again,
 // with `added` (a document posted now, its place after every other on its
 // day) and without `removed` (a document taken back, whose rows are among
@@ -182,75 +268,33 @@ QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const
                 e.writeOff = Money::fromString(amount.scalar({e.document}));
     }
 
-    // The sales open now, with their places; those placed before `from`
-    // make the open list at `from` with what the documents after settled.
-    struct Candidate {
-        QString number;
-        Place place;
-        Money open;
-    };
-    QList<Candidate> candidates;
-    Money openNow;
     // Only a credit settles the sales open before it: a walk without one
     // (a deletion at the member's end, a sale, a debit) needs them summed,
-    // not read one by one, so that it costs what it changes.
-    // (A sale that earns one of two ways may credit a cash-back either way.)
-    const auto credit = [](const Event &e) {
-        return e.money > Money() || e.card > Money() || e.writeOff > Money()
-               || (e.twoWays && (e.cardIfPaid > Money() || e.cardIfNot > Money()));
-    };
-    bool credits = added && credit(*added);
-    for (const Event &e : std::as_const(events))
-        credits = credits || credit(e);
-    if (!credits) {
-        openNow = Money::fromVariant(dm().queryScalar(
-            QStringLiteral("select round(coalesce(sum(round(coalesce(ls_yfje,0)-coalesce(ls_sfje,0),4)),0),4) from "
-                           "jxc_lsxsd where hy_sn=? and ls_zt='pf' and round(coalesce(ls_yfje,0)-coalesce(ls_sfje,0),4)>0 "
-                           "and gl_djh<>coalesce(?,'')"),
-            {memberSn, added && added->sale ? added->document : QString()}));
-    } else {
-        QSqlQuery q = dm().openSelect(
-            QStringLiteral("select s.gl_djh,round(coalesce(s.ls_yfje,0)-coalesce(s.ls_sfje,0),4),j.js_rq,j.js_xh,"
-                           "substr(s.ls_xsrq,1,10) "
-                           "from jxc_lsxsd s left join jxc_hyjs j on j.js_djh=s.gl_djh and j.gl_djh=s.gl_djh and "
-                           "j.js_lx=0 where s.hy_sn=? and s.ls_zt='pf' and "
-                           "round(coalesce(s.ls_yfje,0)-coalesce(s.ls_sfje,0),4)>0"),
-            {memberSn});
-        while (q.next()) {
-            const QString number = q.value(0).toString();
-            if (added && added->sale && number == added->document)
-                continue;
-            const Money open = Money::fromVariant(q.value(1));
-            openNow += open;
-            if (eventAt.contains(number))
-                continue;
-            // A sale kept with no place of its own counts from the start of its day.
-            const Place place = q.value(2).isNull() ? Place{q.value(4).toString(), 0}
-                                                    : Place{q.value(2).toString(), q.value(3).toLongLong()};
-            candidates << Candidate{number, place, open + after.value(number)};
-        }
+    // not read one by one, so that it costs what it changes. A walk with
+    // credits reads them in the rule's order only as far as its credits can
+    // reach. (A sale that earns one of two ways may credit a cash-back
+    // either way.)
+    Money reach = added ? creditReach(*added) : Money();
+    QSet<QString> forSales, walked;
+    for (const Event &e : std::as_const(events)) {
+        reach += creditReach(e);
+        walked.insert(e.document);
+        if (!e.forSale.isEmpty())
+            forSales.insert(e.forSale);
     }
-    if (credits) {
-        // Sales closed now that a document from `from` on had settled.
-        QSet<QString> listed;
-        for (const Candidate &c : std::as_const(candidates))
-            listed.insert(c.number);
-        Statement place(QStringLiteral("select js_rq,js_xh from jxc_hyjs where js_djh=? and gl_djh=? and js_lx=0"));
-        for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
-            if (listed.contains(it.key()) || eventAt.contains(it.key()) || it.key() == removed)
-                continue;
-            QSqlQuery &q = place.select({it.key(), it.key()});
-            if (q.next())
-                candidates << Candidate{it.key(), {q.value(0).toString(), q.value(1).toLongLong()}, it.value()};
-        }
+    if (added) {
+        walked.insert(added->document);
+        if (!added->forSale.isEmpty())
+            forSales.insert(added->forSale);
     }
-    // The order AccountSql::memberSettleOrder gives the lists: the place,
-    // then the number.
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
-        if (a.place.day != b.place.day)
-            return a.place.day < b.place.day;
-        return a.place.seq != b.place.seq ? a.place.seq < b.place.seq : a.number < b.number;
-    });
+    walked.insert(removed);
+    const Money openNow = Money::fromVariant(dm().queryScalar(
+        QStringLiteral("select round(coalesce(sum(round(coalesce(ls_yfje,0)-coalesce(ls_sfje,0),4)),0),4) from "
+                       "jxc_lsxsd where hy_sn=? and ls_zt='pf' and round(coalesce(ls_yfje,0)-coalesce(ls_sfje,0),4)>0 "
+                       "and gl_djh<>coalesce(?,'')"),
+        {memberSn, added && added->sale ? added->document : QString()}));
+    const QList<OpenAtPlace> candidates =
+        reach > Money() ? openAtPlace(memberSn, from, reach, after, forSales, walked) : QList<OpenAtPlace>();
 
     // The card at `from`: the balance before this posting beyond the open
     // amounts then, less what the documents from `from` on did to it. A
@@ -272,9 +316,8 @@ QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const
                 state.pool -= r.amount;
         }
     }
-    for (const Candidate &c : std::as_const(candidates))
-        if (c.open > Money())
-            state.open.push_back({c.number, c.open});
+    for (const OpenAtPlace &c : candidates)
+        state.open.push_back({c.number, c.open});
 
     if (added)
         events << *added;
@@ -458,6 +501,27 @@ qint64 nextSeq()
     return dm().queryScalar(QStringLiteral("select coalesce(max(rowid),0) from jxc_hyjs")).toLongLong() + 1;
 }
 
+}
+
+QString settlePlaceJoinSql(const QString &alias)
+{
+    // A set whose bring-up has not made the rows yet lists its sales by
+    // their days and numbers, as a sale without a row of its own.
+    if (!dm().tableExists(QStringLiteral("jxc_hyjs")))
+        return QStringLiteral(" left join (select null as js_djh,null as gl_djh,0 as js_lx,null as js_rq,null as js_xh) "
+                              "js on 0");
+    return QStringLiteral(" left join jxc_hyjs js on js.js_djh=%1.gl_djh and js.gl_djh=%1.gl_djh and js.js_lx=0")
+        .arg(alias);
+}
+
+QString settlePlaceSql(const QString &alias)
+{
+    return QStringLiteral("coalesce(js.js_rq,substr(%1.ls_xsrq,1,10)),coalesce(js.js_xh,0)").arg(alias);
+}
+
+QString settleOrderSql(const QString &alias)
+{
+    return settlePlaceSql(alias) + QStringLiteral(",%1.gl_djh").arg(alias);
 }
 
 QString storedValuePartSql(const QString &alias)

@@ -74,6 +74,16 @@ enum class UncarriedDebt { Stays, Refused };
 QList<SettlementChange> respreadMemberDebt(MemberBook &book, const QString &memberSn, const MemberCredit &credit,
                                           UncarriedDebt uncarried);
 
+// The order the member's credits settle its wholesale sales in, oldest
+// first (core/membersettlement.h), for the sale header `alias`: by the place
+// of the sale's own settlement row, a sale without one from the start of its
+// day, the number last. The join adds that row as `js`; the place is two
+// columns (day, order), the order three. The settlement walks the sales in
+// it and every list of a member's open sales shows them in it.
+QString settlePlaceJoinSql(const QString &alias);
+QString settlePlaceSql(const QString &alias);
+QString settleOrderSql(const QString &alias);
+
 // The stored-value part of the sale header `alias` as an SQL expression, the
 // one every reader of a sale's parts uses: a counter sale's card payment, a
 // wholesale sale's card rows (negative: an overpayment put on the card).
