@@ -153,209 +153,246 @@ bool placedBefore(const Read &a, const Read &b)
 
 }
 
-Ordered readDocuments(TF_DataModule &dm, const QString &memberSn, bool keptOrder)
-{
-    std::vector<Read> read;
+namespace {
+
+// What each of the members' documents put on the balance, read from the
+// documents themselves, one kind of document at a time, then ordered.
+class DocumentsReader {
+public:
+    DocumentsReader(TF_DataModule &dm, const QString &memberSn)
+        : m_dm(dm), m_memberSn(memberSn), m_params{memberSn.isEmpty() ? WalkIn : memberSn}
+    {
+    }
+    void sales();
+    void returns();
+    void payments();
+    void topUpsAndTransfers();
+    Ordered ordered(bool keptOrder);
+
+private:
     // Each query names the member once: the one asked for, or every one
     // but the walk-in member.
-    const Params params{memberSn.isEmpty() ? WalkIn : memberSn};
-    auto whose = [&](const QString &column) {
-        return (memberSn.isEmpty() ? QStringLiteral(" and coalesce(%1,'') not in ('',?)")
-                                   : QStringLiteral(" and %1=?"))
+    QString whose(const QString &column) const
+    {
+        return (m_memberSn.isEmpty() ? QStringLiteral(" and coalesce(%1,'') not in ('',?)")
+                                     : QStringLiteral(" and %1=?"))
             .arg(column);
-    };
-    auto add = [&](QString member, Event &&e, int rank, bool journaled, const SaleNow &now = {}) {
+    }
+    void add(QString member, Event &&e, int rank, bool journaled, const SaleNow &now = {})
+    {
         if (!e.empty())
-            read.push_back(Read{std::move(member), std::move(e), rank, journaled, Last, Last, 0, now});
-    };
+            m_read.push_back(Read{std::move(member), std::move(e), rank, journaled, Last, Last, 0, now});
+    }
     // Each document moves the balance by what its posting put there: a sale
     // its cash-back and any overpayment less what it left unpaid, a counter
     // sale its cash-back less its card payment, a return what it put on the
     // card less the cash-back it took back.
-    auto put = [](Event &e, Money amount) {
+    static void put(Event &e, Money amount)
+    {
         if (amount > Money())
             e.card = amount;
         else if (amount.isNegative())
             e.debit = -amount;
-    };
-    {
-        // Only the sales that moved the balance: a wholesale sale not paid
-        // exactly with its cash, a counter sale paid from the card, a
-        // cash-back. What a wholesale sale left is compared here within a
-        // margin and rounded below, as SQL's round() would print every one.
-        // The cash-backs are few: looked up among themselves, not in every
-        // document's points row; so are the sales that keep two ways of
-        // earning (takeTwoWays).
-        // A write-off the rule placed on a sale took it off its payable:
-        // what the sale left to settle is its payable before that.
-        const QString writtenOff =
-            dm.tableExists(QStringLiteral("jxc_hyjs"))
-                ? QStringLiteral("h as materialized (select gl_djh,sum(js_je) as w from jxc_hyjs where js_lx=4 and "
-                                 "coalesce(gl_djh,'')<>'' group by gl_djh)")
-                : QStringLiteral("h as (select null as gl_djh,0 as w where 0)");
-        const QString left = QStringLiteral("(coalesce(s.ls_yfje,0)+coalesce(h.w,0)-coalesce(s.pos_xj,0))");
-        const QueryResult q = FastQuery::read(
-            dm.db(),
-            QStringLiteral("with j as materialized (select gl_djh,jf_fxje from jxc_djjf where coalesce(jf_fxje,0)<>0), "
-                           "w as materialized (select gl_djh,jf_kje,jf_kfx,jf_pfx,jf_je from jxc_djjf where jf_kje is "
-                           "not null), %1 "
-                           "select s.hy_sn,s.gl_djh,substr(s.ls_xsrq,1,10),s.ls_zt,%2,coalesce(s.pos_czk,0),"
-                           "coalesce(j.jf_fxje,0),(s.ls_zt='qtxs' and "
-                           "coalesce(s.pos_czk,0)<>0) or coalesce(j.jf_fxje,0)<>0,coalesce(s.pos_xj,0),"
-                           "coalesce(s.ls_sfje,0),w.jf_kje,w.jf_kfx,w.jf_pfx,coalesce(w.jf_je,0),coalesce(h.w,0) from "
-                           "jxc_lsxsd s left join j on j.gl_djh=s.gl_djh left join w on w.gl_djh=s.gl_djh left join h "
-                           "on h.gl_djh=s.gl_djh where ((s.ls_zt='pf' and abs(%2)>=0.00004) or "
-                           "(s.ls_zt='qtxs' and coalesce(s.pos_czk,0)<>0) or (s.ls_zt in ('pf','qtxs') and "
-                           "coalesce(j.jf_fxje,0)<>0))")
-                    .arg(writtenOff, left)
-                + whose(QStringLiteral("s.hy_sn")),
-            params);
-        read.reserve(size_t(q.rowCount()));
-        for (int r = 0; r < q.rowCount(); ++r) {
-            // Within the margin but nothing at four decimals: not a sale that moved the balance.
-            const Money left = amountOf(q.value(r, 4), true);
-            if (left.isZero() && !q.value(r, 7).toBool())
-                continue;
-            Event e;
-            e.document = q.value(r, 1).toString();
-            e.day = q.value(r, 2).toString();
-            const Money bonus = amountOf(q.value(r, 6));
-            SaleNow now;
-            const char *kind = nullptr;
-            int kindBytes = 0;
-            if (q.textAt(r, 3, &kind, &kindBytes) && std::string_view(kind, size_t(kindBytes)) == "pf") {
-                e.sale = left > Money();
-                e.rest = e.sale ? left : Money();
-                put(e, bonus + (e.sale ? Money() : -left));
-                if (e.sale) {
-                    now = {amountOf(q.value(r, 8)), amountOf(q.value(r, 9)), amountOf(q.value(r, 5)),
-                           amountOf(q.value(r, 14))};
-                    takeTwoWays(e, q.value(r, 10), q.value(r, 11), q.value(r, 12), q.value(r, 13), bonus);
-                }
-            } else {
-                put(e, bonus - amountOf(q.value(r, 5)));
-            }
-            add(q.value(r, 0).toString(), std::move(e), 0, true, now);
-        }
     }
-    {
-        const QueryResult q = FastQuery::read(
-            dm.db(),
-            QStringLiteral("select t.hy_sn,t.gl_djh,substr(t.th_xsrq,1,10),coalesce(t.pos_czk,0),coalesce(j.jf_fxje,0) "
-                           "from jxc_xsthd t left join jxc_djjf j on j.gl_djh=t.gl_djh where 1")
-                + whose(QStringLiteral("t.hy_sn")),
-            params);
-        for (int r = 0; r < q.rowCount(); ++r) {
-            Event e;
-            e.document = q.value(r, 1).toString();
-            e.day = q.value(r, 2).toString();
-            put(e, -amountOf(q.value(r, 3)) + amountOf(q.value(r, 4)));
-            add(q.value(r, 0).toString(), std::move(e), 1, true);
-        }
-    }
-    {
-        const QueryResult q = FastQuery::read(
-            dm.db(),
-            // A payment takes its place on the day its money came (its cash
-            // journal row); the voucher is dated the day it was written.
-            // A write-off the rule places keeps its rows (its row with no
-            // sale always), and its voucher keeps its whole amount on its
-            // write-off rows; one an earlier build fixed on the sales its
-            // rows name stays there, taken off their payables.
-            QStringLiteral("with o as materialized (select fk_sn,sum(fk_je) as w from jxc_fkmx where fk_lx=0 "
-                           "group by fk_sn), p as materialized (%1) "
-                           "select k.hy_sn,k.kf_sn,coalesce((select substr(min(x.xj_rq),1,10) from jxc_xjyh x where "
-                           "x.gl_djh=k.kf_sn),substr(k.kf_fkrq,1,10)),coalesce(k.kf_je,0),coalesce(k.gl_djh,''),"
-                           "case when p.js_djh is null then 0 else coalesce(o.w,0) end,coalesce(p.w,0) from jxc_khfk k "
-                           "left join o on o.fk_sn=k.kf_sn left join p on p.js_djh=k.kf_sn where "
-                           "coalesce(k.hy_sn,'')<>''")
-                    .arg(dm.tableExists(QStringLiteral("jxc_hyjs"))
-                             ? QStringLiteral("select js_djh,sum(js_je) as w from jxc_hyjs where js_lx=4 group by js_djh")
-                             : QStringLiteral("select null as js_djh,0 as w where 0"))
-                + whose(QStringLiteral("k.hy_sn")),
-            params);
-        // A payment's bonus at the card type's factor is on its journal row.
-        QHash<QString, Money> bonus;
-        {
-            const QueryResult b = FastQuery::read(dm.db(),
-                                                  QStringLiteral("select xf_id,sum(coalesce(xf_yhje,0)) from jxc_hyxf where "
-                                                                 "coalesce(xf_id,'')<>''")
-                                                      + whose(QStringLiteral("hy_sn")) + QStringLiteral(" group by xf_id"),
-                                                  params);
-            for (int r = 0; r < b.rowCount(); ++r)
-                bonus.insert(b.value(r, 0).toString(), amountOf(b.value(r, 1)));
-        }
-        for (int r = 0; r < q.rowCount(); ++r) {
-            Event e;
-            e.document = q.value(r, 1).toString();
-            e.day = q.value(r, 2).toString();
-            e.money = amountOf(q.value(r, 3));
-            e.forSale = q.value(r, 4).toString();
-            e.writeOff = std::max(amountOf(q.value(r, 5)), Money());
-            e.writtenOffNow = amountOf(q.value(r, 6));
-            put(e, bonus.value(e.document));
-            if (e.money.isNegative())
-                e.money = Money();
-            add(q.value(r, 0).toString(), std::move(e), 2, true);
-        }
-    }
-    {
-        // Top-ups and transfers; a member payment's journal row names its voucher.
-        const QueryResult q = FastQuery::read(
-            dm.db(),
-            QStringLiteral("select hy_sn,'XF'||id,substr(xf_rq,1,10),coalesce(xf_je,0)+coalesce(xf_yhje,0),id from jxc_hyxf "
-                           "where xf_zt in ('储值卡续费','会员转帐') and coalesce(xf_id,'')=''")
-                + whose(QStringLiteral("hy_sn")),
-            params);
-        for (int r = 0; r < q.rowCount(); ++r) {
-            Event e;
-            e.document = q.value(r, 1).toString();
-            e.day = q.value(r, 2).toString();
-            put(e, amountOf(q.value(r, 3)));
-            add(q.value(r, 0).toString(), std::move(e), 2, false);
-            if (!read.empty() && read.back().e.document == q.value(r, 1).toString())
-                read.back().row = q.value(r, 4).toLongLong();
-        }
-    }
+    void byMember(Ordered &out) const;
+    void placeSharedDays(Ordered &out, bool keptOrder);
 
-    // The order: the day, then the order the rows kept, then the order the
-    // cash journal rows were written (every sale, return and payment writes
-    // one; top-ups and transfers, whose rows name no document, after them),
-    // then the number. Only documents that share a day of their member's
-    // need the rest of it, and their journal rows are read together.
-    // By member, the members by code (each one's first document, read
-    // ahead of the rest, names it), each member's documents in order.
-    Ordered out;
-    {
-        QHash<QString, int> memberAt;
-        std::vector<size_t> firstOf;
-        std::vector<int> memberOf(read.size());
-        for (size_t i = 0; i < read.size(); ++i) {
-            auto it = memberAt.constFind(read[i].member);
-            if (it == memberAt.constEnd()) {
-                it = memberAt.insert(read[i].member, int(firstOf.size()));
-                firstOf.push_back(i);
+    TF_DataModule &m_dm;
+    QString m_memberSn;
+    Params m_params;
+    std::vector<Read> m_read;
+};
+
+void DocumentsReader::sales()
+{
+    // Only the sales that moved the balance: a wholesale sale not paid
+    // exactly with its cash, a counter sale paid from the card, a
+    // cash-back. What a wholesale sale left is compared here within a
+    // margin and rounded below, as SQL's round() would print every one.
+    // The cash-backs are few: looked up among themselves, not in every
+    // document's points row; so are the sales that keep two ways of
+    // earning (takeTwoWays).
+    // A write-off the rule placed on a sale took it off its payable:
+    // what the sale left to settle is its payable before that.
+    const QString writtenOff =
+        m_dm.tableExists(QStringLiteral("jxc_hyjs"))
+            ? QStringLiteral("h as materialized (select gl_djh,sum(js_je) as w from jxc_hyjs where js_lx=4 and "
+                             "coalesce(gl_djh,'')<>'' group by gl_djh)")
+            : QStringLiteral("h as (select null as gl_djh,0 as w where 0)");
+    const QString left = QStringLiteral("(coalesce(s.ls_yfje,0)+coalesce(h.w,0)-coalesce(s.pos_xj,0))");
+    const QueryResult q = FastQuery::read(
+        m_dm.db(),
+        QStringLiteral("with j as materialized (select gl_djh,jf_fxje from jxc_djjf where coalesce(jf_fxje,0)<>0), "
+                       "w as materialized (select gl_djh,jf_kje,jf_kfx,jf_pfx,jf_je from jxc_djjf where jf_kje is "
+                       "not null), %1 "
+                       "select s.hy_sn,s.gl_djh,substr(s.ls_xsrq,1,10),s.ls_zt,%2,coalesce(s.pos_czk,0),"
+                       "coalesce(j.jf_fxje,0),(s.ls_zt='qtxs' and "
+                       "coalesce(s.pos_czk,0)<>0) or coalesce(j.jf_fxje,0)<>0,coalesce(s.pos_xj,0),"
+                       "coalesce(s.ls_sfje,0),w.jf_kje,w.jf_kfx,w.jf_pfx,coalesce(w.jf_je,0),coalesce(h.w,0) from "
+                       "jxc_lsxsd s left join j on j.gl_djh=s.gl_djh left join w on w.gl_djh=s.gl_djh left join h "
+                       "on h.gl_djh=s.gl_djh where ((s.ls_zt='pf' and abs(%2)>=0.00004) or "
+                       "(s.ls_zt='qtxs' and coalesce(s.pos_czk,0)<>0) or (s.ls_zt in ('pf','qtxs') and "
+                       "coalesce(j.jf_fxje,0)<>0))")
+                .arg(writtenOff, left)
+            + whose(QStringLiteral("s.hy_sn")),
+        m_params);
+    m_read.reserve(size_t(q.rowCount()));
+    for (int r = 0; r < q.rowCount(); ++r) {
+        // Within the margin but nothing at four decimals: not a sale that moved the balance.
+        const Money left = amountOf(q.value(r, 4), true);
+        if (left.isZero() && !q.value(r, 7).toBool())
+            continue;
+        Event e;
+        e.document = q.value(r, 1).toString();
+        e.day = q.value(r, 2).toString();
+        const Money bonus = amountOf(q.value(r, 6));
+        SaleNow now;
+        const char *kind = nullptr;
+        int kindBytes = 0;
+        if (q.textAt(r, 3, &kind, &kindBytes) && std::string_view(kind, size_t(kindBytes)) == "pf") {
+            e.sale = left > Money();
+            e.rest = e.sale ? left : Money();
+            put(e, bonus + (e.sale ? Money() : -left));
+            if (e.sale) {
+                now = {amountOf(q.value(r, 8)), amountOf(q.value(r, 9)), amountOf(q.value(r, 5)),
+                       amountOf(q.value(r, 14))};
+                takeTwoWays(e, q.value(r, 10), q.value(r, 11), q.value(r, 12), q.value(r, 13), bonus);
             }
-            memberOf[i] = *it;
+        } else {
+            put(e, bonus - amountOf(q.value(r, 5)));
         }
-        std::vector<int> byCode(firstOf.size());
-        std::iota(byCode.begin(), byCode.end(), 0);
-        std::sort(byCode.begin(), byCode.end(),
-                  [&](int a, int b) { return read[firstOf[size_t(a)]].member < read[firstOf[size_t(b)]].member; });
-        std::vector<int> place(firstOf.size());
-        for (size_t k = 0; k < byCode.size(); ++k)
-            place[size_t(byCode[k])] = int(k);
-        out.start.assign(firstOf.size() + 1, 0);
-        for (const int m : memberOf)
-            ++out.start[size_t(place[size_t(m)]) + 1];
-        for (size_t k = 1; k < out.start.size(); ++k)
-            out.start[k] += out.start[k - 1];
-        std::vector<size_t> next(out.start.begin(), out.start.end() - 1);
-        out.order.resize(read.size());
-        for (size_t i = 0; i < read.size(); ++i)
-            out.order[next[size_t(place[size_t(memberOf[i])])]++] = i;
+        add(q.value(r, 0).toString(), std::move(e), 0, true, now);
     }
-    auto inPlace = [&read](size_t a, size_t b) { return placedBefore(read[a], read[b]); };
+}
+
+void DocumentsReader::returns()
+{
+    const QueryResult q = FastQuery::read(
+        m_dm.db(),
+        QStringLiteral("select t.hy_sn,t.gl_djh,substr(t.th_xsrq,1,10),coalesce(t.pos_czk,0),coalesce(j.jf_fxje,0) "
+                       "from jxc_xsthd t left join jxc_djjf j on j.gl_djh=t.gl_djh where 1")
+            + whose(QStringLiteral("t.hy_sn")),
+        m_params);
+    for (int r = 0; r < q.rowCount(); ++r) {
+        Event e;
+        e.document = q.value(r, 1).toString();
+        e.day = q.value(r, 2).toString();
+        put(e, -amountOf(q.value(r, 3)) + amountOf(q.value(r, 4)));
+        add(q.value(r, 0).toString(), std::move(e), 1, true);
+    }
+}
+
+void DocumentsReader::payments()
+{
+    const QueryResult q = FastQuery::read(
+        m_dm.db(),
+        // A payment takes its place on the day its money came (its cash
+        // journal row); the voucher is dated the day it was written.
+        // A write-off the rule places keeps its rows (its row with no
+        // sale always), and its voucher keeps its whole amount on its
+        // write-off rows; one an earlier build fixed on the sales its
+        // rows name stays there, taken off their payables.
+        QStringLiteral("with o as materialized (select fk_sn,sum(fk_je) as w from jxc_fkmx where fk_lx=0 "
+                       "group by fk_sn), p as materialized (%1) "
+                       "select k.hy_sn,k.kf_sn,coalesce((select substr(min(x.xj_rq),1,10) from jxc_xjyh x where "
+                       "x.gl_djh=k.kf_sn),substr(k.kf_fkrq,1,10)),coalesce(k.kf_je,0),coalesce(k.gl_djh,''),"
+                       "case when p.js_djh is null then 0 else coalesce(o.w,0) end,coalesce(p.w,0) from jxc_khfk k "
+                       "left join o on o.fk_sn=k.kf_sn left join p on p.js_djh=k.kf_sn where "
+                       "coalesce(k.hy_sn,'')<>''")
+                .arg(m_dm.tableExists(QStringLiteral("jxc_hyjs"))
+                         ? QStringLiteral("select js_djh,sum(js_je) as w from jxc_hyjs where js_lx=4 group by js_djh")
+                         : QStringLiteral("select null as js_djh,0 as w where 0"))
+            + whose(QStringLiteral("k.hy_sn")),
+        m_params);
+    // A payment's bonus at the card type's factor is on its journal row.
+    QHash<QString, Money> bonus;
+    {
+        const QueryResult b = FastQuery::read(m_dm.db(),
+                                              QStringLiteral("select xf_id,sum(coalesce(xf_yhje,0)) from jxc_hyxf where "
+                                                             "coalesce(xf_id,'')<>''")
+                                                  + whose(QStringLiteral("hy_sn")) + QStringLiteral(" group by xf_id"),
+                                              m_params);
+        for (int r = 0; r < b.rowCount(); ++r)
+            bonus.insert(b.value(r, 0).toString(), amountOf(b.value(r, 1)));
+    }
+    for (int r = 0; r < q.rowCount(); ++r) {
+        Event e;
+        e.document = q.value(r, 1).toString();
+        e.day = q.value(r, 2).toString();
+        e.money = amountOf(q.value(r, 3));
+        e.forSale = q.value(r, 4).toString();
+        e.writeOff = std::max(amountOf(q.value(r, 5)), Money());
+        e.writtenOffNow = amountOf(q.value(r, 6));
+        put(e, bonus.value(e.document));
+        if (e.money.isNegative())
+            e.money = Money();
+        add(q.value(r, 0).toString(), std::move(e), 2, true);
+    }
+}
+
+void DocumentsReader::topUpsAndTransfers()
+{
+    // Top-ups and transfers; a member payment's journal row names its voucher.
+    const QueryResult q = FastQuery::read(
+        m_dm.db(),
+        QStringLiteral("select hy_sn,'XF'||id,substr(xf_rq,1,10),coalesce(xf_je,0)+coalesce(xf_yhje,0),id from jxc_hyxf "
+                       "where xf_zt in ('储值卡续费','会员转帐') and coalesce(xf_id,'')=''")
+            + whose(QStringLiteral("hy_sn")),
+        m_params);
+    for (int r = 0; r < q.rowCount(); ++r) {
+        Event e;
+        e.document = q.value(r, 1).toString();
+        e.day = q.value(r, 2).toString();
+        put(e, amountOf(q.value(r, 3)));
+        add(q.value(r, 0).toString(), std::move(e), 2, false);
+        if (!m_read.empty() && m_read.back().e.document == q.value(r, 1).toString())
+            m_read.back().row = q.value(r, 4).toLongLong();
+    }
+}
+
+// The order: the day, then the order the rows kept, then the order the
+// cash journal rows were written (every sale, return and payment writes
+// one; top-ups and transfers, whose rows name no document, after them),
+// then the number. Only documents that share a day of their member's
+// need the rest of it, and their journal rows are read together.
+// By member, the members by code (each one's first document, read
+// ahead of the rest, names it), each member's documents in order.
+void DocumentsReader::byMember(Ordered &out) const
+{
+    QHash<QString, int> memberAt;
+    std::vector<size_t> firstOf;
+    std::vector<int> memberOf(m_read.size());
+    for (size_t i = 0; i < m_read.size(); ++i) {
+        auto it = memberAt.constFind(m_read[i].member);
+        if (it == memberAt.constEnd()) {
+            it = memberAt.insert(m_read[i].member, int(firstOf.size()));
+            firstOf.push_back(i);
+        }
+        memberOf[i] = *it;
+    }
+    std::vector<int> byCode(firstOf.size());
+    std::iota(byCode.begin(), byCode.end(), 0);
+    std::sort(byCode.begin(), byCode.end(),
+              [&](int a, int b) { return m_read[firstOf[size_t(a)]].member < m_read[firstOf[size_t(b)]].member; });
+    std::vector<int> place(firstOf.size());
+    for (size_t k = 0; k < byCode.size(); ++k)
+        place[size_t(byCode[k])] = int(k);
+    out.start.assign(firstOf.size() + 1, 0);
+    for (const int m : memberOf)
+        ++out.start[size_t(place[size_t(m)]) + 1];
+    for (size_t k = 1; k < out.start.size(); ++k)
+        out.start[k] += out.start[k - 1];
+    std::vector<size_t> next(out.start.begin(), out.start.end() - 1);
+    out.order.resize(m_read.size());
+    for (size_t i = 0; i < m_read.size(); ++i)
+        out.order[next[size_t(place[size_t(memberOf[i])])]++] = i;
+}
+
+// Each member's documents in order: by day, then where documents share a
+// day, by the order their rows kept and their cash journal rows.
+void DocumentsReader::placeSharedDays(Ordered &out, bool keptOrder)
+{
+    auto inPlace = [this](size_t a, size_t b) { return placedBefore(m_read[a], m_read[b]); };
     for (size_t k = 0; k + 1 < out.start.size(); ++k)
         if (out.start[k + 1] - out.start[k] > 1)
             std::sort(out.order.begin() + qsizetype(out.start[k]), out.order.begin() + qsizetype(out.start[k + 1]),
@@ -365,7 +402,7 @@ Ordered readDocuments(TF_DataModule &dm, const QString &memberSn, bool keptOrder
     for (size_t k = 0; k + 1 < out.start.size(); ++k)
         for (size_t i = out.start[k]; i < out.start[k + 1];) {
             size_t j = i + 1;
-            while (j < out.start[k + 1] && read[out.order[j]].e.day == read[out.order[i]].e.day)
+            while (j < out.start[k + 1] && m_read[out.order[j]].e.day == m_read[out.order[i]].e.day)
                 ++j;
             if (j - i > 1)
                 shared.emplace_back(i, j);
@@ -373,23 +410,23 @@ Ordered readDocuments(TF_DataModule &dm, const QString &memberSn, bool keptOrder
         }
     if (!shared.empty()) {
         QHash<QString, qint64> kept;
-        if (keptOrder && dm.tableExists(QStringLiteral("jxc_hyjs"))) {
-            const QueryResult q = FastQuery::read(dm.db(),
+        if (keptOrder && m_dm.tableExists(QStringLiteral("jxc_hyjs"))) {
+            const QueryResult q = FastQuery::read(m_dm.db(),
                                                   QStringLiteral("select js_djh,min(coalesce(js_xh,0)) from jxc_hyjs where 1")
                                                       + whose(QStringLiteral("hy_sn")) + QStringLiteral(" group by js_djh"),
-                                                  params);
+                                                  m_params);
             for (int r = 0; r < q.rowCount(); ++r)
                 kept.insert(q.value(r, 0).toString(), q.value(r, 1).toLongLong());
         }
         QJsonArray wanted;
         for (const auto &[first, last] : shared)
             for (size_t i = first; i < last; ++i)
-                if (read[out.order[i]].journaled)
-                    wanted.append(read[out.order[i]].e.document);
+                if (m_read[out.order[i]].journaled)
+                    wanted.append(m_read[out.order[i]].e.document);
         QHash<QString, qint64> journal;
         if (!wanted.isEmpty()) {
             const QueryResult q = FastQuery::read(
-                dm.db(),
+                m_dm.db(),
                 QStringLiteral("select d.value,(select min(x.id) from jxc_xjyh x where x.gl_djh=d.value) "
                                "from json_each(?) d"),
                 {QString::fromUtf8(QJsonDocument(wanted).toJson(QJsonDocument::Compact))});
@@ -399,18 +436,37 @@ Ordered readDocuments(TF_DataModule &dm, const QString &memberSn, bool keptOrder
         }
         for (const auto &[first, last] : shared) {
             for (size_t i = first; i < last; ++i) {
-                Read &d = read[out.order[i]];
+                Read &d = m_read[out.order[i]];
                 d.kept = kept.value(d.e.document, Last);
                 d.journal = d.journaled ? journal.value(d.e.document, Last) : Last;
             }
             std::sort(out.order.begin() + qsizetype(first), out.order.begin() + qsizetype(last), inPlace);
         }
     }
+}
+
+Ordered DocumentsReader::ordered(bool keptOrder)
+{
+    Ordered out;
+    byMember(out);
+    placeSharedDays(out, keptOrder);
     for (size_t k = 0; k + 1 < out.start.size(); ++k)
         for (size_t i = out.start[k]; i < out.start[k + 1]; ++i)
-            read[out.order[i]].e.seq = qint64(i - out.start[k] + 1);
-    out.read = std::move(read);
+            m_read[out.order[i]].e.seq = qint64(i - out.start[k] + 1);
+    out.read = std::move(m_read);
     return out;
+}
+
+}
+
+Ordered readDocuments(TF_DataModule &dm, const QString &memberSn, bool keptOrder)
+{
+    DocumentsReader reader(dm, memberSn);
+    reader.sales();
+    reader.returns();
+    reader.payments();
+    reader.topUpsAndTransfers();
+    return reader.ordered(keptOrder);
 }
 
 QHash<QString, QList<Event>> documents(TF_DataModule &dm, const QString &memberSn, bool keptOrder)

@@ -112,6 +112,129 @@ void refuseWhileSettlementsPending()
         throw Refusal(SettlementsPendingMessage);
 }
 
+namespace {
+
+// Every member's rows made afresh and written, with what follows them: the
+// vouchers' allocation and write-off rows and money on the card, the sales'
+// figures and notes, the balance where a write-off is placed afresh.
+class MembersAfresh {
+public:
+    explicit MembersAfresh(TF_DataModule &dm)
+        : m_dm(dm), m_db(dm.db()), m_vouchers(dm),
+          // Written straight through SQLite: a set of a shop's years holds
+          // hundreds of thousands of these rows. The members in order, so the
+          // rows come in the order of their index by member and place.
+          m_rows(m_db,
+                 QStringLiteral("insert into jxc_hyjs (hy_sn,js_djh,gl_djh,js_lx,js_je,js_rq,js_xh,js_dy,js_gd) values "),
+                 QStringLiteral("(?,?,?,?,?,?,?,?,0)"), 8)
+    {
+    }
+    // The member of documents [first, last) of `all`'s order.
+    void member(const Settlement::Ordered &all, size_t first, size_t last, Money balance);
+    void finish()
+    {
+        m_rows.finish();
+        m_vouchers.finish();
+        rewriteNotes(m_dm, m_notes);
+    }
+
+private:
+    void writeRows(const QString &member, const Settlement::Afresh &a);
+    void followFigures(const Settlement::Ordered &all, size_t first, size_t last, const Settlement::Afresh &a);
+
+    TF_DataModule &m_dm;
+    QSqlDatabase m_db;
+    MemberVouchersAfresh m_vouchers;
+    FastQuery::RowsWriter m_rows;
+    QHash<QString, QList<NotePart>> m_notes;
+    FastQuery::KeptStatement m_figures, m_payables;
+};
+
+void MembersAfresh::member(const Settlement::Ordered &all, size_t first, size_t last, Money balance)
+{
+    const QString &member = all.read[all.order[first]].member;
+    QList<Settlement::Event> events;
+    events.reserve(qsizetype(last - first));
+    QHash<QString, Money> cash;
+    for (size_t i = first; i < last; ++i) {
+        const Settlement::Read &d = all.read[all.order[i]];
+        events << d.e;
+        // A sale keeps the way it earned: the bring-up moves no points.
+        events.back().twoWays = false;
+        if (d.e.sale)
+            cash.insert(d.e.document, d.now.cash);
+    }
+    const Settlement::Afresh a = Settlement::runAfresh(events, balance, cash);
+    writeRows(member, a);
+    followFigures(all, first, last, a);
+}
+
+void MembersAfresh::writeRows(const QString &member, const Settlement::Afresh &a)
+{
+    for (int i = 0; i < a.events.size(); ++i) {
+        const Settlement::Event &e = a.events.at(i);
+        if (e.writeOff > Money()) {
+            QList<AllocationRow> onSales;
+            for (const Settlement::Row &r : a.rows.at(i))
+                if (r.kind == Settlement::WriteOffRow && !r.sale.isEmpty() && !r.amount.isZero())
+                    onSales << AllocationRow{r.document, r.sale, r.amount};
+            std::sort(onSales.begin(), onSales.end(),
+                      [](const AllocationRow &x, const AllocationRow &y) { return x.documentNo < y.documentNo; });
+            m_vouchers.rewriteWriteOffs(e.document, onSales, e.writeOff);
+        }
+        for (const Settlement::Row &r : a.rows.at(i)) {
+            // A sale's take and a write-off's row with no sale stand also at 0.
+            if (r.amount.isZero() && r.kind != Settlement::SaleTakes
+                && !(r.kind == Settlement::WriteOffRow && r.sale.isEmpty()))
+                continue;
+            m_rows.add({member, r.document, r.sale, r.kind, r.amount.toVariant(), e.day, e.seq, e.forSale});
+            if (r.kind != Settlement::MoneyRow)
+                continue;
+            if (r.sale.isEmpty()) {
+                m_vouchers.putOnCard(r.document, r.amount);
+            } else {
+                m_vouchers.allocate(r.document, r.sale, r.amount);
+                m_notes[r.sale] << NotePart{e.day, r.document, r.amount};
+            }
+        }
+    }
+}
+
+// The sales' figures the rows give; a write-off placed afresh moves its
+// sales' payables and the balance by what it now takes off.
+void MembersAfresh::followFigures(const Settlement::Ordered &all, size_t first, size_t last,
+                                  const Settlement::Afresh &a)
+{
+    Money writeOffMoved;
+    for (size_t i = first; i < last; ++i) {
+        const Settlement::Read &d = all.read[all.order[i]];
+        if (d.e.writeOff > Money())
+            writeOffMoved -= d.e.writtenOffNow;
+        const auto s = d.e.sale ? a.sales.constFind(d.e.document) : a.sales.constEnd();
+        if (s == a.sales.constEnd())
+            continue;
+        const Money received = s->cash + s->settled;
+        if (received != d.now.received || s->card != d.now.stored)
+            m_figures.exec(m_db, QStringLiteral("update jxc_lsxsd set ls_sfje=?,pos_czk=? where gl_djh=?"),
+                           {received.toVariant(), s->card.toVariant(), s.key()});
+        const Money payableChange = d.now.writtenOff - s->writtenOff;
+        if (!payableChange.isZero())
+            m_payables.exec(m_db,
+                            QStringLiteral("update jxc_lsxsd set ls_yfje=round(coalesce(ls_yfje,0)+?,4),"
+                                           "ls_yhje=round(coalesce(ls_yhje,0)-?,4) where gl_djh=?"),
+                            {payableChange.toVariant(), payableChange.toVariant(), s.key()});
+    }
+    for (const QList<Settlement::Row> &made : a.rows)
+        for (const Settlement::Row &r : made)
+            if (r.kind == Settlement::WriteOffRow)
+                writeOffMoved += r.amount;
+    if (!writeOffMoved.isZero())
+        m_dm.execSql(QStringLiteral("update jxc_hyxx set hy_zhje=round(coalesce(hy_zhje,0)+?,4) where hy_sn=?"),
+                     {writeOffMoved.toVariant(), all.read[all.order[first]].member});
+}
+
+}
+
 void settleMembersAfresh(TF_DataModule &dm, const KeptSummary::Expect &expect)
 {
     // Some 40 steps of SQLite's machine for each document read and its rows
@@ -139,89 +262,10 @@ void settleMembersAfresh(TF_DataModule &dm, const KeptSummary::Expect &expect)
             balances.insert(q.value(r, 0).toString(), Money::fromVariant(q.value(r, 1)));
     }
     dm.execSql(QStringLiteral("delete from jxc_hyjs"));
-    MemberVouchersAfresh vouchers(dm);
-    // Written straight through SQLite: a set of a shop's years holds
-    // hundreds of thousands of these rows. The members in order, so the
-    // rows come in the order of their index by member and place.
-    const QSqlDatabase db = dm.db();
-    FastQuery::RowsWriter rows(
-        db, QStringLiteral("insert into jxc_hyjs (hy_sn,js_djh,gl_djh,js_lx,js_je,js_rq,js_xh,js_dy,js_gd) values "),
-        QStringLiteral("(?,?,?,?,?,?,?,?,0)"), 8);
-    QHash<QString, QList<NotePart>> notes;
-    FastQuery::KeptStatement figures;
-    const QString figuresSql = QStringLiteral("update jxc_lsxsd set ls_sfje=?,pos_czk=? where gl_djh=?");
-    FastQuery::KeptStatement payables;
-    const QString payablesSql = QStringLiteral(
-        "update jxc_lsxsd set ls_yfje=round(coalesce(ls_yfje,0)+?,4),ls_yhje=round(coalesce(ls_yhje,0)-?,4) where gl_djh=?");
-    const QString balanceSql =
-        QStringLiteral("update jxc_hyxx set hy_zhje=round(coalesce(hy_zhje,0)+?,4) where hy_sn=?");
-    for (size_t k = 0; k + 1 < all.start.size(); ++k) {
-        const QString &member = all.read[all.order[all.start[k]]].member;
-        QList<Settlement::Event> events;
-        events.reserve(qsizetype(all.start[k + 1] - all.start[k]));
-        QHash<QString, Money> cash;
-        for (size_t i = all.start[k]; i < all.start[k + 1]; ++i) {
-            const Settlement::Read &d = all.read[all.order[i]];
-            events << d.e;
-            // A sale keeps the way it earned: the bring-up moves no points.
-            events.back().twoWays = false;
-            if (d.e.sale)
-                cash.insert(d.e.document, d.now.cash);
-        }
-        const Settlement::Afresh a = Settlement::runAfresh(events, balances.value(member), cash);
-        for (int i = 0; i < a.events.size(); ++i) {
-            const Settlement::Event &e = a.events.at(i);
-            if (e.writeOff > Money()) {
-                QList<AllocationRow> onSales;
-                for (const Settlement::Row &r : a.rows.at(i))
-                    if (r.kind == Settlement::WriteOffRow && !r.sale.isEmpty() && !r.amount.isZero())
-                        onSales << AllocationRow{r.document, r.sale, r.amount};
-                std::sort(onSales.begin(), onSales.end(),
-                          [](const AllocationRow &x, const AllocationRow &y) { return x.documentNo < y.documentNo; });
-                vouchers.rewriteWriteOffs(e.document, onSales, e.writeOff);
-            }
-            for (const Settlement::Row &r : a.rows.at(i)) {
-                if (r.amount.isZero() && r.kind != Settlement::SaleTakes
-                    && !(r.kind == Settlement::WriteOffRow && r.sale.isEmpty()))
-                    continue;
-                rows.add({member, r.document, r.sale, r.kind, r.amount.toVariant(), e.day, e.seq, e.forSale});
-                if (r.kind != Settlement::MoneyRow)
-                    continue;
-                if (r.sale.isEmpty()) {
-                    vouchers.putOnCard(r.document, r.amount);
-                } else {
-                    vouchers.allocate(r.document, r.sale, r.amount);
-                    notes[r.sale] << NotePart{e.day, r.document, r.amount};
-                }
-            }
-        }
-        // A write-off placed afresh moves its sales' payables and the
-        // balance by what it now takes off.
-        Money writeOffMoved;
-        for (size_t i = all.start[k]; i < all.start[k + 1]; ++i) {
-            const Settlement::Read &d = all.read[all.order[i]];
-            if (d.e.writeOff > Money())
-                writeOffMoved -= d.e.writtenOffNow;
-            const auto s = d.e.sale ? a.sales.constFind(d.e.document) : a.sales.constEnd();
-            if (s == a.sales.constEnd())
-                continue;
-            const Money received = s->cash + s->settled;
-            if (received != d.now.received || s->card != d.now.stored)
-                figures.exec(db, figuresSql, {received.toVariant(), s->card.toVariant(), s.key()});
-            const Money payableChange = d.now.writtenOff - s->writtenOff;
-            if (!payableChange.isZero())
-                payables.exec(db, payablesSql, {payableChange.toVariant(), payableChange.toVariant(), s.key()});
-        }
-        for (const QList<Settlement::Row> &made : a.rows)
-            for (const Settlement::Row &r : made)
-                if (r.kind == Settlement::WriteOffRow)
-                    writeOffMoved += r.amount;
-        if (!writeOffMoved.isZero())
-            dm.execSql(balanceSql, {writeOffMoved.toVariant(), member});
-    }
-    rows.finish();
-    vouchers.finish();
-    rewriteNotes(dm, notes);
+    MembersAfresh afresh(dm);
+    for (size_t k = 0; k + 1 < all.start.size(); ++k)
+        afresh.member(all, all.start[k], all.start[k + 1], balances.value(all.read[all.order[all.start[k]]].member));
+    afresh.finish();
     for (const QString &sql : Schema::createIndexSql(*table))
         dm.execSql(sql);
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace Ledger {
@@ -140,14 +141,14 @@ QList<OpenAtPlace> openAtPlace(const QString &memberSn, const Place &from, Money
 {
     QList<OpenAtPlace> out;
     QSet<QString> listed;
+    const QString join = settlePlaceJoinSql(QStringLiteral("s"));
     {
         // SQLite orders them; only those the credits reach are read.
         QSqlQuery q = dm().openSelect(
             QStringLiteral("select s.gl_djh,%1,round(coalesce(s.ls_yfje,0)-coalesce(s.ls_sfje,0),4) from jxc_lsxsd s%2 "
                            "where s.hy_sn=? and s.ls_zt='pf' and round(coalesce(s.ls_yfje,0)-coalesce(s.ls_sfje,0),4)>0 "
                            "order by %3")
-                .arg(settlePlaceSql(QStringLiteral("s")), settlePlaceJoinSql(QStringLiteral("s")),
-                     settleOrderSql(QStringLiteral("s"))),
+                .arg(settlePlaceSql(QStringLiteral("s")), join, settleOrderSql(QStringLiteral("s"))),
             {memberSn});
         Money held;
         while (held < reach && q.next()) {
@@ -163,14 +164,16 @@ QList<OpenAtPlace> openAtPlace(const QString &memberSn, const Place &from, Money
             held += open;
         }
     }
-    Statement one(QStringLiteral("select %1,round(coalesce(s.ls_yfje,0)-coalesce(s.ls_sfje,0),4) from jxc_lsxsd s%2 "
-                                 "where s.gl_djh=? and s.hy_sn=? and s.ls_zt='pf'")
-                      .arg(settlePlaceSql(QStringLiteral("s")), settlePlaceJoinSql(QStringLiteral("s"))));
+    std::optional<Statement> one;
     auto add = [&](const QString &number) {
         if (listed.contains(number) || walked.contains(number))
             return;
         listed.insert(number);
-        QSqlQuery &q = one.select({number, memberSn});
+        if (!one)
+            one.emplace(QStringLiteral("select %1,round(coalesce(s.ls_yfje,0)-coalesce(s.ls_sfje,0),4) from jxc_lsxsd s%2 "
+                                       "where s.gl_djh=? and s.hy_sn=? and s.ls_zt='pf'")
+                            .arg(settlePlaceSql(QStringLiteral("s")), join));
+        QSqlQuery &q = one->select({number, memberSn});
         if (!q.next())
             return;
         const Place place{q.value(0).toString(), q.value(1).toLongLong()};
@@ -191,27 +194,26 @@ QList<OpenAtPlace> openAtPlace(const QString &memberSn, const Place &from, Money
     return out;
 }
 
-// The rule run from `from`: the documents kept at or after it settle again,
-// with `added` (a document posted now, its place after every other on its
-// day) and without `removed` (a document taken back, whose rows are among
-// them). The state at `from` comes from the state now less what the
-// documents from there did, so the cost follows what comes after `from`,
-// not the member's history. Returns the changes of the money rows on sales.
-// With `dry`, `added` is not yet on the balance and nothing is written:
-// `dry` gets its rows and the card.
-QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const Place &from, const Event *added,
-                                const QString &removed, UncarriedDebt uncarried, CreditWalk *dry = nullptr)
-{
-    const QList<KeptRow> kept = rowsFrom(memberSn, from);
-
-    // The documents kept from `from` on, each with what it did to the card.
+// The documents kept from a place on, as their rows say, each with what it
+// did to the card, the rest of each sale among them as it stands and each
+// write-off as its payment keeps it.
+struct KeptFrom {
+    QList<KeptRow> rows;
     QList<Event> events;
+    QSet<QString> documents;     // of `events`
+    Money poolChange;            // what the documents from the place on did to the card
+    QHash<QString, Money> after; // what they settled on each sale, a sale's own take included
+};
+
+// The rows gathered into the documents' events; a document taken back
+// (`removed`) has none, though its rows count in what was done.
+KeptFrom eventsOf(QList<KeptRow> rows, const QString &removed, QHash<QString, Money> &writtenOn,
+                  QSet<QString> &writingOff)
+{
+    KeptFrom k;
+    k.rows = std::move(rows);
     QHash<QString, int> eventAt;
-    Money poolChange;           // what the documents from `from` on did to the card
-    QHash<QString, Money> after; // what they settled on each sale
-    QHash<QString, Money> writtenOn; // what write-offs took off each sale's payable
-    QSet<QString> writingOff;       // payments whose write-off the rule places
-    for (const KeptRow &r : kept) {
+    for (const KeptRow &r : std::as_const(k.rows)) {
         if (r.kind == WriteOffRow) {
             if (!r.sale.isEmpty())
                 writtenOn[r.sale] += r.amount;
@@ -219,9 +221,9 @@ QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const
                 writingOff.insert(r.document);
         }
         if (r.kind == SaleTakes || r.sale.isEmpty())
-            poolChange += r.kind == SaleTakes ? -r.amount : r.kind == DebitRow ? -r.amount : r.amount;
+            k.poolChange += r.kind == SaleTakes || r.kind == DebitRow ? -r.amount : r.amount;
         if (r.kind != DebitRow && !r.sale.isEmpty())
-            after[r.sale] += r.amount;
+            k.after[r.sale] += r.amount;
         if (r.document == removed)
             continue;
         auto it = eventAt.constFind(r.document);
@@ -231,54 +233,58 @@ QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const
             e.day = r.day;
             e.seq = r.seq;
             e.forSale = r.forSale;
-            it = eventAt.insert(r.document, int(events.size()));
-            events << e;
+            it = eventAt.insert(r.document, int(k.events.size()));
+            k.events << e;
+            k.documents.insert(r.document);
         }
-        Event &e = events[*it];
-        switch (r.kind) {
-        case SaleTakes:
+        Event &e = k.events[*it];
+        if (r.kind == SaleTakes)
             e.sale = true;
-            break;
-        case MoneyRow:
+        else if (r.kind == MoneyRow)
             e.money += r.amount;
-            break;
-        case CardRow:
+        else if (r.kind == CardRow)
             e.card += r.amount;
-            break;
-        case WriteOffRow:
-            break;
-        default:
+        else if (r.kind == DebitRow)
             e.debit += r.amount;
-        }
     }
-    // A sale's own take counts in `after` as settled on it from `from` on.
+    return k;
+}
+
+KeptFrom keptFrom(const QString &memberSn, const Place &from, const QString &removed)
+{
+    QHash<QString, Money> writtenOn; // what write-offs took off each sale's payable
+    QSet<QString> writingOff;        // payments whose write-off the rule places
+    KeptFrom k = eventsOf(rowsFrom(memberSn, from), removed, writtenOn, writingOff);
     // The rest of each sale now: what it left to settle beyond its cash.
-    {
-        Statement rest(QStringLiteral("select ") + SaleRestColumns + QStringLiteral(" where s.gl_djh=? and s.ls_zt='pf'"));
-        for (Event &e : events)
-            if (e.sale)
-                readSaleRest(e, rest.select({e.document}), false, writtenOn.value(e.document));
-    }
+    Statement rest(QStringLiteral("select ") + SaleRestColumns + QStringLiteral(" where s.gl_djh=? and s.ls_zt='pf'"));
+    for (Event &e : k.events)
+        if (e.sale)
+            readSaleRest(e, rest.select({e.document}), false, writtenOn.value(e.document));
     // A write-off is placed afresh from what its payment let go, as its
     // voucher keeps it.
     if (!writingOff.isEmpty()) {
         Statement amount(QStringLiteral("select coalesce(sum(fk_je),0) from jxc_fkmx where fk_sn=? and fk_lx=0"));
-        for (Event &e : events)
+        for (Event &e : k.events)
             if (writingOff.contains(e.document))
                 e.writeOff = Money::fromString(amount.scalar({e.document}));
     }
+    return k;
+}
 
-    // Only a credit settles the sales open before it: a walk without one
-    // (a deletion at the member's end, a sale, a debit) needs them summed,
-    // not read one by one, so that it costs what it changes. A walk with
-    // credits reads them in the rule's order only as far as its credits can
-    // reach. (A sale that earns one of two ways may credit a cash-back
-    // either way.)
+// The rule's state at `from`: the card, the balance before this posting
+// beyond the open amounts then, less what the documents from `from` on did
+// to it; the open sales as far as the walk's credits reach. Only a credit
+// settles the sales open before it: a walk without one (a deletion at the
+// member's end, a sale, a debit) needs them summed, not read one by one, so
+// that it costs what it changes. (A sale that earns one of two ways may
+// credit a cash-back either way.)
+Settlement::State stateAt(const QString &memberSn, const Place &from, const KeptFrom &k, const Event *added,
+                          const QString &removed, bool dry)
+{
     Money reach = added ? creditReach(*added) : Money();
-    QSet<QString> forSales, walked;
-    for (const Event &e : std::as_const(events)) {
+    QSet<QString> forSales, walked = k.documents;
+    for (const Event &e : k.events) {
         reach += creditReach(e);
-        walked.insert(e.document);
         if (!e.forSale.isEmpty())
             forSales.insert(e.forSale);
     }
@@ -293,73 +299,77 @@ QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const
                        "jxc_lsxsd where hy_sn=? and ls_zt='pf' and round(coalesce(ls_yfje,0)-coalesce(ls_sfje,0),4)>0 "
                        "and gl_djh<>coalesce(?,'')"),
         {memberSn, added && added->sale ? added->document : QString()}));
-    const QList<OpenAtPlace> candidates =
-        reach > Money() ? openAtPlace(memberSn, from, reach, after, forSales, walked) : QList<OpenAtPlace>();
-
-    // The card at `from`: the balance before this posting beyond the open
-    // amounts then, less what the documents from `from` on did to it. A
-    // document taken back had moved the balance by what its rows say; a sale
-    // taken back is no longer among the open ones read.
     Settlement::State state;
-    state.pool = memberBalance(memberSn) + openNow - poolChange;
+    state.pool = memberBalance(memberSn) + openNow - k.poolChange;
     if (added && !dry)
         state.pool -= added->balanceChange();
-    if (!removed.isEmpty()) {
-        // What it credited came off the balance; a sale taken back had taken
-        // its own part and what other documents settled on it.
-        // Its write-off is still on the balance: the rows' change takes it off.
-        for (const KeptRow &r : kept) {
-            const bool credit = r.kind == MoneyRow || r.kind == CardRow;
-            if (r.document == removed && r.kind != WriteOffRow)
-                state.pool += credit ? r.amount : -r.amount;
-            if (r.sale == removed && credit)
-                state.pool -= r.amount;
-        }
+    // A document taken back: what it credited came off the balance; a sale
+    // taken back had taken its own part and what other documents settled on
+    // it; a write-off is still on the balance (the rows' change takes it off).
+    for (const KeptRow &r : k.rows) {
+        if (removed.isEmpty())
+            break;
+        const bool credit = r.kind == MoneyRow || r.kind == CardRow;
+        if (r.document == removed && r.kind != WriteOffRow)
+            state.pool += credit ? r.amount : -r.amount;
+        if (r.sale == removed && credit)
+            state.pool -= r.amount;
     }
-    for (const OpenAtPlace &c : candidates)
-        state.open.push_back({c.number, c.open});
+    if (reach > Money())
+        for (const OpenAtPlace &c : openAtPlace(memberSn, from, reach, k.after, forSales, walked))
+            state.open.push_back({c.number, c.open});
+    return state;
+}
 
-    if (added)
-        events << *added;
-    std::sort(events.begin(), events.end(), Settlement::before);
-
-    // The walk, and the rows it gives.
+// The walk from the state, and the rows it gives.
+struct Walk {
     std::map<RowKey, Money> rows;
     QHash<QString, const Event *> placeOf;
     QList<std::pair<const Event *, bool>> earnAgain; // two-way sales the walk made earn the other way
-    for (const Event &e : std::as_const(events)) {
+    Money pool;
+};
+
+Walk walkFrom(Settlement::State state, const QList<Event> &events, const Event *added, CreditWalk *dry)
+{
+    Walk w;
+    for (const Event &e : events) {
         QList<Settlement::Row> made;
         const Money cardBefore = std::max(state.pool, Money());
         const bool cardPaid = Settlement::run(state, e, made);
         if (e.twoWays && cardPaid != e.cardPaidNow)
-            earnAgain << std::make_pair(&e, cardPaid);
+            w.earnAgain << std::make_pair(&e, cardPaid);
         if (dry && e.document == added->document) {
             dry->rows << made;
             dry->cardBefore = cardBefore;
             dry->cardAfter = std::max(state.pool, Money());
         }
-        placeOf.insert(e.document, &e);
+        w.placeOf.insert(e.document, &e);
         for (const Settlement::Row &r : std::as_const(made))
-            rows[RowKey{r.document, r.sale, r.kind}] += r.amount;
+            w.rows[RowKey{r.document, r.sale, r.kind}] += r.amount;
     }
-    if (dry)
-        return {};
-    if (state.pool.isNegative() && uncarried == UncarriedDebt::Refused)
-        throw Refusal(DebtBeyondSalesMessage);
+    w.pool = state.pool;
+    return w;
+}
 
-    // What changed: the rows written, the sales' parts moved by the change of
-    // their rows, the payments' money on each sale.
-    QList<SettlementChange> changes;
+// What the rows written changed: the payments' money on each sale, each
+// sale's received and card parts, each payment's money on the card, and a
+// write-off's rows, which move their sales' payables and the balance (a
+// sale taken back gave its payable back to the balance already).
+struct RowChanges {
+    QString removed;
+    QList<SettlementChange> money;
     QHash<QString, std::pair<Money, Money>> moved; // sale → received, card
     QHash<QString, Money> toCard;
-    // A write-off's rows move the balance and their sales' payables; a sale
-    // taken back gave its payable back to the balance already.
     QHash<QString, Money> writtenOff;
     Money writeOffOnBalance;
     QSet<QString> writeOffsMoved; // payments whose write-off rows follow
-    auto note = [&](const QString &document, const QString &sale, int kind, Money change, const QString &day) {
+
+    void add(const QString &document, const QString &sale, int kind, Money change, const QString &day)
+    {
+        if (change.isZero())
+            return;
         if (kind == WriteOffRow) {
-            if (document != removed && !change.isZero())
+            if (document != removed)
                 writeOffsMoved.insert(document);
             if (sale.isEmpty() || sale != removed) {
                 writeOffOnBalance += change;
@@ -368,20 +378,27 @@ QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const
             }
             return;
         }
-        if (sale.isEmpty() || kind == DebitRow || change.isZero())
+        if (sale.isEmpty()) {
+            if (kind == MoneyRow && document != removed)
+                toCard[document] += change;
+            return;
+        }
+        if (kind == DebitRow)
             return;
         auto &m = moved[sale];
         m.first += change;
         if (kind != MoneyRow)
             m.second += change;
-        if (kind == MoneyRow)
-            changes << SettlementChange{document, sale, change, day};
-    };
-    // What a payment's money put on the card (its voucher's unallocated amount).
-    auto onCard = [&](const QString &document, const QString &sale, int kind, Money change) {
-        if (sale.isEmpty() && kind == MoneyRow && !change.isZero() && document != removed)
-            toCard[document] += change;
-    };
+        else
+            money << SettlementChange{document, sale, change, day};
+    }
+};
+
+// The kept rows made what the walk gives: changed, deleted or written.
+RowChanges writeRows(const QString &memberSn, const QList<KeptRow> &kept, const Walk &w, const QString &removed)
+{
+    RowChanges c;
+    c.removed = removed;
     Statement insertRow(QStringLiteral("insert into jxc_hyjs (hy_sn,js_djh,gl_djh,js_lx,js_je,js_rq,js_xh,js_dy,js_gd) "
                                        "values (?,?,?,?,?,?,?,?,0)"));
     Statement updateRow(QStringLiteral("update jxc_hyjs set js_je=? where id=?"));
@@ -389,65 +406,91 @@ QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const
     std::set<RowKey> seen;
     for (const KeptRow &r : kept) {
         const RowKey key{r.document, r.sale, r.kind};
-        const auto made = rows.find(key);
-        if (made == rows.end() || seen.count(key) != 0) {
+        const auto made = w.rows.find(key);
+        if (made == w.rows.end() || seen.count(key) != 0) {
             deleteRow.exec({r.id});
-            note(r.document, r.sale, r.kind, -r.amount, r.day);
-            onCard(r.document, r.sale, r.kind, -r.amount);
+            c.add(r.document, r.sale, r.kind, -r.amount, r.day);
             continue;
         }
         seen.insert(key);
         if (made->second != r.amount) {
             updateRow.exec({made->second.toVariant(), r.id});
-            note(r.document, r.sale, r.kind, made->second - r.amount, r.day);
-            onCard(r.document, r.sale, r.kind, made->second - r.amount);
+            c.add(r.document, r.sale, r.kind, made->second - r.amount, r.day);
         }
     }
-    for (const auto &[key, amount] : rows) {
+    for (const auto &[key, amount] : w.rows) {
         if (seen.count(key) != 0)
             continue;
         const auto &[document, sale, kind] = key;
+        // A sale's take and a write-off's row with no sale stand also at 0.
         if (amount.isZero() && kind != SaleTakes && !(kind == WriteOffRow && sale.isEmpty()))
             continue;
-        const Event *e = placeOf.value(document);
+        const Event *e = w.placeOf.value(document);
         insertRow.exec({memberSn, document, sale, kind, amount.toVariant(), e->day, e->seq, e->forSale});
-        note(document, sale, kind, amount, e->day);
-        onCard(document, sale, kind, amount);
+        c.add(document, sale, kind, amount, e->day);
     }
-    if (!toCard.isEmpty()) {
-        VoucherBook vouchers;
-        for (auto it = toCard.constBegin(); it != toCard.constEnd(); ++it)
-            vouchers.addUnallocated(it.key(), it.value());
-    }
-    for (auto it = moved.constBegin(); it != moved.constEnd(); ++it)
-        if (it.key() != removed && (!it->first.isZero() || !it->second.isZero()))
+    return c;
+}
+
+// The sales, the balance and the vouchers follow the rows' changes.
+void applyChanges(const QString &memberSn, const RowChanges &c, const Walk &w)
+{
+    VoucherBook vouchers;
+    for (auto it = c.toCard.constBegin(); it != c.toCard.constEnd(); ++it)
+        vouchers.addUnallocated(it.key(), it.value());
+    for (auto it = c.moved.constBegin(); it != c.moved.constEnd(); ++it)
+        if (it.key() != c.removed && (!it->first.isZero() || !it->second.isZero()))
             dm().execSql(QStringLiteral("update jxc_lsxsd set ls_sfje=round(coalesce(ls_sfje,0)+?,4),"
                                         "pos_czk=round(coalesce(pos_czk,0)+?,4) where gl_djh=?"),
                          {it->first.toVariant(), it->second.toVariant(), it.key()});
-    for (auto it = writtenOff.constBegin(); it != writtenOff.constEnd(); ++it)
+    for (auto it = c.writtenOff.constBegin(); it != c.writtenOff.constEnd(); ++it)
         if (!it->isZero())
             dm().execSql(QStringLiteral("update jxc_lsxsd set ls_yfje=round(coalesce(ls_yfje,0)-?,4),"
                                         "ls_yhje=round(coalesce(ls_yhje,0)+?,4) where gl_djh=?"),
                          {it->toVariant(), it->toVariant(), it.key()});
-    if (!writeOffOnBalance.isZero())
+    if (!c.writeOffOnBalance.isZero())
         dm().execSql(QStringLiteral("update jxc_hyxx set hy_zhje=round(coalesce(hy_zhje,0)+?,4) where hy_sn=?"),
-                     {writeOffOnBalance.toVariant(), memberSn});
-    if (!writeOffsMoved.isEmpty()) {
-        VoucherBook vouchers;
-        Statement onSales(QStringLiteral("select gl_djh,js_je from jxc_hyjs where js_djh=? and js_lx=4 and "
-                                         "coalesce(gl_djh,'')<>'' and js_je<>0 order by gl_djh"));
-        for (const QString &document : std::as_const(writeOffsMoved)) {
-            QList<AllocationRow> rows;
-            QSqlQuery &q = onSales.select({document});
-            while (q.next())
-                rows << AllocationRow{document, q.value(0).toString(), Money::fromVariant(q.value(1))};
-            vouchers.rewriteWriteOffs(document, rows, placeOf.value(document)->writeOff);
-        }
+                     {c.writeOffOnBalance.toVariant(), memberSn});
+    if (c.writeOffsMoved.isEmpty())
+        return;
+    Statement onSales(QStringLiteral("select gl_djh,js_je from jxc_hyjs where js_djh=? and js_lx=4 and "
+                                     "coalesce(gl_djh,'')<>'' and js_je<>0 order by gl_djh"));
+    for (const QString &document : c.writeOffsMoved) {
+        QList<AllocationRow> rows;
+        QSqlQuery &q = onSales.select({document});
+        while (q.next())
+            rows << AllocationRow{document, q.value(0).toString(), Money::fromVariant(q.value(1))};
+        vouchers.rewriteWriteOffs(document, rows, w.placeOf.value(document)->writeOff);
     }
+}
+
+// The rule run from `from`: the documents kept at or after it settle again,
+// with `added` (a document posted now, its place after every other on its
+// day) and without `removed` (a document taken back, whose rows are among
+// them). The state at `from` comes from the state now less what the
+// documents from there did, so the cost follows what comes after `from`,
+// not the member's history. Returns the changes of the money rows on sales.
+// With `dry`, `added` is not yet on the balance and nothing is written:
+// `dry` gets its rows and the card.
+QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const Place &from, const Event *added,
+                                const QString &removed, UncarriedDebt uncarried, CreditWalk *dry = nullptr)
+{
+    KeptFrom k = keptFrom(memberSn, from, removed);
+    const Settlement::State state = stateAt(memberSn, from, k, added, removed, dry != nullptr);
+    if (added)
+        k.events << *added;
+    std::sort(k.events.begin(), k.events.end(), Settlement::before);
+    const Walk w = walkFrom(state, k.events, added, dry);
+    if (dry)
+        return {};
+    if (w.pool.isNegative() && uncarried == UncarriedDebt::Refused)
+        throw Refusal(DebtBeyondSalesMessage);
+    const RowChanges c = writeRows(memberSn, k.rows, w, removed);
+    applyChanges(memberSn, c, w);
     // Its points and cash-back follow, the balance with the cash-back.
-    for (const auto &[e, cardPaid] : std::as_const(earnAgain))
+    for (const auto &[e, cardPaid] : std::as_const(w.earnAgain))
         book.earnAgain(memberSn, e->document, cardPaid, QDate::fromString(e->day, Qt::ISODate));
-    return changes;
+    return c.money;
 }
 
 // Each payment's allocation rows and the sales' notes follow its money rows.
