@@ -204,6 +204,9 @@ struct Layout::Data {
     bool calibrateNotes();
     void place();
     int linesOf(int row, int column) const;
+    void paintHeading(QPainter &painter, int index) const;
+    void paintPiece(QPainter &painter, const Piece &piece) const;
+    void paintFromFirst(QPainter &painter, double sourceTop, double height, double targetTop) const;
 };
 
 namespace {
@@ -625,91 +628,96 @@ int Layout::pageOfRow(int row) const { return d->rowPage.value(row); }
 int Layout::pageOfFooter() const { return d->footerPage; }
 QList<int> Layout::pagesOfNotes() const { return d->notePage; }
 
+// The heading (with the text before the table on the first page) from
+// the first page's document, as the body paints it: on a later page the
+// table's top stands where its first row's text stands less the heading.
+void Layout::Data::paintHeading(QPainter &painter, int index) const
+{
+    const double headEnd = firstRowY - textBelowRule + 1;
+    const double from = index == 0 ? 0 : tableTop;
+    painter.save();
+    if (index > 0)
+        painter.translate(0, nextRowY - firstRowY);
+    const QRectF clip(0, from, width, headEnd - from);
+    painter.setClipRect(clip);
+    first->doc.drawContents(&painter, clip);
+    painter.restore();
+}
+
+// A piece of a row: its rules, then its cells' lines from `fromLine` on.
+void Layout::Data::paintPiece(QPainter &painter, const Piece &piece) const
+{
+    const double ruleTop = piece.y - textBelowRule;
+    const double ruleBottom = ruleTop + oneLine + (piece.lines - 1) * lineHeight;
+    QPen rulePen(rule);
+    rulePen.setWidthF(1);
+    painter.setPen(rulePen);
+    painter.drawLine(QLineF(tableLeft, ruleTop, columnEdges.last(), ruleTop));
+    painter.drawLine(QLineF(tableLeft, ruleBottom, columnEdges.last(), ruleBottom));
+    for (double e : columnEdges)
+        painter.drawLine(QLineF(e, ruleTop, e, ruleBottom));
+    painter.setPen(Qt::black);
+    // A piece of a row broken over pages shows its own lines only.
+    const bool part = piece.fromLine > 0 || piece.lines < piece.rowLines;
+    if (part) {
+        painter.save();
+        painter.setClipRect(QRectF(tableLeft, ruleTop, width, ruleBottom - ruleTop), Qt::IntersectClip);
+    }
+    const QStringList &cells = sheet.rows.at(piece.row);
+    for (int c = 0; c < sheet.columns; ++c) {
+        const QString text = shownText(cells.value(c));
+        if (text.isEmpty())
+            continue;
+        QTextLayout l(text, font, &first->dpiProbe);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setAlignment(sheet.align.value(c, Qt::AlignLeft));
+        l.setTextOption(option);
+        l.beginLayout();
+        double y = 0, skipped = 0;
+        for (int i = 0;; ++i) {
+            QTextLine line = l.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(room.at(c));
+            line.setPosition(QPointF(0, y));
+            if (i == piece.fromLine)
+                skipped = y;
+            y += line.height();
+        }
+        l.endLayout();
+        l.draw(&painter, QPointF(x.at(c), piece.y - skipped));
+    }
+    if (part)
+        painter.restore();
+}
+
+// A stretch of the first page's document, `height` from `sourceTop`, at `targetTop`.
+void Layout::Data::paintFromFirst(QPainter &painter, double sourceTop, double height, double targetTop) const
+{
+    painter.save();
+    painter.translate(0, targetTop - sourceTop);
+    const QRectF clip(0, sourceTop, width, height);
+    painter.setClipRect(clip);
+    first->doc.drawContents(&painter, clip);
+    painter.restore();
+}
+
 void Layout::paint(QPainter &painter, int index) const
 {
     const Data &s = *d;
     painter.save();
-    // The heading (with the text before the table on the first page) from
-    // the first page's document, as the body paints it: on a later page
-    // the table's top stands where its first row's text stands less the
-    // heading.
-    {
-        const double headEnd = s.firstRowY - s.textBelowRule + 1;
-        const double from = index == 0 ? 0 : s.tableTop;
-        painter.save();
-        if (index > 0)
-            painter.translate(0, s.nextRowY - s.firstRowY);
-        const QRectF clip(0, from, s.width, headEnd - from);
-        painter.setClipRect(clip);
-        s.first->doc.drawContents(&painter, clip);
-        painter.restore();
-    }
-    // The rows that stand on this page.
+    s.paintHeading(painter, index);
     const auto onPage = std::equal_range(s.pieces.cbegin(), s.pieces.cend(), Data::Piece{0, index},
                                          [](const Data::Piece &a, const Data::Piece &b) { return a.page < b.page; });
-    QPen rulePen(s.rule);
-    rulePen.setWidthF(1);
-    auto drawCells = [&](const QStringList &cells, double textY, int fromLine, int lines, int rowLines,
-                         const QList<Qt::Alignment> &align, const QColor &ink) {
-        const double ruleTop = textY - s.textBelowRule;
-        const double ruleBottom = ruleTop + s.oneLine + (lines - 1) * s.lineHeight;
-        painter.setPen(rulePen);
-        painter.drawLine(QLineF(s.tableLeft, ruleTop, s.columnEdges.last(), ruleTop));
-        painter.drawLine(QLineF(s.tableLeft, ruleBottom, s.columnEdges.last(), ruleBottom));
-        for (double e : s.columnEdges)
-            painter.drawLine(QLineF(e, ruleTop, e, ruleBottom));
-        painter.setPen(ink);
-        // A piece of a row broken over pages shows its own lines only.
-        const bool piece = fromLine > 0 || lines < rowLines;
-        if (piece) {
-            painter.save();
-            painter.setClipRect(QRectF(s.tableLeft, ruleTop, s.width, ruleBottom - ruleTop), Qt::IntersectClip);
-        }
-        for (int c = 0; c < s.sheet.columns; ++c) {
-            const QString text = shownText(cells.value(c));
-            if (text.isEmpty())
-                continue;
-            QTextLayout l(text, s.font, &s.first->dpiProbe);
-            QTextOption option;
-            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            option.setAlignment(align.value(c, Qt::AlignLeft));
-            l.setTextOption(option);
-            l.beginLayout();
-            double y = 0, skipped = 0;
-            for (int i = 0;; ++i) {
-                QTextLine line = l.createLine();
-                if (!line.isValid())
-                    break;
-                line.setLineWidth(s.room.at(c));
-                line.setPosition(QPointF(0, y));
-                if (i == fromLine)
-                    skipped = y;
-                y += line.height();
-            }
-            l.endLayout();
-            l.draw(&painter, QPointF(s.x.at(c), textY - skipped));
-        }
-        if (piece)
-            painter.restore();
-    };
     for (auto it = onPage.first; it != onPage.second; ++it)
-        drawCells(s.sheet.rows.at(it->row), it->y, it->fromLine, it->lines, it->rowLines, s.sheet.align, Qt::black);
+        s.paintPiece(painter, *it);
     // The footer row and the notes, from the first page's document.
-    auto drawFrom = [&](double sourceTop, double height, double targetTop) {
-        painter.save();
-        painter.translate(0, targetTop - sourceTop);
-        const QRectF clip(0, sourceTop, s.width, height);
-        painter.setClipRect(clip);
-        s.first->doc.drawContents(&painter, clip);
-        painter.restore();
-    };
-    if (s.footerPage == index) {
-        const double sourceTop = s.footerY - s.textBelowRule;
-        drawFrom(sourceTop, s.footerPitch + s.textBelowRule + 1, s.footerAt - s.textBelowRule);
-    }
+    if (s.footerPage == index)
+        s.paintFromFirst(painter, s.footerY - s.textBelowRule, s.footerPitch + s.textBelowRule + 1, s.footerAt - s.textBelowRule);
     for (int i = 0; i < s.notePage.size(); ++i)
         if (s.notePage.at(i) == index)
-            drawFrom(s.footerY + s.noteTop.at(i), s.noteHeight.at(i), s.noteAt.at(i));
+            s.paintFromFirst(painter, s.footerY + s.noteTop.at(i), s.noteHeight.at(i), s.noteAt.at(i));
     painter.restore();
 }
 

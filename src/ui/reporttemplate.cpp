@@ -3,10 +3,12 @@
 #include "platform/displayformat.h"
 #include "platform/workbook.h"
 #include "ui/listpages.h"
+#include "ui/reportpages.h"
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <cmath>
+#include <optional>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPrint)
 
@@ -190,140 +192,151 @@ QString Expander::run(const QString &tpl, const ReportDataset *rows, int row) co
         } else if (!lower.startsWith(QLatin1Char('/'))) {
             int decimals;
             const QString name = splitDecimals(token, &decimals);
-            out += Report::escape(formatted(fieldOrVariable(name, rows, row), decimals));
+            out += ReportPages::escape(formatted(fieldOrVariable(name, rows, row), decimals));
         }
     }
     out += QStringView(tpl).mid(pos);
     return out;
 }
 
-std::shared_ptr<const ListPages::Sheet> listSheet(const QString &name, QString tpl, const Expander &ex,
-                                                  const Report::Cancelled &cancelled, bool *stopped, QString *why)
+namespace {
+
+// One value of a list's cell: a field of the rows, a variable the same on
+// every row, or the row's number.
+struct Value {
+    QString name;
+    int decimals = -1;
+    bool line = false;
+    int field = -1;   // its column in the rows, else
+    QString constant; // the variable of its name, the same on every row
+};
+// A cell's text: texts[0], values[0], texts[1], ... as the body shows it.
+struct Cell {
+    QStringList texts;
+    QList<Value> values;
+};
+
+// The {{#lines}} block of a template (its page edges taken out), where it
+// is the one block; else *why says why not.
+QRegularExpressionMatch rowsBlock(QString &tpl, QString *why)
 {
-    why->clear();
-    auto notAList = [&name, why](const char *reason) {
-        qCDebug(lcPrint, "%s: a template, not a list (%s): its body is laid out whole", qPrintable(name), reason);
-        *why = QString::fromLatin1(reason);
-        return nullptr;
-    };
     takeBlock(&tpl, QStringLiteral("page-header"));
     takeBlock(&tpl, QStringLiteral("page-footer"));
     static const QRegularExpression block(QStringLiteral(R"(\{\{#lines\}\}(.*?)\{\{/lines\}\})"),
                                           QRegularExpression::CaseInsensitiveOption
                                               | QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = block.match(tpl);
+    QRegularExpressionMatch m = block.match(tpl);
     if (!m.hasMatch() || tpl.indexOf(QLatin1String("{{#"), m.capturedEnd()) >= 0
         || tpl.left(m.capturedStart()).contains(QLatin1String("{{#")))
-        return notAList("not one {{#lines}} block alone");
-    // One row of cells, each aligned left, right or centred, showing plain
-    // text around one value or several, on one line or on several (<br/>).
+        *why = QStringLiteral("not one {{#lines}} block alone");
+    return m;
+}
+
+// A cell's content as its texts and values; empty *why when it is one.
+Cell readCell(const QString &content, QString *why)
+{
+    static const QRegularExpression lineBreak(QStringLiteral(R"(<br\s*/?>)"), QRegularExpression::CaseInsensitiveOption);
+    Cell cell;
+    qsizetype pos = 0;
+    while (true) {
+        const qsizetype open = content.indexOf(QLatin1String("{{"), pos);
+        const qsizetype close = open < 0 ? -1 : content.indexOf(QLatin1String("}}"), open + 2);
+        QString text = content.mid(pos, close < 0 ? -1 : open - pos);
+        // Markup aside, the body shows the text as written, a line's end
+        // as a space and a <br/> as a line's end (which a row's cell
+        // writes back as <br/>).
+        if (text.contains(QLatin1Char('&')) || text.contains(QLatin1Char('{')) || text.contains(QLatin1Char('}'))) {
+            *why = QStringLiteral("a cell's text holds an entity or a brace");
+            return cell;
+        }
+        text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
+        text.replace(lineBreak, QStringLiteral("\n"));
+        cell.texts << text;
+        if (close < 0)
+            return cell;
+        const QString token = content.mid(open + 2, close - open - 2).trimmed();
+        pos = close + 2;
+        const QString lower = token.toLower();
+        if (lower.startsWith(QLatin1Char('#')) || lower.startsWith(QLatin1Char('/')) || lower.startsWith(QLatin1String("sum:"))
+            || lower == u"page" || lower == u"pages") {
+            *why = QStringLiteral("a cell of its row is a block, a sum or a page number");
+            return cell;
+        }
+        Value value;
+        value.line = lower == u"line#";
+        if (!value.line)
+            value.name = splitDecimals(token, &value.decimals);
+        cell.values << value;
+    }
+}
+
+// The block's one row of cells, each aligned left, right or centred and
+// showing plain text around one value or several, on one line or on
+// several (<br/>); their alignments into `align`. Empty *why when it is one.
+QList<Cell> readRow(const QString &inner, QList<Qt::Alignment> &align, QString *why)
+{
     static const QRegularExpression rowShape(
         QStringLiteral(R"RE(^\s*<tr>((?:\s*<td(?: align="(?:left|right|center)")?>(?:[^<>]|<br\s*/?>)*\{\{(?:[^<>]|<br\s*/?>)*</td>)+)\s*</tr>\s*$)RE"),
         QRegularExpression::CaseInsensitiveOption);
-    const QString inner = m.captured(1);
-    if (!rowShape.match(inner).hasMatch())
-        return notAList("its block is not one row of cells of one value each");
+    if (!rowShape.match(inner).hasMatch()) {
+        *why = QStringLiteral("its block is not one row of cells of one value each");
+        return {};
+    }
     static const QRegularExpression cellShape(
         QStringLiteral(R"RE(<td(?: align="(left|right|center)")?>((?:[^<>]|<br\s*/?>)*)</td>)RE"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression lineBreak(QStringLiteral(R"(<br\s*/?>)"), QRegularExpression::CaseInsensitiveOption);
-    struct Value {
-        QString name;
-        int decimals = -1;
-        bool line = false;
-        int field = -1;   // its column in the rows, else
-        QString constant; // the variable of its name, the same on every row
-    };
-    // A cell's text: texts[0], values[0], texts[1], ... as the body shows it.
-    struct Cell {
-        QStringList texts;
-        QList<Value> values;
-    };
     QList<Cell> cells;
-    auto sheet = std::make_shared<ListPages::Sheet>();
     for (auto it = cellShape.globalMatch(inner); it.hasNext();) {
         const QRegularExpressionMatch c = it.next();
-        const QString content = c.captured(2);
-        Cell cell;
-        qsizetype pos = 0;
-        while (true) {
-            const qsizetype open = content.indexOf(QLatin1String("{{"), pos);
-            const qsizetype close = open < 0 ? -1 : content.indexOf(QLatin1String("}}"), open + 2);
-            QString text = content.mid(pos, close < 0 ? -1 : open - pos);
-            // Markup aside, the body shows the text as written, a line's end
-            // as a space and a <br/> as a line's end (which a row's cell
-            // writes back as <br/>).
-            if (text.contains(QLatin1Char('&')) || text.contains(QLatin1Char('{')) || text.contains(QLatin1Char('}')))
-                return notAList("a cell's text holds an entity or a brace");
-            text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
-            text.replace(lineBreak, QStringLiteral("\n"));
-            cell.texts << text;
-            if (close < 0)
-                break;
-            const QString token = content.mid(open + 2, close - open - 2).trimmed();
-            pos = close + 2;
-            const QString lower = token.toLower();
-            if (lower.startsWith(QLatin1Char('#')) || lower.startsWith(QLatin1Char('/')) || lower.startsWith(QLatin1String("sum:"))
-                || lower == u"page" || lower == u"pages")
-                return notAList("a cell of its row is a block, a sum or a page number");
-            Value value;
-            value.line = lower == u"line#";
-            if (!value.line)
-                value.name = splitDecimals(token, &value.decimals);
-            cell.values << value;
-        }
-        cells << cell;
-        const QString align = c.captured(1).toLower();
-        sheet->align << (align == u"right" ? Qt::AlignRight : align == u"center" ? Qt::AlignHCenter : Qt::AlignLeft);
+        cells << readCell(c.captured(2), why);
+        if (!why->isEmpty())
+            return {};
+        const QString side = c.captured(1).toLower();
+        align << (side == u"right" ? Qt::AlignRight : side == u"center" ? Qt::AlignHCenter : Qt::AlignLeft);
     }
-    const QString post = tpl.mid(m.capturedEnd());
-    const qsizetype end = post.indexOf(QLatin1String("</table>"), 0, Qt::CaseInsensitive);
-    if (end < 0)
-        return notAList("no table's end after its rows");
-    // The total row's sums are summed first, asking `cancelled` as the rows
-    // do: a long list's sums held the window's thread for over 100 ms.
+    return cells;
+}
+
+// The sums the total row shows, by field as it names them, summed asking
+// `cancelled` as the rows do (a long list's sums held the window's thread
+// for over 100 ms); nullopt when it stopped them.
+std::optional<QHash<QString, qint64>> totalSums(const QString &total, const Expander &ex, const std::function<bool()> &cancelled)
+{
     QHash<QString, qint64> sums;
-    const QString total = post.left(end);
-    if (total.count(QLatin1String("<tr"), Qt::CaseInsensitive) > 1)
-        return notAList("more than one row after its rows");
     for (qsizetype open = total.indexOf(QLatin1String("{{")); open >= 0; open = total.indexOf(QLatin1String("{{"), open + 2)) {
         const qsizetype close = total.indexOf(QLatin1String("}}"), open + 2);
-        if (close < 0) break;
+        if (close < 0)
+            break;
         const QString token = total.mid(open + 2, close - open - 2).trimmed();
-        if (!token.toLower().startsWith(QLatin1String("sum:"))) continue;
+        if (!token.toLower().startsWith(QLatin1String("sum:")))
+            continue;
         int decimals;
         const QString field = splitDecimals(token.mid(4), &decimals);
-        if (sums.contains(field)) continue;
+        if (sums.contains(field))
+            continue;
         const std::optional<qint64> summed = sumUnits(ex.data.value(QStringLiteral("lines")), field, cancelled);
-        if (!summed) {
-            *stopped = true;
-            return nullptr;
-        }
+        if (!summed)
+            return std::nullopt;
         sums.insert(field, *summed);
     }
-    Expander withSums = ex;
-    withSums.sums = &sums;
-    sheet->footer = withSums.run(total, nullptr, 0);
-    if (sheet->footer.trimmed().isEmpty())
-        return notAList("no total row after its rows");
-    sheet->head = ex.run(tpl.left(m.capturedStart()), nullptr, 0);
-    sheet->tail = ex.run(post.mid(end), nullptr, 0);
-    sheet->columns = int(cells.size());
-    const auto lines = ex.data.constFind(QStringLiteral("lines"));
-    if (lines == ex.data.cend() || lines->rows.isEmpty())
-        return notAList("no rows");
+    return sums;
+}
+
+// Each row's cells filled, each field found once for the whole list;
+// false when `cancelled`, asked every two thousand rows, stopped it.
+bool fillRows(QList<Cell> &cells, const ReportDataset &lines, const Expander &ex, const std::function<bool()> &cancelled,
+              QList<QStringList> &rows)
+{
     for (Cell &c : cells)
         for (Value &v : c.values)
-            if (!v.line && (v.field = lines->fieldIndex(v.name)) < 0)
+            if (!v.line && (v.field = lines.fieldIndex(v.name)) < 0)
                 v.constant = formatted(ex.fieldOrVariable(v.name, nullptr, 0), v.decimals);
-    const qsizetype count = lines->rows.size();
-    sheet->rows.reserve(count);
+    const qsizetype count = lines.rows.size();
+    rows.reserve(count);
     for (qsizetype r = 0; r < count; ++r) {
-        if (r % 2000 == 1999 && cancelled && cancelled()) {
-            *stopped = true;
-            return nullptr;
-        }
-        const QStringList &source = lines->rows.at(r);
+        if (r % 2000 == 1999 && cancelled && cancelled())
+            return false;
+        const QStringList &source = lines.rows.at(r);
         QStringList row;
         row.reserve(cells.size());
         for (const Cell &c : cells) {
@@ -337,7 +350,62 @@ std::shared_ptr<const ListPages::Sheet> listSheet(const QString &name, QString t
             }
             row << text;
         }
-        sheet->rows << row;
+        rows << row;
+    }
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<const ListPages::Sheet> listSheet(const QString &name, QString tpl, const Expander &ex,
+                                                  const std::function<bool()> &cancelled, bool *stopped, QString *why)
+{
+    why->clear();
+    auto notAList = [&name, why] {
+        qCDebug(lcPrint, "%s: a template, not a list (%s): its body is laid out whole", qPrintable(name), qPrintable(*why));
+        return nullptr;
+    };
+    const QRegularExpressionMatch m = rowsBlock(tpl, why);
+    if (!why->isEmpty())
+        return notAList();
+    auto sheet = std::make_shared<ListPages::Sheet>();
+    QList<Cell> cells = readRow(m.captured(1), sheet->align, why);
+    if (!why->isEmpty())
+        return notAList();
+    const QString post = tpl.mid(m.capturedEnd());
+    const qsizetype end = post.indexOf(QLatin1String("</table>"), 0, Qt::CaseInsensitive);
+    if (end < 0) {
+        *why = QStringLiteral("no table's end after its rows");
+        return notAList();
+    }
+    const QString total = post.left(end);
+    if (total.count(QLatin1String("<tr"), Qt::CaseInsensitive) > 1) {
+        *why = QStringLiteral("more than one row after its rows");
+        return notAList();
+    }
+    const std::optional<QHash<QString, qint64>> sums = totalSums(total, ex, cancelled);
+    if (!sums) {
+        *stopped = true;
+        return nullptr;
+    }
+    Expander withSums = ex;
+    withSums.sums = &*sums;
+    sheet->footer = withSums.run(total, nullptr, 0);
+    if (sheet->footer.trimmed().isEmpty()) {
+        *why = QStringLiteral("no total row after its rows");
+        return notAList();
+    }
+    sheet->head = ex.run(tpl.left(m.capturedStart()), nullptr, 0);
+    sheet->tail = ex.run(post.mid(end), nullptr, 0);
+    sheet->columns = int(cells.size());
+    const auto lines = ex.data.constFind(QStringLiteral("lines"));
+    if (lines == ex.data.cend() || lines->rows.isEmpty()) {
+        *why = QStringLiteral("no rows");
+        return notAList();
+    }
+    if (!fillRows(cells, *lines, ex, cancelled, sheet->rows)) {
+        *stopped = true;
+        return nullptr;
     }
     return sheet;
 }

@@ -2,13 +2,19 @@
 // The template language of a report (report.h says what it is): values
 // filled and formatted, the page header and footer taken out, the <meta>
 // settings read, and a template whose body is a list filled as a list's
-// parts (report.cpp's and reportpaint.cpp's own helpers).
-#include "ui/report.h"
+// parts (report.cpp's and reportpaint.cpp's own helpers). It knows the
+// report's rows, not the report.
+#include "ui/reportdataset.h"
 
 #include <QHash>
 #include <QPageSize>
 #include <QString>
+#include <functional>
 #include <memory>
+
+namespace ListPages {
+struct Sheet;
+}
 
 namespace ReportTemplate {
 
@@ -44,6 +50,6 @@ struct Expander {
 // true stops the filling, which then sets *stopped and gives null. *why
 // says why a template is no list (empty for a list).
 std::shared_ptr<const ListPages::Sheet> listSheet(const QString &name, QString tpl, const Expander &ex,
-                                                  const Report::Cancelled &cancelled, bool *stopped, QString *why);
+                                                  const std::function<bool()> &cancelled, bool *stopped, QString *why);
 
 }
