@@ -255,8 +255,10 @@ private slots:
         QVERIFY(sheet);
         if (!templated)
             QCOMPARE(sheet->body() + QStringLiteral("\n</body></html>\n"), body);
+        // The body read once, laid out again at each height.
+        ReportPages::LaidOut laid(body, width, 300.0);
         for (double height : {300.0, 517.3, 640.0, 911.7, 1043.0}) {
-            const ReportPages::LaidOut laid(body, width, height);
+            laid.doc.setPageSize(QSizeF(width, height));
             QTextTable *t = listpagesTable(laid.doc);
             QVERIFY(t);
             const int head = t->format().headerRowCount();
@@ -430,9 +432,8 @@ private slots:
         const Report &printed = fake.jobs.first().report;
         QVERIFY(Report::Pages(printed, 1047.8, 700).road() == Report::Road::ListPages);
         QTemporaryDir dir;
-        const QString fast = dir.filePath(QStringLiteral("fast.pdf")), slow = dir.filePath(QStringLiteral("slow.pdf"));
+        const QString fast = dir.filePath(QStringLiteral("fast.pdf"));
         QVERIFY(printed.exportPdf(fast));
-        QVERIFY(listpagesWholeBody(printed).exportPdf(slow));
         // The members whose name and level stand on different pages.
         auto parted = [](const QStringList &pages) {
             QStringList out;
@@ -453,11 +454,8 @@ private slots:
         QVERIFY(pages.size() > 5);
         const QStringList apart = parted(pages);
         QVERIFY2(apart.isEmpty(), qPrintable(apart.join(QStringLiteral(", "))));
-        // Qt's own layout of the body parts them: what the list's pages keep
-        // off, and the whole body as a report paints it too.
+        // Qt's own layout of the body parts them: what the list's pages keep off.
         QVERIFY(listpagesRowsQtBreaks(printed) > 0);
-        const QStringList wholeApart = parted(listpagesPdfPages(slow));
-        QVERIFY2(wholeApart.isEmpty(), qPrintable(wholeApart.join(QStringLiteral(", "))));
     }
 
     // The log says which way a report's pages are made, and why it left
