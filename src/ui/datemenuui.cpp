@@ -36,16 +36,20 @@ void setThisMonth(QDateEdit *from, QDateEdit *to)
     to->setDate(today);
 }
 
+QDateEdit *dayPicker(QWidget *parent, const char *name)
+{
+    auto *d = named(new QDateEdit(parent), name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(DisplayFormat::DayFormat);
+    return d;
+}
+
 PeriodPickers buildPeriodPickers(QWidget *parent, const char *fromName, const char *toName, const char *menuName,
                                  std::function<void()> onPick, const QStringList &menuItemNames)
 {
     PeriodPickers p;
-    p.from = named(new QDateEdit(parent), fromName);
-    p.to = named(new QDateEdit(parent), toName);
-    for (QDateEdit *d : {p.from, p.to}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(DisplayFormat::DayFormat);
-    }
+    p.from = dayPicker(parent, fromName);
+    p.to = dayPicker(parent, toName);
     p.menu = named(new QToolButton(parent), menuName);
     p.menu->setText(QStringLiteral("▼"));
     p.menu->setPopupMode(QToolButton::InstantPopup);

@@ -16,6 +16,9 @@ class QDateEdit;
 class QHBoxLayout;
 class QToolButton;
 
+// A day picker: the program's day format, with its calendar.
+QDateEdit *dayPicker(QWidget *parent, const char *name);
+
 // The two day pickers of a period and the menu button beside them; a pick
 // from the menu sets both pickers and then runs onPick (the page's search).
 struct PeriodPickers {

@@ -6,12 +6,22 @@
 
 // Gives a widget built in code its component name, so tests and style sheets
 // can find it. Buttons are no default buttons: Enter belongs to the boxes.
-template <class W> W *named(W *w, const char *name)
+template <class W> W *named(W *w, const QString &name)
 {
-    w->setObjectName(QString::fromLatin1(name));
+    w->setObjectName(name);
     if constexpr (std::is_base_of_v<QPushButton, W>)
         w->setAutoDefault(false);
     return w;
+}
+
+template <class W> W *named(W *w, const char *name)
+{
+    return named(w, QString::fromLatin1(name));
+}
+
+template <class W> W *named(W *w, const QByteArray &name)
+{
+    return named(w, QString::fromLatin1(name));
 }
 
 // A button built in code, with its caption and component name.

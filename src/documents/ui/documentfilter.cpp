@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "ui/combofill.h"
+#include "ui/datemenuui.h"
 #include "ui/grid.h"
 #include "ui/inputfilter.h"
 #include "ui/messages.h"
@@ -23,15 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QDateEdit *filterDate(QWidget *parent, const QString &name)
-{
-    auto *d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setDisplayFormat(DisplayFormat::DayFormat);
-    d->setCalendarPopup(true);
-    return d;
-}
 
 void addFilterRow(QGridLayout *layout, int row, const QString &caption, QWidget *field)
 {
@@ -50,8 +42,8 @@ DocumentFilterDialog::DocumentFilterDialog(const Setup &setup, QWidget *parent)
     if (!setup.objectName.isEmpty())
         setObjectName(setup.objectName);
     setWindowTitle(QStringLiteral("查找"));
-    tdate1 = filterDate(this, QStringLiteral("tdate1"));
-    tdate2 = filterDate(this, QStringLiteral("tdate2"));
+    tdate1 = dayPicker(this, "tdate1");
+    tdate2 = dayPicker(this, "tdate2");
     partyEdit = new QLineEdit(this);
     partyEdit->setObjectName(setup.partyName);
     partyEdit->setMaxLength(32);

@@ -7,6 +7,7 @@
 #include "ui/grid.h"
 #include "ui/inputfilter.h"
 #include "ui/messages.h"
+#include "ui/named.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -24,16 +25,9 @@
 
 namespace {
 
-template <class W> W *named(QWidget *parent, const QString &name)
-{
-    auto *w = new W(parent);
-    w->setObjectName(name);
-    return w;
-}
-
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
 {
-    auto *b = named<QPushButton>(parent, name);
+    auto *b = named(new QPushButton(parent), name);
     b->setText(caption);
     b->setAutoDefault(false);
     if (caption == QLatin1String("..."))
@@ -43,7 +37,7 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
 
 QLineEdit *box(QWidget *parent, const QString &name, int maxLength)
 {
-    auto *e = named<QLineEdit>(parent, name);
+    auto *e = named(new QLineEdit(parent), name);
     if (maxLength > 0)
         e->setMaxLength(maxLength);
     TypingFilter::install(e);
@@ -52,7 +46,7 @@ QLineEdit *box(QWidget *parent, const QString &name, int maxLength)
 
 QFrame *panel(QWidget *parent, const QString &name)
 {
-    auto *f = named<QFrame>(parent, name);
+    auto *f = named(new QFrame(parent), name);
     f->setFrameShape(QFrame::StyledPanel);
     return f;
 }
@@ -103,15 +97,15 @@ DocumentForm::PartyLook DocumentForm::partyLook(PartyChooser::Kind kind)
 void DocumentForm::buildHeader()
 {
     const PartyLook look = partyLook(m_setup.party);
-    jsn = named<QLabel>(m_page, m_setup.numberName);
+    jsn = named(new QLabel(m_page), m_setup.numberName);
     tghs = box(m_page, look.boxName, look.boxLength);
     tghs->setPlaceholderText(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
     btnSeleGhs = button(m_page, QStringLiteral("btnSeleGhs"), QStringLiteral("..."));
-    comCk = named<QComboBox>(m_page, QStringLiteral("comCk"));
-    dateCg = named<QDateEdit>(m_page, QStringLiteral("dateCg"));
+    comCk = named(new QComboBox(m_page), QStringLiteral("comCk"));
+    dateCg = named(new QDateEdit(m_page), QStringLiteral("dateCg"));
     dateCg->setDisplayFormat(DisplayFormat::DayFormat);
     dateCg->setCalendarPopup(true);
-    comUser = named<QComboBox>(m_page, QStringLiteral("comUser"));
+    comUser = named(new QComboBox(m_page), QStringLiteral("comUser"));
     btnUser = button(m_page, QStringLiteral("btnUser"), QStringLiteral("..."));
     btnUser->setVisible(m_setup.pickersButtons);
 
@@ -162,10 +156,10 @@ void DocumentForm::buildHeader()
 void DocumentForm::buildPartyAccount(const PartyLook &look)
 {
     RzPanel_Ghs1 = panel(m_page, look.accountName);
-    lGhsYf = named<QLabel>(RzPanel_Ghs1, look.figureNames.at(0));
-    lGhsSf = named<QLabel>(RzPanel_Ghs1, look.figureNames.at(1));
-    lGhsWf = named<QLabel>(RzPanel_Ghs1, look.figureNames.at(2));
-    btnDetail = named<QToolButton>(RzPanel_Ghs1, QStringLiteral("btnDetail"));
+    lGhsYf = named(new QLabel(RzPanel_Ghs1), look.figureNames.at(0));
+    lGhsSf = named(new QLabel(RzPanel_Ghs1), look.figureNames.at(1));
+    lGhsWf = named(new QLabel(RzPanel_Ghs1), look.figureNames.at(2));
+    btnDetail = named(new QToolButton(RzPanel_Ghs1), QStringLiteral("btnDetail"));
     btnDetail->setText(QStringLiteral("详细信息"));
     btnDetail->setPopupMode(QToolButton::InstantPopup);
     btnDetail->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -201,9 +195,9 @@ void DocumentForm::addHeaderField(const QString &caption, QWidget *field, QWidge
 void DocumentForm::buildLines()
 {
     barcodePanel = panel(m_page, m_setup.barcodeName);
-    tSptm = named<QLineEdit>(barcodePanel, QStringLiteral("tSptm"));
+    tSptm = named(new QLineEdit(barcodePanel), QStringLiteral("tSptm"));
     tSptm->setMaxLength(Documents::Choices::barcodeLength());
-    auto *menuButton = named<QToolButton>(barcodePanel, QStringLiteral("btnSptmMenu"));
+    auto *menuButton = named(new QToolButton(barcodePanel), QStringLiteral("btnSptmMenu"));
     menuButton->setText(QStringLiteral("▼"));
     auto *menu = new QMenu(menuButton);
     menu->addAction(QStringLiteral("隐藏条码输入面板(&Y)"), barcodePanel, &QWidget::hide);
@@ -220,7 +214,7 @@ void DocumentForm::buildLines()
     connect(tSptm, &QLineEdit::returnPressed, this, &DocumentForm::scan);
     m_entry->addWidget(barcodePanel);
 
-    lineGrid = named<QilanGrid>(m_page, m_setup.linesName);
+    lineGrid = named(new QilanGrid(m_page), m_setup.linesName);
     lineGrid->setColumns(m_setup.lineColumns);
     lineGrid->setFooter(m_setup.lineFooter);
     connect(lineGrid, &QilanGrid::rowDoubleClicked, this, [this] { modifyLine(); });
@@ -229,12 +223,12 @@ void DocumentForm::buildLines()
 
 void DocumentForm::buildTotals()
 {
-    lFlag = named<QLabel>(m_page, QStringLiteral("lFlag"));
+    lFlag = named(new QLabel(m_page), QStringLiteral("lFlag"));
     lFlag->hide(); // the amount carries its own "￥"
     const PartyLook look = partyLook(m_setup.party);
-    yfje = named<QLabel>(m_page, look.payableName);
+    yfje = named(new QLabel(m_page), look.payableName);
     yfje->setMinimumWidth(110);
-    tsfje = named<QDoubleSpinBox>(m_page, look.paidName);
+    tsfje = named(new QDoubleSpinBox(m_page), look.paidName);
     tsfje->setDecimals(2);
     tsfje->setRange(-9999999999.0, 9999999999.0);
     tsfje->setPrefix(QStringLiteral("￥"));
@@ -246,7 +240,7 @@ void DocumentForm::buildTotals()
     btnDjbz->setVisible(m_setup.pickersButtons);
 
     RzPanel_Yhzh = panel(m_page, QStringLiteral("RzPanel_Yhzh"));
-    comYhzh = named<QComboBox>(RzPanel_Yhzh, QStringLiteral("comYhzh"));
+    comYhzh = named(new QComboBox(RzPanel_Yhzh), QStringLiteral("comYhzh"));
     auto *yh = new QHBoxLayout(RzPanel_Yhzh);
     yh->setContentsMargins(4, 0, 4, 0);
     yh->addWidget(new QLabel(m_setup.accountCaption, RzPanel_Yhzh));
@@ -277,7 +271,7 @@ void DocumentForm::buildButtons()
     btnAddOld = button(m_page, QStringLiteral("btnAddOld"), m_setup.addCaption);
     btnModi = button(m_page, QStringLiteral("btnModi"), m_setup.modifyCaption);
     btnDel = button(m_page, QStringLiteral("btnDel"), m_setup.deleteCaption);
-    btnPrin = named<QToolButton>(m_page, QStringLiteral("btnPrin"));
+    btnPrin = named(new QToolButton(m_page), QStringLiteral("btnPrin"));
     btnPrin->setText(m_setup.printCaption);
     btnPrin->setPopupMode(QToolButton::InstantPopup);
     btnPrin->setMinimumWidth(btnPrin->fontMetrics().horizontalAdvance(btnPrin->text()) + 36);
@@ -332,11 +326,11 @@ void DocumentForm::buildButtons()
 void DocumentForm::buildExtras()
 {
     if (!m_setup.originalNumberLabel.isEmpty()) {
-        tsn2 = named<QLineEdit>(this, QStringLiteral("tsn2"));
+        tsn2 = named(new QLineEdit(this), QStringLiteral("tsn2"));
         if (m_setup.originalNumberLength > 0)
             tsn2->setMaxLength(m_setup.originalNumberLength);
         TypingFilter::install(tsn2);
-        auto *label = named<QLabel>(this, m_setup.originalNumberLabel);
+        auto *label = named(new QLabel(this), m_setup.originalNumberLabel);
         label->setText(QStringLiteral("原始单号："));
         addHeaderField(QString(), tsn2, label);
     }
@@ -355,7 +349,7 @@ void DocumentForm::buildExtras()
         });
     if (m_setup.inOutCaption.isEmpty())
         return;
-    btnInOut = named<QToolButton>(this, QStringLiteral("btnInOut"));
+    btnInOut = named(new QToolButton(this), QStringLiteral("btnInOut"));
     btnInOut->setText(m_setup.inOutCaption);
     btnInOut->setToolTip(m_setup.inOutTip);
     btnInOut->setPopupMode(QToolButton::InstantPopup);

@@ -10,6 +10,7 @@
 #include "platform/displayformat.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
+#include "ui/named.h"
 #include "ui/printservice.h"
 #include "ui/reportlayouts.h"
 
@@ -27,24 +28,9 @@
 
 namespace {
 
-template <class W> W *panelNamed(QWidget *parent, const QString &name)
-{
-    auto *w = new W(parent);
-    w->setObjectName(name);
-    return w;
-}
-
-QDateEdit *dateEdit(QWidget *parent, const QString &name)
-{
-    auto *d = panelNamed<QDateEdit>(parent, name);
-    d->setDisplayFormat(DisplayFormat::DayFormat);
-    d->setCalendarPopup(true);
-    return d;
-}
-
 QRadioButton *radio(QWidget *parent, const QString &name, const QString &caption)
 {
-    auto *r = panelNamed<QRadioButton>(parent, name);
+    auto *r = named(new QRadioButton(parent), name);
     r->setText(caption);
     return r;
 }
@@ -95,15 +81,15 @@ DocumentQueryPanel::DocumentQueryPanel(const Setup &setup, QWidget *parent)
 
 QHBoxLayout *DocumentQueryPanel::buildFilterRow(const Setup &setup)
 {
-    tchkKey = panelNamed<QLineEdit>(this, QStringLiteral("tchkKey"));
+    tchkKey = named(new QLineEdit(this), QStringLiteral("tchkKey"));
     tchkKey->setMaxLength(32);
     TypingFilter::install(tchkKey);
     tchkKey->setToolTip(QStringLiteral("回车键开始查询"));
-    tdate1 = dateEdit(this, QStringLiteral("tdate1"));
-    tdate2 = dateEdit(this, QStringLiteral("tdate2"));
-    btnMenu = panelNamed<QPushButton>(this, QStringLiteral("btnMenu"));
+    tdate1 = dayPicker(this, "tdate1");
+    tdate2 = dayPicker(this, "tdate2");
+    btnMenu = named(new QPushButton(this), QStringLiteral("btnMenu"));
     btnMenu->setText(QStringLiteral("▼"));
-    btnSearch2 = panelNamed<QPushButton>(this, QStringLiteral("btnSearch2"));
+    btnSearch2 = named(new QPushButton(this), QStringLiteral("btnSearch2"));
     btnSearch2->setText(QStringLiteral("查询(F2)"));
     for (QPushButton *b : {btnMenu, btnSearch2})
         b->setAutoDefault(false);
@@ -141,22 +127,22 @@ QHBoxLayout *DocumentQueryPanel::buildFilterRow(const Setup &setup)
 
 void DocumentQueryPanel::buildPanels(const Setup &setup)
 {
-    docGrid = panelNamed<QilanGrid>(this, QStringLiteral("cxGrid2"));
-    lineGrid = panelNamed<QilanGrid>(this, QStringLiteral("cxGrid3"));
-    summaryGrid = panelNamed<QilanGrid>(this, QStringLiteral("cxGrid4"));
-    goodsMoveGrid = panelNamed<QilanGrid>(this, QStringLiteral("cxGrid1"));
-    detailGrid = panelNamed<QilanGrid>(this, QStringLiteral("cxGrid5"));
+    docGrid = named(new QilanGrid(this), QStringLiteral("cxGrid2"));
+    lineGrid = named(new QilanGrid(this), QStringLiteral("cxGrid3"));
+    summaryGrid = named(new QilanGrid(this), QStringLiteral("cxGrid4"));
+    goodsMoveGrid = named(new QilanGrid(this), QStringLiteral("cxGrid1"));
+    detailGrid = named(new QilanGrid(this), QStringLiteral("cxGrid5"));
     // The last column takes the free width: every grid fills its width.
     for (QilanGrid *g : {docGrid, lineGrid, summaryGrid, goodsMoveGrid, detailGrid}) {
         g->view()->horizontalHeader()->setStretchLastSection(true);
         g->setSourceModel(new QueryModel(this));
     }
     setGrids(setup.grids);
-    docLabel = panelNamed<QLabel>(this, setup.docLabelName);
-    goodsLabel = panelNamed<QLabel>(this, setup.goodsLabelName);
+    docLabel = named(new QLabel(this), setup.docLabelName);
+    goodsLabel = named(new QLabel(this), setup.goodsLabelName);
 
     auto panel = [this](const QString &name, QWidget *upper, QWidget *lower) {
-        auto *p = panelNamed<QWidget>(this, name);
+        auto *p = named(new QWidget(this), name);
         auto *v = new QVBoxLayout(p);
         v->setContentsMargins(0, 0, 0, 0);
         auto *split = new QSplitter(Qt::Vertical, p);

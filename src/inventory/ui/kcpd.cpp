@@ -32,14 +32,6 @@ namespace SCount = Inventory::StockCount;
 
 namespace {
 
-QDateEdit *dayBox(QWidget *parent, const char *name)
-{
-    auto *d = named(new QDateEdit(parent), name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(DisplayFormat::DayFormat);
-    return d;
-}
-
 QHBoxLayout *row(const QList<QWidget *> &widgets, bool stretchFirst = false)
 {
     auto *l = new QHBoxLayout;
@@ -59,8 +51,8 @@ TF_Kcpd_Cx::TF_Kcpd_Cx(QWidget *parent)
     : QilanForm(parent)
 {
     setWindowTitle(QStringLiteral("盘点单查询"));
-    tdate1 = dayBox(this, "tdate1");
-    tdate2 = dayBox(this, "tdate2");
+    tdate1 = dayPicker(this, "tdate1");
+    tdate2 = dayPicker(this, "tdate2");
     comCk = named(new QComboBox(this), "comCk");
     comUser = named(new QComboBox(this), "comUser");
     for (QComboBox *c : {comCk, comUser})

@@ -1,4 +1,5 @@
 #include "masterdata/ui/ghslx.h"
+#include "ui/datemenuui.h"
 #include "ui/windowentry.h"
 
 #include "masterdata/userregister.h"
@@ -39,7 +40,7 @@ GhslxForm::GhslxForm(QWidget *parent) : QilanForm(parent)
     setWindowTitle(QStringLiteral("供货商联系记录"));
     resize(420, 320);
     comUser = named(new QComboBox(this), "comUser");
-    tdate = reminderDateEdit(this, QStringLiteral("tdate"));
+    tdate = dayPicker(this, "tdate");
     tnote = named(new QPlainTextEdit(this), "tnote");
     auto *form = new QGridLayout;
     addRow(form, 0, QStringLiteral("联系人："), comUser);

@@ -1,5 +1,6 @@
 #include "masterdata/ui/htgl.h"
 
+#include "ui/datemenuui.h"
 #include "ui/fieldgrid.h"
 #include "ui/windowentry.h"
 #include "ui/combofill.h"
@@ -32,7 +33,7 @@ HtglForm::HtglForm(const QString &title, QWidget *parent) : QilanForm(parent)
     tpath = edit(this, QStringLiteral("tpath"), 32767, false);
     auto *btnPath = button(this, QStringLiteral("btnPath"), QStringLiteral("..."));
     comUser = named(new QComboBox(this), "comUser");
-    tdate = reminderDateEdit(this, QStringLiteral("tdate"));
+    tdate = dayPicker(this, "tdate");
     auto *pathRow = new QWidget(this);
     auto *pathLayout = new QHBoxLayout(pathRow);
     pathLayout->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "documents/choices.h"
 #include "ui/combofill.h"
+#include "ui/datemenuui.h"
 #include "ui/named.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
@@ -14,22 +15,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-QDateEdit *reminderDateEdit(QWidget *parent, const QString &objectName)
-{
-    auto *d = new QDateEdit(parent);
-    d->setObjectName(objectName);
-    d->setDisplayFormat(DisplayFormat::DayFormat);
-    d->setCalendarPopup(true);
-    return d;
-}
-
 ReminderTiming::ReminderTiming(QWidget *parent) : QWidget(parent)
 {
     comTxfs = named(new QComboBox(this), "comTxfs");
     comTxfs->addItems({QStringLiteral("提醒一次"), QStringLiteral("每日提醒"), QStringLiteral("每周提醒"), QStringLiteral("每月提醒")});
     comAdmin = named(new QComboBox(this), "comAdmin");
     comAdmin->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    tdate = reminderDateEdit(this, QStringLiteral("tdate"));
+    tdate = dayPicker(this, "tdate");
     m_timeLabel = new QLabel(QStringLiteral("提醒时间："), this);
 
     m_week = new QWidget(this);

@@ -12,9 +12,6 @@ class QLabel;
 // source; a failure is shown. The first item is selected.
 void fillKeyedList(QComboBox *combo, ComboSource source, const QString &extraItem);
 
-// A date box showing "yyyy-MM-dd" with a calendar.
-QDateEdit *reminderDateEdit(QWidget *parent, const QString &objectName);
-
 // The "提醒设置" inputs both reminder dialogs share: "提醒方式：" `comTxfs`,
 // "提醒对象：" `comAdmin`, and by kind the date box `tdate`, the weekday
 // boxes `chk1`..`chk7` or the day list `comYue`.

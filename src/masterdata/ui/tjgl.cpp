@@ -5,6 +5,7 @@
 #include "masterdata/ui/reminderui.h"
 #include "masterdata/ui/tjgl_dxdz.h"
 #include "platform/clock.h"
+#include "ui/datemenuui.h"
 #include "ui/fieldgrid.h"
 #include "ui/windowentry.h"
 #include "ui/reported.h"
@@ -65,8 +66,8 @@ TF_Spxxgl_Tj::TF_Spxxgl_Tj(QWidget *parent) : QilanForm(parent)
     ttj = priceEdit(gbTjsp, QStringLiteral("ttj"));
     thyj = priceEdit(gbTjsp, QStringLiteral("thyj"));
     chkTjqx = checkBox(gbTjsp, QStringLiteral("chkTjqx"), QStringLiteral("该商品有特价期限"));
-    tks = reminderDateEdit(gbTjsp, QStringLiteral("tks"));
-    tjs = reminderDateEdit(gbTjsp, QStringLiteral("tjs"));
+    tks = dayPicker(gbTjsp, "tks");
+    tjs = dayPicker(gbTjsp, "tjs");
     tksTime = timeEdit(gbTjsp, QStringLiteral("tksTime"));
     tjsTime = timeEdit(gbTjsp, QStringLiteral("tjsTime"));
     auto *special = new QGridLayout(gbTjsp);

@@ -14,6 +14,7 @@
 #include "members/ui/memberui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
+#include "ui/datemenuui.h"
 #include "ui/fieldgrid.h"
 #include "ui/combofill.h"
 #include "ui/grid.h"
@@ -194,8 +195,8 @@ QWidget *TF_Hygl_Add::buildBatchPage()
     tzhje = amountEdit(cards, QStringLiteral("tzhje"));
     tzhje->setRange(-9999.99, 9999.99);
     tjf = MemberUi::digitsEdit(cards, QStringLiteral("tjf"), 8);
-    tjrrq = MemberUi::dateEdit(cards, "tjrrq");
-    tdqrq = MemberUi::dateEdit(cards, "tdqrq");
+    tjrrq = dayPicker(cards, "tjrrq");
+    tdqrq = dayPicker(cards, "tdqrq");
     chkQx2 = named(new QCheckBox(QStringLiteral("该会员有失效日期"), cards), "chkQx2");
     chkSj2 = named(new QCheckBox(QStringLiteral("该会员卡按积分自动升级"), cards), "chkSj2");
     auto *bl = new QGridLayout(cards);

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "ui/combofill.h"
+#include "ui/datemenuui.h"
 #include "ui/filedialogs.h"
 #include "ui/inputfilter.h"
 #include "ui/messages.h"
@@ -26,7 +27,6 @@
 
 using namespace PartnerUi;
 using Members::MemberCriteria;
-using MemberUi::dateEdit;
 
 namespace {
 
@@ -69,12 +69,12 @@ TF_Hygl_Gjcx::TF_Hygl_Gjcx(QWidget *parent) : QilanForm(parent)
     txf->setRange(-999999.99, 9999999.99);
     tje = amountEdit(box, QStringLiteral("tje"));
     tje->setRange(-999999.99, 9999999.99);
-    tSr1 = dateEdit(box, "tSr1");
-    tSr2 = dateEdit(box, "tSr2");
-    tJr1 = dateEdit(box, "tJr1");
-    tJr2 = dateEdit(box, "tJr2");
-    tSx1 = dateEdit(box, "tSx1");
-    tSx2 = dateEdit(box, "tSx2");
+    tSr1 = dayPicker(box, "tSr1");
+    tSr2 = dayPicker(box, "tSr2");
+    tJr1 = dayPicker(box, "tJr1");
+    tJr2 = dayPicker(box, "tJr2");
+    tSx1 = dayPicker(box, "tSx1");
+    tSx2 = dayPicker(box, "tSx2");
     tTele = edit(box, QStringLiteral("tTele"), 32);
     tAddress = edit(box, QStringLiteral("tAddress"), 64);
 

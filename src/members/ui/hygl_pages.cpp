@@ -41,8 +41,8 @@ MemberPeriodPage::MemberPeriodPage(QWidget *parent, const Names &n, const QStrin
                                    QString::fromLatin1(n.key), QString::fromLatin1(n.search));
     key->setPlaceholderText(QStringLiteral("会员卡号、姓名或简码"));
     TypingFilter::install(key);
-    dateFrom = MemberUi::dateEdit(this, n.from);
-    dateTo = MemberUi::dateEdit(this, n.to);
+    dateFrom = dayPicker(this, n.from);
+    dateTo = dayPicker(this, n.to);
     btnMenu = named(new QToolButton(this), n.menu);
     btnMenu->setText(QStringLiteral("▼"));
     QMenu *menu = buildDateMenu(this, [this](const QDate &from, const QDate &to) {

@@ -66,14 +66,6 @@ QilanGrid *goodsGrid(QWidget *parent, const char *name, const GridColumn *extra,
     return grid;
 }
 
-QDateEdit *dayPicker(QWidget *parent, const char *name)
-{
-    auto *d = named(new QDateEdit(parent), name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(DisplayFormat::DayFormat);
-    return d;
-}
-
 QLineEdit *numberBox(QWidget *parent, const char *name, int maxLength, bool whole)
 {
     QLineEdit *e = whole ? named(new QLineEdit(parent), name) : priceEdit(parent, name, 2);

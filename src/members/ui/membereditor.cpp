@@ -4,6 +4,7 @@
 
 #include "masterdata/ui/partnerui.h"
 #include "platform/displayformat.h"
+#include "ui/datemenuui.h"
 #include "ui/fieldgrid.h"
 #include "ui/combofill.h"
 #include "ui/messages.h"
@@ -24,7 +25,6 @@
 
 using namespace PartnerUi;
 
-using MemberUi::dateEdit;
 using MemberUi::digitsEdit;
 using MemberUi::passwordEdit;
 
@@ -45,7 +45,7 @@ MemberEditor::MemberEditor(QWidget *dialog, const QStringList &customCaptions) :
     comHyfl = named(new QComboBox(g), "comHyfl");
     chkSj = named(new QCheckBox(QStringLiteral("该会员卡按积分自动升级"), g), "chkSj");
     chkQx = named(new QCheckBox(QStringLiteral("该会员有失效日期"), g), "chkQx");
-    hy_dqrq = dateEdit(g, "hy_dqrq");
+    hy_dqrq = dayPicker(g, "hy_dqrq");
     auto *gl = new QGridLayout(memberGroup);
     addFields(gl, {{"会员卡号：", hy_bh}, {"会员姓名：", hy_name}, {"会员积分：", hy_jf}, {"储值金额：", hy_zhje},
                    {"会员密码：", hy_mm}, {"确认密码：", hy_mm1}, {"优惠方式：", comHyyh}, {"会员等级：", comHyfl},
@@ -60,10 +60,10 @@ MemberEditor::MemberEditor(QWidget *dialog, const QStringList &customCaptions) :
     QWidget *d = detailPage;
     comSex = named(new QComboBox(d), "comSex");
     comSex->addItems({QStringLiteral("男"), QStringLiteral("女")});
-    hy_sr = dateEdit(d, "hy_sr");
+    hy_sr = dayPicker(d, "hy_sr");
     hy_tele = digitsEdit(d, QStringLiteral("hy_tele"), 32);
     hy_mobile = digitsEdit(d, QStringLiteral("hy_mobile"), 16);
-    hy_jrrq = dateEdit(d, "hy_jrrq");
+    hy_jrrq = dayPicker(d, "hy_jrrq");
     hy_note = edit(d, QStringLiteral("hy_note"), 64, false);
     const char *names[6] = {"hy_email", "hy_zjlx", "hy_zjhm", "hy_dwzy", "hy_address", "hy_qtxx"};
     QLineEdit **edits[6] = {&hy_email, &hy_zjlx, &hy_zjhm, &hy_dwzy, &hy_address, &hy_qtxx};

@@ -52,14 +52,6 @@ QGroupBox *cardPanel(QWidget *parent, const QString &title, std::initializer_lis
     return box;
 }
 
-QDateEdit *dateEdit(QWidget *parent, const char *name)
-{
-    auto *d = named(new QDateEdit(parent), name);
-    d->setDisplayFormat(DisplayFormat::DayFormat);
-    d->setCalendarPopup(true);
-    return d;
-}
-
 QLineEdit *digitsEdit(QWidget *parent, const QString &name, int length)
 {
     QLineEdit *e = PartnerUi::edit(parent, name, length, false);

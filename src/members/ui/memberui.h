@@ -32,8 +32,6 @@ using CardValue = CaptionedValue;
 // A card panel: the values as value labels under their captions, `perRow`
 // to a row, in order.
 QGroupBox *cardPanel(QWidget *parent, const QString &title, std::initializer_list<CardValue> values, int perRow = 2);
-// A date picker showing "yyyy-MM-dd" with its calendar.
-QDateEdit *dateEdit(QWidget *parent, const char *name);
 // Digits only, at most `length` of them.
 QLineEdit *digitsEdit(QWidget *parent, const QString &name, int length);
 // A masked password box of at most 16 characters.

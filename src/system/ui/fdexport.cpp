@@ -2,6 +2,7 @@
 
 #include "system/branch.h"
 #include "core/dberror.h"
+#include "ui/datemenuui.h"
 #include "ui/named.h"
 #include "platform/apppaths.h"
 #include "platform/clock.h"
@@ -22,13 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QDateEdit *dateBox(QWidget *parent, const char *name)
-{
-    auto *d = named(new QDateEdit(parent), name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(DisplayFormat::DayFormat);
-    return d;
-}
 }
 
 TF_FdExport::TF_FdExport(QWidget *parent)
@@ -37,8 +31,8 @@ TF_FdExport::TF_FdExport(QWidget *parent)
     setWindowTitle(QStringLiteral("数据导出"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(520, 0);
-    tdate1 = dateBox(this, "tdate1");
-    tdate2 = dateBox(this, "tdate2");
+    tdate1 = dayPicker(this, "tdate1");
+    tdate2 = dayPicker(this, "tdate2");
     Ldcrq = named(new QLabel(this), "Ldcrq");
     tpath = named(new QLineEdit(this), "tpath");
     btnBrowse = named(new QPushButton(QStringLiteral("浏览"), this), "btnBrowse");
