@@ -62,12 +62,8 @@ PartyQueryRow::PartyQueryRow(QWidget *page, const QString &partyCaption, const N
     TypingFilter::install(box);
     auto *pick = named(new QToolButton(page), n.pick);
     pick->setText(QStringLiteral("..."));
-    from = named(new QDateEdit(page), n.from);
-    to = named(new QDateEdit(page), n.to);
-    for (QDateEdit *d : {from, to}) {
-        d->setDisplayFormat(DisplayFormat::DayFormat);
-        d->setCalendarPopup(true);
-    }
+    from = dayPicker(page, n.from);
+    to = dayPicker(page, n.to);
     auto *menuButton = named(new QPushButton(QStringLiteral("▼"), page), n.menu);
     menuButton->setFixedWidth(32);
     menuButton->setMenu(dateMenu);

@@ -232,12 +232,8 @@ QWidget *TF_Pfzw::buildPeriodPage(const char *pageName, QLineEdit *&box, QDateEd
     buttons->addStretch(1);
     buttons->addWidget(button(page, exitName, QStringLiteral("退出"), [this] { close(); }));
 
-    from = named(new QDateEdit(page), fromName);
-    to = named(new QDateEdit(page), toName);
-    for (QDateEdit *d : {from, to}) {
-        d->setDisplayFormat(DisplayFormat::DayFormat);
-        d->setCalendarPopup(true);
-    }
+    from = dayPicker(page, fromName);
+    to = dayPicker(page, toName);
     auto *menuButton = named(new QPushButton(QStringLiteral("▼"), page), menuName);
     menuButton->setFixedWidth(32);
     menuButton->setMenu(PopupMenu_Date);

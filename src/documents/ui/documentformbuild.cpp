@@ -4,6 +4,7 @@
 #include "ui/captionfit.h"
 
 #include "ui/combofill.h"
+#include "ui/datemenuui.h"
 #include "ui/grid.h"
 #include "ui/inputfilter.h"
 #include "ui/messages.h"
@@ -102,9 +103,7 @@ void DocumentForm::buildHeader()
     tghs->setPlaceholderText(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
     btnSeleGhs = button(m_page, QStringLiteral("btnSeleGhs"), QStringLiteral("..."));
     comCk = named(new QComboBox(m_page), QStringLiteral("comCk"));
-    dateCg = named(new QDateEdit(m_page), QStringLiteral("dateCg"));
-    dateCg->setDisplayFormat(DisplayFormat::DayFormat);
-    dateCg->setCalendarPopup(true);
+    dateCg = dayPicker(m_page, "dateCg");
     comUser = named(new QComboBox(m_page), QStringLiteral("comUser"));
     btnUser = button(m_page, QStringLiteral("btnUser"), QStringLiteral("..."));
     btnUser->setVisible(m_setup.pickersButtons);

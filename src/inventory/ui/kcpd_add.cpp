@@ -13,6 +13,7 @@
 #include "ui/classtree.h"
 #include "ui/combofill.h"
 #include "documents/ui/goodsgrids.h"
+#include "ui/datemenuui.h"
 #include "ui/grid.h"
 #include "ui/reported.h"
 #include "ui/inputfilter.h"
@@ -99,9 +100,7 @@ QGroupBox *TF_Kcpd_Add::buildInfoBox()
     aname = named(new QLabel(info), "aname");
     comCk = named(new QComboBox(info), "comCk");
     comCk->setMinimumContentsLength(8);
-    datePd = named(new QDateEdit(info), "datePd");
-    datePd->setCalendarPopup(true);
-    datePd->setDisplayFormat(DisplayFormat::DayFormat);
+    datePd = dayPicker(info, "datePd");
     tnote = named(new QLineEdit(info), "tnote");
     TypingFilter::install(tnote);
     auto *hint = new QLabel(QStringLiteral("提示：盘点前请选择仓库，盘点中不能更换仓库和日期，在没有修正库存之前请勿有采购进货、"

@@ -1,4 +1,5 @@
 #include "masterdata/ui/ywygl.h"
+#include "ui/datemenuui.h"
 #include "ui/windowentry.h"
 
 #include "core/querymodel.h"
@@ -418,10 +419,7 @@ void TF_Ywygl::keyPressEvent(QKeyEvent *event)
 YwyrzDialog::YwyrzDialog(bool modify, QWidget *parent) : QilanForm(parent), m_modify(modify)
 {
     setWindowTitle(QStringLiteral("业务员日志"));
-    m_date = new QDateEdit(this);
-    m_date->setObjectName(QStringLiteral("tdate"));
-    m_date->setDisplayFormat(DisplayFormat::DayFormat);
-    m_date->setCalendarPopup(true);
+    m_date = dayPicker(this, "tdate");
     auto *group = new QGroupBox(QStringLiteral("日志内容"), this);
     m_text = new QPlainTextEdit(group);
     m_text->setObjectName(QStringLiteral("tnote"));

@@ -254,9 +254,7 @@ QWidget *TF_Cwbb::buildStatementTab()
 QWidget *TF_Cwbb::buildBalanceTab()
 {
     auto *tab = named(new QWidget, "cxTab3");
-    m_day3 = named(new QDateEdit(tab), "tdate31");
-    m_day3->setCalendarPopup(true);
-    m_day3->setDisplayFormat(DisplayFormat::DayFormat);
+    m_day3 = dayPicker(tab, "tdate31");
     auto *btnSearch3 = button(tab, "btnSearch3", "查询(F2)");
     m_day = named(new QLabel(tab), "zcfzr");
     auto *top = new QHBoxLayout;

@@ -87,12 +87,8 @@ QWidget *TF_Spxstj_Fx::buildChartPage()
     rYfx = named(new QRadioButton(QStringLiteral("按月分析"), chartPage), "rYfx");
     rRfx->setChecked(true);
     RzPanel_Fx1 = named(new QWidget(chartPage), "RzPanel_Fx1");
-    tdate11 = named(new QDateEdit(RzPanel_Fx1), "tdate11");
-    tdate12 = named(new QDateEdit(RzPanel_Fx1), "tdate12");
-    for (QDateEdit *d : {tdate11, tdate12}) {
-        d->setDisplayFormat(DisplayFormat::DayFormat);
-        d->setCalendarPopup(true);
-    }
+    tdate11 = dayPicker(RzPanel_Fx1, "tdate11");
+    tdate12 = dayPicker(RzPanel_Fx1, "tdate12");
     btnSearch1 = GoodsGrids::button(RzPanel_Fx1, QStringLiteral("btnSearch1"), QStringLiteral("查询"));
     auto *day = new QHBoxLayout(RzPanel_Fx1);
     day->setContentsMargins(0, 0, 0, 0);

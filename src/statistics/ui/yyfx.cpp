@@ -143,9 +143,7 @@ const QStringList kContents{QStringLiteral("销售金额"), QStringLiteral("销�
 
 QDateEdit *dateEdit(QWidget *parent, const char *name)
 {
-    auto *e = named(new QDateEdit(parent), name);
-    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    e->setCalendarPopup(true);
+    QDateEdit *e = dayPicker(parent, name);
     e->setMaximumWidth(108);
     return e;
 }

@@ -3,6 +3,7 @@
 #include "system/cleanup.h"
 #include "system/ui/backup.h"
 #include "system/ui/guide.h"
+#include "ui/datemenuui.h"
 #include "ui/named.h"
 #include "ui/notelabel.h"
 #include "platform/clock.h"
@@ -91,12 +92,8 @@ void TF_Sjql::buildOptionsPage()
     rSele22 = named(new QRadioButton(QStringLiteral("保留基本信息，并将库存信息转为期初建账"), group2), "rSele22");
     rSele23 = named(new QRadioButton(QStringLiteral("删除所有数据(admin密码为空)"), group2), "rSele23");
     rSele24 = named(new QRadioButton(QStringLiteral("删除指定时间的营业信息"), group2), "rSele24");
-    tdate1 = named(new QDateEdit(group2), "tdate1");
-    tdate2 = named(new QDateEdit(group2), "tdate2");
-    for (QDateEdit *d : {tdate1, tdate2}) {
-        d->setDisplayFormat(DisplayFormat::DayFormat);
-        d->setCalendarPopup(true);
-    }
+    tdate1 = dayPicker(group2, "tdate1");
+    tdate2 = dayPicker(group2, "tdate2");
     auto *g2 = new QVBoxLayout(group2);
     for (QRadioButton *r : {rSele21, rSele22, rSele23, rSele24})
         g2->addWidget(r);
