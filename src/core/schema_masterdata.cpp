@@ -3,9 +3,13 @@
 
 namespace Schema::Data {
 
-const std::vector<TableDef> &masterDataTables()
+namespace {
+
+// Goods, their classes, the dictionaries of their fields, the warehouses and
+// the goods reminders.
+std::vector<TableDef> goodsTables()
 {
-    static const std::vector<TableDef> defs = {
+    return {
         {"jxc_goodsclass", Kept,
              "gc_sn:v16 gc_name:v64 gc_jm:v32 gc_pid:i gc_cid:i",
              "gc_sn; gc_cid",
@@ -59,6 +63,13 @@ const std::vector<TableDef> &masterDataTables()
              {{"100001", "主仓库", "ZCK", "阿岚", "1", "各种商品"}}},
         {"jxc_goodsremind", Business,
              "gr_mode:v1 gr_date:v64 gr_note:t gr_time:d gr_obj:v8 a_name:v32 g_sn:v32"},
+    };
+}
+
+// Suppliers and customers with their types and regions, and the employees.
+std::vector<TableDef> partnerTables()
+{
+    return {
         {"jxc_ghsxx", Kept,
              "ghs_sn:v8 ghs_name:v128 ghs_jm:v128 ghs_lxr:v32 ghs_tele:v64 ghs_address:v128 ghs_note:t "
              "ghs_lwje:m ghs_default:B ghs_pl:i ghs_forbid:B ghs_lwje2:m gt_name:v32 z_name:v32",
@@ -101,6 +112,14 @@ const std::vector<TableDef> &masterDataTables()
              "u_sn",
              "u_sn u_tc u_cgpl u_xspl u_cg u_xs u_kc",
              {{"100001", "0", "0", "0", "1", "1", "1"}}},
+    };
+}
+
+// Payment kinds, accounts, expense kinds, prices, quotes, contracts, contacts,
+// the salesmen's log, reminders and labels.
+std::vector<TableDef> registerTables()
+{
+    return {
         {"jxc_fkfs", Business,
              "fk_sn:v8 fk_name:v32",
              "",
@@ -152,6 +171,13 @@ const std::vector<TableDef> &masterDataTables()
         {"jxc_tm", Business,
              "g_sn:v32 tm_sl:m",
              "g_sn"},
+    };
+}
+
+// The import catalogue and the rows an import stages.
+std::vector<TableDef> importTables()
+{
+    return {
         {"jxc_import", Kept,
              "i_fieldid:v32 i_fieldname:v32 i_tablename:v32",
              "i_tablename,i_fieldname",
@@ -208,6 +234,18 @@ const std::vector<TableDef> &masterDataTables()
         {"jxc_importdata", Business,
              "id_exceldata:v128 id_status:v64 id_sele:b id_image:i"},
     };
+}
+
+}
+
+const std::vector<TableDef> &masterDataTables()
+{
+    static const std::vector<TableDef> defs = [] {
+        std::vector<TableDef> all;
+        for (const std::vector<TableDef> &group : {goodsTables(), partnerTables(), registerTables(), importTables()})
+            all.insert(all.end(), group.begin(), group.end());
+        return all;
+    }();
     return defs;
 }
 
