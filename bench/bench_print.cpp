@@ -8,6 +8,9 @@
 // export to PDF from a preview's pages and laid out anew) and
 // the plain paint of the same cell texts with QPainter::drawText, the
 // captions on every page and a rule under each row (the reference).
+// Up to 4,000 rows, the same rows through a template that is no list, its
+// rows of one to five lines: Qt's layout of its body, and what moving the
+// rows its pages break whole to the next page adds.
 // Run: build/bench/bench_print [--pdf DIR] [rows ...]   (QT_QPA_PLATFORM=offscreen;
 //      default 1000 4000 16000; three rounds each, one above 4,000;
 //      --pdf keeps each list's PDF as DIR/list-<rows>.pdf, to look at)
@@ -15,6 +18,7 @@
 #include "benchstats.h"
 #include "listtemplate.h"
 #include "ui/reportlayouts.h"
+#include "ui/reportpages.h"
 
 #include <QImage>
 #include <QPainter>
@@ -205,6 +209,29 @@ QILAN_BENCH_MAIN(bench_print)
         }
         const Report goods = listTemplateReport(list, QStringLiteral("-"));
         timed("the same rows as the goods list's template", [&](QPrinter &printer) { return goods.paint(&printer); });
+        if (rows <= 4000) {
+            // The same rows through a template that is no list (the name in
+            // bold over its spec, names of one to four lines): Qt's layout
+            // of its body on A4, then its rows that the pages break moved
+            // whole, each move a layout of the body again.
+            Report card = goods;
+            card.setTemplate(QString(listTemplateHtml()).replace(QStringLiteral("<td>{{c1}}</td><td>{{c2}}</td>"),
+                                                                 QStringLiteral("<td><b>{{c1}}</b><br/>{{c2}}</td><td></td>")),
+                             QStringLiteral("商品卡片"));
+            ReportDataset d = card.dataset();
+            for (int r = 0; r < d.rows.size(); ++r)
+                d.rows[r][1] += QStringLiteral(" 适用于大众丰田本田日产现代起亚车型").repeated(r % 4 * 2 + r % 3);
+            card.setDataset(d);
+            QElapsedTimer t;
+            t.start();
+            const ReportPages::LaidOut body(card.html(), 1047.8, 680);
+            const double laid = t.nsecsElapsed() / 1e6;
+            t.restart();
+            const Report::Pages pages(card, 1047.8, 680);
+            std::printf("  a template that is no list: Qt's layout of its body %.1f ms, %d pages; its pages with its "
+                        "rows whole %.1f ms, %d pages\n",
+                        laid, body.doc.pageCount(), t.nsecsElapsed() / 1e6, pages.count());
+        }
     }
     return 0;
 }

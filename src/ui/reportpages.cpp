@@ -36,6 +36,12 @@ LaidOut::LaidOut(const QString &html, double width, double pageHeight)
     doc.setHtml(html);
 }
 
+void LaidOut::moveRows(const QList<RowMove> &moves)
+{
+    applyRowMoves(doc, moves);
+    rowsMoved += int(moves.size());
+}
+
 bool LaidOut::keepRowsWhole(const std::function<bool()> &stop)
 {
     const int moved = ReportPages::keepRowsWhole(doc, stop);
@@ -48,6 +54,15 @@ namespace {
 
 // Positions agree when they are the same layout's.
 bool same(double a, double b) { return std::abs(a - b) < 0.01; }
+
+// The first table with a heading: a list's, under any table of the page's top lines.
+QTextTable *headedTable(const QTextDocument &doc)
+{
+    for (QTextFrame *frame : doc.rootFrame()->childFrames())
+        if (auto *table = qobject_cast<QTextTable *>(frame); table && table->format().headerRowCount() > 0)
+            return table;
+    return nullptr;
+}
 
 QTextTable *firstTable(const QTextDocument &doc)
 {
@@ -81,9 +96,14 @@ struct TablePages::Rows {
     qsizetype tableEnd = 0;   // "</table>"
     QList<std::pair<qsizetype, qsizetype>> rows; // each row's "<tr" up to the next row or "</table>"
 
-    bool split()
+    // `headed`: the table whose heading ends first, else the first table.
+    bool split(bool headed)
     {
         tableStart = find(html, QLatin1StringView("<table"), 0);
+        if (headed) {
+            const qsizetype heading = find(html, QLatin1StringView("</thead>"), 0);
+            tableStart = heading < 0 ? -1 : html.lastIndexOf(QLatin1StringView("<table"), heading, Qt::CaseInsensitive);
+        }
         if (tableStart < 0)
             return false;
         headEnd = find(html, QLatin1StringView("</thead>"), tableStart);
@@ -150,12 +170,12 @@ struct TablePages::Rows {
     }
 };
 
-TablePages::TablePages(const LaidOut &body, const QString &html, double pageHeight)
+TablePages::TablePages(const LaidOut &body, const QString &html, double pageHeight, bool headed)
     : m_body(body), m_pageHeight(pageHeight), m_width(body.doc.pageSize().width()), m_rows(std::make_unique<Rows>())
 {
     m_rows->html = html;
-    QTextTable *table = firstTable(body.doc);
-    if (!table || !m_rows->split())
+    QTextTable *table = headed ? headedTable(body.doc) : firstTable(body.doc);
+    if (!table || !m_rows->split(headed))
         return;
     const int heading = table->format().headerRowCount();
     const int columns = table->columns();
@@ -265,6 +285,79 @@ std::unique_ptr<LaidOut> TablePages::page(int index) const
     if (!same(own->doc.documentLayout()->frameBoundingRect(table).right(), m_right))
         return nullptr;
     return own;
+}
+
+
+// The table's heading and its rows [first, end) (table rows), the first with
+// the body's column widths, after the text before the table where `withTop`.
+QString TablePages::rowsHtml(bool withTop, int first, int end) const
+{
+    const Rows &r = *m_rows;
+    const int a = first - m_heading, b = end - 1 - m_heading;
+    const QString widthed = r.withWidths(a, m_widths, m_table->columns());
+    if (widthed.isEmpty())
+        return {};
+    QString html = r.html.left(r.bodyOpen);
+    if (withTop)
+        html += QStringView(r.html).mid(r.bodyOpen, r.tableStart - r.bodyOpen);
+    html += QStringView(r.html).mid(r.tableStart, r.headEnd - r.tableStart);
+    html += widthed;
+    if (b > a)
+        html += QStringView(r.html).mid(r.rows.at(a + 1).first, r.rows.at(b).second - r.rows.at(a + 1).first);
+    return html + QLatin1StringView("</table>");
+}
+
+std::optional<QList<RowMove>> TablePages::rowMoves(const std::function<bool()> &stop) const
+{
+    if (!m_table)
+        return std::nullopt;
+    QList<RowMove> found;
+    const int rows = m_table->rows();
+    const int ownIndex = tableIndex(m_body.doc, m_table);
+    // Where a row stands on a page it starts, as the body lays it out: on
+    // the table's first page, and under the heading on a later one (the
+    // least of the rows starting a page there).
+    const double firstAt = rowTop(m_heading) - m_tablePage * m_pageHeight;
+    double laterAt = -1;
+    for (int page = m_tablePage + 1, row = firstRowFrom(m_heading, page); row < rows; row = firstRowFrom(row, ++page))
+        if (const double at = rowTop(row) - page * m_pageHeight; laterAt < 0 || at < laterAt)
+            laterAt = at;
+    bool top = true; // the table's first page: the text before it above
+    for (int first = m_heading, end = first; first < rows;) {
+        if (stop && stop())
+            return std::nullopt;
+        // From `first` at a page's top: the rows of the body's two pages from where it stands there.
+        end = std::max(end, std::min(rows, firstRowFrom(first, int(rowTop(first) / m_pageHeight) + 2) + 1));
+        LaidOut window(rowsHtml(top, first, end), m_width, m_pageHeight);
+        QTextTable *table = headedTable(window.doc);
+        // Its rows must stand where the body's stand on such a page.
+        if (!table || table->rows() != m_heading + end - first
+            || !same(cellText(window.doc, table, m_heading, 0).y(), top ? firstAt : laterAt))
+            return std::nullopt;
+        QList<RowMove> moves;
+        if (keepRowsWhole(window.doc, stop, &moves) < 0)
+            return std::nullopt;
+        table = headedTable(window.doc);
+        const int listed = tableIndex(window.doc, table);
+        // The first of its rows on the next page starts the next page.
+        int next = m_heading;
+        while (next < table->rows() && cellText(window.doc, table, next, 0).y() < m_pageHeight)
+            ++next;
+        if (next == table->rows()) {
+            if (end == rows)
+                break;
+            end = std::min(rows, end + (end - first));  // a page holds more: a longer window
+            continue;
+        }
+        if (next == m_heading && !top)
+            return std::nullopt;
+        for (const RowMove &m : moves)
+            if (m.table == listed && (m.row < 0 || m.row == next - 1))
+                found.append({ownIndex, m.row < 0 ? -1 : first + m.row - m_heading, m.by});
+        first = next == m_heading ? first : first + next - m_heading;
+        top = false;
+    }
+    return found;
 }
 
 }

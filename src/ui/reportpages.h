@@ -7,8 +7,11 @@
 #include <QStringView>
 #include <QTextDocument>
 
+#include "ui/reportrows.h"
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTextTable;
 
@@ -37,6 +40,8 @@ struct LaidOut {
     // Its rows were so moved: a page's own document moves its rows alike.
     bool rowsWhole = false;
     int rowsMoved = 0;
+    // Makes the moves keepRowsWhole found on documents of its rows (TablePages::rowMoves).
+    void moveRows(const QList<RowMove> &moves);
 };
 
 // The pages of a body whose long table (a list's rows under a heading that
@@ -57,8 +62,10 @@ struct LaidOut {
 // painted from the whole body.
 class TablePages {
 public:
-    // `body` laid out in pages `pageHeight` high from `html`.
-    TablePages(const LaidOut &body, const QString &html, double pageHeight);
+    // `body` laid out in pages `pageHeight` high from `html`; its list is
+    // its first table, or where `headed` its first table with a heading
+    // (under a table of the page's top lines: rowMoves() alone).
+    TablePages(const LaidOut &body, const QString &html, double pageHeight, bool headed = false);
     ~TablePages();
     TablePages(const TablePages &) = delete;
     TablePages &operator=(const TablePages &) = delete;
@@ -68,11 +75,18 @@ public:
     std::unique_ptr<LaidOut> page(int index) const;
     // Whether the body is such a list (else every page is the whole body's).
     bool paintsOwnPages() const { return m_table != nullptr; }
+    // The rows the body's pages break, moved whole as keepRowsWhole moves
+    // them, found a page at a time on documents of some two pages of its
+    // rows each: a move lays out those again, not the whole body. The moves
+    // to make on the body; nullopt where it is no such list, a page's rows
+    // are not laid out as this expects, or `stop` ended it.
+    std::optional<QList<RowMove>> rowMoves(const std::function<bool()> &stop) const;
 
 private:
     struct Rows;
     double rowTop(int row) const;
     int firstRowFrom(int row, int page) const;
+    QString rowsHtml(bool withTop, int first, int end) const;
 
     const LaidOut &m_body;
     double m_pageHeight;

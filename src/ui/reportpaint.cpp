@@ -51,6 +51,21 @@ private:
     qint64 m_longest = 0;
 };
 
+// The rows the body's pages break moved whole: a long table's found a page
+// at a time on documents of its own rows, then made at once (each move on
+// the whole body lays all of it out again: a thousand rows of one to five
+// lines took 36 s), then those left, and any other body's, one by one.
+bool keepRowsWhole(ReportPages::LaidOut &body, const QString &html, double pageHeight,
+                   const std::function<bool()> &leaving)
+{
+    std::optional<QList<ReportPages::RowMove>> moves = ReportPages::TablePages(body, html, pageHeight, true).rowMoves(leaving);
+    if (leaving())
+        return false;
+    if (moves)
+        body.moveRows(*moves);
+    return body.keepRowsWhole(leaving);
+}
+
 }
 
 // Out of the anonymous namespace: Report::Pages::Data holds one.
@@ -142,14 +157,14 @@ bool Report::Pages::Data::layOutWhole(const Report &report, const Cancelled &can
         };
         QString html = report.expand().body;
         auto body = std::make_unique<LaidOut>(html, width, bodyH);
-        if (!body->keepRowsWhole(leaving))
+        if (!keepRowsWhole(*body, html, bodyH, leaving))
             return;
         int pages = body->doc.pageCount();
         if (html.contains(QLatin1String("{{page"))) {
             // In the flow only the count is known; a page number belongs in the header or footer.
             html.replace(QLatin1String("{{page}}"), QString()).replace(QLatin1String("{{pages}}"), QString::number(pages));
             body->doc.setHtml(html);
-            if (!body->keepRowsWhole(leaving))
+            if (!keepRowsWhole(*body, html, bodyH, leaving))
                 return;
             pages = body->doc.pageCount();
         }

@@ -119,6 +119,24 @@ double footAllowance(const QTextDocument &doc, const QTextTable &table)
            + f.cellSpacing();
 }
 
+// Makes row `row` of the table `by` taller at its foot: each cell ending
+// there (those of rows from `first` on) gets as much more bottom padding.
+void pad(QTextDocument &doc, QTextTable &table, int first, int row, double by)
+{
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
+    eachCell(table, first, row, [&](QTextTableCell cell) {
+        if (cell.row() + cell.rowSpan() - 1 != row)
+            return;
+        QTextTableCellFormat f = cell.format().toTableCellFormat();
+        const double now = f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding()
+                                                                                : table.format().cellPadding();
+        f.setBottomPadding(now + by);
+        cell.setFormat(f);
+    });
+    edit.endEditBlock();
+}
+
 class Mover {
 public:
     Mover(QTextDocument &doc, double pageHeight) : m_doc(doc), m_page(pageHeight)
@@ -129,6 +147,7 @@ public:
             m_tables.append({t, groupsOf(*t)});
     }
     int run(const std::function<bool()> &stop);
+    QList<RowMove> *moves = nullptr;
 
 private:
     struct Table {
@@ -146,7 +165,6 @@ private:
     Found firstBroken();
     bool startsItsPage(const Table &t, int group, const Extent &e) const;
     bool move(const Found &f);
-    void pad(Table &t, int group, double by);
     void shifted(const Found &f);
 
     QTextDocument &m_doc;
@@ -204,31 +222,18 @@ bool Mover::move(const Found &f)
         QTextTableFormat format = t.table->format();
         format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
         t.table->setFormat(format);
+        if (moves)
+            moves->append({f.table, -1, 0});
         return true;
     }
     // First to the page's foot as Qt's layout ends rows there; a second
     // time, for a table whose rows end lower, to the page's end.
     const double to = tries == 0 ? foot - footAllowance(m_doc, *t.table) : foot;
-    pad(t, f.group - 1, to - rowTop(m_doc, *t.table, g) + kUnit);
+    const double by = std::max(0.0, to - rowTop(m_doc, *t.table, g) + kUnit);
+    pad(m_doc, *t.table, t.groups.at(f.group - 1).first, t.groups.at(f.group - 1).last, by);
+    if (moves)
+        moves->append({f.table, t.groups.at(f.group - 1).last, by});
     return true;
-}
-
-// Makes the group's last row `by` taller at its foot.
-void Mover::pad(Table &t, int group, double by)
-{
-    const int row = t.groups.at(group).last;
-    QTextCursor edit(&m_doc);
-    edit.beginEditBlock();
-    eachCell(*t.table, t.groups.at(group).first, row, [&](QTextTableCell cell) {
-        if (cell.row() + cell.rowSpan() - 1 != row)
-            return;
-        QTextTableCellFormat f = cell.format().toTableCellFormat();
-        const double now = f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding()
-                                                                                : t.table->format().cellPadding();
-        f.setBottomPadding(now + std::max(0.0, by));
-        cell.setFormat(f);
-    });
-    edit.endEditBlock();
 }
 
 // After a move, the rows of the tables below it have to be judged again.
@@ -259,14 +264,47 @@ int Mover::run(const std::function<bool()> &stop)
 
 } // namespace
 
-int keepRowsWhole(QTextDocument &doc, const std::function<bool()> &stop)
+int keepRowsWhole(QTextDocument &doc, const std::function<bool()> &stop, QList<RowMove> *moves)
 {
     const double pageHeight = doc.pageSize().height();
     if (pageHeight <= 0)
         return 0;
     // Each move is an edit of the document: nothing to undo.
     doc.setUndoRedoEnabled(false);
-    return Mover(doc, pageHeight).run(stop);
+    Mover mover(doc, pageHeight);
+    mover.moves = moves;
+    return mover.run(stop);
+}
+
+int tableIndex(const QTextDocument &doc, const QTextTable *table)
+{
+    QList<QTextTable *> tables;
+    tablesIn(doc.rootFrame(), tables);
+    return int(tables.indexOf(table));
+}
+
+void applyRowMoves(QTextDocument &doc, const QList<RowMove> &moves)
+{
+    if (moves.isEmpty())
+        return;
+    doc.setUndoRedoEnabled(false);
+    QList<QTextTable *> tables;
+    tablesIn(doc.rootFrame(), tables);
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
+    for (const RowMove &m : moves) {
+        QTextTable *table = tables.value(m.table);
+        if (!table || m.row >= table->rows())
+            continue;
+        if (m.row < 0) {
+            QTextTableFormat format = table->format();
+            format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+            table->setFormat(format);
+        } else {
+            pad(doc, *table, 0, m.row, m.by);
+        }
+    }
+    edit.endEditBlock();
 }
 
 }

@@ -1,9 +1,12 @@
 #pragma once
 // A table's row whole on its page, whatever the template (report.cpp's and
 // reportpages.cpp's own helper).
+#include <QList>
+
 #include <functional>
 
 class QTextDocument;
+class QTextTable;
 
 namespace ReportPages {
 
@@ -19,6 +22,18 @@ namespace ReportPages {
 // before it have come to stand; `stop`, asked before each, ends it (-1
 // then, else the number of rows moved). The document must be laid out in
 // pages (its page size's height).
-int keepRowsWhole(QTextDocument &doc, const std::function<bool()> &stop = {});
+// `moves`, when given, hears each move: the table, the row made taller and
+// by how much (row -1: the table moved to the next page).
+struct RowMove {
+    int table = 0; // among the document's tables, in the order of their text
+    int row = -1;
+    double by = 0;
+};
+int keepRowsWhole(QTextDocument &doc, const std::function<bool()> &stop = {}, QList<RowMove> *moves = nullptr);
+// Where a table stands among the document's tables (RowMove::table); -1 for none.
+int tableIndex(const QTextDocument &doc, const QTextTable *table);
+// Makes each row `moves` names as much taller (a table moved), as
+// keepRowsWhole moved them, in one edit.
+void applyRowMoves(QTextDocument &doc, const QList<RowMove> &moves);
 
 }

@@ -516,6 +516,23 @@ void TestReport::aTemplatesRowGoesWholeToTheNextPage()
     QVERIFY(!brokenRows(laid.doc, height).isEmpty());
     QVERIFY(laid.keepRowsWhole());
     QCOMPARE(brokenRows(laid.doc, height), QStringList());
+    // Found a page at a time on documents of the list's rows, the moves are
+    // those made one by one on the whole body: each row on the same page.
+    ReportPages::LaidOut windowed(report.html(), width, height);
+    const std::optional<QList<ReportPages::RowMove>> moves =
+        ReportPages::TablePages(windowed, report.html(), height, true).rowMoves({});
+    QVERIFY(moves && !moves->isEmpty());
+    windowed.moveRows(*moves);
+    QCOMPARE(ReportPages::keepRowsWhole(windowed.doc), 0);
+    auto rowPages = [height](const QTextDocument &doc) {
+        QList<int> pages;
+        for (QTextFrame *frame : doc.rootFrame()->childFrames())
+            if (auto *t = qobject_cast<QTextTable *>(frame); t && t->format().headerRowCount() > 0)
+                for (int r = 0; r < t->rows(); ++r)
+                    pages << int(doc.documentLayout()->blockBoundingRect(t->cellAt(r, 0).firstCursorPosition().block()).top() / height);
+        return pages;
+    };
+    QCOMPARE(rowPages(windowed.doc), rowPages(laid.doc));
     QVERIFY(Report::Pages(report, width, height + footer).road() == Report::Road(road));
 
     const QString pdf = m_dir->filePath(QStringLiteral("card.pdf"));
