@@ -51,6 +51,26 @@ TF_Hygl_Sf::TF_Hygl_Sf(QWidget *parent) : QilanForm(parent)
     setObjectName(QStringLiteral("TF_Hygl_Sf"));
     setWindowTitle(QStringLiteral("收费窗口"));
 
+    buildSinglePanel();
+    buildCombinedPanel();
+    QGroupBox *kinds = buildPayKinds();
+    QHBoxLayout *buttons = buildButtons();
+
+    auto *top = new QHBoxLayout;
+    auto *panels = new QVBoxLayout;
+    panels->addWidget(RzPanel_Fk);
+    panels->addWidget(RzPanel_Fk2);
+    top->addLayout(panels, 1);
+    top->addWidget(kinds);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+    connectActions();
+}
+
+// One way of paying: the whole amount in it.
+void TF_Hygl_Sf::buildSinglePanel()
+{
     RzPanel_Fk = named(new QWidget(this), "RzPanel_Fk");
     yfje = figure(RzPanel_Fk, "yfje");
     tfkje = amountEdit(RzPanel_Fk, QStringLiteral("tfkje"));
@@ -61,7 +81,11 @@ TF_Hygl_Sf::TF_Hygl_Sf(QWidget *parent) : QilanForm(parent)
     auto *g1 = new QGridLayout(RzPanel_Fk);
     addFields(g1, {{"应收金额：", yfje}, {"付款金额：", tfkje}, {"抹零金额：", tmlje}, {"找零金额：", tzlje},
                    {"支付方式：", lzffs}, {"单据备注：", tnote}});
+}
 
+// The combined payment: a part in each way.
+void TF_Hygl_Sf::buildCombinedPanel()
+{
     RzPanel_Fk2 = named(new QWidget(this), "RzPanel_Fk2");
     yfje2 = figure(RzPanel_Fk2, "yfje2");
     tfkje2 = amountEdit(RzPanel_Fk2, QStringLiteral("tfkje2"));
@@ -76,7 +100,10 @@ TF_Hygl_Sf::TF_Hygl_Sf(QWidget *parent) : QilanForm(parent)
     addFields(g2, {{"应收金额：", yfje2}, {"现金金额：", tfkje2}, {"信 用  卡：", tyhk}, {"代 金  券：", tdjq},
                    {"储 值  卡：", tczk}, {"抹零金额：", tmlje2}, {"找零金额：", zlje}, {"账户余额：", zhje},
                    {"单据备注：", tnote2}});
+}
 
+QGroupBox *TF_Hygl_Sf::buildPayKinds()
+{
     auto *kinds = new QGroupBox(QStringLiteral("付款方式选择(F2)"), this);
     rXj = named(new QRadioButton(QStringLiteral("现金(F6)"), kinds), "rXj");
     rCzk = named(new QRadioButton(QStringLiteral("储值卡(F7)"), kinds), "rCzk");
@@ -94,22 +121,20 @@ TF_Hygl_Sf::TF_Hygl_Sf(QWidget *parent) : QilanForm(parent)
     xp->addWidget(txp);
     xp->addWidget(new QLabel(QStringLiteral("份"), this));
     kl->addLayout(xp);
+    return kinds;
+}
 
+QHBoxLayout *TF_Hygl_Sf::buildButtons()
+{
     auto *btnSave = button(this, QStringLiteral("btnSave"), QStringLiteral("确定(F5)"));
     auto *btnExit = button(this, QStringLiteral("btnExit"), QStringLiteral("取消(Esc)"));
     connect(btnSave, &QPushButton::clicked, this, &TF_Hygl_Sf::confirm);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    return buttonRow({btnSave, btnExit});
+}
 
-    auto *top = new QHBoxLayout;
-    auto *panels = new QVBoxLayout;
-    panels->addWidget(RzPanel_Fk);
-    panels->addWidget(RzPanel_Fk2);
-    top->addLayout(panels, 1);
-    top->addWidget(kinds);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(buttonRow({btnSave, btnExit}));
-
+void TF_Hygl_Sf::connectActions()
+{
     const auto single = [this](QRadioButton *r, const QString &caption) {
         connect(r, &QRadioButton::clicked, this, [this, r, caption] {
             if (!r->isChecked())

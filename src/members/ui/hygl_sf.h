@@ -7,6 +7,8 @@
 
 class QCheckBox;
 class QDoubleSpinBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -44,6 +46,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void buildSinglePanel();
+    void buildCombinedPanel();
+    QGroupBox *buildPayKinds();
+    QHBoxLayout *buildButtons();
+    void connectActions();
     void setRzPanel(bool single);
     void recompute();
 
