@@ -76,6 +76,97 @@ Ledger::MemberCredit creditOf(const MemberChange &c, Money bonus, const QDate &t
 
 }
 
+namespace {
+
+// The points a change moves and the sign they are settled with.
+struct PointsMove {
+    Ledger::PointsAward award;
+    int sign = 1;
+    std::optional<Money> counted; // the amount they were counted on, signed as the change
+};
+
+// A document deleted takes back the points it recorded (`kept`); one posted
+// before points were recorded is counted again the other way.
+PointsMove movePoints(Ledger::MemberBook &book, const MemberChange &c, const MemberRow &m,
+                      const Ledger::PointsRecord &kept, bool specialPriceEarns, Ledger::GoodsFacts &goods)
+{
+    PointsMove move;
+    move.award.level = m.level;
+    move.sign = c.direction;
+    if (kept.exists) {
+        move.award = book.takeBack(c.memberSn, m, kept);
+        move.sign = -1;
+    } else if (c.earnsPoints) {
+        const Ledger::EarnedPoints earned = pointsOf(c, m, book, specialPriceEarns, goods);
+        move.award = book.award(c.memberSn, m, earned, c.direction);
+        if (earned.given)
+            move.counted = c.direction < 0 ? -earned.counted : earned.counted;
+    }
+    return move;
+}
+
+// A deleted document takes back the bonus it recorded; one posted before
+// bonuses were recorded has it counted again under today's card type.
+Money bonusOf(Ledger::MemberBook &book, const MemberChange &c, const MemberRow &m,
+              const Ledger::PointsRecord &kept)
+{
+    if (kept.bonus)
+        return -*kept.bonus;
+    const Money bonus = book.cardBonus(m.cardType, c.bonusBase);
+    return c.direction < 0 ? -bonus : bonus;
+}
+
+// What the document moved, kept beside it for its deletion or its return.
+void recordMove(Ledger::MemberBook &book, const MemberChange &c, const MemberRow &m, const Ledger::PointsRecord &kept,
+                const PointsMove &move, Money bonus, bool specialPriceEarns, Ledger::GoodsFacts &goods)
+{
+    const Ledger::PointsAward &award = move.award;
+    Ledger::PointsRecord record{true, move.sign < 0 ? -award.points : award.points, award.shared,
+                                award.remainder - m.remainder, bonus, move.counted, {}, {}, {}};
+    // The multiple it counted at, for its return and its earning again.
+    if (move.counted)
+        record.multiple = multipleOf(c, book);
+    // A sale that earns one way if the card pays its rest and another if
+    // not keeps both; the settlement after it says which holds.
+    if (c.twoWays && !kept.exists) {
+        auto way = [&](Money base) {
+            return Ledger::Earning{c.earnsPoints && book.settings().amountPerPoint > Money()
+                                       ? countedAmount(c, base, specialPriceEarns, goods)
+                                       : Money(),
+                                   book.cardBonus(m.cardType, base)};
+        };
+        const Ledger::Earning paid = way(c.twoWays->first), unpaid = way(c.twoWays->second);
+        if (!(paid == unpaid)) {
+            record.ifCardPaid = paid;
+            record.ifNot = unpaid;
+            record.amount = move.counted.value_or(Money());
+            record.multiple = multipleOf(c, book);
+        }
+    }
+    book.recordPoints(c.number, c.memberSn, record);
+}
+
+// What the document put on the balance settles the member's wholesale
+// sales; a wholesale sale of its own takes its place first and takes off the
+// balance what it left unpaid, so that is no credit.
+void respread(Ledger::MemberBook &book, const MemberChange &c, const QDate &today, MemberResult &r)
+{
+    Ledger::respreadMemberDebt(book, c.memberSn, creditOf(c, r.bonus, today), Ledger::UncarriedDebt::Stays);
+    // The settlement may have made the sale earn the other way.
+    if (!c.twoWays)
+        return;
+    const Ledger::PointsRecord now = book.recordedPoints(c.number);
+    if (now.exists && (now.bonus.value_or(r.bonus) != r.bonus || now.points != r.points)) {
+        const Ledger::MemberRow after = book.read(c.memberSn);
+        r.bonus = now.bonus.value_or(Money());
+        r.points = now.points;
+        r.remainder = after.remainder;
+        r.level = after.level;
+    }
+}
+
+}
+
 MemberResult MemberFigures::post(const MemberChange &c)
 {
     Ledger::MemberBook &book = m_posting.member;
@@ -84,81 +175,21 @@ MemberResult MemberFigures::post(const MemberChange &c)
     if (c.memberSn.trimmed().isEmpty() || c.memberSn == WalkInMemberSn)
         return r;
     const MemberRow m = book.read(c.memberSn);
-    // A document deleted takes back the points it recorded; one posted
-    // before points were recorded is counted again the other way.
     const Ledger::PointsRecord kept = c.deleting ? book.recordedPoints(c.number) : Ledger::PointsRecord();
-    Ledger::PointsAward award;
-    award.level = m.level;
-    int pointsSign = c.direction;
     const bool specialPriceEarns = m_posting.context.points.specialPriceEarns;
-    std::optional<Money> counted;
-    if (kept.exists) {
-        award = book.takeBack(c.memberSn, m, kept);
-        pointsSign = -1;
-    } else if (c.earnsPoints) {
-        const Ledger::EarnedPoints earned = pointsOf(c, m, book, specialPriceEarns, m_posting.goods);
-        award = book.award(c.memberSn, m, earned, c.direction);
-        if (earned.given)
-            counted = c.direction < 0 ? -earned.counted : earned.counted;
-    }
-    // A deleted document takes back the bonus it recorded; one posted before
-    // bonuses were recorded has it counted again under today's card type.
-    if (kept.bonus) {
-        r.bonus = -*kept.bonus;
-    } else {
-        const Money bonus = book.cardBonus(m.cardType, c.bonusBase);
-        r.bonus = c.direction < 0 ? -bonus : bonus;
-    }
-    book.settle(c.memberSn, award, c.storedChange + r.bonus, pointsSign);
-    if (c.deleting) {
+    const PointsMove move = movePoints(book, c, m, kept, specialPriceEarns, m_posting.goods);
+    r.bonus = bonusOf(book, c, m, kept);
+    book.settle(c.memberSn, move.award, c.storedChange + r.bonus, move.sign);
+    if (c.deleting)
         book.forgetPoints(c.number);
-    } else if (!c.number.isEmpty() && m.exists) {
-        Ledger::PointsRecord record{true, pointsSign < 0 ? -award.points : award.points, award.shared,
-                                    award.remainder - m.remainder, r.bonus, counted, {}, {}, {}};
-        // The multiple it counted at, for its return and its earning again.
-        if (counted)
-            record.multiple = multipleOf(c, book);
-        // A sale that earns one way if the card pays its rest and another if
-        // not keeps both; the settlement below says which holds.
-        if (c.twoWays && !kept.exists) {
-            auto way = [&](Money base) {
-                return Ledger::Earning{c.earnsPoints && book.settings().amountPerPoint > Money()
-                                           ? countedAmount(c, base, specialPriceEarns, m_posting.goods)
-                                           : Money(),
-                                       book.cardBonus(m.cardType, base)};
-            };
-            const Ledger::Earning paid = way(c.twoWays->first), unpaid = way(c.twoWays->second);
-            if (!(paid == unpaid)) {
-                record.ifCardPaid = paid;
-                record.ifNot = unpaid;
-                record.amount = counted.value_or(Money());
-                record.multiple = multipleOf(c, book);
-            }
-        }
-        book.recordPoints(c.number, c.memberSn, record);
-    }
-    // What the document put on the balance settles the member's wholesale
-    // sales; a wholesale sale of its own takes its place first and takes off
-    // the balance what it left unpaid, so that is no credit. A deletion
-    // re-spreads once its document is gone.
-    r.points = award.points;
-    r.remainder = award.remainder;
-    r.level = award.level;
-    if (!c.deleting) {
-        Ledger::respreadMemberDebt(book, c.memberSn, creditOf(c, r.bonus, m_posting.context.today),
-                                   Ledger::UncarriedDebt::Stays);
-        // The settlement may have made the sale earn the other way.
-        if (c.twoWays) {
-            const Ledger::PointsRecord now = book.recordedPoints(c.number);
-            if (now.exists && (now.bonus.value_or(r.bonus) != r.bonus || now.points != award.points)) {
-                const Ledger::MemberRow after = book.read(c.memberSn);
-                r.bonus = now.bonus.value_or(Money());
-                r.points = now.points;
-                r.remainder = after.remainder;
-                r.level = after.level;
-            }
-        }
-    }
+    else if (!c.number.isEmpty() && m.exists)
+        recordMove(book, c, m, kept, move, r.bonus, specialPriceEarns, m_posting.goods);
+    r.points = move.award.points;
+    r.remainder = move.award.remainder;
+    r.level = move.award.level;
+    // A deletion re-spreads once its document is gone.
+    if (!c.deleting)
+        respread(book, c, m_posting.context.today, r);
     return r;
 }
 
