@@ -250,46 +250,51 @@ struct StepWatch {
 
 }
 
-QString bringUpToDate(TF_DataModule &dm, const Progress &progress)
+namespace {
+
+struct BringUpStep {
+    QString named; // what it does, as the bar and the operator's message say it
+    std::function<void(const KeptSummary::Expect &)> run;
+    // What cannot be done while it is not done, asked once it failed;
+    // "" when the set works as before, only slower.
+    std::function<QString()> meanwhile;
+};
+
+// The work of the steps the libraries above add that the set still waits for.
+QString waitedFor(TF_DataModule &dm, const AddedStep *only)
 {
-    struct Step {
-        QString named; // what it does, as the bar and the operator's message say it
-        std::function<void(const KeptSummary::Expect &)> run;
-        // What cannot be done while it is not done, asked once it failed;
-        // "" when the set works as before, only slower.
-        std::function<QString()> meanwhile;
-    };
-    // The work of the steps the libraries above add that the set still waits for.
-    const auto waitedFor = [&dm](const AddedStep *only) {
-        QStringList cannot;
-        for (const AddedStep &a : std::as_const(addedSteps()))
-            if ((!only || only == &a) && a.waiting && a.waiting(dm))
-                cannot << a.meanwhile;
-        return cannot.join(QStringLiteral("；"));
-    };
+    QStringList cannot;
+    for (const AddedStep &a : std::as_const(addedSteps()))
+        if ((!only || only == &a) && a.waiting && a.waiting(dm))
+            cannot << a.meanwhile;
+    return cannot.join(QStringLiteral("；"));
+}
+
+// The steps in the order they run. `tablesExpect` carries the first step's
+// measure of work to the tables the libraries above fill as they are made.
+std::vector<BringUpStep> bringUpSteps(TF_DataModule &dm, KeptSummary::Expect &tablesExpect)
+{
     // The steps of their own that the libraries above add, those this set
     // needs, asked before any step has changed it.
     QList<const AddedStep *> added;
     for (const AddedStep &a : std::as_const(addedSteps()))
         if (!a.due || a.due(dm))
             added << &a;
-    KeptSummary::Expect tablesExpect;
-    const auto tablesMade = [&dm, &tablesExpect](const QStringList &made) {
-        for (const AddedStep &a : std::as_const(addedSteps()))
-            if (a.withTables)
-                a.withTables(dm, made, tablesExpect);
-    };
-    std::vector<Step> steps = {
+    std::vector<BringUpStep> steps = {
         // A set made before a table, a column or an index joined the registry
         // gets it: the tables and their columns first, so that every step
         // after finds what it reads.
         {QStringLiteral("补建新增的数据表"),
-         [&](const KeptSummary::Expect &expect) {
+         [&dm, &tablesExpect](const KeptSummary::Expect &expect) {
              tablesExpect = expect;
-             Schema::createMissingTables(dm, tablesMade);
+             Schema::createMissingTables(dm, [&dm, &tablesExpect](const QStringList &made) {
+                 for (const AddedStep &a : std::as_const(addedSteps()))
+                     if (a.withTables)
+                         a.withTables(dm, made, tablesExpect);
+             });
          },
-         [&waitedFor] { return waitedFor(nullptr); }},
-        {QStringLiteral("建立查询索引"), [&](const KeptSummary::Expect &expect) { Schema::createMissingIndexes(dm, expect); },
+         [&dm] { return waitedFor(dm, nullptr); }},
+        {QStringLiteral("建立查询索引"), [&dm](const KeptSummary::Expect &expect) { Schema::createMissingIndexes(dm, expect); },
          [] { return QString(); }},
     };
     for (const AddedStep *a : std::as_const(added))
@@ -299,11 +304,18 @@ QString bringUpToDate(TF_DataModule &dm, const Progress &progress)
                              a->run(dm, expect);
                              tx.commit();
                          },
-                         [&waitedFor, a] { return waitedFor(a); }});
-    steps.push_back({QStringLiteral("准备按日销售汇总"), [&](const KeptSummary::Expect &expect) { SalesDays::ensure(dm, expect); },
+                         [&dm, a] { return waitedFor(dm, a); }});
+    steps.push_back({QStringLiteral("准备按日销售汇总"), [&dm](const KeptSummary::Expect &expect) { SalesDays::ensure(dm, expect); },
                      [] { return QString(); }});
-    steps.push_back({QStringLiteral("准备商品累计汇总"), [&](const KeptSummary::Expect &expect) { GoodsTotals::ensure(dm, expect); },
+    steps.push_back({QStringLiteral("准备商品累计汇总"), [&dm](const KeptSummary::Expect &expect) { GoodsTotals::ensure(dm, expect); },
                      [] { return QString(); }});
+    return steps;
+}
+
+// Runs the steps with the bar moving inside each; one that fails is logged
+// and named in the message returned.
+QString runBringUpSteps(TF_DataModule &dm, const std::vector<BringUpStep> &steps, const Progress &progress)
+{
     const int count = int(steps.size());
     StepWatch watch{&progress, 0, count};
     sqlite3 *const db = progress ? Connections::handleOf(dm.db()) : nullptr;
@@ -344,6 +356,15 @@ QString bringUpToDate(TF_DataModule &dm, const Progress &progress)
     if (progress)
         progress(count * PerStep, count * PerStep, QString());
     return bringUpFailureMessage(failed, causes, meanwhile);
+}
+
+}
+
+QString bringUpToDate(TF_DataModule &dm, const Progress &progress)
+{
+    KeptSummary::Expect tablesExpect;
+    const std::vector<BringUpStep> steps = bringUpSteps(dm, tablesExpect);
+    return runBringUpSteps(dm, steps, progress);
 }
 
 QString bringUpToDate(LongJob::Context &job, const QString &path)

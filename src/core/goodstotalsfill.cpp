@@ -116,61 +116,104 @@ int watchWorker(void *p)
     return w->fill->stop.load() ? 1 : 0;
 }
 
+// The worker's connection as its steps want it; `walPages` takes the pages
+// the log holds after each commit.
+void prepareWorker(sqlite3 *db, Fill &f, Watch &watch, int &walPages)
+{
+    sqlite3_busy_handler(db, waitForFile, &f);
+    sqlite3_progress_handler(db, 1000, watchWorker, &watch);
+    // A step's commit waits for no disk: a step lost to a power cut is
+    // one the next opening does again from the mark it finds (the log
+    // stays sound, and the next commit of the windows' connection, or a
+    // checkpoint, writes it to the disk).
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    // No checkpoint inside a step's commit: the worker runs its own.
+    sqlite3_wal_hook(db, [](void *pages, sqlite3 *, const char *, int n) {
+        *static_cast<int *>(pages) = n;
+        return SQLITE_OK;
+    }, &walPages);
+}
+
+// Lines summed a step, and rows read ahead added a step: each kept towards
+// the aim apart, as their costs differ.
+struct StepSizes {
+    int lines = FirstStepLines;
+    int rows = FirstStepRows;
+
+    // Towards the aim, by half the way at most each time.
+    void adjust(qint64 ms, bool ahead)
+    {
+        const double scale = qBound(0.5, double(StepAimMs) / double(ms), 2.0);
+        if (ahead)
+            rows = qBound(200, int(rows * scale), 100000);
+        else
+            lines = qBound(200, int(lines * scale), 50000);
+    }
+};
+
+struct Turn {
+    bool readAhead = false; // the turn read the rest of the year ahead, no step
+    bool more = true;
+    double heldMs = 0;
+    bool ahead = false;
+};
+
+// One turn of the worker: the rest of the year read ahead, when it is not
+// at hand (the windows are then asked again before the step), else a step.
+Turn takeTurn(sqlite3 *db, Watch &watch, const StepSizes &sizes)
+{
+    Turn turn;
+    watch.reading = true;
+    QElapsedTimer reading;
+    reading.start();
+    turn.readAhead = [&] {
+        const auto done = qScopeGuard([&] { watch.reading = false; });
+        return readAhead(db);
+    }();
+    if (turn.readAhead) {
+        if (FillWatch *w = g_watch.load())
+            w->readAhead(reading.nsecsElapsed() / 1e6);
+        return turn;
+    }
+    Step step;
+    step.lines = sizes.lines;
+    step.rows = sizes.rows;
+    turn.more = fillStepHeld(db, step, turn.heldMs);
+    turn.ahead = step.ahead;
+    return turn;
+}
+
+void checkpointWhenDue(sqlite3 *db, int &walPages)
+{
+    if (walPages >= CheckpointPages) {
+        QElapsedTimer t;
+        t.start();
+        int logged = 0, copied = 0;
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+        if (FillWatch *w = g_watch.load())
+            w->checkpointed(t.nsecsElapsed() / 1e6);
+    }
+    walPages = 0;
+}
+
 void work(Fill &f)
 {
     try {
         Connections::FileConnection connection(f.path, &f.stop);
         sqlite3 *db = connection.handle();
-        sqlite3_busy_handler(db, waitForFile, &f);
         Watch watch{&f};
-        sqlite3_progress_handler(db, 1000, watchWorker, &watch);
-        // A step's commit waits for no disk: a step lost to a power cut is
-        // one the next opening does again from the mark it finds (the log
-        // stays sound, and the next commit of the windows' connection, or a
-        // checkpoint, writes it to the disk).
-        sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-        // No checkpoint inside a step's commit: the worker runs its own.
         int walPages = 0;
-        sqlite3_wal_hook(db, [](void *pages, sqlite3 *, const char *, int n) {
-            *static_cast<int *>(pages) = n;
-            return SQLITE_OK;
-        }, &walPages);
-        // Lines summed a step, and rows read ahead added a step: each kept
-        // towards the aim apart, as their costs differ.
-        int lines = FirstStepLines;
-        int rows = FirstStepRows;
+        prepareWorker(db, f, watch, walPages);
+        StepSizes sizes;
         int failures = 0;
         while (!f.stop.load()) {
             while (!f.stop.load() && busy())
                 QThread::msleep(5);
             if (f.stop.load())
                 break;
-            bool more = true;
-            double heldMs = 0;
-            bool ahead = false;
+            Turn turn;
             try {
-                // The rest of the year read ahead, when it is not at hand;
-                // then the windows are asked again before the step.
-                watch.reading = true;
-                QElapsedTimer reading;
-                reading.start();
-                const bool read = [&] {
-                    const auto done = qScopeGuard([&] { watch.reading = false; });
-                    return readAhead(db);
-                }();
-                if (read) {
-                    if (FillWatch *w = g_watch.load())
-                        w->readAhead(reading.nsecsElapsed() / 1e6);
-                    continue;
-                }
-                Step step;
-                step.lines = lines;
-                step.rows = rows;
-                more = fillStepHeld(db, step, heldMs);
-                ahead = step.ahead;
-                failures = 0;
-                if (FillWatch *w = g_watch.load())
-                    w->stepped(heldMs, ahead);
+                turn = takeTurn(db, watch, sizes);
             } catch (const DbError &) {
                 // The file busy for long (a clean-up under way) or a step
                 // interrupted: another try a little later, a few times.
@@ -179,24 +222,18 @@ void work(Fill &f)
                 pause(f, 200);
                 continue;
             }
-            if (!more)
+            if (turn.readAhead)
+                continue;
+            failures = 0;
+            if (FillWatch *w = g_watch.load())
+                w->stepped(turn.heldMs, turn.ahead);
+            if (!turn.more)
                 break;
-            const qint64 ms = qMax<qint64>(1, qint64(heldMs));
-            // Towards the aim, by half the way at most each time.
-            const double scale = qBound(0.5, double(StepAimMs) / double(ms), 2.0);
-            if (ahead)
-                rows = qBound(200, int(rows * scale), 100000);
-            else
-                lines = qBound(200, int(lines * scale), 50000);
+            const qint64 ms = qMax<qint64>(1, qint64(turn.heldMs));
+            sizes.adjust(ms, turn.ahead);
             QElapsedTimer t;
             t.start();
-            if (walPages >= CheckpointPages) {
-                int logged = 0, copied = 0;
-                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
-                if (FillWatch *w = g_watch.load())
-                    w->checkpointed(t.nsecsElapsed() / 1e6);
-            }
-            walPages = 0;
+            checkpointWhenDue(db, walPages);
             pause(f, qMax(LeastPauseMs, ms) - t.elapsed());
         }
     } catch (const DbError &) {

@@ -348,6 +348,47 @@ double roundedLikeSql(double x, int places, sqlite3 *db)
 
 namespace {
 
+// One goods of the stock list: its cells as the first of its rows gave
+// them and its rows' sums.
+struct GoodsRows {
+    KeptCell goods[RowColumns];
+    Sum qty, value, sold;
+
+    // Its row of the list, the figures worked out as the statement does;
+    // none where zero stock is hidden and it has none.
+    void putOut(QueryResult &r, const StockFilter &f, bool all, sqlite3 *db) const
+    {
+        const std::optional<double> q = qty.value();
+        if (f.hideZero && (!q || *q == 0))
+            return;
+        const std::optional<double> price = numberOf(goods[RowPrice]);
+        goods[RowGoodsSn].putInto(r);
+        goods[RowName].putInto(r);
+        putNumber(r, q);
+        putNumber(r, sold.value());
+        goods[RowLastPrice].putInto(r);
+        std::optional<double> cost;
+        if (!all) {
+            cost = value.value();
+            putNumber(r, cost);
+        } else if (q && *q > 0) {
+            const std::optional<double> v = value.value();
+            if (v)
+                cost = roundedLikeSql(*v / *q + 0.0005, 2, db);
+            putNumber(r, cost);
+        } else {
+            // The preset cost as it is kept, whatever it holds.
+            goods[RowPresetCost].putInto(r);
+            cost = numberOf(goods[RowPresetCost]);
+        }
+        goods[RowPrice].putInto(r);
+        putNumber(r, cost && q ? std::optional<double>(roundedLikeSql(*cost * *q, 4, db)) : std::nullopt);
+        putNumber(r, price && q ? std::optional<double>(roundedLikeSql(*price * *q, 4, db)) : std::nullopt);
+        for (const int column : {RowUnit, RowSpec, RowColour, RowDisabled, RowNote, RowStock, RowMinStock})
+            goods[column].putInto(r);
+    }
+};
+
 // The figures and the rows as the list's statement gives them, the stock
 // rows of a goods summed here (over every warehouse) and its figures worked
 // out here: SQLite's aggregate and its round() cost more than the reading.
@@ -366,40 +407,9 @@ QueryResult readStretch(sqlite3 *db, const StockFilter &f, const QString &from, 
         Cursors::Cursor c(db, rows.sql, rows.params, cancel);
         // The goods of the rows summed so far (the first row's, as SQLite's
         // aggregate keeps them) and their sums.
-        KeptCell goods[RowColumns];
+        GoodsRows g;
         std::string code;
-        Sum qty, value, sold;
         bool open = false;
-        const auto putOut = [&] {
-            const std::optional<double> q = qty.value();
-            if (f.hideZero && (!q || *q == 0))
-                return;
-            const std::optional<double> price = numberOf(goods[RowPrice]);
-            goods[RowGoodsSn].putInto(r);
-            goods[RowName].putInto(r);
-            putNumber(r, q);
-            putNumber(r, sold.value());
-            goods[RowLastPrice].putInto(r);
-            std::optional<double> cost;
-            if (!all) {
-                cost = value.value();
-                putNumber(r, cost);
-            } else if (q && *q > 0) {
-                const std::optional<double> v = value.value();
-                if (v)
-                    cost = roundedLikeSql(*v / *q + 0.0005, 2, db);
-                putNumber(r, cost);
-            } else {
-                // The preset cost as it is kept, whatever it holds.
-                goods[RowPresetCost].putInto(r);
-                cost = numberOf(goods[RowPresetCost]);
-            }
-            goods[RowPrice].putInto(r);
-            putNumber(r, cost && q ? std::optional<double>(roundedLikeSql(*cost * *q, 4, db)) : std::nullopt);
-            putNumber(r, price && q ? std::optional<double>(roundedLikeSql(*price * *q, 4, db)) : std::nullopt);
-            for (const int column : {RowUnit, RowSpec, RowColour, RowDisabled, RowNote, RowStock, RowMinStock})
-                goods[column].putInto(r);
-        };
         while (c.next()) {
             // Over every warehouse the rows of one code (case ignored, as the
             // code column compares) are one goods; in one warehouse each
@@ -409,27 +419,27 @@ QueryResult readStretch(sqlite3 *db, const StockFilter &f, const QString &from, 
                          || NoCase::compare(QByteArrayView(rowCode.data(), qsizetype(rowCode.size())),
                                             QByteArrayView(code.data(), qsizetype(code.size())))
                              != 0)) {
-                putOut();
+                g.putOut(r, f, all, db);
                 open = false;
             }
             if (!open) {
                 code.assign(rowCode.data(), rowCode.size());
-                qty = value = sold = Sum{};
+                g.qty = g.value = g.sold = Sum{};
                 for (int column = RowGoodsSn; column < RowColumns; ++column)
-                    goods[column].keep(c, column);
+                    g.goods[column].keep(c, column);
                 open = true;
             }
             const std::optional<double> q = numberOf(c, RowQty);
             const std::optional<double> k = numberOf(c, RowCost);
-            qty.add(q);
-            sold.add(numberOf(c, RowSold));
+            g.qty.add(q);
+            g.sold.add(numberOf(c, RowSold));
             if (all)
-                value.add(q && k ? std::optional<double>(*q * *k) : std::nullopt);
+                g.value.add(q && k ? std::optional<double>(*q * *k) : std::nullopt);
             else
-                value = Sum{k.value_or(0), k.has_value()};
+                g.value = Sum{k.value_or(0), k.has_value()};
         }
         if (open)
-            putOut();
+            g.putOut(r, f, all, db);
     } catch (const NotPlainStock &) {
         const Statement s = stockStatement(f, from, to);
         return FastQuery::readOn(db, s.sql, s.params);

@@ -73,6 +73,34 @@ QueryResult readList(sqlite3 *db, Path path, const GoodsList &list, const SalesR
     return FastQuery::readOn(db, s.sql, s.params);
 }
 
+namespace {
+
+// First rows with, unless they are the whole list, the read of the whole
+// list on a worker's own connection to `file`.
+SalesRanking::FirstRows withRest(QueryResult rows, bool whole, Path rest, const QString &file,
+                                 const SalesRanking::Criteria &c, const GoodsList &list)
+{
+    SalesRanking::FirstRows out{std::move(rows), {}};
+    if (!whole)
+        out.rest = [file, c, &list, rest](const std::atomic<bool> *cancel) {
+            const Connections::FileConnection own(file, cancel, Connections::FileConnection::SortCacheKiB);
+            // Auto: a period the totals do not serve, its way counted
+            // here, on the worker's own connection. A statement under
+            // way on it is interrupted within a few thousand steps.
+            const CallOffCheck calledOff(cancel);
+            calledOff.now();
+            Path path = rest;
+            if (path == Path::Auto)
+                path = periodHoldsMost(own.handle(), list.flags, c.from, c.to) ? Path::Merged : Path::Statement;
+            QueryResult whole = readList(own.handle(), path, list, c, cancel);
+            calledOff.now();
+            return whole;
+        };
+    return out;
+}
+
+}
+
 // The list's first rows at once where it may be long and a worker can read
 // the rest: from the kept totals (all time, no key); for a shorter period
 // (no key), the list's own way to them, or, where its statement reads it,
@@ -89,23 +117,7 @@ SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const 
     sqlite3 *const db = own ? own->handle() : Connections::handleOf(dm().db());
     const bool workers = c.key.isEmpty() && n > 0 && !file.isEmpty();
     const auto withRest = [&](QueryResult rows, bool whole, Path rest) {
-        SalesRanking::FirstRows out{std::move(rows), {}};
-        if (!whole)
-            out.rest = [file, c, &list, rest](const std::atomic<bool> *cancel) {
-                const Connections::FileConnection own(file, cancel, Connections::FileConnection::SortCacheKiB);
-                // Auto: a period the totals do not serve, its way counted
-                // here, on the worker's own connection. A statement under
-                // way on it is interrupted within a few thousand steps.
-                const CallOffCheck calledOff(cancel);
-                calledOff.now();
-                Path path = rest;
-                if (path == Path::Auto)
-                    path = periodHoldsMost(own.handle(), list.flags, c.from, c.to) ? Path::Merged : Path::Statement;
-                QueryResult whole = readList(own.handle(), path, list, c, cancel);
-                calledOff.now();
-                return whole;
-            };
-        return out;
+        return RankingParts::withRest(std::move(rows), whole, rest, file, c, list);
     };
     // A period the totals do not serve: how the whole list reads it (a
     // count of up to two in five of every line) is chosen on the worker.

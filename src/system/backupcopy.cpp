@@ -7,6 +7,7 @@
 #include <QThread>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,6 +67,77 @@ std::function<void(const QString &, qint64)> &copyHook()
     return hook;
 }
 
+namespace {
+
+// Writes all `n` bytes of `buf` at `at`.
+bool writeAll(int to, const char *buf, qint64 n, qint64 at)
+{
+    while (n > 0) {
+        const ssize_t w = ::pwrite(to, buf, size_t(n), off_t(at));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        buf += w;
+        n -= w;
+        at += w;
+    }
+    return true;
+}
+
+// One stretch read into `buf` and written out: the first page, whose header
+// is marked there as a stand-alone file's, or any stretch the kernel cannot
+// copy. The bytes copied (0 at the end of the file), or -1 with `error` set.
+qint64 copyThroughBuffer(int from, int to, QByteArray &buf, qint64 done, QString *error)
+{
+    if (buf.isEmpty())
+        buf.resize(4 << 20);
+    const qint64 want = done == 0 ? qMin<qint64>(65536, buf.size()) : buf.size();
+    ssize_t r;
+    do
+        r = ::pread(from, buf.data(), size_t(want), off_t(done));
+    while (r < 0 && errno == EINTR);
+    if (r < 0) {
+        *error = systemError(QStringLiteral("读取失败"));
+        return -1;
+    }
+    if (r == 0)
+        return 0;
+    if (done == 0 && r >= 20) {
+        // Header bytes 18 and 19: 2 = write-ahead log, 1 = rollback journal.
+        buf[18] = 1;
+        buf[19] = 1;
+    }
+    if (!writeAll(to, buf.constData(), r, done)) {
+        *error = systemError(QStringLiteral("写入失败"));
+        return -1;
+    }
+    return r;
+}
+
+// One stretch copied by the kernel from file to file: the bytes copied (0 at
+// the end of the file), -1 with `error` set, or nothing where the file
+// systems cannot copy so.
+std::optional<qint64> copyByKernel(int from, int to, qint64 done, qint64 total, QString *error)
+{
+    constexpr qint64 Stretch = 32 << 20;
+    for (;;) {
+        loff_t inAt = done, outAt = done;
+        const ssize_t c = ::copy_file_range(from, &inAt, to, &outAt, size_t(qMin(Stretch, total - done)), 0);
+        if (c < 0 && errno == EINTR)
+            continue;
+        if (c < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL))
+            return std::nullopt;
+        if (c < 0) {
+            *error = systemError(QStringLiteral("复制失败"));
+            return -1;
+        }
+        return c;
+    }
+}
+
+}
+
 // Copies the bytes of a database file that no one can change meanwhile,
 // marking the copy as a stand-alone file (rollback journal, no write-ahead
 // log), and forces it to disk. The first page goes through a buffer (its
@@ -91,64 +163,23 @@ bool copyStableFile(const QString &source, const QString &target, const Backup::
     }
     const int from = in.handle(), to = out.handle();
     const qint64 total = in.size();
-    const auto failed = [&](const QString &what) {
-        *error = systemError(what);
-        return false;
-    };
-    // Writes all `n` bytes of `buf` at `at`.
-    const auto writeAll = [to](const char *buf, qint64 n, qint64 at) {
-        while (n > 0) {
-            const ssize_t w = ::pwrite(to, buf, size_t(n), off_t(at));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                return false;
-            buf += w;
-            n -= w;
-            at += w;
-        }
-        return true;
-    };
-    constexpr qint64 Stretch = 32 << 20;
     QByteArray buf; // only where the kernel cannot copy
     bool byKernel = true;
     qint64 done = 0;
     while (done < total || done == 0) {
         qint64 n = 0;
         if (done == 0 || !byKernel) {
-            if (buf.isEmpty())
-                buf.resize(4 << 20);
-            const qint64 want = done == 0 ? qMin<qint64>(65536, buf.size()) : buf.size();
-            const ssize_t r = ::pread(from, buf.data(), size_t(want), off_t(done));
-            if (r < 0 && errno == EINTR)
-                continue;
-            if (r < 0)
-                return failed(QStringLiteral("读取失败"));
-            n = r;
-            if (n == 0)
-                break;
-            if (done == 0 && n >= 20) {
-                // Header bytes 18 and 19: 2 = write-ahead log, 1 = rollback journal.
-                buf[18] = 1;
-                buf[19] = 1;
-            }
-            if (!writeAll(buf.constData(), n, done))
-                return failed(QStringLiteral("写入失败"));
+            n = copyThroughBuffer(from, to, buf, done, error);
+        } else if (const std::optional<qint64> c = copyByKernel(from, to, done, total, error)) {
+            n = *c;
         } else {
-            loff_t inAt = done, outAt = done;
-            const ssize_t c = ::copy_file_range(from, &inAt, to, &outAt, size_t(qMin(Stretch, total - done)), 0);
-            if (c < 0 && errno == EINTR)
-                continue;
-            if (c < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
-                byKernel = false;
-                continue;
-            }
-            if (c < 0)
-                return failed(QStringLiteral("复制失败"));
-            n = c;
-            if (n == 0)
-                break;
+            byKernel = false;
+            continue;
         }
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
         // The disk starts on this stretch now; the sync below waits for all.
         // A caller that forces the file to disk itself does so while it
         // reads the copy back, which the stretches' writes would only hold up.
@@ -163,8 +194,10 @@ bool copyStableFile(const QString &source, const QString &target, const Backup::
         *error = QStringLiteral("复制时文件变短了：应有%1字节，只读到%2字节").arg(qMax(total, atLeast)).arg(done);
         return false;
     }
-    if (toDisk == ToDisk::Now && ::fsync(to) != 0)
-        return failed(QStringLiteral("写入磁盘失败"));
+    if (toDisk == ToDisk::Now && ::fsync(to) != 0) {
+        *error = systemError(QStringLiteral("写入磁盘失败"));
+        return false;
+    }
     return true;
 }
 
