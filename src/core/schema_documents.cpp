@@ -3,9 +3,12 @@
 
 namespace Schema::Data {
 
-const std::vector<TableDef> &documentTables()
+namespace {
+
+// Purchase receipts and returns, sales and sales returns.
+std::vector<TableDef> tradeDocumentTables()
 {
-    static const std::vector<TableDef> defs = {
+    return {
         {"jxc_jhd", Business,
              "j_sn:v16 ghs_sn:v8 ck_sn:v8 j_jhrq:v16 j_yfje:m j_sfje:m u_sn:v8 j_note:v200 a_name:v32 "
              "j_sn2:v16 j_yhje:m j_th:i j_qk:B j_dhdid:v16 j_dhbz:i",
@@ -44,6 +47,13 @@ const std::vector<TableDef> &documentTables()
              "gl_djh:v16 g_sn:v32 th_dj:m th_sl:m th_zje:m a_name:v32 th_dzl:m th_zhje:m t_ph:v64 "
              "t_scrq:v16",
              "gl_djh; g_sn"},
+    };
+}
+
+// What the sales documents leave beside them.
+std::vector<TableDef> documentTraceTables()
+{
+    return {
         // Net sales per day and class, kept by triggers (see salesdays.h).
         {"jxc_xsrhz", Business,
              "rq:v10 lx:i gc_sn:v16 xs_sl:i xs_zje:i xs_n:i th_sl:i th_zje:i th_n:i",
@@ -75,6 +85,13 @@ const std::vector<TableDef> &documentTables()
              "hy_sn:v8 js_djh:v16 gl_djh:v16 js_lx:i js_je:m js_rq:v16 js_xh:i js_dy:v16 js_gd:i",
              // (fixed: found at each opening without reading the rows)
              "hy_sn,js_rq,js_xh; gl_djh; js_djh; js_gd where js_gd<>0 as fixed"},
+    };
+}
+
+// Transfers, losses, overflows, splits, assemblies and stock takes.
+std::vector<TableDef> stockDocumentTables()
+{
+    return {
         {"jxc_kcdbd", Business,
              "gl_djh:v16 ck_out:v8 ck_in:v8 db_dbrq:v20 u_sn:v8 db_note:v200 a_name:v32",
              "!gl_djh; db_dbrq"},
@@ -112,6 +129,14 @@ const std::vector<TableDef> &documentTables()
              "gl_djh,g_sn; pd_status; g_sn,ck_sn"},
         {"jxc_kcpdtemp", Business,
              "gl_djh:v16 pd_sl:m sp_sl:m ck_name:v64 pd_rq:v16 pd_status:B a_name:v32"},
+    };
+}
+
+// Documents waiting to be approved, the remarks documents pick from and
+// the counter lines parked.
+std::vector<TableDef> pendingTables()
+{
+    return {
         {"jxc_shdj", Business,
              "gl_djh:v16 ghs_sn:v8 ck_sn:v8 sh_rq:v16 sh_yfje:m sh_sfje:m sh_yhje:m u_sn:v8 sh_note:v200 "
              "a_name:v32 gl_djh2:v16 sh_th:i sh_flag:v8 sh_djzt:i sh_kmmc:v32",
@@ -127,6 +152,14 @@ const std::vector<TableDef> &documentTables()
              "ls_dhbz:i ls_flag:v8 ghs_sn:v8 gl_djh2:v16 ls_xsrq:v32 t_ph:v64 t_scrq:v16",
              "gl_djh; a_name; ls_xsrq; ls_flag,a_name"},
     };
+}
+
+}
+
+const std::vector<TableDef> &documentTables()
+{
+    static const std::vector<TableDef> defs = joined({tradeDocumentTables(), documentTraceTables(),
+                                                        stockDocumentTables(), pendingTables()});
     return defs;
 }
 

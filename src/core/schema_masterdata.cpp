@@ -240,12 +240,7 @@ std::vector<TableDef> importTables()
 
 const std::vector<TableDef> &masterDataTables()
 {
-    static const std::vector<TableDef> defs = [] {
-        std::vector<TableDef> all;
-        for (const std::vector<TableDef> &group : {goodsTables(), partnerTables(), registerTables(), importTables()})
-            all.insert(all.end(), group.begin(), group.end());
-        return all;
-    }();
+    static const std::vector<TableDef> defs = joined({goodsTables(), partnerTables(), registerTables(), importTables()});
     return defs;
 }
 

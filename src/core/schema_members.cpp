@@ -3,9 +3,13 @@
 
 namespace Schema::Data {
 
-const std::vector<TableDef> &memberTables()
+namespace {
+
+// The members, their levels, their discounts on stored value and the
+// fields of their own the operator names.
+std::vector<TableDef> memberRegisterTables()
 {
-    static const std::vector<TableDef> defs = {
+    return {
         {"jxc_hyfl", Kept,
              "hl_sn:v8 hl_name:v32 hl_zk:m hl_jfxx:m hl_jfsx:m hl_pfsp:b",
              "hl_sn",
@@ -37,6 +41,14 @@ const std::vector<TableDef> &memberTables()
              "hy_xjsyje hy_glnl hy_cg",
              {{"100001", "0000", "无卡客户", "100001", "100001", "0", "0", "0", "0", "0", "0", "0",
                "0", "0", "0", "0"}}},
+    };
+}
+
+// Count cards and their use, the members' payment records and the levels by
+// points.
+std::vector<TableDef> countCardTables()
+{
+    return {
         {"jxc_hycs", Business,
              "hy_sn:v8 g_sn:v32 hc_rq:v32 hc_cs:i hc_sycs:i hc_sele:b hc_je:m hc_note:v64 a_name:v32",
              "hy_sn,g_sn"},
@@ -52,6 +64,13 @@ const std::vector<TableDef> &memberTables()
              "hy_sn"},
         {"jxc_hyjbxx", Kept,
              "hj_sn:v8 hj_jbid:v16 hj_jbmc:v32 hj_zkl:m hj_jfxx:m hj_jfsx:m"},
+    };
+}
+
+// Member sales and gift exchanges for points.
+std::vector<TableDef> memberDocumentTables()
+{
+    return {
         {"jxc_hyxsd", Business,
              "gl_djh:v16 hy_sn:v8 hy_xsrq:v32 hy_je:m a_name:v32 u_sn:v8 hy_note:t hy_zffs:i hy_xj:m "
              "hy_czk:m hy_yhk:m hy_djq:m hy_zfje:m hy_bcjf:m hy_jfye:m hy_zhje:m hy_zjf:m",
@@ -65,6 +84,13 @@ const std::vector<TableDef> &memberTables()
         {"jxc_dhzp", Business,
              "gl_djh:v16 g_sn:v32 dh_zpjf:m dh_sl:m dh_jf:m a_name:v32",
              "gl_djh"},
+    };
+}
+
+// Counter sales and returns, and the counters themselves.
+std::vector<TableDef> counterTables()
+{
+    return {
         {"jxc_posxsd", Business,
              "gl_djh:v16 hy_sn:v8 pos_xsrq:v32 kh_sn:v8 ck_sn:v8 pos_yfje:m pos_sfje:m pos_mlje:m "
              "a_name:v32 u_sn:v8 pos_note:t pos_zffs:i pos_xj:m pos_czk:m pos_yhk:m pos_djq:m pos_yhje:m "
@@ -83,6 +109,14 @@ const std::vector<TableDef> &memberTables()
              "gl_djh"},
         {"jxc_postable", Business,
              "posnumber:v16 posname:v32 posunique:v32"},
+    };
+}
+
+// The points rules, points spent, and the counter's print, keys, font
+// and cash drawer.
+std::vector<TableDef> counterSetupTables()
+{
+    return {
         {"jxc_jfsz", Business,
              "jf_jfgz:i jf_mfje:m jf_djjf:b jf_jsrjf:m jf_jsrjl:m jf_dbjf:m jf_dbrq1:v32 jf_dbrq2:v32 "
              "jf_yelj:b jf_hysk:b jf_qchy:b jf_xgxf:b jf_ick:b jf_icktype:i",
@@ -120,6 +154,13 @@ const std::vector<TableDef> &memberTables()
              {{"14"}}},
         {"jxc_poskx", Business,
              "pos_com:v8"},
+    };
+}
+
+// Stored-value records and the counter's day closes.
+std::vector<TableDef> dayCloseTables()
+{
+    return {
         {"jxc_czxf", Business,
              "hy_sn:v8 xf_je:m hy_rq:v16 a_admin:v32 hy_bz:v64"},
         {"jxc_rjd", Business,
@@ -128,6 +169,14 @@ const std::vector<TableDef> &memberTables()
         {"jxc_rjsp", Business,
              "gl_djh:v16 rj_xsrq:v16 g_sn:v32 rj_sl:m rj_je:m a_name:v32",
              "gl_djh"},
+    };
+}
+
+// Gifts: their register, their receipts, those given and those a member
+// took.
+std::vector<TableDef> giftTables()
+{
+    return {
         {"jxc_zpxx", Business,
              "zp_sn:v8 zp_name:v32 zp_jm:v32 zp_sl:m zp_jf:m"},
         {"jxc_zpjh", Business,
@@ -142,6 +191,15 @@ const std::vector<TableDef> &memberTables()
              "hy_sn:v8 g_sn:v32 hz_sl:m hz_rq:v32 hz_dhjf:m hz_dhje:m a_name:v32",
              "hy_sn; hz_rq"},
     };
+}
+
+}
+
+const std::vector<TableDef> &memberTables()
+{
+    static const std::vector<TableDef> defs = joined({memberRegisterTables(), countCardTables(), memberDocumentTables(),
+                                                        counterTables(), counterSetupTables(), dayCloseTables(),
+                                                        giftTables()});
     return defs;
 }
 

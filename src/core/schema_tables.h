@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <vector>
 
 // The table descriptions in their compact source form, one list per group.
@@ -22,6 +23,15 @@ struct TableDef {
     const char *rowColumns = "";
     std::vector<std::vector<const char *>> rows = {};
 };
+
+// A list kept in named groups: the groups one after another, in the order given.
+inline std::vector<TableDef> joined(std::initializer_list<std::vector<TableDef>> groups)
+{
+    std::vector<TableDef> all;
+    for (const std::vector<TableDef> &group : groups)
+        all.insert(all.end(), group.begin(), group.end());
+    return all;
+}
 
 const std::vector<TableDef> &masterDataTables();
 const std::vector<TableDef> &documentTables();
