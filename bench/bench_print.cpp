@@ -231,6 +231,20 @@ QILAN_BENCH_MAIN(bench_print)
             std::printf("  a template that is no list: Qt's layout of its body %.1f ms, %d pages; its pages with its "
                         "rows whole %.1f ms, %d pages\n",
                         laid, body.doc.pageCount(), t.nsecsElapsed() / 1e6, pages.count());
+            // Its steps: the moves found on windows of its rows, made on the body, and those left.
+            ReportPages::LaidOut steps(card.html(), 1047.8, 680);
+            t.restart();
+            const auto moves = ReportPages::TablePages(steps, card.html(), 680, true).rowMoves({});
+            const double found = t.nsecsElapsed() / 1e6;
+            t.restart();
+            if (moves)
+                steps.moveRows(*moves);
+            steps.doc.pageCount();
+            const double made = t.nsecsElapsed() / 1e6;
+            t.restart();
+            const int left = ReportPages::keepRowsWhole(steps.doc);
+            std::printf("    %lld moves found on windows in %.1f ms, made in %.1f ms; %d left, moved one by one in %.1f ms\n",
+                        moves ? qlonglong(moves->size()) : -1LL, found, made, left, t.nsecsElapsed() / 1e6);
         }
     }
     return 0;

@@ -326,8 +326,11 @@ std::optional<QList<RowMove>> TablePages::rowMoves(const std::function<bool()> &
     for (int first = m_heading, end = first; first < rows;) {
         if (stop && stop())
             return std::nullopt;
-        // From `first` at a page's top: the rows of the body's two pages from where it stands there.
-        end = std::max(end, std::min(rows, firstRowFrom(first, int(rowTop(first) / m_pageHeight) + 2) + 1));
+        // From `first` at a page's top: half as many rows again as the body's
+        // page it stands on holds (a longer window where they all fit).
+        const int page = int(rowTop(first) / m_pageHeight);
+        const int held = firstRowFrom(first, page + 1) - firstRowFrom(m_heading, page);
+        end = std::max(end, std::min(rows, first + 2 + held * 3 / 2));
         LaidOut window(rowsHtml(top, first, end), m_width, m_pageHeight);
         QTextTable *table = headedTable(window.doc);
         // Its rows must stand where the body's stand on such a page.
@@ -335,7 +338,7 @@ std::optional<QList<RowMove>> TablePages::rowMoves(const std::function<bool()> &
             || !same(cellText(window.doc, table, m_heading, 0).y(), top ? firstAt : laterAt))
             return std::nullopt;
         QList<RowMove> moves;
-        if (keepRowsWhole(window.doc, stop, &moves) < 0)
+        if (keepRowsWhole(window.doc, stop, &moves, 0) < 0)
             return std::nullopt;
         table = headedTable(window.doc);
         const int listed = tableIndex(window.doc, table);

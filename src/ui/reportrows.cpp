@@ -148,6 +148,7 @@ public:
     }
     int run(const std::function<bool()> &stop);
     QList<RowMove> *moves = nullptr;
+    int lastPage = -1; // rows starting on pages after it are left as they are (-1: none)
 
 private:
     struct Table {
@@ -249,7 +250,7 @@ int Mover::run(const std::function<bool()> &stop)
     int moved = 0;
     while (true) {
         const Found f = firstBroken();
-        if (f.table < 0)
+        if (f.table < 0 || (lastPage >= 0 && pageOf(f.top) > lastPage))
             return moved;
         if (stop && stop())
             return -1;
@@ -264,7 +265,7 @@ int Mover::run(const std::function<bool()> &stop)
 
 } // namespace
 
-int keepRowsWhole(QTextDocument &doc, const std::function<bool()> &stop, QList<RowMove> *moves)
+int keepRowsWhole(QTextDocument &doc, const std::function<bool()> &stop, QList<RowMove> *moves, int lastPage)
 {
     const double pageHeight = doc.pageSize().height();
     if (pageHeight <= 0)
@@ -273,6 +274,7 @@ int keepRowsWhole(QTextDocument &doc, const std::function<bool()> &stop, QList<R
     doc.setUndoRedoEnabled(false);
     Mover mover(doc, pageHeight);
     mover.moves = moves;
+    mover.lastPage = lastPage;
     return mover.run(stop);
 }
 

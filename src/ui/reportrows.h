@@ -29,7 +29,9 @@ struct RowMove {
     int row = -1;
     double by = 0;
 };
-int keepRowsWhole(QTextDocument &doc, const std::function<bool()> &stop = {}, QList<RowMove> *moves = nullptr);
+// `lastPage`: only rows that start on it or before are moved (-1: all).
+int keepRowsWhole(QTextDocument &doc, const std::function<bool()> &stop = {}, QList<RowMove> *moves = nullptr,
+                  int lastPage = -1);
 // Where a table stands among the document's tables (RowMove::table); -1 for none.
 int tableIndex(const QTextDocument &doc, const QTextTable *table);
 // Makes each row `moves` names as much taller (a table moved), as
