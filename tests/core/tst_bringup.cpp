@@ -477,18 +477,17 @@ private slots:
         const QString target = dir.filePath(QStringLiteral("kill/data/jxc.mdb"));
         QDir().mkpath(QFileInfo(target).absolutePath());
         AppPaths::setHome(dir.filePath(QStringLiteral("kill")));
+        QVERIFY(QFile::copy(base, target));
+        CrashPoints::EveryStep steps(QFileInfo(target).absolutePath(), [] {
+            TF_DataModule module;
+            QString error;
+            if (AccountSet::openForLogIn(module, &error))
+                AccountSet::bringUpToDate(module);
+        });
         CrashPoints::Ended ended = CrashPoints::Ended::Crashed;
         QStringList seen;
         for (int step = 1; ended == CrashPoints::Ended::Crashed && step < 2000; ++step) {
-            for (const char *suffix : {"", "-wal", "-shm", "-journal"})
-                QFile::remove(target + QLatin1String(suffix));
-            QVERIFY(QFile::copy(base, target));
-            ended = CrashPoints::runCrashingAt(step, [] {
-                TF_DataModule module;
-                QString error;
-                if (AccountSet::openForLogIn(module, &error))
-                    AccountSet::bringUpToDate(module);
-            });
+            ended = steps.layOut(step);
             QVERIFY(ended != CrashPoints::Ended::Lost);
             TF_DataModule module;
             QString error;

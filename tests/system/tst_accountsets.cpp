@@ -58,12 +58,6 @@ bool commitToLogOnly(const QString &path, const char *sql)
     return ok && QFileInfo(path + "-wal").size() > 0;
 }
 
-void removeSetFile(const QString &path)
-{
-    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(path + suffix);
-}
-
 void write(const QString &path, const QByteArray &data)
 {
     QFile f(path);
@@ -292,17 +286,19 @@ private slots:
         // log of the old set replayed into the backup shows as both.
         onFile(backup, {"with recursive n(i) as (select 0 union all select i+1 from n where i<149) "
                         "insert into jxc_log (log_time,a_name,log_note) select '2024-05-01','admin',printf('NEW%04d',i) from n"});
-        const QString target = dir.filePath("jxc_100002.mdb");
+        // In a folder of its own: every file there is the set's.
+        const QString target = dir.filePath("set/jxc_100002.mdb");
+        QVERIFY(QDir().mkpath(dir.filePath("set")));
+        QVERIFY(QFile::copy(base, target));
+        QVERIFY(commitToLogOnly(target, "with recursive n(i) as (select 0 union all select i+1 from n where i<199) "
+                                        "insert into jxc_goods (g_sn,g_name) select printf('OLD%04d',i),'old' from n"));
+        CrashPoints::EveryStep steps(dir.filePath("set"), [&] { Backup::restoreClosedSet(backup, target); });
         CrashPoints::Ended ended = CrashPoints::Ended::Crashed;
         QStringList seen;
         int step = 0;
         while (ended == CrashPoints::Ended::Crashed && step < 1000) {
             ++step;
-            removeSetFile(target);
-            QVERIFY(QFile::copy(base, target));
-            QVERIFY(commitToLogOnly(target, "with recursive n(i) as (select 0 union all select i+1 from n where i<199) "
-                                            "insert into jxc_goods (g_sn,g_name) select printf('OLD%04d',i),'old' from n"));
-            ended = CrashPoints::runCrashingAt(step, [&] { Backup::restoreClosedSet(backup, target); });
+            ended = steps.layOut(step);
             QVERIFY(ended != CrashPoints::Ended::Lost);
             // Opened as the program opens a set, in write-ahead-log mode: a
             // log beside it, if any, is replayed.
