@@ -11,9 +11,12 @@ namespace Schema::Data {
 constexpr const char *kEmptyPasswordHash =
     "$argon2id$v=19$m=65536,t=2,p=1$Ih7MYKD65H+AVy1vVXAlUA$8Aygk+z2DtHWh7Z0Wp0ZbvQW/IN8W4DbROiFOkMfuL4";
 
-const std::vector<TableDef> &settingTables()
+namespace {
+
+// The skin, the operators, the company, the log and the roles.
+std::vector<TableDef> operatorTables()
 {
-    static const std::vector<TableDef> defs = {
+    return {
         {"jxc_skin", Kept,
              "skin_name:v64",
              "",
@@ -40,6 +43,13 @@ const std::vector<TableDef> &settingTables()
                "11111111111111111111111111111111", "11111111111111111111111111111111",
                "11111111111111111111111111111111", "11111111111111111111111111111111",
                "11111111111111111111111111111111"}}},
+    };
+}
+
+// The tips shown at start-up and the shift handovers.
+std::vector<TableDef> dailyTables()
+{
+    return {
         {"jxc_mryt", Kept,
              "mr_ts:v200 mr_state:v1 mr_rq:v16",
              "",
@@ -67,6 +77,13 @@ const std::vector<TableDef> &settingTables()
              "jb_begintime:v32 jb_endtime:v32 a_name:v32 jb_xjje:m jb_czkje:m jb_yhkje:m jb_djqje:m "
              "jb_xfje:m jb_xjxf:m jb_yhkxf:m jb_djqxf:m",
              "a_name"},
+    };
+}
+
+// The system's parameters and the backup schedule.
+std::vector<TableDef> parameterTables()
+{
+    return {
         {"jxc_xtcs", Kept,
              "cs_cgdj:i cs_xsdj:i cs_xgdj:B cs_kc:B cs_ysdh:B cs_spbh:B cs_ct:B cs_xt:B cs_cgyh:i "
              "cs_xsyh:i cs_shdj:B cs_shtc:B cs_xjyh:B cs_cbjs:i cs_xsws:i cs_ts:v64 cs_posdj:B "
@@ -81,6 +98,13 @@ const std::vector<TableDef> &settingTables()
                "0", "2", "0", "0", "1", "1", "1", "1", "1", "0", "1"}}},
         {"jxc_backup", Kept,
              "back_auto:B back_sj:i back_path:v200 back_exit:B"},
+    };
+}
+
+// The branches, the year-end figures and the label layout.
+std::vector<TableDef> branchTables()
+{
+    return {
         {"jxc_fd", Business,
              "fd_sn:v8 fd_name:v64 fd_dcrq:v16",
              "",
@@ -104,6 +128,14 @@ const std::vector<TableDef> &settingTables()
              {{"100", "30", "1", "150", "1", "麒澜软件标题", "2", "2", "2", "0", "1234567890", "2",
                "50", "50", "14", "1", "1", "麒澜软件脚注", "2", "100", "2", "0"}}},
     };
+}
+
+}
+
+const std::vector<TableDef> &settingTables()
+{
+    static const std::vector<TableDef> defs = joined({operatorTables(), dailyTables(),
+                                                        parameterTables(), branchTables()});
     return defs;
 }
 

@@ -77,8 +77,8 @@ namespace {
 
 // First rows with, unless they are the whole list, the read of the whole
 // list on a worker's own connection to `file`.
-SalesRanking::FirstRows withRest(QueryResult rows, bool whole, Path rest, const QString &file,
-                                 const SalesRanking::Criteria &c, const GoodsList &list)
+SalesRanking::FirstRows withWholeListRest(QueryResult rows, bool whole, Path rest, const QString &file,
+                                          const SalesRanking::Criteria &c, const GoodsList &list)
 {
     SalesRanking::FirstRows out{std::move(rows), {}};
     if (!whole)
@@ -117,7 +117,7 @@ SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const 
     sqlite3 *const db = own ? own->handle() : Connections::handleOf(dm().db());
     const bool workers = c.key.isEmpty() && n > 0 && !file.isEmpty();
     const auto withRest = [&](QueryResult rows, bool whole, Path rest) {
-        return RankingParts::withRest(std::move(rows), whole, rest, file, c, list);
+        return withWholeListRest(std::move(rows), whole, rest, file, c, list);
     };
     // A period the totals do not serve: how the whole list reads it (a
     // count of up to two in five of every line) is chosen on the worker.
