@@ -58,6 +58,11 @@ private:
 bool keepRowsWhole(ReportPages::LaidOut &body, const QString &html, double pageHeight,
                    const std::function<bool()> &leaving)
 {
+    // A body whose pages break no row (most) is not looked at a page at a time.
+    if (!ReportPages::anyRowBroken(body.doc)) {
+        body.rowsWhole = true;
+        return true;
+    }
     std::optional<QList<ReportPages::RowMove>> moves = ReportPages::TablePages(body, html, pageHeight, true).rowMoves(leaving);
     if (leaving())
         return false;

@@ -147,6 +147,7 @@ public:
             m_tables.append({t, groupsOf(*t)});
     }
     int run(const std::function<bool()> &stop);
+    bool anyBroken() { return firstBroken().table >= 0; }
     QList<RowMove> *moves = nullptr;
     int lastPage = -1; // rows starting on pages after it are left as they are (-1: none)
 
@@ -276,6 +277,12 @@ int keepRowsWhole(QTextDocument &doc, const std::function<bool()> &stop, QList<R
     mover.moves = moves;
     mover.lastPage = lastPage;
     return mover.run(stop);
+}
+
+bool anyRowBroken(QTextDocument &doc)
+{
+    const double pageHeight = doc.pageSize().height();
+    return pageHeight > 0 && Mover(doc, pageHeight).anyBroken();
 }
 
 int tableIndex(const QTextDocument &doc, const QTextTable *table)

@@ -32,6 +32,8 @@ struct RowMove {
 // `lastPage`: only rows that start on it or before are moved (-1: all).
 int keepRowsWhole(QTextDocument &doc, const std::function<bool()> &stop = {}, QList<RowMove> *moves = nullptr,
                   int lastPage = -1);
+// Whether its pages break a row that keepRowsWhole would move (a look, no layout).
+bool anyRowBroken(QTextDocument &doc);
 // Where a table stands among the document's tables (RowMove::table); -1 for none.
 int tableIndex(const QTextDocument &doc, const QTextTable *table);
 // Makes each row `moves` names as much taller (a table moved), as
