@@ -265,43 +265,9 @@ const QVector<QString> &GridModel::lowered(int sourceColumn) const
     return *m_lowerCache.insert(sourceColumn, std::move(texts));
 }
 
-QVector<int> GridModel::computeRows(const QVector<int> *within) const
-{
-    // Resolve fields and texts once, not per row: this is what a keystroke in
-    // a search box costs. A source that gives its columns folded is searched
-    // in its UTF-8 bytes; any other through the lower-cased text cache.
-    const auto *foldedSource = dynamic_cast<const FoldedTextSource *>(m_source.data());
-    const auto folded = [&](int c, const QByteArray &key) -> const FoldedColumn * {
-        if (!foldedSource || key.isEmpty())
-            return nullptr;
-        const FoldedColumn *f = foldedSource->foldedColumn(c);
-        return f && f->rowCount() == m_sourceRows ? f : nullptr;
-    };
-    const QByteArray key = FoldedText::key(m_key);
-    // One pass over a whole folded column costs less than looking row by
-    // row, unless only a few rows are left to look at.
-    const bool fewRows = within && within->size() < m_sourceRows / 8;
-    std::vector<char> keyMarks; // rows holding the key in a folded column
-    QVector<const FoldedColumn *> keyFolded; // searched row by row
-    QVector<const QVector<QString> *> keyTexts;
-    bool anyKeyColumn = false;
-    if (!m_key.isEmpty())
-        for (const QString &f : m_keyFields) {
-            const int c = sourceColumnOf(f);
-            if (c < 0)
-                continue;
-            anyKeyColumn = true;
-            if (const FoldedColumn *fc = folded(c, key)) {
-                if (fewRows) {
-                    keyFolded << fc;
-                } else {
-                    keyMarks.resize(size_t(m_sourceRows));
-                    FoldedText::markContaining(*fc, key, keyMarks);
-                }
-            } else {
-                keyTexts << &lowered(c);
-            }
-        }
+// The keyword and the conditions resolved to their columns and texts once,
+// not per row: this is what a keystroke in a search box costs.
+struct GridModel::Search {
     struct Cond {
         const QVector<QString> *texts;
         const FoldedColumn *folded;
@@ -310,39 +276,25 @@ QVector<int> GridModel::computeRows(const QVector<int> *within) const
         QByteArray key;
         std::vector<char> marks; // for Contains over a folded column
     };
+    QString text; // the keyword, lower-cased
+    QByteArray key; // the keyword, folded
+    std::vector<char> keyMarks; // rows holding the key in a folded column
+    QVector<const FoldedColumn *> keyFolded; // searched row by row
+    QVector<const QVector<QString> *> keyTexts;
+    bool anyKeyColumn = false;
     std::vector<Cond> conds;
-    for (const GridCondition &cond : m_conditions) {
-        const int c = sourceColumnOf(cond.field);
-        if (c < 0)
-            return {}; // a condition on a field the query lacks holds for no row
-        const QByteArray condKey = FoldedText::key(cond.value);
-        Cond k{nullptr, folded(c, condKey), cond.op, cond.value, condKey, {}};
-        if (!k.folded)
-            k.texts = &lowered(c);
-        else if (cond.op == GridCondition::Contains) {
-            k.marks.resize(size_t(m_sourceRows));
-            FoldedText::markContaining(*k.folded, condKey, k.marks);
-        }
-        conds.push_back(std::move(k));
+
+    bool holdsKey(int r) const
+    {
+        bool any = !keyMarks.empty() && keyMarks[size_t(r)];
+        for (int k = 0; !any && k < keyFolded.size(); ++k)
+            any = FoldedText::contains(*keyFolded.at(k), r, key);
+        for (int k = 0; !any && k < keyTexts.size(); ++k)
+            any = keyTexts.at(k)->at(r).contains(text);
+        return any;
     }
-    QVector<int> rows;
-    if (!m_key.isEmpty() && !anyKeyColumn)
-        return rows;
-    const bool keyed = !m_key.isEmpty();
-    rows.reserve(within ? within->size() : m_sourceRows);
-    const int count = within ? int(within->size()) : m_sourceRows;
-    for (int i = 0; i < count; ++i) {
-        const int r = within ? within->at(i) : i;
-        if (keyed) {
-            bool any = !keyMarks.empty() && keyMarks[size_t(r)];
-            for (int k = 0; !any && k < keyFolded.size(); ++k)
-                any = FoldedText::contains(*keyFolded.at(k), r, key);
-            for (int k = 0; !any && k < keyTexts.size(); ++k)
-                any = keyTexts.at(k)->at(r).contains(m_key);
-            if (!any)
-                continue;
-        }
-        bool all = true;
+    bool meetsConditions(int r) const
+    {
         for (const Cond &c : conds) {
             bool ok;
             if (c.folded) {
@@ -355,12 +307,86 @@ QVector<int> GridModel::computeRows(const QVector<int> *within) const
                     : c.op == GridCondition::StartsWith ? text.startsWith(c.value)
                                                         : text == c.value;
             }
-            if (!ok) {
-                all = false;
-                break;
-            }
+            if (!ok)
+                return false;
         }
-        if (all && (!m_rowTest || m_rowTest(r)))
+        return true;
+    }
+};
+
+// A source that gives its columns folded is searched in its UTF-8 bytes;
+// any other through the lower-cased text cache (null here).
+const FoldedColumn *GridModel::foldedColumn(int sourceColumn, const QByteArray &key) const
+{
+    const auto *foldedSource = dynamic_cast<const FoldedTextSource *>(m_source.data());
+    if (!foldedSource || key.isEmpty())
+        return nullptr;
+    const FoldedColumn *f = foldedSource->foldedColumn(sourceColumn);
+    return f && f->rowCount() == m_sourceRows ? f : nullptr;
+}
+
+void GridModel::resolveKey(Search &search, bool fewRows) const
+{
+    search.text = m_key;
+    search.key = FoldedText::key(m_key);
+    if (m_key.isEmpty())
+        return;
+    for (const QString &f : m_keyFields) {
+        const int c = sourceColumnOf(f);
+        if (c < 0)
+            continue;
+        search.anyKeyColumn = true;
+        if (const FoldedColumn *fc = foldedColumn(c, search.key)) {
+            if (fewRows) {
+                search.keyFolded << fc;
+            } else {
+                search.keyMarks.resize(size_t(m_sourceRows));
+                FoldedText::markContaining(*fc, search.key, search.keyMarks);
+            }
+        } else {
+            search.keyTexts << &lowered(c);
+        }
+    }
+}
+
+bool GridModel::resolveConditions(Search &search) const
+{
+    for (const GridCondition &cond : m_conditions) {
+        const int c = sourceColumnOf(cond.field);
+        if (c < 0)
+            return false;
+        const QByteArray condKey = FoldedText::key(cond.value);
+        Search::Cond k{nullptr, foldedColumn(c, condKey), cond.op, cond.value, condKey, {}};
+        if (!k.folded)
+            k.texts = &lowered(c);
+        else if (cond.op == GridCondition::Contains) {
+            k.marks.resize(size_t(m_sourceRows));
+            FoldedText::markContaining(*k.folded, condKey, k.marks);
+        }
+        search.conds.push_back(std::move(k));
+    }
+    return true;
+}
+
+QVector<int> GridModel::computeRows(const QVector<int> *within) const
+{
+    Search search;
+    // One pass over a whole folded column costs less than looking row by
+    // row, unless only a few rows are left to look at.
+    resolveKey(search, within && within->size() < m_sourceRows / 8);
+    if (!resolveConditions(search))
+        return {}; // a condition on a field the query lacks holds for no row
+    QVector<int> rows;
+    if (!m_key.isEmpty() && !search.anyKeyColumn)
+        return rows;
+    const bool keyed = !m_key.isEmpty();
+    rows.reserve(within ? within->size() : m_sourceRows);
+    const int count = within ? int(within->size()) : m_sourceRows;
+    for (int i = 0; i < count; ++i) {
+        const int r = within ? within->at(i) : i;
+        if (keyed && !search.holdsKey(r))
+            continue;
+        if (search.meetsConditions(r) && (!m_rowTest || m_rowTest(r)))
             rows.append(r);
     }
     if (!within)

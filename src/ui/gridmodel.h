@@ -7,6 +7,8 @@
 #include <QVector>
 #include <functional>
 
+struct FoldedColumn;
+
 // One column of a grid, named by the field it shows (the source model's
 // horizontal header text, which for a query model is the column name).
 struct GridColumn {
@@ -159,6 +161,11 @@ private:
     // The rows the filter keeps, sorted; with within, only those of these
     // rows, in their order.
     QVector<int> computeRows(const QVector<int> *within = nullptr) const;
+    struct Search;
+    const FoldedColumn *foldedColumn(int sourceColumn, const QByteArray &key) const;
+    void resolveKey(Search &search, bool fewRows) const;
+    // False when a condition names a field the source lacks.
+    bool resolveConditions(Search &search) const;
     void sortRows(QVector<int> &rows) const;
     const QVector<QString> &lowered(int sourceColumn) const;
     void buildPrepared() const;

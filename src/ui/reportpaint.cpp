@@ -139,62 +139,69 @@ struct Report::Pages::Data {
         if (whole)
             whole->letGo();
     }
+    bool measure(const Report &report, double pageWidth, double pageHeight);
+    bool chooseRoad(const Report &report, const Cancelled &asked);
+    bool layOut(const Report &report, const Cancelled &asked, Stillness &still);
     bool layOutWhole(const Report &report, const Cancelled &cancelled, Stillness &still);
+    WholeBodyWorker *startWhole(const std::function<void(bool)> &work) const;
+    static bool waitForWhole(WholeBody &made, const Cancelled &cancelled, bool turnHere, Stillness &still);
+    static void layOutBody(const std::shared_ptr<WholeBody> &made, const Report &report, double width, double bodyH,
+                           bool onWorker);
 };
 
-// The body filled and laid out whole on a worker, the window's thread
-// waiting for it: `cancelled` asked every 20 ms (where a print's progress
-// window turns its events), else the events turned there. False when
-// stopped.
-bool Report::Pages::Data::layOutWhole(const Report &report, const Cancelled &cancelled, Stillness &still)
+// The body filled and laid out in pages, its table's pages found, and
+// handed over in `made`; on a worker it then waits there until let go of,
+// and frees it.
+void Report::Pages::Data::layOutBody(const std::shared_ptr<WholeBody> &made, const Report &report, double width,
+                                     double bodyH, bool onWorker)
 {
-    auto made = std::make_shared<WholeBody>();
-    // On its worker, until its pages are let go of; on the caller's thread
-    // (no thread to be had) the caller keeps it.
-    auto work = [made, report, width = width, bodyH = bodyH](bool onWorker) {
-        // Qt's layout starts timers of its own: they need the thread to have
-        // an event dispatcher, which making an event loop gives it (the
-        // timers need never fire: the layout is driven to its end here).
-        const QEventLoop dispatcher;
-        const auto leaving = [&made] {
-            const std::lock_guard hold(made->lock);
-            return made->left;
-        };
-        QString html = report.expand().body;
-        auto body = std::make_unique<LaidOut>(html, width, bodyH);
+    // Qt's layout starts timers of its own: they need the thread to have
+    // an event dispatcher, which making an event loop gives it (the
+    // timers need never fire: the layout is driven to its end here).
+    const QEventLoop dispatcher;
+    const auto leaving = [&made] {
+        const std::lock_guard hold(made->lock);
+        return made->left;
+    };
+    QString html = report.expand().body;
+    auto body = std::make_unique<LaidOut>(html, width, bodyH);
+    if (!keepRowsWhole(*body, html, bodyH, leaving))
+        return;
+    int pages = body->doc.pageCount();
+    if (html.contains(QLatin1String("{{page"))) {
+        // In the flow only the count is known; a page number belongs in the header or footer.
+        html.replace(QLatin1String("{{page}}"), QString()).replace(QLatin1String("{{pages}}"), QString::number(pages));
+        body->doc.setHtml(html);
         if (!keepRowsWhole(*body, html, bodyH, leaving))
             return;
-        int pages = body->doc.pageCount();
-        if (html.contains(QLatin1String("{{page"))) {
-            // In the flow only the count is known; a page number belongs in the header or footer.
-            html.replace(QLatin1String("{{page}}"), QString()).replace(QLatin1String("{{pages}}"), QString::number(pages));
-            body->doc.setHtml(html);
-            if (!keepRowsWhole(*body, html, bodyH, leaving))
-                return;
-            pages = body->doc.pageCount();
-        }
-        auto table = std::make_unique<ReportPages::TablePages>(*body, html, bodyH);
-        std::unique_lock hold(made->lock);
-        if (made->left)
-            return;
-        made->body = std::move(body);
-        made->table = std::move(table);
-        made->pages = pages;
-        made->done = true;
-        made->changed.notify_all();
-        if (!onWorker)
-            return;
-        made->changed.wait(hold, [&made] { return made->left; });
-        table = std::move(made->table);
-        body = std::move(made->body);
-        hold.unlock();
-        // Freed here: the table before the body it reads.
-        table.reset();
-        body.reset();
-    };
+        pages = body->doc.pageCount();
+    }
+    auto table = std::make_unique<ReportPages::TablePages>(*body, html, bodyH);
+    std::unique_lock hold(made->lock);
+    if (made->left)
+        return;
+    made->body = std::move(body);
+    made->table = std::move(table);
+    made->pages = pages;
+    made->done = true;
+    made->changed.notify_all();
+    if (!onWorker)
+        return;
+    made->changed.wait(hold, [&made] { return made->left; });
+    table = std::move(made->table);
+    body = std::move(made->body);
+    hold.unlock();
+    // Freed here: the table before the body it reads.
+    table.reset();
+    body.reset();
+}
+
+// Kept by the program, on its windows' thread; elsewhere (a caller on a
+// worker of its own) laid out where it is asked for: null then, or when
+// no thread could be had.
+WholeBodyWorker *Report::Pages::Data::startWhole(const std::function<void(bool)> &work) const
+{
     WholeBodyWorker *holder = nullptr;
-    // Kept by the program, on its windows' thread; elsewhere (a caller on a
-    // worker of its own) laid out where it is asked for.
     const bool windowsThread =
         QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
     if (windowsThread) {
@@ -208,31 +215,139 @@ bool Report::Pages::Data::layOutWhole(const Report &report, const Cancelled &can
                       e.what());
         }
     }
+    return holder;
+}
+
+// False when stopped before the body was done: its worker is left to end
+// and free it.
+bool Report::Pages::Data::waitForWhole(WholeBody &made, const Cancelled &cancelled, bool turnHere, Stillness &still)
+{
+    std::unique_lock hold(made.lock);
+    while (!made.done) {
+        made.changed.wait_for(hold, std::chrono::milliseconds(cancelled || turnHere ? 20 : 1000));
+        if (made.done || (!cancelled && !turnHere))
+            continue;
+        hold.unlock();
+        const bool stop = cancelled ? cancelled() : (QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents), false);
+        still.turned();
+        hold.lock();
+        if (stop && !made.done) {
+            made.left = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The body filled and laid out whole on a worker, the window's thread
+// waiting for it: `cancelled` asked every 20 ms (where a print's progress
+// window turns its events), else the events turned there. False when
+// stopped.
+bool Report::Pages::Data::layOutWhole(const Report &report, const Cancelled &cancelled, Stillness &still)
+{
+    auto made = std::make_shared<WholeBody>();
+    // On its worker, until its pages are let go of; on the caller's thread
+    // (no thread to be had) the caller keeps it.
+    auto work = [made, report, width = width, bodyH = bodyH](bool onWorker) {
+        layOutBody(made, report, width, bodyH, onWorker);
+    };
+    WholeBodyWorker *holder = startWhole(work);
     if (!holder)
         work(false);
     // With no progress window (a report short enough to show none), the
     // window's thread still turns its events, the operator's input waiting.
     const bool turnHere = !cancelled && holder;
-    {
-        std::unique_lock hold(made->lock);
-        while (!made->done) {
-            made->changed.wait_for(hold, std::chrono::milliseconds(cancelled || turnHere ? 20 : 1000));
-            if (made->done || (!cancelled && !turnHere))
-                continue;
-            hold.unlock();
-            const bool stop = cancelled ? cancelled() : (QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents), false);
-            still.turned();
-            hold.lock();
-            if (stop && !made->done) {
-                made->left = true;
-                return false;
-            }
-        }
-    }
+    if (!waitForWhole(*made, cancelled, turnHere, still))
+        return false;
     whole = std::move(made);
     body = whole->body.get();
     table = whole->table.get();
     pages = whole->pages;
+    return true;
+}
+
+// The page's parts measured; false when they leave no room for a body.
+bool Report::Pages::Data::measure(const Report &report, double pageWidth, double pageHeight)
+{
+    width = pageWidth;
+    height = pageHeight;
+    name = report.name().toUtf8();
+    // The body is filled only where it is laid out whole: a list's pages
+    // are painted from its parts.
+    parts = report.expandEdges();
+    // Header and footer are measured with a wide page number in place.
+    headerH = parts.header.trimmed().isEmpty() ? 0 : LaidOut(withPage(parts.header, 999, 999), width).doc.size().height();
+    footerH = parts.footer.trimmed().isEmpty() ? 0 : LaidOut(withPage(parts.footer, 999, 999), width).doc.size().height();
+    // In Qt's own unit of length (1/64 px) the layout breaks its pages in,
+    // so that each page is painted from where the layout put it.
+    bodyH = std::floor((height - headerH - footerH) * 64) / 64;
+    return bodyH > 20;
+}
+
+// A list: its rows placed and painted a page at a time, where its layout
+// is found to be the body's; else the body laid out whole. False when
+// stopped.
+bool Report::Pages::Data::chooseRoad(const Report &report, const Cancelled &asked)
+{
+    const char *const who = name.constData();
+    QString notList;
+    sheet = report.listSheet(asked, &stopped, &notList);
+    if (stopped) {
+        qCInfo(lcPrint, "%s: stopped while its rows were filled", who);
+        return false;
+    }
+    // A long report whose pages are not made a page at a time has left
+    // the quick road: the default log keeps why.
+    const bool longReport = report.sizeHint() >= LongBody;
+    if (sheet) {
+        list = std::make_unique<ListPages::Layout>(*sheet, width, bodyH, asked);
+        if (list->stopped()) {
+            qCInfo(lcPrint, "%s: stopped while its rows were placed on pages", who);
+            stopped = true;
+            return false;
+        }
+        if (!list->ok()) {
+            road = QStringLiteral("a list of %1 rows, its body laid out whole: %2")
+                       .arg(sheet->rows.size())
+                       .arg(list->why())
+                       .toUtf8();
+            qCWarning(lcPrint, "%s: %s", who, road.constData());
+            list.reset();
+        }
+    } else if (longReport) {
+        road = QStringLiteral("not a list (%1), its body of some %2 characters laid out whole")
+                   .arg(notList)
+                   .arg(report.sizeHint())
+                   .toUtf8();
+        qCWarning(lcPrint, "%s: %s", who, road.constData());
+    } else {
+        road = "not a list, its body laid out whole";
+        qCDebug(lcPrint, "%s: not a list, its body laid out whole", who);
+    }
+    return true;
+}
+
+// The pages made by the road chosen. False when stopped.
+bool Report::Pages::Data::layOut(const Report &report, const Cancelled &asked, Stillness &still)
+{
+    const char *const who = name.constData();
+    if (list) {
+        pages = list->pageCount();
+        road = QStringLiteral("a list of %1 rows laid out a page at a time").arg(sheet->rows.size()).toUtf8();
+        qCDebug(lcPrint, "%s: a list of %lld rows laid out a page at a time, %d pages", who,
+                qlonglong(sheet->rows.size()), pages);
+    } else if (!layOutWhole(report, asked, still)) {
+        qCInfo(lcPrint, "%s: stopped while its body was laid out whole", who);
+        stopped = true;
+        pages = 0;
+        return false;
+    } else {
+        qCDebug(lcPrint, "%s: %d pages, %s", who, pages,
+                table->paintsOwnPages() ? "each page of its table painted from a document of its own"
+                                        : "each page painted from the whole body");
+        if (body->rowsMoved > 0)
+            qCDebug(lcPrint, "%s: %d rows its pages broke moved whole to the next page", who, body->rowsMoved);
+    }
     return true;
 }
 
@@ -246,79 +361,11 @@ Report::Pages::Pages(const Report &report, double width, double height, const Ca
         still.turned();
         return stop;
     });
-    d->width = width;
-    d->height = height;
-    d->name = report.name().toUtf8();
-    const char *name = d->name.constData();
-    // The body is filled only where it is laid out whole: a list's pages
-    // are painted from its parts.
-    d->parts = report.expandEdges();
-    const Parts &parts = d->parts;
-    // Header and footer are measured with a wide page number in place.
-    d->headerH = parts.header.trimmed().isEmpty() ? 0 : LaidOut(withPage(parts.header, 999, 999), width).doc.size().height();
-    d->footerH = parts.footer.trimmed().isEmpty() ? 0 : LaidOut(withPage(parts.footer, 999, 999), width).doc.size().height();
-    // In Qt's own unit of length (1/64 px) the layout breaks its pages in,
-    // so that each page is painted from where the layout put it.
-    d->bodyH = std::floor((height - d->headerH - d->footerH) * 64) / 64;
-    if (d->bodyH <= 20)
+    if (!d->measure(report, width, height) || !d->chooseRoad(report, asked) || !d->layOut(report, asked, still))
         return;
-
-    // A list: its rows placed and painted a page at a time, where its
-    // layout is found to be the body's; else the body laid out whole.
-    QString notList;
-    d->sheet = report.listSheet(asked, &d->stopped, &notList);
-    if (d->stopped) {
-        qCInfo(lcPrint, "%s: stopped while its rows were filled", name);
-        return;
-    }
-    // A long report whose pages are not made a page at a time has left
-    // the quick road: the default log keeps why.
-    const bool longReport = report.sizeHint() >= LongBody;
-    if (d->sheet) {
-        d->list = std::make_unique<ListPages::Layout>(*d->sheet, width, d->bodyH, asked);
-        if (d->list->stopped()) {
-            qCInfo(lcPrint, "%s: stopped while its rows were placed on pages", name);
-            d->stopped = true;
-            return;
-        }
-        if (!d->list->ok()) {
-            d->road = QStringLiteral("a list of %1 rows, its body laid out whole: %2")
-                          .arg(d->sheet->rows.size())
-                          .arg(d->list->why())
-                          .toUtf8();
-            qCWarning(lcPrint, "%s: %s", name, d->road.constData());
-            d->list.reset();
-        }
-    } else if (longReport) {
-        d->road = QStringLiteral("not a list (%1), its body of some %2 characters laid out whole")
-                      .arg(notList)
-                      .arg(report.sizeHint())
-                      .toUtf8();
-        qCWarning(lcPrint, "%s: %s", name, d->road.constData());
-    } else {
-        d->road = "not a list, its body laid out whole";
-        qCDebug(lcPrint, "%s: not a list, its body laid out whole", name);
-    }
-    if (d->list) {
-        d->pages = d->list->pageCount();
-        d->road = QStringLiteral("a list of %1 rows laid out a page at a time").arg(d->sheet->rows.size()).toUtf8();
-        qCDebug(lcPrint, "%s: a list of %lld rows laid out a page at a time, %d pages", name,
-                qlonglong(d->sheet->rows.size()), d->pages);
-    } else if (!d->layOutWhole(report, asked, still)) {
-        qCInfo(lcPrint, "%s: stopped while its body was laid out whole", name);
-        d->stopped = true;
-        d->pages = 0;
-        return;
-    } else {
-        qCDebug(lcPrint, "%s: %d pages, %s", name, d->pages,
-                d->table->paintsOwnPages() ? "each page of its table painted from a document of its own"
-                                           : "each page painted from the whole body");
-        if (d->body->rowsMoved > 0)
-            qCDebug(lcPrint, "%s: %d rows its pages broke moved whole to the next page", name, d->body->rowsMoved);
-    }
     if (const qint64 ms = still.longest(); ms > kStillMs)
-        qCWarning(lcPrint, "%s: the window stood still %lld ms while its pages were laid out (%s)", name, qlonglong(ms),
-                  d->road.constData());
+        qCWarning(lcPrint, "%s: the window stood still %lld ms while its pages were laid out (%s)", d->name.constData(),
+                  qlonglong(ms), d->road.constData());
 }
 
 Report::Pages::~Pages() = default;
