@@ -1,64 +1,47 @@
 #pragma once
+#include "masterdata/ui/khgl_import.h"
 #include "masterdata/ui/partnerforms.h"
 
-// The customer register windows.
-class TF_Khgl : public PartnerListForm {
+// The customer register: its windows (declared here, defined below) and their kind.
+struct CustomerWindows : PartnerWindows<PartnerKind::Customer, class TF_Khgl, class TF_Khgl_Add, class TF_Khgl_Modi,
+                                      class TF_Khgl_Search, class TF_Khgl_Type, class TF_Khgl_Copy, TF_Khgl_Import> {};
+
+// The customer list.
+class TF_Khgl : public PartnerListOf<CustomerWindows> {
     Q_OBJECT
 public:
-    explicit TF_Khgl(QWidget *parent = nullptr) : PartnerListForm(PartnerKind::Customer, parent) {}
-    static void open(QWidget *parent) { Windows::run<TF_Khgl>(parent); }
-
-protected:
-    std::optional<QString> openAdd() override;
-    std::optional<QString> openModify(const QString &code) override;
-    std::optional<PartnerSearch> openSearch() override;
-    void openImport() override;
-    std::optional<QString> openCopy() override;
+    using PartnerListOf::PartnerListOf;
 };
 
-class TF_Khgl_Add : public PartnerEditDialog {
+class TF_Khgl_Add : public PartnerAddOf<CustomerWindows> {
     Q_OBJECT
 public:
-    explicit TF_Khgl_Add(QWidget *parent = nullptr) : PartnerEditDialog(PartnerKind::Customer, false, parent) {}
-    // The code of the partner added; nothing when none was.
-    static std::optional<QString> open(QWidget *parent) { return run<TF_Khgl_Add>(parent, QString()); }
-
-protected:
-    std::optional<QString> openTypes() override;
+    using PartnerAddOf::PartnerAddOf;
 };
 
 // Opened by the customer list and by customer pickers of other windows:
 // the entry names the customer, the opener re-reads its list afterwards.
-class TF_Khgl_Modi : public PartnerEditDialog {
+class TF_Khgl_Modi : public PartnerModiOf<CustomerWindows> {
     Q_OBJECT
 public:
-    explicit TF_Khgl_Modi(QWidget *parent = nullptr) : PartnerEditDialog(PartnerKind::Customer, true, parent) {}
-    // Opened on the partner `code`; its code when it was saved.
-    static std::optional<QString> open(QWidget *parent, const QString &code) { return run<TF_Khgl_Modi>(parent, code); }
-
-protected:
-    std::optional<QString> openTypes() override;
+    using PartnerModiOf::PartnerModiOf;
 };
 
-class TF_Khgl_Search : public PartnerSearchDialog {
+class TF_Khgl_Search : public PartnerSearchOf<CustomerWindows> {
     Q_OBJECT
 public:
-    explicit TF_Khgl_Search(QWidget *parent = nullptr) : PartnerSearchDialog(PartnerKind::Customer, parent) {}
-    static std::optional<PartnerSearch> open(QWidget *parent) { return run<TF_Khgl_Search>(parent); }
+    using PartnerSearchOf::PartnerSearchOf;
 };
 
-class TF_Khgl_Type : public PartnerTypeDialog {
+class TF_Khgl_Type : public PartnerTypeOf<CustomerWindows> {
     Q_OBJECT
 public:
-    explicit TF_Khgl_Type(QWidget *parent = nullptr) : PartnerTypeDialog(PartnerKind::Customer, parent) {}
-    static std::optional<QString> open(QWidget *parent) { return run<TF_Khgl_Type>(parent); }
+    using PartnerTypeOf::PartnerTypeOf;
 };
 
 // "复制供货商信息到客户资料".
-class TF_Khgl_Copy : public PartnerCopyDialog {
+class TF_Khgl_Copy : public PartnerCopyOf<CustomerWindows> {
     Q_OBJECT
 public:
-    explicit TF_Khgl_Copy(QWidget *parent = nullptr) : PartnerCopyDialog(PartnerKind::Customer, parent) {}
-    // The code of the partner copied in; nothing when none was.
-    static std::optional<QString> open(QWidget *parent) { return run<TF_Khgl_Copy>(parent); }
+    using PartnerCopyOf::PartnerCopyOf;
 };

@@ -180,3 +180,72 @@ private:
     QLineEdit *m_key;
     QilanGrid *m_grid;
 };
+
+// One register's windows, the customers' or the suppliers': each a class of
+// its own, whose name is the window's name. PartnerWindows names them and
+// their kind; the bases below (their `R`) say once, for both registers,
+// which window opens which.
+template <PartnerKind Kind, class ListWindow, class AddWindow, class ModiWindow, class SearchWindow, class TypeWindow,
+          class CopyWindow, class ImportWindow>
+struct PartnerWindows {
+    static constexpr PartnerKind kind = Kind;
+    using List = ListWindow;
+    using Add = AddWindow;
+    using Modi = ModiWindow;
+    using Search = SearchWindow;
+    using Type = TypeWindow;
+    using Copy = CopyWindow;
+    using Import = ImportWindow;
+};
+
+template <class R> class PartnerListOf : public PartnerListForm {
+public:
+    explicit PartnerListOf(QWidget *parent = nullptr) : PartnerListForm(R::kind, parent) {}
+    static void open(QWidget *parent) { Windows::run<typename R::List>(parent); }
+
+protected:
+    std::optional<QString> openAdd() override { return R::Add::open(this); }
+    std::optional<QString> openModify(const QString &code) override { return R::Modi::open(this, code); }
+    std::optional<PartnerSearch> openSearch() override { return R::Search::open(this); }
+    void openImport() override { R::Import::open(this); }
+    std::optional<QString> openCopy() override { return R::Copy::open(this); }
+};
+
+template <class R> class PartnerAddOf : public PartnerEditDialog {
+public:
+    explicit PartnerAddOf(QWidget *parent = nullptr) : PartnerEditDialog(R::kind, false, parent) {}
+    // The code of the partner added; nothing when none was.
+    static std::optional<QString> open(QWidget *parent) { return run<typename R::Add>(parent, QString()); }
+
+protected:
+    std::optional<QString> openTypes() override { return R::Type::open(this); }
+};
+
+template <class R> class PartnerModiOf : public PartnerEditDialog {
+public:
+    explicit PartnerModiOf(QWidget *parent = nullptr) : PartnerEditDialog(R::kind, true, parent) {}
+    // Opened on the partner `code`; its code when it was saved.
+    static std::optional<QString> open(QWidget *parent, const QString &code) { return run<typename R::Modi>(parent, code); }
+
+protected:
+    std::optional<QString> openTypes() override { return R::Type::open(this); }
+};
+
+template <class R> class PartnerSearchOf : public PartnerSearchDialog {
+public:
+    explicit PartnerSearchOf(QWidget *parent = nullptr) : PartnerSearchDialog(R::kind, parent) {}
+    static std::optional<PartnerSearch> open(QWidget *parent) { return run<typename R::Search>(parent); }
+};
+
+template <class R> class PartnerTypeOf : public PartnerTypeDialog {
+public:
+    explicit PartnerTypeOf(QWidget *parent = nullptr) : PartnerTypeDialog(R::kind, parent) {}
+    static std::optional<QString> open(QWidget *parent) { return run<typename R::Type>(parent); }
+};
+
+template <class R> class PartnerCopyOf : public PartnerCopyDialog {
+public:
+    explicit PartnerCopyOf(QWidget *parent = nullptr) : PartnerCopyDialog(R::kind, parent) {}
+    // The code of the partner copied in; nothing when none was.
+    static std::optional<QString> open(QWidget *parent) { return run<typename R::Copy>(parent); }
+};
