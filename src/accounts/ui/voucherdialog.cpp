@@ -64,6 +64,54 @@ void choiceLayout(QilanForm *form, const QString &text, const QString &title, co
     v->addLayout(row);
 }
 
+SpreadOrOneDocument::SpreadOrOneDocument(const QString &verb, const char *oneName, QWidget *parent)
+    : QilanForm(parent)
+    , m_verb(verb)
+{
+    setWindowTitle(QStringLiteral("选择付款方式"));
+    setFixedSize(360, 180);
+    rZd = named(new QRadioButton(QStringLiteral("自动分配") + verb + QStringLiteral("单"), this), "rZd");
+    m_one = named(new QRadioButton(QStringLiteral("为单据") + verb, this), oneName);
+    m_one->setChecked(true);
+    choiceLayout(this, QString(), verb + QStringLiteral("方式"), {rZd, m_one}, [this] { accept(); });
+}
+
+void SpreadOrOneDocument::setDocument(const QString &number)
+{
+    m_one->setText(QStringLiteral("为单据") + number + m_verb);
+    m_one->setChecked(true);
+}
+
+SpreadDifference::SpreadDifference(const Captions &captions, const char *writeOffName, QWidget *parent)
+    : QilanForm(parent)
+    , m_captions(captions)
+{
+    setWindowTitle(QStringLiteral("差额处理"));
+    setFixedSize(400, 220);
+    m_writeOff = named(new QRadioButton(this), writeOffName);
+    rQk = named(new QRadioButton(this), "rQk");
+    choiceLayout(this, captions.text, QStringLiteral("差额处理选项"), {m_writeOff, rQk}, [this] {
+        // A write-off not allowed here is never applied, whatever was chosen last.
+        m_mode = m_writeOff->isChecked() && m_writeOff->isEnabled() ? QStringLiteral("yh") : QStringLiteral("qk");
+        accept();
+    });
+}
+
+void SpreadDifference::setDifference(const Money &rest, bool writeOffAllowed)
+{
+    const QString amount = DisplayFormat::amountFigure(rest.toDouble()) + QStringLiteral("元");
+    m_writeOff->setText(m_captions.writeOff + amount + QStringLiteral("进行核销"));
+    rQk->setText(m_captions.owing + amount);
+    m_writeOff->setEnabled(writeOffAllowed);
+    if (!writeOffAllowed)
+        rQk->setChecked(true);
+}
+
+void SpreadDifference::FormActivate()
+{
+    m_mode.clear();
+}
+
 OneDocumentDifference::OneDocumentDifference(const Captions &captions, QWidget *parent)
     : QilanForm(parent)
     , m_captions(captions)

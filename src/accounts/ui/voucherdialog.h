@@ -28,6 +28,64 @@ class QueryModel;
 void choiceLayout(QilanForm *form, const QString &text, const QString &title, const QList<QWidget *> &widgets,
                   std::function<void()> onOk);
 
+// "选择付款方式": a voucher spread over the party's open documents, or put on
+// the one the operator stood on. The supplier payment and the customer
+// receipt differ in their verb ("付款", "收款") and in the name of the
+// second choice.
+class SpreadOrOneDocument : public QilanForm {
+    Q_OBJECT
+public:
+    QRadioButton *rZd;
+
+protected:
+    SpreadOrOneDocument(const QString &verb, const char *oneName, QWidget *parent);
+
+    // The entry of each kind: the dialog of class T opened for the document
+    // `number`; that number once confirmed on it, "" for a voucher spread
+    // automatically, nothing when cancelled.
+    template <class T> static std::optional<QString> ask(QWidget *parent, const QString &number)
+    {
+        Windows::Opening<T> w(parent);
+        w->setDocument(number);
+        if (!w.run())
+            return std::nullopt;
+        return w->rZd->isChecked() ? QString() : number;
+    }
+
+    QRadioButton *m_one;
+
+private:
+    // Captions the one-document choice and selects it.
+    void setDocument(const QString &number);
+    QString m_verb;
+};
+
+// "差额处理" of a voucher spread automatically that pays less than is owed:
+// the rest written off, where that is allowed, or left owing.
+class SpreadDifference : public QilanForm {
+    Q_OBJECT
+public:
+    void FormActivate() override;
+    QRadioButton *rQk;
+
+protected:
+    // The text above the choices, and the captions of the write-off and of
+    // the rest owing, each followed by the amount (the write-off's then by
+    // "进行核销").
+    struct Captions {
+        QString text, writeOff, owing;
+    };
+    SpreadDifference(const Captions &captions, const char *writeOffName, QWidget *parent);
+    void setDifference(const Money &rest, bool writeOffAllowed);
+
+    QRadioButton *m_writeOff;
+    // "yh" or "qk" once confirmed.
+    QString m_mode;
+
+private:
+    Captions m_captions;
+};
+
 // "差额处理" of a voucher for one document that pays less than it owes:
 // from the party's advance, written off, or left owing with a reminder day.
 class OneDocumentDifference : public QilanForm {

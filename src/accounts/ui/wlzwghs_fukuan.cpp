@@ -12,70 +12,34 @@
 // ---- choice of mode ----------------------------------------------------------
 
 TF_WlzwGhs_FK1::TF_WlzwGhs_FK1(QWidget *parent)
-    : QilanForm(parent)
+    : SpreadOrOneDocument(QStringLiteral("付款"), "rFk", parent)
+    , rFk(m_one)
 {
-    setWindowTitle(QStringLiteral("选择付款方式"));
-    setFixedSize(360, 180);
-    rZd = named(new QRadioButton(QStringLiteral("自动分配付款单"), this), "rZd");
-    rFk = named(new QRadioButton(QStringLiteral("为单据付款"), this), "rFk");
-    choiceLayout(this, QString(), QStringLiteral("付款方式"), {rZd, rFk}, [this] { accept(); });
-}
-
-std::optional<QString> TF_WlzwGhs_FK1::open(QWidget *parent, const QString &receiptNo)
-{
-    Windows::Opening<TF_WlzwGhs_FK1> w(parent);
-    w->setReceipt(receiptNo);
-    if (!w.run())
-        return std::nullopt;
-    return w->rZd->isChecked() ? QString() : receiptNo;
-}
-
-void TF_WlzwGhs_FK1::setReceipt(const QString &number)
-{
-    rFk->setText(QStringLiteral("为单据") + number + QStringLiteral("付款"));
-}
-
-void TF_WlzwGhs_FK1::FormActivate()
-{
-    rFk->setChecked(true);
 }
 
 // ---- differences -------------------------------------------------------------
 
 TF_WlzwGhs_Fukuan_Chae::TF_WlzwGhs_Fukuan_Chae(QWidget *parent)
-    : QilanForm(parent)
+    : SpreadDifference({QStringLiteral("付款金额小于我方欠款金额，\n请在下面选项中对差额的处理作出选择："),
+                        QStringLiteral("对我方欠款"), QStringLiteral("我方欠款")},
+                       "rHx", parent)
+    , rHx(m_writeOff)
 {
-    setWindowTitle(QStringLiteral("差额处理"));
-    setFixedSize(400, 220);
-    rHx = named(new QRadioButton(this), "rHx");
-    rQk = named(new QRadioButton(this), "rQk");
-    choiceLayout(this, QStringLiteral("付款金额小于我方欠款金额，\n请在下面选项中对差额的处理作出选择："),
-                 QStringLiteral("差额处理选项"), {rHx, rQk}, [this] {
-                     m_mode = rHx->isChecked() ? QStringLiteral("yh") : QStringLiteral("qk");
-                     accept();
-                 });
 }
 
 std::optional<QString> TF_WlzwGhs_Fukuan_Chae::open(QWidget *parent, const Money &rest, bool writeOffAllowed)
 {
     Windows::Opening<TF_WlzwGhs_Fukuan_Chae> w(parent);
     w->setDifference(rest, writeOffAllowed);
+    w->rQk->setChecked(true);
     if (!w.run())
         return std::nullopt;
     return w->m_mode;
 }
 
-void TF_WlzwGhs_Fukuan_Chae::setDifference(const Money &rest, bool writeOffAllowed)
-{
-    rHx->setText(QStringLiteral("对我方欠款") + DisplayFormat::amountFigure(rest.toDouble()) + QStringLiteral("元进行核销"));
-    rQk->setText(QStringLiteral("我方欠款") + DisplayFormat::amountFigure(rest.toDouble()) + QStringLiteral("元"));
-    rHx->setEnabled(writeOffAllowed);
-    rQk->setChecked(true);
-}
-
 void TF_WlzwGhs_Fukuan_Chae::FormActivate()
 {
-    m_mode.clear();
+    SpreadDifference::FormActivate();
     rQk->setFocus();
 }
 

@@ -5,23 +5,22 @@ class QRadioButton;
 
 // "选择付款方式": spread the payment over the supplier's open receipts, or put
 // it on the receipt the operator stood on.
-class TF_WlzwGhs_FK1 : public QilanForm {
+class TF_WlzwGhs_FK1 : public SpreadOrOneDocument {
     Q_OBJECT
 public:
     explicit TF_WlzwGhs_FK1(QWidget *parent = nullptr);
     // Opened for the receipt the operator stood on: the receipt the payment
     // goes on once confirmed, "" for a payment spread automatically, nothing
     // when cancelled.
-    static std::optional<QString> open(QWidget *parent, const QString &receiptNo);
-    void FormActivate() override;
-    QRadioButton *rZd, *rFk;
-
-private:
-    void setReceipt(const QString &number);
+    static std::optional<QString> open(QWidget *parent, const QString &receiptNo)
+    {
+        return ask<TF_WlzwGhs_FK1>(parent, receiptNo);
+    }
+    QRadioButton *const rFk;
 };
 
 // "差额处理" of an automatic payment: write the rest off or leave it owing.
-class TF_WlzwGhs_Fukuan_Chae : public QilanForm {
+class TF_WlzwGhs_Fukuan_Chae : public SpreadDifference {
     Q_OBJECT
 public:
     explicit TF_WlzwGhs_Fukuan_Chae(QWidget *parent = nullptr);
@@ -29,11 +28,7 @@ public:
     // when cancelled.
     static std::optional<QString> open(QWidget *parent, const Money &rest, bool writeOffAllowed);
     void FormActivate() override;
-    QRadioButton *rHx, *rQk;
-
-private:
-    void setDifference(const Money &rest, bool writeOffAllowed);
-    QString m_mode;
+    QRadioButton *const rHx;
 };
 
 // "差额处理" of a payment of one receipt: from the advance, written off, or owing.

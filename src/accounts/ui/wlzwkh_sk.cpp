@@ -12,56 +12,23 @@ namespace {
 
 const QString kDifferenceText = QStringLiteral("收款金额小于该单据欠款金额，\n请在下面选项中对差额的处理做出选择：");
 
-QString rest(const Money &m)
-{
-    return DisplayFormat::amountFigure(m.toDouble()) + QStringLiteral("元");
-}
-
 }
 
 // ---- choice of mode ----------------------------------------------------------
 
 TF_Wlzwkh_Skfs::TF_Wlzwkh_Skfs(QWidget *parent)
-    : QilanForm(parent)
+    : SpreadOrOneDocument(QStringLiteral("收款"), "rDj", parent)
+    , rDj(m_one)
 {
-    setWindowTitle(QStringLiteral("选择付款方式"));
-    setFixedSize(360, 180);
-    rZd = named(new QRadioButton(QStringLiteral("自动分配收款单"), this), "rZd");
-    rDj = named(new QRadioButton(QStringLiteral("为单据收款"), this), "rDj");
-    rDj->setChecked(true);
-    choiceLayout(this, QString(), QStringLiteral("收款方式"), {rZd, rDj}, [this] { accept(); });
-}
-
-std::optional<QString> TF_Wlzwkh_Skfs::open(QWidget *parent, const QString &saleNo)
-{
-    Windows::Opening<TF_Wlzwkh_Skfs> w(parent);
-    w->setSale(saleNo);
-    if (!w.run())
-        return std::nullopt;
-    return w->rZd->isChecked() ? QString() : saleNo;
-}
-
-void TF_Wlzwkh_Skfs::setSale(const QString &number)
-{
-    rDj->setText(QStringLiteral("为单据") + number + QStringLiteral("收款"));
-    rDj->setChecked(true);
 }
 
 // ---- differences -------------------------------------------------------------
 
 TF_Wlzwkh_Sk_Chae2::TF_Wlzwkh_Sk_Chae2(QWidget *parent)
-    : QilanForm(parent)
+    : SpreadDifference({kDifferenceText, QStringLiteral("该单据对用客欠款"), QStringLiteral("该单据客户欠款")}, "rYh", parent)
+    , rYh(m_writeOff)
 {
-    setWindowTitle(QStringLiteral("差额处理"));
-    setFixedSize(400, 220);
-    rYh = named(new QRadioButton(this), "rYh");
-    rQk = named(new QRadioButton(this), "rQk");
     rQk->setChecked(true);
-    choiceLayout(this, kDifferenceText, QStringLiteral("差额处理选项"), {rYh, rQk}, [this] {
-        // A write-off not allowed here is never applied, whatever was chosen last.
-        m_mode = rYh->isChecked() && rYh->isEnabled() ? QStringLiteral("yh") : QStringLiteral("qk");
-        accept();
-    });
 }
 
 TF_Wlzwkh_Sk_Chae2::Kept &TF_Wlzwkh_Sk_Chae2::kept()
@@ -82,20 +49,6 @@ std::optional<QString> TF_Wlzwkh_Sk_Chae2::open(QWidget *parent, const Money &di
     if (!confirmed)
         return std::nullopt;
     return w->m_mode;
-}
-
-void TF_Wlzwkh_Sk_Chae2::setDifference(const Money &difference, bool writeOffAllowed)
-{
-    rYh->setText(QStringLiteral("该单据对用客欠款") + rest(difference) + QStringLiteral("进行核销"));
-    rQk->setText(QStringLiteral("该单据客户欠款") + rest(difference));
-    rYh->setEnabled(writeOffAllowed);
-    if (!writeOffAllowed)
-        rQk->setChecked(true);
-}
-
-void TF_Wlzwkh_Sk_Chae2::FormActivate()
-{
-    m_mode.clear();
 }
 
 TF_WlzwKh_Sk_Chae::TF_WlzwKh_Sk_Chae(QWidget *parent)

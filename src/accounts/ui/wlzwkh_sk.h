@@ -5,25 +5,21 @@ class QRadioButton;
 
 // "选择付款方式": spread the receipt over the customer's open sales, or put
 // it on the sale the operator stood on.
-class TF_Wlzwkh_Skfs : public QilanForm {
+class TF_Wlzwkh_Skfs : public SpreadOrOneDocument {
     Q_OBJECT
 public:
     explicit TF_Wlzwkh_Skfs(QWidget *parent = nullptr);
     // Opened for the sale the operator stood on: the sale the receipt goes
     // on once confirmed, "" for a receipt spread automatically, nothing when
     // cancelled.
-    static std::optional<QString> open(QWidget *parent, const QString &saleNo);
-    QRadioButton *rZd, *rDj;
-
-private:
-    // Captions the one-sale choice and selects it.
-    void setSale(const QString &number);
+    static std::optional<QString> open(QWidget *parent, const QString &saleNo) { return ask<TF_Wlzwkh_Skfs>(parent, saleNo); }
+    QRadioButton *const rDj;
 };
 
 // "差额处理" of an automatic receipt: write the rest off or leave it owing.
 // The choice of the last use stays selected, unless the write-off is not
 // allowed this time.
-class TF_Wlzwkh_Sk_Chae2 : public QilanForm {
+class TF_Wlzwkh_Sk_Chae2 : public SpreadDifference {
     Q_OBJECT
 public:
     explicit TF_Wlzwkh_Sk_Chae2(QWidget *parent = nullptr);
@@ -41,12 +37,7 @@ public:
         bool writeOff = false;
     };
     static Kept &kept();
-    void FormActivate() override;
-    QRadioButton *rYh, *rQk;
-
-private:
-    void setDifference(const Money &difference, bool writeOffAllowed);
-    QString m_mode;
+    QRadioButton *const rYh;
 };
 
 // "差额处理" of a receipt for one sale: from the advance, written off, or owing.

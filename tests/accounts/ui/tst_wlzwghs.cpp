@@ -439,6 +439,53 @@ private slots:
             QCOMPARE(scalar("select count(*) from jxc_thsp where gl_djh=?", {own}), QStringLiteral("2"));
         }));
     }
+
+    // The two choices before an automatic payment is saved: spread it or put
+    // it on the receipt stood on; and the rest it leaves, written off only
+    // where that is allowed, else left owing.
+    void paymentChoices()
+    {
+        const QString shots = qEnvironmentVariable("QILAN_SHOTS");
+        auto spread = [&](bool onReceipt) {
+            std::optional<QString> answer;
+            const bool shown = whileOpen<TF_WlzwGhs_FK1>(
+                [&] { answer = TF_WlzwGhs_FK1::open(nullptr, QStringLiteral("CJ20261217001")); },
+                [&](TF_WlzwGhs_FK1 *d) {
+                    QVERIFY(d->rFk->isChecked());
+                    QCOMPARE(d->rFk->text(), QStringLiteral("为单据CJ20261217001付款"));
+                    QCOMPARE(d->rZd->text(), QStringLiteral("自动分配付款单"));
+                    if (!shots.isEmpty())
+                        d->grab().save(shots + QStringLiteral("/wlzwghs-fk1.png"));
+                    (onReceipt ? d->rFk : d->rZd)->setChecked(true);
+                    d->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+                });
+            return shown ? answer.value_or(QStringLiteral("cancelled")) : QStringLiteral("not shown");
+        };
+        QCOMPARE(spread(true), QStringLiteral("CJ20261217001"));
+        QCOMPARE(spread(false), QString());
+
+        struct Case {
+            bool allowed, pickWriteOff;
+            const char *mode;
+        };
+        for (const Case &c : {Case{true, true, "yh"}, Case{true, false, "qk"}, Case{false, true, "qk"}}) {
+            std::optional<QString> mode;
+            QVERIFY(whileOpen<TF_WlzwGhs_Fukuan_Chae>(
+                [&] { mode = TF_WlzwGhs_Fukuan_Chae::open(nullptr, Money::fromInt(400), c.allowed); },
+                [&](TF_WlzwGhs_Fukuan_Chae *d) {
+                    QVERIFY(d->rQk->isChecked());
+                    QCOMPARE(d->rHx->isEnabled(), c.allowed);
+                    QCOMPARE(d->rHx->text(), QStringLiteral("对我方欠款400.00元进行核销"));
+                    QCOMPARE(d->rQk->text(), QStringLiteral("我方欠款400.00元"));
+                    if (!shots.isEmpty())
+                        d->grab().save(shots + QStringLiteral("/wlzwghs-chae-%1.png").arg(c.allowed));
+                    if (c.pickWriteOff)
+                        d->rHx->setChecked(true);
+                    d->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+                }));
+            QCOMPARE(mode, std::optional<QString>(QString::fromLatin1(c.mode)));
+        }
+    }
 };
 
 QILAN_TEST_MAIN(TestWlzwGhs)
