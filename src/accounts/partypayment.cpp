@@ -315,17 +315,19 @@ void creditMember(Documents::Posting &posting, const Request &r, const QString &
                      split.voucher, context.operatorName, r.note.trimmed(), kTopUpKind, number});
     journal.credit(r.partySn, credited, pointsFor(context, credited));
 
-    // The sales this payment's money settled get its allocation rows and
-    // its note, kept by the settlement.
+    // The voucher is written first: the settlement reads the payment from
+    // it as it reads every other. What its money puts on the card is the
+    // voucher's unallocated part, as a customer's advance is (money received
+    // that no sale holds), added by the settlement; the sales its money
+    // settles get its allocation rows and notes, and its note says so.
+    const QString note = memberVoucherNote(r, Money(), bonus);
+    insertVoucher(Party::Member, posting, r, number, Money(), note, r.amount, r.documentNo);
     Money settled;
-    const Ledger::MemberCredit credit{number, day, r.amount, bonus, r.documentNo, Money(), writtenOff};
-    for (const auto &c : Ledger::respreadMemberDebt(posting.member, r.partySn, credit, Ledger::UncarriedDebt::Stays))
+    for (const auto &c : Ledger::respreadMemberDebt(posting.member, r.partySn, {number}, Ledger::UncarriedDebt::Stays))
         if (c.document == number && c.change > Money())
             settled += c.change;
-    // What its money put on the card is the voucher's unallocated part, as a
-    // customer's advance is: money received that no sale holds.
-    insertVoucher(Party::Member, posting, r, number, r.amount - settled, memberVoucherNote(r, settled, bonus), r.amount,
-                  r.documentNo);
+    if (const QString said = memberVoucherNote(r, settled, bonus); said != note)
+        posting.voucher.setNote(number, said);
 }
 
 // A member's payment: what is owed, the refusal and the choices; with
@@ -373,8 +375,8 @@ Preview previewMember(const Request &r, bool settles)
     // What the save settles: the rule run from the payment's place as the
     // save runs it, the money first, then the bonus as card value; a debt
     // no sale carries is paid before anything goes onto the card.
-    const Ledger::CreditWalk walk = Ledger::walkMemberCredit(
-        r.partySn, {QString(), r.date.toString(kDay), r.amount, v.bonus, r.documentNo, Money()});
+    const Ledger::CreditWalk walk =
+        Ledger::walkMemberPayment(r.partySn, {r.date.toString(kDay), r.amount, v.bonus, r.documentNo, Money()});
     v.toCard = walk.cardAfter - walk.cardBefore;
     Money settled;
     for (const Settlement::Row &row : walk.rows) {

@@ -137,6 +137,18 @@ Money amountOf(const QVariant &cell, bool asRounded = false)
     return rounded ? Money::fromDouble(*rounded) : Money::fromVariant(cell);
 }
 
+// Each document moves the balance by what its posting put there: a sale
+// its cash-back and any overpayment less what it left unpaid, a counter
+// sale its cash-back less its card payment, a return what it put on the
+// card less the cash-back it took back, a payment its bonus.
+void put(Event &e, Money amount)
+{
+    if (amount > Money())
+        e.card = amount;
+    else if (amount.isNegative())
+        e.debit = -amount;
+}
+
 bool placedBefore(const Read &a, const Read &b)
 {
     if (a.e.day != b.e.day)
@@ -153,15 +165,38 @@ bool placedBefore(const Read &a, const Read &b)
 
 }
 
+Event payment(const QString &document, const QString &day, Money money, Money bonus, const QString &forSale,
+              Money writeOff)
+{
+    Event e;
+    e.document = document;
+    e.day = day;
+    e.money = std::max(money, Money());
+    e.forSale = forSale;
+    e.writeOff = std::max(writeOff, Money());
+    put(e, bonus);
+    return e;
+}
+
 namespace {
 
 // What each of the members' documents put on the balance, read from the
 // documents themselves, one kind of document at a time, then ordered.
 class DocumentsReader {
 public:
-    DocumentsReader(TF_DataModule &dm, const QString &memberSn)
-        : m_dm(dm), m_memberSn(memberSn), m_params{memberSn.isEmpty() ? WalkIn : memberSn}
+    // Every member's documents (`memberSn` empty) or one member's; of
+    // these, with `named`, only the documents of those numbers, each placed
+    // by its kept order (`kept`, Last where it has none yet).
+    DocumentsReader(TF_DataModule &dm, const QString &memberSn, const QStringList &named = {},
+                    const QHash<QString, qint64> *kept = nullptr)
+        : m_dm(dm), m_memberSn(memberSn), m_kept(kept),
+          // Documents are named by a set that keeps its rows.
+          m_settled(!named.isEmpty() || dm.tableExists(QStringLiteral("jxc_hyjs")))
     {
+        if (!named.isEmpty()) {
+            m_named = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(named)).toJson(QJsonDocument::Compact));
+            findKinds();
+        }
     }
     void sales();
     void returns();
@@ -171,40 +206,58 @@ public:
 
 private:
     // Each query names the member once: the one asked for, or every one
-    // but the walk-in member.
-    QString whose(const QString &column) const
+    // but the walk-in member. Where the documents are named, their numbers
+    // find them, not the member's whole history: the member's column is
+    // kept off its index then (the unary +).
+    QString whose(const QString &column, Params &params) const
     {
+        params << (m_memberSn.isEmpty() ? WalkIn : m_memberSn);
         return (m_memberSn.isEmpty() ? QStringLiteral(" and coalesce(%1,'') not in ('',?)")
-                                     : QStringLiteral(" and %1=?"))
+                                     : m_named.isEmpty() ? QStringLiteral(" and %1=?") : QStringLiteral(" and +%1=?"))
             .arg(column);
+    }
+    // The rows of the named documents only, by `column` (their number).
+    QString named(const QString &column, Params &params) const
+    {
+        if (m_named.isEmpty())
+            return QString();
+        params << m_named;
+        return QStringLiteral(" and %1 in (select value from json_each(?))").arg(column);
+    }
+    // Which tables hold the named documents: a kind none of them is of is
+    // not read.
+    void findKinds()
+    {
+        const QueryResult q = FastQuery::read(
+            m_dm.db(),
+            QStringLiteral("select max(exists(select 1 from jxc_lsxsd s where s.gl_djh=d.value)),max(exists(select 1 "
+                           "from jxc_xsthd t where t.gl_djh=d.value)),max(exists(select 1 from jxc_khfk k where "
+                           "k.kf_sn=d.value)),max(d.value like 'XF%') from json_each(?) d"),
+            {m_named});
+        for (int k = 0; k < 4; ++k)
+            m_kinds[k] = q.rowCount() == 1 && q.value(0, k).toBool();
     }
     void add(QString member, Event &&e, int rank, bool journaled, const SaleNow &now = {})
     {
         if (!e.empty())
             m_read.push_back(Read{std::move(member), std::move(e), rank, journaled, Last, Last, 0, now});
     }
-    // Each document moves the balance by what its posting put there: a sale
-    // its cash-back and any overpayment less what it left unpaid, a counter
-    // sale its cash-back less its card payment, a return what it put on the
-    // card less the cash-back it took back.
-    static void put(Event &e, Money amount)
-    {
-        if (amount > Money())
-            e.card = amount;
-        else if (amount.isNegative())
-            e.debit = -amount;
-    }
     void byMember(Ordered &out) const;
     void placeSharedDays(Ordered &out, bool keptOrder);
 
     TF_DataModule &m_dm;
     QString m_memberSn;
-    Params m_params;
+    QString m_named; // the numbers as a JSON list; empty: every document
+    const QHash<QString, qint64> *m_kept;
+    bool m_settled; // the set keeps its settlement rows (jxc_hyjs)
+    bool m_kinds[4] = {true, true, true, true}; // sales, returns, payments, top-ups and transfers to read
     std::vector<Read> m_read;
 };
 
 void DocumentsReader::sales()
 {
+    if (!m_kinds[0])
+        return;
     // Only the sales that moved the balance: a wholesale sale not paid
     // exactly with its cash, a counter sale paid from the card, a
     // cash-back. What a wholesale sale left is compared here within a
@@ -214,29 +267,34 @@ void DocumentsReader::sales()
     // earning (takeTwoWays).
     // A write-off the rule placed on a sale took it off its payable:
     // what the sale left to settle is its payable before that.
+    Params params;
+    const QString cashBacks = named(QStringLiteral("gl_djh"), params);
+    const QString twoWays = named(QStringLiteral("gl_djh"), params);
     const QString writtenOff =
-        m_dm.tableExists(QStringLiteral("jxc_hyjs"))
+        m_settled
             ? QStringLiteral("h as materialized (select gl_djh,sum(js_je) as w from jxc_hyjs where js_lx=4 and "
-                             "coalesce(gl_djh,'')<>'' group by gl_djh)")
+                             "coalesce(gl_djh,'')<>''%1 group by gl_djh)")
+                  .arg(named(QStringLiteral("gl_djh"), params))
             : QStringLiteral("h as (select null as gl_djh,0 as w where 0)");
     const QString left = QStringLiteral("(coalesce(s.ls_yfje,0)+coalesce(h.w,0)-coalesce(s.pos_xj,0))");
+    const QString which = named(QStringLiteral("s.gl_djh"), params);
     const QueryResult q = FastQuery::read(
         m_dm.db(),
-        QStringLiteral("with j as materialized (select gl_djh,jf_fxje from jxc_djjf where coalesce(jf_fxje,0)<>0), "
+        QStringLiteral("with j as materialized (select gl_djh,jf_fxje from jxc_djjf where coalesce(jf_fxje,0)<>0%1), "
                        "w as materialized (select gl_djh,jf_kje,jf_kfx,jf_pfx,jf_je from jxc_djjf where jf_kje is "
-                       "not null), %1 "
-                       "select s.hy_sn,s.gl_djh,substr(s.ls_xsrq,1,10),s.ls_zt,%2,coalesce(s.pos_czk,0),"
+                       "not null%2), %3 "
+                       "select s.hy_sn,s.gl_djh,substr(s.ls_xsrq,1,10),s.ls_zt,%4,coalesce(s.pos_czk,0),"
                        "coalesce(j.jf_fxje,0),(s.ls_zt='qtxs' and "
                        "coalesce(s.pos_czk,0)<>0) or coalesce(j.jf_fxje,0)<>0,coalesce(s.pos_xj,0),"
                        "coalesce(s.ls_sfje,0),w.jf_kje,w.jf_kfx,w.jf_pfx,coalesce(w.jf_je,0),coalesce(h.w,0) from "
                        "jxc_lsxsd s left join j on j.gl_djh=s.gl_djh left join w on w.gl_djh=s.gl_djh left join h "
-                       "on h.gl_djh=s.gl_djh where ((s.ls_zt='pf' and abs(%2)>=0.00004) or "
+                       "on h.gl_djh=s.gl_djh where ((s.ls_zt='pf' and abs(%4)>=0.00004) or "
                        "(s.ls_zt='qtxs' and coalesce(s.pos_czk,0)<>0) or (s.ls_zt in ('pf','qtxs') and "
-                       "coalesce(j.jf_fxje,0)<>0))")
-                .arg(writtenOff, left)
-            + whose(QStringLiteral("s.hy_sn")),
-        m_params);
-    m_read.reserve(size_t(q.rowCount()));
+                       "coalesce(j.jf_fxje,0)<>0))%5")
+                .arg(cashBacks, twoWays, writtenOff, left, which)
+            + whose(QStringLiteral("s.hy_sn"), params),
+        params);
+    m_read.reserve(m_read.size() + size_t(q.rowCount()));
     for (int r = 0; r < q.rowCount(); ++r) {
         // Within the margin but nothing at four decimals: not a sale that moved the balance.
         const Money left = amountOf(q.value(r, 4), true);
@@ -267,12 +325,16 @@ void DocumentsReader::sales()
 
 void DocumentsReader::returns()
 {
+    if (!m_kinds[1])
+        return;
+    Params params;
+    const QString which = named(QStringLiteral("t.gl_djh"), params);
     const QueryResult q = FastQuery::read(
         m_dm.db(),
         QStringLiteral("select t.hy_sn,t.gl_djh,substr(t.th_xsrq,1,10),coalesce(t.pos_czk,0),coalesce(j.jf_fxje,0) "
                        "from jxc_xsthd t left join jxc_djjf j on j.gl_djh=t.gl_djh where 1")
-            + whose(QStringLiteral("t.hy_sn")),
-        m_params);
+            + which + whose(QStringLiteral("t.hy_sn"), params),
+        params);
     for (int r = 0; r < q.rowCount(); ++r) {
         Event e;
         e.document = q.value(r, 1).toString();
@@ -284,6 +346,16 @@ void DocumentsReader::returns()
 
 void DocumentsReader::payments()
 {
+    if (!m_kinds[2])
+        return;
+    Params params;
+    const QString writeOffs = named(QStringLiteral("fk_sn"), params);
+    const QString placed = m_settled
+                               ? QStringLiteral("select js_djh,sum(js_je) as w from jxc_hyjs where js_lx=4%1 group by "
+                                                "js_djh")
+                                     .arg(named(QStringLiteral("js_djh"), params))
+                               : QStringLiteral("select null as js_djh,0 as w where 0");
+    const QString which = named(QStringLiteral("k.kf_sn"), params);
     const QueryResult q = FastQuery::read(
         m_dm.db(),
         // A payment takes its place on the day its money came (its cash
@@ -292,53 +364,58 @@ void DocumentsReader::payments()
         // sale always), and its voucher keeps its whole amount on its
         // write-off rows; one an earlier build fixed on the sales its
         // rows name stays there, taken off their payables.
-        QStringLiteral("with o as materialized (select fk_sn,sum(fk_je) as w from jxc_fkmx where fk_lx=0 "
-                       "group by fk_sn), p as materialized (%1) "
+        QStringLiteral("with o as materialized (select fk_sn,sum(fk_je) as w from jxc_fkmx where fk_lx=0%1 "
+                       "group by fk_sn), p as materialized (%2) "
                        "select k.hy_sn,k.kf_sn,coalesce((select substr(min(x.xj_rq),1,10) from jxc_xjyh x where "
                        "x.gl_djh=k.kf_sn),substr(k.kf_fkrq,1,10)),coalesce(k.kf_je,0),coalesce(k.gl_djh,''),"
-                       "case when p.js_djh is null then 0 else coalesce(o.w,0) end,coalesce(p.w,0) from jxc_khfk k "
+                       "coalesce(o.w,0),p.js_djh is not null,coalesce(p.w,0) from jxc_khfk k "
                        "left join o on o.fk_sn=k.kf_sn left join p on p.js_djh=k.kf_sn where "
-                       "coalesce(k.hy_sn,'')<>''")
-                .arg(m_dm.tableExists(QStringLiteral("jxc_hyjs"))
-                         ? QStringLiteral("select js_djh,sum(js_je) as w from jxc_hyjs where js_lx=4 group by js_djh")
-                         : QStringLiteral("select null as js_djh,0 as w where 0"))
-            + whose(QStringLiteral("k.hy_sn")),
-        m_params);
+                       "coalesce(k.hy_sn,'')<>''%3")
+                .arg(writeOffs, placed, which)
+            + whose(QStringLiteral("k.hy_sn"), params),
+        params);
     // A payment's bonus at the card type's factor is on its journal row.
     QHash<QString, Money> bonus;
     {
-        const QueryResult b = FastQuery::read(m_dm.db(),
-                                              QStringLiteral("select xf_id,sum(coalesce(xf_yhje,0)) from jxc_hyxf where "
-                                                             "coalesce(xf_id,'')<>''")
-                                                  + whose(QStringLiteral("hy_sn")) + QStringLiteral(" group by xf_id"),
-                                              m_params);
+        Params bonusParams;
+        const QString bonusOf = named(QStringLiteral("xf_id"), bonusParams);
+        const QueryResult b = FastQuery::read(
+            m_dm.db(),
+            QStringLiteral("select xf_id,sum(coalesce(xf_yhje,0)) from jxc_hyxf where coalesce(xf_id,'')<>''") + bonusOf
+                + whose(QStringLiteral("hy_sn"), bonusParams) + QStringLiteral(" group by xf_id"),
+            bonusParams);
         for (int r = 0; r < b.rowCount(); ++r)
             bonus.insert(b.value(r, 0).toString(), amountOf(b.value(r, 1)));
     }
     for (int r = 0; r < q.rowCount(); ++r) {
-        Event e;
-        e.document = q.value(r, 1).toString();
-        e.day = q.value(r, 2).toString();
-        e.money = amountOf(q.value(r, 3));
-        e.forSale = q.value(r, 4).toString();
-        e.writeOff = std::max(amountOf(q.value(r, 5)), Money());
-        e.writtenOffNow = amountOf(q.value(r, 6));
-        put(e, bonus.value(e.document));
-        if (e.money.isNegative())
-            e.money = Money();
+        const QString document = q.value(r, 1).toString();
+        // One posted now has no rows yet: this build's rule places its write-off.
+        const bool placedByRule = q.value(r, 6).toBool() || (m_kept && !m_kept->contains(document));
+        Event e = payment(document, q.value(r, 2).toString(), amountOf(q.value(r, 3)), bonus.value(document),
+                          q.value(r, 4).toString(), placedByRule ? amountOf(q.value(r, 5)) : Money());
+        e.writtenOffNow = amountOf(q.value(r, 7));
         add(q.value(r, 0).toString(), std::move(e), 2, true);
     }
 }
 
 void DocumentsReader::topUpsAndTransfers()
 {
+    if (!m_kinds[3])
+        return;
     // Top-ups and transfers; a member payment's journal row names its voucher.
+    Params params;
+    QString which;
+    if (!m_named.isEmpty()) {
+        params << m_named;
+        which = QStringLiteral(" and id in (select cast(substr(value,3) as integer) from json_each(?) where value like "
+                               "'XF%')");
+    }
     const QueryResult q = FastQuery::read(
         m_dm.db(),
         QStringLiteral("select hy_sn,'XF'||id,substr(xf_rq,1,10),coalesce(xf_je,0)+coalesce(xf_yhje,0),id from jxc_hyxf "
                        "where xf_zt in ('储值卡续费','会员转帐') and coalesce(xf_id,'')=''")
-            + whose(QStringLiteral("hy_sn")),
-        m_params);
+            + which + whose(QStringLiteral("hy_sn"), params),
+        params);
     for (int r = 0; r < q.rowCount(); ++r) {
         Event e;
         e.document = q.value(r, 1).toString();
@@ -410,11 +487,13 @@ void DocumentsReader::placeSharedDays(Ordered &out, bool keptOrder)
         }
     if (!shared.empty()) {
         QHash<QString, qint64> kept;
-        if (keptOrder && m_dm.tableExists(QStringLiteral("jxc_hyjs"))) {
-            const QueryResult q = FastQuery::read(m_dm.db(),
-                                                  QStringLiteral("select js_djh,min(coalesce(js_xh,0)) from jxc_hyjs where 1")
-                                                      + whose(QStringLiteral("hy_sn")) + QStringLiteral(" group by js_djh"),
-                                                  m_params);
+        if (m_kept) {
+            kept = *m_kept;
+        } else if (keptOrder && m_settled) {
+            Params params;
+            const QString sql = QStringLiteral("select js_djh,min(coalesce(js_xh,0)) from jxc_hyjs where 1")
+                                + whose(QStringLiteral("hy_sn"), params) + QStringLiteral(" group by js_djh");
+            const QueryResult q = FastQuery::read(m_dm.db(), sql, params);
             for (int r = 0; r < q.rowCount(); ++r)
                 kept.insert(q.value(r, 0).toString(), q.value(r, 1).toLongLong());
         }
@@ -459,14 +538,43 @@ Ordered DocumentsReader::ordered(bool keptOrder)
 
 }
 
-Ordered readDocuments(TF_DataModule &dm, const QString &memberSn, bool keptOrder)
+namespace {
+
+Ordered readEveryKind(DocumentsReader &reader, bool keptOrder)
 {
-    DocumentsReader reader(dm, memberSn);
     reader.sales();
     reader.returns();
     reader.payments();
     reader.topUpsAndTransfers();
     return reader.ordered(keptOrder);
+}
+
+}
+
+Ordered readDocuments(TF_DataModule &dm, const QString &memberSn, bool keptOrder)
+{
+    DocumentsReader reader(dm, memberSn);
+    return readEveryKind(reader, keptOrder);
+}
+
+std::vector<Read> readNamed(TF_DataModule &dm, const QString &memberSn, const QHash<QString, qint64> &kept,
+                            const QStringList &posted)
+{
+    QStringList named = kept.keys();
+    named += posted;
+    if (named.isEmpty())
+        return {};
+    DocumentsReader reader(dm, memberSn, named, &kept);
+    Ordered docs = readEveryKind(reader, true);
+    std::vector<Read> out;
+    out.reserve(docs.order.size());
+    for (const size_t i : docs.order) {
+        Read &d = docs.read[i];
+        d.kept = kept.value(d.e.document, Last);
+        d.e.seq = d.kept == Last ? 0 : d.kept;
+        out.push_back(std::move(d));
+    }
+    return out;
 }
 
 QHash<QString, QList<Event>> documents(TF_DataModule &dm, const QString &memberSn, bool keptOrder)

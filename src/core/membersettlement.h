@@ -155,4 +155,22 @@ struct Ordered {
 // afresh. Throws DbError.
 Ordered readDocuments(TF_DataModule &dm, const QString &memberSn, bool keptOrder);
 
+// One member's documents of those numbers, read as readDocuments() reads
+// every document and in its order, each found by its number so that the
+// cost follows how many are named, not the member's history: those whose
+// rows are kept (`kept`: each one's order, the least js_xh of its rows)
+// and those posted now (`posted`: no rows yet, after every kept document of
+// their day; a payment's write-off is placed by the rule). `e.seq` is the
+// kept order, 0 for a document posted now. A number that names no document
+// moving the balance is left out. On a set that keeps its settlement rows
+// (jxc_hyjs); throws DbError.
+std::vector<Read> readNamed(TF_DataModule &dm, const QString &memberSn, const QHash<QString, qint64> &kept,
+                            const QStringList &posted);
+
+// A member's payment as the rule takes it, read or about to be written:
+// its money (none below 0), the card type's bonus on it, the sale it was
+// taken for and what it let go.
+Event payment(const QString &document, const QString &day, Money money, Money bonus, const QString &forSale,
+              Money writeOff);
+
 }

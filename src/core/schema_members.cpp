@@ -61,7 +61,8 @@ std::vector<TableDef> countCardTables()
         {"jxc_hyxf", Business,
              "hy_sn:v8 xf_rq:v32 xf_je:m xf_yhje:m xf_xj:m xf_czk:m xf_xyk:m xf_djq:m xf_note:v64 "
              "xf_zt:v32 xf_fdzt:v32 xf_fd:v32 xf_id:v32 a_name:v32",
-             "hy_sn"},
+             // A member payment's journal row is found by its voucher (xf_id).
+             "hy_sn; xf_id"},
         {"jxc_hyjbxx", Kept,
              "hj_sn:v8 hj_jbid:v16 hj_jbmc:v32 hj_zkl:m hj_jfxx:m hj_jfsx:m"},
     };

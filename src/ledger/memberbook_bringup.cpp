@@ -217,12 +217,9 @@ void MembersAfresh::followFigures(const Settlement::Ordered &all, size_t first, 
         if (received != d.now.received || s->card != d.now.stored)
             m_figures.exec(m_db, QStringLiteral("update jxc_lsxsd set ls_sfje=?,pos_czk=? where gl_djh=?"),
                            {received.toVariant(), s->card.toVariant(), s.key()});
-        const Money payableChange = d.now.writtenOff - s->writtenOff;
-        if (!payableChange.isZero())
-            m_payables.exec(m_db,
-                            QStringLiteral("update jxc_lsxsd set ls_yfje=round(coalesce(ls_yfje,0)+?,4),"
-                                           "ls_yhje=round(coalesce(ls_yhje,0)-?,4) where gl_djh=?"),
-                            {payableChange.toVariant(), payableChange.toVariant(), s.key()});
+        const Money writtenOffChange = s->writtenOff - d.now.writtenOff;
+        if (!writtenOffChange.isZero())
+            moveWriteOffOnSale(m_dm, m_payables, s.key(), writtenOffChange);
     }
     for (const QList<Settlement::Row> &made : a.rows)
         for (const Settlement::Row &r : made)

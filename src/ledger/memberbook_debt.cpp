@@ -1,6 +1,7 @@
 #include "ledger/memberbook_debt.h"
 
 #include "core/datamodule.h"
+#include "core/fastquery.h"
 #include "core/membersettlement.h"
 #include "ledger/memberbook.h"
 #include "ledger/memberbook_bringup.h"
@@ -8,6 +9,8 @@
 #include "ledger/voucherbook.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
@@ -65,45 +68,6 @@ QList<KeptRow> rowsFrom(const QString &memberSn, const Place &from)
                         Money::fromVariant(q.value(4)), q.value(5).toString(), q.value(6).toLongLong(),
                         q.value(7).toString()};
     return rows;
-}
-
-// What a wholesale sale left to settle beyond its cash, and the two ways it
-// can earn (Settlement::takeTwoWays), read by readSaleRest.
-const QString SaleRestColumns = QStringLiteral(
-    "substr(s.ls_xsrq,1,10),round(coalesce(s.ls_yfje,0)-coalesce(s.pos_xj,0),4),j.jf_kje,j.jf_kfx,j.jf_pfx,"
-    "coalesce(j.jf_je,0),coalesce(j.jf_fxje,0) from jxc_lsxsd s left join jxc_djjf j on j.gl_djh=s.gl_djh");
-
-// `e` a sale with its rest, or no sale when it is not there or has none to
-// settle. The sale's day is taken when `day`. `writtenOff`: what the
-// write-offs' rows took off its payable.
-void readSaleRest(Event &e, QSqlQuery &q, bool day, Money writtenOff = Money())
-{
-    e.sale = false;
-    e.rest = Money();
-    if (!q.next())
-        return;
-    const Money rest = Money::fromVariant(q.value(1)) + writtenOff;
-    if (!(rest > Money()))
-        return;
-    e.sale = true;
-    e.rest = rest;
-    if (day)
-        e.day = q.value(0).toString();
-    Settlement::takeTwoWays(e, q.value(2), q.value(3), q.value(4), q.value(5), Money::fromVariant(q.value(6)));
-}
-
-// What a credit put on the balance or took off, as the rule's document.
-Event eventOf(const MemberCredit &credit)
-{
-    Event e;
-    e.document = credit.document;
-    e.day = credit.day;
-    e.money = std::max(credit.money, Money());
-    e.card = std::max(credit.card, Money());
-    e.debit = std::max(credit.debit, Money());
-    e.forSale = credit.forSale;
-    e.writeOff = std::max(credit.writeOff, Money());
-    return e;
 }
 
 // How much of the open sales a document's credits can settle at most.
@@ -194,80 +158,40 @@ QList<OpenAtPlace> openAtPlace(const QString &memberSn, const Place &from, Money
     return out;
 }
 
-// The documents kept from a place on, as their rows say, each with what it
-// did to the card, the rest of each sale among them as it stands and each
-// write-off as its payment keeps it.
+// The documents kept from a place on, as the documents themselves read
+// (Settlement::readNamed), the rows kept from there, and what the rows say
+// those documents did: to the card, and on each sale.
 struct KeptFrom {
     QList<KeptRow> rows;
     QList<Event> events;
-    QSet<QString> documents;     // of `events`
+    QSet<QString> documents;     // whose rows stand from the place on, but the one taken back
     Money poolChange;            // what the documents from the place on did to the card
     QHash<QString, Money> after; // what they settled on each sale, a sale's own take included
 };
 
-// The rows gathered into the documents' events; a document taken back
-// (`removed`) has none, though its rows count in what was done.
-KeptFrom eventsOf(QList<KeptRow> rows, const QString &removed, QHash<QString, Money> &writtenOn,
-                  QSet<QString> &writingOff)
+// A document taken back (`removed`) is not read, though its rows count in
+// what was done.
+KeptFrom keptFrom(const QString &memberSn, const Place &from, const QString &removed)
 {
     KeptFrom k;
-    k.rows = std::move(rows);
-    QHash<QString, int> eventAt;
+    k.rows = rowsFrom(memberSn, from);
+    QHash<QString, qint64> kept; // each document's place in the order
     for (const KeptRow &r : std::as_const(k.rows)) {
-        if (r.kind == WriteOffRow) {
-            if (!r.sale.isEmpty())
-                writtenOn[r.sale] += r.amount;
-            if (r.document != removed)
-                writingOff.insert(r.document);
-        }
         if (r.kind == SaleTakes || r.sale.isEmpty())
             k.poolChange += r.kind == SaleTakes || r.kind == DebitRow ? -r.amount : r.amount;
         if (r.kind != DebitRow && !r.sale.isEmpty())
             k.after[r.sale] += r.amount;
         if (r.document == removed)
             continue;
-        auto it = eventAt.constFind(r.document);
-        if (it == eventAt.constEnd()) {
-            Event e;
-            e.document = r.document;
-            e.day = r.day;
-            e.seq = r.seq;
-            e.forSale = r.forSale;
-            it = eventAt.insert(r.document, int(k.events.size()));
-            k.events << e;
-            k.documents.insert(r.document);
-        }
-        Event &e = k.events[*it];
-        if (r.kind == SaleTakes)
-            e.sale = true;
-        else if (r.kind == MoneyRow)
-            e.money += r.amount;
-        else if (r.kind == CardRow)
-            e.card += r.amount;
-        else if (r.kind == DebitRow)
-            e.debit += r.amount;
+        const auto it = kept.find(r.document);
+        if (it == kept.end())
+            kept.insert(r.document, r.seq);
+        else if (r.seq < *it)
+            *it = r.seq;
     }
-    return k;
-}
-
-KeptFrom keptFrom(const QString &memberSn, const Place &from, const QString &removed)
-{
-    QHash<QString, Money> writtenOn; // what write-offs took off each sale's payable
-    QSet<QString> writingOff;        // payments whose write-off the rule places
-    KeptFrom k = eventsOf(rowsFrom(memberSn, from), removed, writtenOn, writingOff);
-    // The rest of each sale now: what it left to settle beyond its cash.
-    Statement rest(QStringLiteral("select ") + SaleRestColumns + QStringLiteral(" where s.gl_djh=? and s.ls_zt='pf'"));
-    for (Event &e : k.events)
-        if (e.sale)
-            readSaleRest(e, rest.select({e.document}), false, writtenOn.value(e.document));
-    // A write-off is placed afresh from what its payment let go, as its
-    // voucher keeps it.
-    if (!writingOff.isEmpty()) {
-        Statement amount(QStringLiteral("select coalesce(sum(fk_je),0) from jxc_fkmx where fk_sn=? and fk_lx=0"));
-        for (Event &e : k.events)
-            if (writingOff.contains(e.document))
-                e.writeOff = Money::fromString(amount.scalar({e.document}));
-    }
+    k.documents = QSet<QString>(kept.keyBegin(), kept.keyEnd());
+    for (Settlement::Read &d : Settlement::readNamed(dm(), memberSn, kept, {}))
+        k.events << std::move(d.e);
     return k;
 }
 
@@ -278,31 +202,34 @@ KeptFrom keptFrom(const QString &memberSn, const Place &from, const QString &rem
 // member's end, a sale, a debit) needs them summed, not read one by one, so
 // that it costs what it changes. (A sale that earns one of two ways may
 // credit a cash-back either way.)
-Settlement::State stateAt(const QString &memberSn, const Place &from, const KeptFrom &k, const Event *added,
+Settlement::State stateAt(const QString &memberSn, const Place &from, const KeptFrom &k, const QList<Event> &added,
                           const QString &removed, bool dry)
 {
-    Money reach = added ? creditReach(*added) : Money();
+    Money reach;
     QSet<QString> forSales, walked = k.documents;
-    for (const Event &e : k.events) {
-        reach += creditReach(e);
-        if (!e.forSale.isEmpty())
-            forSales.insert(e.forSale);
-    }
-    if (added) {
-        walked.insert(added->document);
-        if (!added->forSale.isEmpty())
-            forSales.insert(added->forSale);
+    QJsonArray addedSales;
+    for (const QList<Event> *events : {&k.events, &added})
+        for (const Event &e : *events) {
+            reach += creditReach(e);
+            if (!e.forSale.isEmpty())
+                forSales.insert(e.forSale);
+        }
+    for (const Event &e : added) {
+        walked.insert(e.document);
+        if (e.sale)
+            addedSales.append(e.document);
     }
     walked.insert(removed);
     const Money openNow = Money::fromVariant(dm().queryScalar(
         QStringLiteral("select round(coalesce(sum(round(coalesce(ls_yfje,0)-coalesce(ls_sfje,0),4)),0),4) from "
                        "jxc_lsxsd where hy_sn=? and ls_zt='pf' and round(coalesce(ls_yfje,0)-coalesce(ls_sfje,0),4)>0 "
-                       "and gl_djh<>coalesce(?,'')"),
-        {memberSn, added && added->sale ? added->document : QString()}));
+                       "and gl_djh not in (select value from json_each(?))"),
+        {memberSn, QString::fromUtf8(QJsonDocument(addedSales).toJson(QJsonDocument::Compact))}));
     Settlement::State state;
     state.pool = memberBalance(memberSn) + openNow - k.poolChange;
-    if (added && !dry)
-        state.pool -= added->balanceChange();
+    if (!dry)
+        for (const Event &e : added)
+            state.pool -= e.balanceChange();
     // A document taken back: what it credited came off the balance; a sale
     // taken back had taken its own part and what other documents settled on
     // it; a write-off is still on the balance (the rows' change takes it off).
@@ -329,7 +256,8 @@ struct Walk {
     Money pool;
 };
 
-Walk walkFrom(Settlement::State state, const QList<Event> &events, const Event *added, CreditWalk *dry)
+// With `dry`, the payment to come (no number yet) gives it its rows and the card.
+Walk walkFrom(Settlement::State state, const QList<Event> &events, CreditWalk *dry)
 {
     Walk w;
     for (const Event &e : events) {
@@ -338,7 +266,7 @@ Walk walkFrom(Settlement::State state, const QList<Event> &events, const Event *
         const bool cardPaid = Settlement::run(state, e, made);
         if (e.twoWays && cardPaid != e.cardPaidNow)
             w.earnAgain << std::make_pair(&e, cardPaid);
-        if (dry && e.document == added->document) {
+        if (dry && e.document.isEmpty()) {
             dry->rows << made;
             dry->cardBefore = cardBefore;
             dry->cardAfter = std::max(state.pool, Money());
@@ -418,16 +346,23 @@ RowChanges writeRows(const QString &memberSn, const QList<KeptRow> &kept, const 
             c.add(r.document, r.sale, r.kind, made->second - r.amount, r.day);
         }
     }
-    for (const auto &[key, amount] : w.rows) {
-        if (seen.count(key) != 0)
-            continue;
-        const auto &[document, sale, kind] = key;
+    // New rows in the order of their documents: a row's order is never
+    // above its id (nextSeq), also where several documents are posted at once.
+    std::vector<std::pair<const Event *, const std::pair<const RowKey, Money> *>> added;
+    for (const auto &row : w.rows) {
+        const auto &[document, sale, kind] = row.first;
         // A sale's take and a write-off's row with no sale stand also at 0.
-        if (amount.isZero() && kind != SaleTakes && !(kind == WriteOffRow && sale.isEmpty()))
+        if (seen.count(row.first) != 0
+            || (row.second.isZero() && kind != SaleTakes && !(kind == WriteOffRow && sale.isEmpty())))
             continue;
-        const Event *e = w.placeOf.value(document);
-        insertRow.exec({memberSn, document, sale, kind, amount.toVariant(), e->day, e->seq, e->forSale});
-        c.add(document, sale, kind, amount, e->day);
+        added.emplace_back(w.placeOf.value(document), &row);
+    }
+    std::stable_sort(added.begin(), added.end(),
+                     [](const auto &a, const auto &b) { return Settlement::before(*a.first, *b.first); });
+    for (const auto &[e, row] : added) {
+        const auto &[document, sale, kind] = row->first;
+        insertRow.exec({memberSn, document, sale, kind, row->second.toVariant(), e->day, e->seq, e->forSale});
+        c.add(document, sale, kind, row->second, e->day);
     }
     return c;
 }
@@ -443,11 +378,10 @@ void applyChanges(const QString &memberSn, const RowChanges &c, const Walk &w)
             dm().execSql(QStringLiteral("update jxc_lsxsd set ls_sfje=round(coalesce(ls_sfje,0)+?,4),"
                                         "pos_czk=round(coalesce(pos_czk,0)+?,4) where gl_djh=?"),
                          {it->first.toVariant(), it->second.toVariant(), it.key()});
+    FastQuery::KeptStatement payable;
     for (auto it = c.writtenOff.constBegin(); it != c.writtenOff.constEnd(); ++it)
         if (!it->isZero())
-            dm().execSql(QStringLiteral("update jxc_lsxsd set ls_yfje=round(coalesce(ls_yfje,0)-?,4),"
-                                        "ls_yhje=round(coalesce(ls_yhje,0)+?,4) where gl_djh=?"),
-                         {it->toVariant(), it->toVariant(), it.key()});
+            moveWriteOffOnSale(dm(), payable, it.key(), *it);
     if (!c.writeOffOnBalance.isZero())
         dm().execSql(QStringLiteral("update jxc_hyxx set hy_zhje=round(coalesce(hy_zhje,0)+?,4) where hy_sn=?"),
                      {c.writeOffOnBalance.toVariant(), memberSn});
@@ -465,22 +399,21 @@ void applyChanges(const QString &memberSn, const RowChanges &c, const Walk &w)
 }
 
 // The rule run from `from`: the documents kept at or after it settle again,
-// with `added` (a document posted now, its place after every other on its
-// day) and without `removed` (a document taken back, whose rows are among
-// them). The state at `from` comes from the state now less what the
+// with `added` (documents posted now, their places after every other on
+// their days) and without `removed` (a document taken back, whose rows are
+// among them). The state at `from` comes from the state now less what the
 // documents from there did, so the cost follows what comes after `from`,
 // not the member's history. Returns the changes of the money rows on sales.
-// With `dry`, `added` is not yet on the balance and nothing is written:
-// `dry` gets its rows and the card.
-QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const Place &from, const Event *added,
+// With `dry`, `added` is a payment to come, not on the balance, and nothing
+// is written: `dry` gets its rows and the card.
+QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const Place &from, const QList<Event> &added,
                                 const QString &removed, UncarriedDebt uncarried, CreditWalk *dry = nullptr)
 {
     KeptFrom k = keptFrom(memberSn, from, removed);
     const Settlement::State state = stateAt(memberSn, from, k, added, removed, dry != nullptr);
-    if (added)
-        k.events << *added;
+    k.events << added;
     std::sort(k.events.begin(), k.events.end(), Settlement::before);
-    const Walk w = walkFrom(state, k.events, added, dry);
+    const Walk w = walkFrom(state, k.events, dry);
     if (dry)
         return {};
     if (w.pool.isNegative() && uncarried == UncarriedDebt::Refused)
@@ -546,6 +479,14 @@ qint64 nextSeq()
 
 }
 
+void moveWriteOffOnSale(TF_DataModule &dm, FastQuery::KeptStatement &statement, const QString &saleNo, Money amount)
+{
+    statement.exec(dm.db(),
+                   QStringLiteral("update jxc_lsxsd set ls_yfje=round(coalesce(ls_yfje,0)-?,4),"
+                                  "ls_yhje=round(coalesce(ls_yhje,0)+?,4) where gl_djh=?"),
+                   {amount.toVariant(), amount.toVariant(), saleNo});
+}
+
 QString settlePlaceJoinSql(const QString &alias)
 {
     // A set whose bring-up has not made the rows yet lists its sales by
@@ -579,41 +520,44 @@ QString voucherCardPartSql(const QString &alias)
     return QStringLiteral("(case when coalesce(%1.hy_sn,'')<>'' then -coalesce(%1.kf_fkje,0) else 0 end)").arg(alias);
 }
 
-QList<SettlementChange> respreadMemberDebt(MemberBook &book, const QString &memberSn, const MemberCredit &credit,
+QList<SettlementChange> respreadMemberDebt(MemberBook &book, const QString &memberSn, const QStringList &posted,
                                           UncarriedDebt uncarried)
 {
     if (walkIn(memberSn))
         return {};
     refuseWhileSettlementsPending();
-    Event e = eventOf(credit);
-    if (!credit.document.isEmpty()) {
+    for (const QString &document : posted) {
         // A sale paid in full with the money taken with it has received its
         // payable; what it took beyond is on the card (`pos_czk` negative).
         dm().execSql(QStringLiteral("update jxc_lsxsd set ls_sfje=ls_yfje where gl_djh=? and ls_zt='pf' and "
                                     "round(coalesce(ls_yfje,0)-coalesce(pos_xj,0),4)<=0 and "
                                     "round(coalesce(ls_sfje,0)-coalesce(ls_yfje,0),4)<>0"),
-                     {credit.document});
-        QSqlQuery q = dm().openSelect(QStringLiteral("select ") + SaleRestColumns
-                                          + QStringLiteral(" where s.gl_djh=? and s.ls_zt='pf' and s.hy_sn=?"),
-                                      {credit.document, memberSn});
-        readSaleRest(e, q, true);
+                     {document});
+        if (!dm().queryScalar(QStringLiteral("select 1 from jxc_hyjs where js_djh=? and hy_sn=? limit 1"),
+                              {document, memberSn})
+                 .isEmpty())
+            throw DbError(QStringLiteral("会员结算：单据%1已经记过").arg(document));
     }
-    if (e.empty())
+    // Read as every other document is, once its own rows are written.
+    QList<Event> added;
+    for (Settlement::Read &d : Settlement::readNamed(dm(), memberSn, {}, posted))
+        added << std::move(d.e);
+    if (added.isEmpty())
         return {};
-    if (!dm().queryScalar(QStringLiteral("select 1 from jxc_hyjs where js_djh=? and hy_sn=? limit 1"),
-                          {e.document, memberSn})
-             .isEmpty())
-        throw DbError(QStringLiteral("会员结算：单据%1已经记过").arg(e.document));
-    e.seq = nextSeq();
-    const QList<SettlementChange> changes = runFrom(book, memberSn, {e.day, e.seq}, &e, QString(), uncarried);
+    qint64 seq = nextSeq();
+    for (Event &e : added)
+        e.seq = seq++;
+    const Event &first = *std::min_element(added.cbegin(), added.cend(), Settlement::before);
+    const QList<SettlementChange> changes =
+        runFrom(book, memberSn, {first.day, first.seq}, added, QString(), uncarried);
     followMoney(changes, QString());
     return changes;
 }
 
-CreditWalk walkMemberCredit(const QString &memberSn, const MemberCredit &credit)
+CreditWalk walkMemberPayment(const QString &memberSn, const PaymentToCome &p)
 {
     CreditWalk walk;
-    Event e = eventOf(credit);
+    Event e = Settlement::payment(QString(), p.day, p.money, p.bonus, p.forSale, p.writeOff);
     // While the set's rows are still to be made its posting is refused; its
     // preview shows nothing settled.
     if (walkIn(memberSn) || e.empty() || memberSettlementsDue(dm()))
@@ -621,7 +565,7 @@ CreditWalk walkMemberCredit(const QString &memberSn, const MemberCredit &credit)
     e.seq = nextSeq();
     // The walk alone writes nothing, so it earns nothing either.
     MemberBook unused{PointsSettings(), QDate()};
-    runFrom(unused, memberSn, {e.day, e.seq}, &e, QString(), UncarriedDebt::Stays, &walk);
+    runFrom(unused, memberSn, {e.day, e.seq}, {e}, QString(), UncarriedDebt::Stays, &walk);
     return walk;
 }
 
@@ -631,12 +575,14 @@ bool writeOffPlacedBySettlement(const QString &voucherNo)
                 .isEmpty();
 }
 
-MemberCredit journalCredit(const QString &memberSn, const QString &day, Money card)
+QStringList journalDocuments(const QString &memberSn, int count)
 {
-    const QString id = dm().queryScalar(QStringLiteral("select max(id) from jxc_hyxf where hy_sn=?"), {memberSn});
-    MemberCredit credit{QStringLiteral("XF") + id, day, Money(), Money(), QString(), Money()};
-    (card.isNegative() ? credit.debit : credit.card) = card.isNegative() ? -card : card;
-    return credit;
+    QStringList out;
+    QSqlQuery q = dm().openSelect(QStringLiteral("select id from jxc_hyxf where hy_sn=? order by id desc limit ?"),
+                                  {memberSn, count});
+    while (q.next())
+        out.prepend(QStringLiteral("XF") + q.value(0).toString());
+    return out;
 }
 
 QList<SettledPart> takeBackMemberSettlements(MemberBook &book, const QString &memberSn, const QString &documentNo,
@@ -664,7 +610,7 @@ QList<SettledPart> takeBackMemberSettlements(MemberBook &book, const QString &me
     std::sort(parts.begin(), parts.end(), [](const SettledPart &a, const SettledPart &b) { return a.saleNo < b.saleNo; });
     if (!any || walkIn(memberSn))
         return parts;
-    followMoney(runFrom(book, memberSn, from, nullptr, documentNo, uncarried), documentNo);
+    followMoney(runFrom(book, memberSn, from, {}, documentNo, uncarried), documentNo);
     return parts;
 }
 

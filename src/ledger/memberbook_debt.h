@@ -8,6 +8,11 @@
 // A member's debt and its wholesale sales' parts, kept by record; the
 // messages of a member's account. Inside the posting's transaction; throws
 // DbError.
+class TF_DataModule;
+namespace FastQuery {
+class KeptStatement;
+}
+
 namespace Ledger {
 
 class MemberBook;
@@ -15,35 +20,20 @@ class MemberBook;
 inline const QString DebtBeyondSalesMessage =
     QStringLiteral("会员欠款超出其批发销售单的未付金额，不能保存！");
 
-// What one document put on a member's balance for its sales to settle, or
-// took off it: the money received (a member's payment), card value (a
-// top-up, a transfer in, a cash-back, an overpayment put on the card, a
-// return put on the card, a payment's bonus at the card type's factor), card
-// value taken off by a document that is not a wholesale sale (a counter sale
-// paid from the card, a transfer out), and the sale a payment was taken for.
-// Nothing put or taken: an empty document.
-struct MemberCredit {
-    QString document;
-    QString day; // yyyy-MM-dd, the document's place in the order with its posting
-    Money money;
-    Money card;
-    QString forSale;
-    Money debit;
-    // A member's payment's write-off: the amount let go, placed by the rule
-    // after its money and bonus (Settlement::Event::writeOff). The posting
-    // keeps it as its voucher's write-off row with no sale; the rows it
-    // makes take it off the sales' payables and put it on the balance.
-    Money writeOff;
-};
-inline const MemberCredit NoCredit{};
-// Card value put on the member's card (negative: taken off) by its latest
-// member journal row (jxc_hyxf: a top-up, a transfer), which names the credit.
-MemberCredit journalCredit(const QString &memberSn, const QString &day, Money card);
+// The numbers the member's latest `count` member journal rows (jxc_hyxf: a
+// top-up, a transfer) stand under as the member's documents, oldest first.
+QStringList journalDocuments(const QString &memberSn, int count = 1);
 
 // Whether a member payment's write-off is placed by the settlement (it keeps
 // its write-off rows in jxc_hyjs); an earlier build fixed a write-off on the
 // sales its rows name, where it stays until the payment is deleted.
 bool writeOffPlacedBySettlement(const QString &voucherNo);
+
+// A write-off placed on a sale: `amount` taken off its payable `ls_yfje`
+// and added to its discount `ls_yhje` (negative: given back), through
+// `statement` on `dm`'s connection. The postings' replay and the bring-up
+// both move a sale's write-off here.
+void moveWriteOffOnSale(TF_DataModule &dm, FastQuery::KeptStatement &statement, const QString &saleNo, Money amount);
 
 // A money row of a settling document on a sale that a settlement changed.
 struct SettlementChange {
@@ -58,20 +48,23 @@ enum class UncarriedDebt { Stays, Refused };
 
 // What settled each of a member's wholesale sales is a row of jxc_hyjs, made
 // by the one rule of core/membersettlement.h. Called by every posting that
-// moves a member's balance, after its own rows are written: `credit` is what
-// the posting put there or took off (the posting's wholesale sale takes its
-// place by itself). The rule runs from the posting's place in the order:
-// after the last document it settles the posting alone; dated back, the
-// documents after it settle again. A sale's received amount `ls_sfje` is the
-// money taken with it (`pos_xj`) plus its rows, its stored-value part
-// `pos_czk` its card rows; the rest is open, and the open amounts sum to what
-// the balance is below zero. Each payment's allocation rows (jxc_fkmx) and
-// the sales' notes follow its money rows. A debt none of the sales can carry
-// throws Refusal(DebtBeyondSalesMessage) when `uncarried` refuses it. A
-// sale whose cash-back and points depend on whether the card paid its rest
-// earns the way the settlement says, through `book`, the posting's. The
-// walk-in member keeps no account and is left alone.
-QList<SettlementChange> respreadMemberDebt(MemberBook &book, const QString &memberSn, const MemberCredit &credit,
+// moves a member's balance, once its own rows are written: `posted` are the
+// numbers of the documents it wrote (a top-up's or a transfer's from
+// journalDocuments), read from their tables by the one reader of the
+// member's documents (Settlement::readNamed) as every other document is; one
+// that moves nothing settles nothing. The rule runs from the posting's
+// place in the order: after the last document it settles the posting alone;
+// dated back, the documents after it settle again. A sale's received amount
+// `ls_sfje` is the money taken with it (`pos_xj`) plus its rows, its
+// stored-value part `pos_czk` its card rows; the rest is open, and the open
+// amounts sum to what the balance is below zero. Each payment's allocation
+// rows (jxc_fkmx) and the sales' notes follow its money rows; a payment's
+// money put on the card is added to its voucher's unallocated amount. A debt
+// none of the sales can carry throws Refusal(DebtBeyondSalesMessage) when
+// `uncarried` refuses it. A sale whose cash-back and points depend on whether
+// the card paid its rest earns the way the settlement says, through `book`,
+// the posting's. The walk-in member keeps no account and is left alone.
+QList<SettlementChange> respreadMemberDebt(MemberBook &book, const QString &memberSn, const QStringList &posted,
                                           UncarriedDebt uncarried);
 
 // The order the member's credits settle its wholesale sales in, oldest
@@ -97,18 +90,28 @@ QString storedValuePartSql(const QString &alias);
 // so the card's later spending is not received again.
 QString voucherCardPartSql(const QString &alias);
 
-// What a member's credit not yet posted would settle, the rule run from the
-// place its posting would take (`credit.day`, after every document of that
+// A member's payment not yet saved, as its window shows it: the day its
+// money comes, the money, the card type's bonus on it, the sale it is taken
+// for and what it lets go.
+struct PaymentToCome {
+    QString day; // yyyy-MM-dd
+    Money money, bonus;
+    QString forSale;
+    Money writeOff;
+};
+
+// What a member's payment not yet posted would settle, the rule run from the
+// place its posting would take (`p.day`, after every document of that
 // day) as the posting runs it, the documents after that place settling
-// again: the rows the credit itself makes, in the order the rule makes them
-// (its `document` may be empty: not numbered yet), and the card, what the
-// balance holds beyond the open sales, just before the credit at its place
+// again: the rows the payment itself makes, in the order the rule makes them
+// (their document empty: not numbered yet), and the card, what the
+// balance holds beyond the open sales, just before the payment at its place
 // and just after it, whatever later documents take from it. Reads only.
 struct CreditWalk {
     QList<Settlement::Row> rows;
     Money cardBefore, cardAfter; // 0 where the balance holds none
 };
-CreditWalk walkMemberCredit(const QString &memberSn, const MemberCredit &credit);
+CreditWalk walkMemberPayment(const QString &memberSn, const PaymentToCome &p);
 
 // A document taken back: its own rows go, and the rule runs again from its
 // place, as if it had never been posted; the sales its money had settled and

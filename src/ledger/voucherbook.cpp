@@ -148,6 +148,11 @@ Money VoucherBook::addAllocated(const QString &voucherNo, const QString &documen
     return now;
 }
 
+void VoucherBook::setNote(const QString &voucherNo, const QString &note)
+{
+    dm().execSql(QStringLiteral("update jxc_khfk set kf_note=? where kf_sn=?"), {note, voucherNo});
+}
+
 void VoucherBook::addUnallocated(const QString &voucherNo, Money change)
 {
     dm().execSql(QStringLiteral("update jxc_khfk set kf_fkje=round(coalesce(kf_fkje,0)+?,4) where kf_sn=?"),

@@ -70,6 +70,9 @@ public:
     // The money a voucher put on a document moved by `change`, its row
     // written, changed or (at 0) deleted; the amount it now holds.
     Money addAllocated(const QString &voucherNo, const QString &documentNo, Money change);
+    // A receipt voucher's note (kf_note), said again once its posting knows
+    // where its money went.
+    void setNote(const QString &voucherNo, const QString &note);
     // A receipt voucher's unallocated amount (kf_fkje) moved by `change`:
     // what a member's payment put on the card when a settlement moves it.
     void addUnallocated(const QString &voucherNo, Money change);

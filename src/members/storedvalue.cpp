@@ -19,10 +19,6 @@ namespace {
 const QString TopUpKind = QStringLiteral("储值卡续费");
 const QString CashAccount = QStringLiteral("现金");
 
-QString dayOf(const Documents::Posting &p)
-{
-    return p.context.today.toString(QStringLiteral("yyyy-MM-dd"));
-}
 
 // One card's top-up: member journal, till, cash journal, card balance.
 // The books of a run of top-ups, each statement prepared once for all cards.
@@ -43,7 +39,7 @@ void writeTopUp(Documents::Posting &p, TopUpBooks &books, const QString &memberS
                     name, memberSn, QString(), CashAccount, note, p.context.operatorName});
     journal.credit(memberSn, credited, points.pointsFor(credited));
     // Money put on the card pays what the member owes on its sales first.
-    Ledger::respreadMemberDebt(p.member, memberSn, Ledger::journalCredit(memberSn, dayOf(p), credited), Ledger::UncarriedDebt::Stays);
+    Ledger::respreadMemberDebt(p.member, memberSn, Ledger::journalDocuments(memberSn), Ledger::UncarriedDebt::Stays);
 }
 
 // Codes compare without case in the account set, and so do these keys.
@@ -144,10 +140,8 @@ void writeBatchTopUp(Documents::Posting &p, const QStringList &memberSns, Money 
     for (const QString &sn : std::as_const(owing))
         if (!spread.contains(topUpCardKey(sn))) {
             spread.insert(topUpCardKey(sn));
-            Money put;
-            for (int n = times.value(topUpCardKey(sn)); n > 0; --n)
-                put += credited;
-            Ledger::respreadMemberDebt(p.member, sn, Ledger::journalCredit(sn, dayOf(p), put), Ledger::UncarriedDebt::Stays);
+            Ledger::respreadMemberDebt(p.member, sn, Ledger::journalDocuments(sn, times.value(topUpCardKey(sn))),
+                                       Ledger::UncarriedDebt::Stays);
         }
 }
 

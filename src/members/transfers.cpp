@@ -76,9 +76,8 @@ Documents::PostingOutcome transfer(const TransferRequest &r, const Documents::Po
         journal.credit(r.receiverSn, r.amount, Money());
         // What the giver gave comes off its card in its place among its
         // documents; money received pays what the member owes on its sales first.
-        Ledger::respreadMemberDebt(p.member, r.giverSn, Ledger::journalCredit(r.giverSn, day, -r.amount),
-                                   Ledger::UncarriedDebt::Stays);
-        Ledger::respreadMemberDebt(p.member, r.receiverSn, Ledger::journalCredit(r.receiverSn, day, r.amount),
+        Ledger::respreadMemberDebt(p.member, r.giverSn, Ledger::journalDocuments(r.giverSn), Ledger::UncarriedDebt::Stays);
+        Ledger::respreadMemberDebt(p.member, r.receiverSn, Ledger::journalDocuments(r.receiverSn),
                                    Ledger::UncarriedDebt::Stays);
         return QString();
     });

@@ -52,32 +52,6 @@ Ledger::EarnedPoints pointsOf(const MemberChange &c, const Ledger::MemberRow &m,
 
 namespace {
 
-Ledger::MemberCredit creditOf(const MemberChange &c, Money bonus, const QDate &today)
-{
-    Ledger::MemberCredit credit{c.number, today.toString(QStringLiteral("yyyy-MM-dd")), Money(), Money(), QString(), Money()};
-    Money put = c.storedChange + bonus;
-    QSqlQuery q = dm().openSelect(
-        QStringLiteral("select substr(ls_xsrq,1,10),case when ls_zt='pf' then max(0,round(coalesce(ls_yfje,0)-"
-                       "coalesce(pos_xj,0),4)) else 0 end from jxc_lsxsd where gl_djh=? "
-                       "union all select substr(th_xsrq,1,10),0 from jxc_xsthd where gl_djh=?"),
-        {c.number, c.number});
-    if (q.next()) {
-        credit.day = q.value(0).toString();
-        put += Money::fromVariant(q.value(1));
-    }
-    // What it took off the card (a counter sale paid from it) comes off in
-    // its place among the member's documents.
-    if (put > Money())
-        credit.card = put;
-    else if (put.isNegative())
-        credit.debit = -put;
-    return credit;
-}
-
-}
-
-namespace {
-
 // The points a change moves and the sign they are settled with.
 struct PointsMove {
     Ledger::PointsAward award;
@@ -149,9 +123,9 @@ void recordMove(Ledger::MemberBook &book, const MemberChange &c, const MemberRow
 // What the document put on the balance settles the member's wholesale
 // sales; a wholesale sale of its own takes its place first and takes off the
 // balance what it left unpaid, so that is no credit.
-void respread(Ledger::MemberBook &book, const MemberChange &c, const QDate &today, MemberResult &r)
+void respread(Ledger::MemberBook &book, const MemberChange &c, MemberResult &r)
 {
-    Ledger::respreadMemberDebt(book, c.memberSn, creditOf(c, r.bonus, today), Ledger::UncarriedDebt::Stays);
+    Ledger::respreadMemberDebt(book, c.memberSn, {c.number}, Ledger::UncarriedDebt::Stays);
     // The settlement may have made the sale earn the other way.
     if (!c.twoWays)
         return;
@@ -189,7 +163,7 @@ MemberResult MemberFigures::post(const MemberChange &c)
     r.level = move.award.level;
     // A deletion re-spreads once its document is gone.
     if (!c.deleting)
-        respread(book, c, m_posting.context.today, r);
+        respread(book, c, r);
     return r;
 }
 

@@ -434,6 +434,21 @@ private slots:
         QCOMPARE(brokenRule(), QString());
     }
 
+    // A card listed twice in a batch top-up has two journal rows, two
+    // documents: each settles on its own, as the rule run afresh reads them.
+    void batchTopUpListingACardTwice()
+    {
+        dm().execSql("update jxc_hyxx set hh_sn='100001' where hy_sn=?", {Member});
+        const QString xs = sale(200, 0);
+        const auto b = Members::StoredValue::batchTopUp({Member, Donor, Member}, yuan(30), yuan(30), QString(),
+                                                        settleContext(), Members::TopUpPoints());
+        QVERIFY2(b.ok, qPrintable(b.error));
+        QCOMPARE(parts(xs), QStringLiteral("0/60/140"));
+        QCOMPARE(scalar("select count(distinct js_djh) from jxc_hyjs where hy_sn=? and js_lx=2", {Member}),
+                 QStringLiteral("2"));
+        QCOMPARE(brokenRule(), QString());
+    }
+
     // A payment taken for one sale settles that sale first, though an older
     // one is open; only its rest goes on to the oldest.
     void paymentForOneSale()

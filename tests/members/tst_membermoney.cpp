@@ -198,8 +198,7 @@ private slots:
                              "where hy_sn=?",
                              {credited.toVariant(), Money::fromInt(1).toVariant(), sn});
                 Ledger::MemberBook book(context().points, context().today);
-                Ledger::respreadMemberDebt(book, sn, Ledger::journalCredit(sn, context().today.toString("yyyy-MM-dd"), credited),
-                                           Ledger::UncarriedDebt::Stays);
+                Ledger::respreadMemberDebt(book, sn, Ledger::journalDocuments(sn), Ledger::UncarriedDebt::Stays);
             }
             oneByOne = exact();
         }

@@ -12,6 +12,39 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+// A document as the rule reads it, for comparing two reads of it.
+inline QString settlementEventText(const Settlement::Event &e)
+{
+    return QStringLiteral("%1@%2 sale %3 rest %4 money %5 card %6 debit %7 for %8 off %9/%10 ways %11/%12/%13/%14")
+        .arg(e.document, e.day)
+        .arg(int(e.sale))
+        .arg(e.rest.toString(), e.money.toString(), e.card.toString(), e.debit.toString(), e.forSale,
+             e.writeOff.toString(), e.writtenOffNow.toString())
+        .arg(int(e.twoWays))
+        .arg(e.cardIfPaid.toString(), e.cardIfNot.toString())
+        .arg(int(e.cardPaidNow));
+}
+
+// What the documents named by their kept rows, read one by one as a
+// posting reads the documents after its place (Settlement::readNamed),
+// differ in from the member's documents read whole, "" when nothing: the
+// same documents, read alike, in the same order; so every document that
+// moves the balance keeps its rows.
+inline QString namedReadDifferences(const QString &member, const QList<Settlement::Event> &whole)
+{
+    QHash<QString, qint64> kept;
+    QSqlQuery q = dm().openSelect("select js_djh,min(js_xh) from jxc_hyjs where hy_sn=? group by js_djh", {member});
+    while (q.next())
+        kept.insert(q.value(0).toString(), q.value(1).toLongLong());
+    QStringList named, read;
+    for (const Settlement::Read &d : Settlement::readNamed(dm(), member, kept, {}))
+        named << settlementEventText(d.e);
+    for (const Settlement::Event &e : whole)
+        read << settlementEventText(e);
+    return named == read ? QString()
+                         : QStringLiteral("read by number %1, read whole %2").arg(named.join(" | "), read.join(" | "));
+}
+
 inline QString settlementAfreshDifferences(const QString &member)
 {
     const QList<Settlement::Event> events = Settlement::documents(dm(), member, true).value(member);
@@ -104,6 +137,8 @@ inline QString settlementAfreshDifferences(const QString &member)
     ways.sort();
     keptWays.sort();
     QStringList out;
+    if (const QString named = namedReadDifferences(member, events); !named.isEmpty())
+        out << named;
     if (keptWays != ways)
         out << QStringLiteral("earned %1, afresh %2").arg(keptWays.join(' '), ways.join(' '));
     if (kept != made)
