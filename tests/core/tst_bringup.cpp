@@ -12,6 +12,7 @@
 #include "core/goodstotals.h"
 #include "core/longjob.h"
 #include "core/salesdays.h"
+#include "accounts/customerdocumentdeletion.h"
 #include "accounts/partyledger.h"
 #include "accounts/partypayment.h"
 #include "core/querymodel.h"
@@ -380,6 +381,40 @@ private slots:
         const QString rows = scalar("select group_concat(id||js_djh||gl_djh||js_je,',') from jxc_hyjs");
         QCOMPARE(AccountSet::bringUpToDate(module), QString());
         QCOMPARE(scalar("select group_concat(id||js_djh||gl_djh||js_je,',') from jxc_hyjs"), rows);
+    }
+
+    // A set whose payment wrote the rest of its sale off, as the earlier
+    // build did it (the write-off fixed on the sale: its payable down and its
+    // discount up, a write-off row of the voucher on the sale), opens whole:
+    // the bring-up leaves the write-off where it stands, and taking the
+    // payment back gives the sale its payable and the member its balance
+    // back, its money and the amount let go.
+    void olderWriteOffStaysOnItsSale()
+    {
+        QTemporaryDir home;
+        AppPaths::setHome(home.path());
+        QCOMPARE(bringupLoadOlder(QStringLiteral("39e26c7-writeoff"), home.filePath(QStringLiteral("data/jxc.mdb"))), QString());
+        TF_DataModule module;
+        QString error;
+        QVERIFY2(AccountSet::openForLogIn(module, &error), qPrintable(error));
+        QCOMPARE(AccountSet::bringUpToDate(module), QString());
+        QCOMPARE(bringupBroken(), QString());
+        const auto sale = [] {
+            return scalar("select ls_yfje||'/'||ls_sfje||'/'||ls_yhje from jxc_lsxsd where gl_djh='XS261102010001'");
+        };
+        const auto balance = [] { return scalar("select hy_zhje from jxc_hyxx where hy_sn='200002'"); };
+        QCOMPARE(sale(), QStringLiteral("100.0/100.0/76.0"));
+        QCOMPARE(scalar("select group_concat(x,' ') from (select gl_djh||':'||fk_je||':'||fk_lx as x from jxc_fkmx where "
+                        "fk_sn='KF261103010001' order by id)"),
+                 QStringLiteral("XS261102010001:76.0:0 XS261102010001:100.0:1"));
+        QCOMPARE(balance(), QStringLiteral("-164"));
+        const auto removed = CustomerDocumentDeletion::deleteDocument(
+            QStringLiteral("KF261103010001"), QStringLiteral("录错了"), Documents::PostingContext::forOperator("admin"));
+        QVERIFY2(removed.ok, qPrintable(removed.error));
+        QCOMPARE(sale(), QStringLiteral("176.0/0.0/0.0"));
+        QCOMPARE(balance(), QStringLiteral("-340"));
+        // (The sale's note keeps the trail of the deleted payment.)
+        QCOMPARE(settlementAfreshDifferences(QStringLiteral("200002")), QString());
     }
 
     // A bring-up whose settlement could not be written says what cannot be
