@@ -109,6 +109,38 @@ QilanGrid *grid(QWidget *parent, const char *name, const QList<GridColumn> &colu
     return g;
 }
 
+QilanGrid *documentLinesGrid(QWidget *parent, QueryModel **model)
+{
+    const QString &money = DisplayFormat::MoneyPattern;
+    QilanGrid *g = grid(parent, "cxGrid11View",
+                        {{"g_sn", QStringLiteral("商品编号"), 110},
+                         {"g_name", QStringLiteral("商品名称"), 180},
+                         {"dw_name", QStringLiteral("单位"), 50},
+                         {"dj", QStringLiteral("单价"), 90, money},
+                         {"sl", QStringLiteral("数量"), 70},
+                         {"zje", QStringLiteral("总金额"), 100, money},
+                         {"gg_name", QStringLiteral("规格型号"), 100},
+                         {"color_name", QStringLiteral("颜色"), 60}},
+                        QStringLiteral("g_name"), model);
+    g->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("品种合计：")},
+                  {"g_name", GridFooter::Count}, {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}});
+    return g;
+}
+
+void showDocumentLines(QWidget *window, const QilanGrid *docs, const DocumentFields &fields, QLabel *label,
+                       QueryModel *lines, const std::function<void(const QString &number)> &open)
+{
+    label->clear();
+    if (docs->rowCount() == 0 || docs->currentRow() < 0) {
+        lines->clear();
+        return;
+    }
+    const QString number = docs->value(fields.number).toString();
+    label->setText(number + QStringLiteral("  ") + docs->value(fields.salesman).toString() + QStringLiteral("  ")
+                   + docs->value(fields.party).toString());
+    GoodsGrids::open(window, lines, [&] { open(number); });
+}
+
 }
 
 SalesmanPartyPanel::SalesmanPartyPanel(Party party, QWidget *parent) : QFrame(parent), m_party(party)
@@ -252,6 +284,15 @@ SalesmanFilterDialog::Filter SalesmanFilterDialog::filter() const
     f.partyName = m_partySn.isEmpty() ? QString() : tParty->text();
     f.salesmanIndex = comUser ? comUser->currentIndex() : 0;
     return f;
+}
+
+bool SalesmanFilterDialog::ask(Filter &filter)
+{
+    setFilter(filter);
+    if (exec() != QDialog::Accepted)
+        return false;
+    filter = this->filter();
+    return true;
 }
 
 void SalesmanFilterDialog::confirm()

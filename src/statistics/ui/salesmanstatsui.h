@@ -8,6 +8,8 @@
 #include <QFrame>
 #include <QPair>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -42,6 +44,18 @@ void viewDocument(QWidget *window, const QString &number, const QStringList &pre
 // A grid with its own rows; `stretchField` takes the width left over.
 QilanGrid *grid(QWidget *parent, const char *name, const QList<GridColumn> &columns, const QString &stretchField,
                 QueryModel **model);
+
+// "cxGrid11View": the goods lines of the document chosen in a document list.
+QilanGrid *documentLinesGrid(QWidget *parent, QueryModel **model);
+// The fields of a document list's row that name the document chosen.
+struct DocumentFields {
+    QString number, salesman, party;
+};
+// Names the document on the current row of `docs` in `label` (number,
+// salesman and party) and fills `lines` through `open`; with no row chosen
+// both are emptied. A payment or receipt has no lines: `open` empties them.
+void showDocumentLines(QWidget *window, const QilanGrid *docs, const DocumentFields &fields, QLabel *label,
+                       QueryModel *lines, const std::function<void(const QString &number)> &open);
 
 }
 
@@ -90,6 +104,9 @@ public:
     void setFilter(const Filter &filter) { m_shown = filter; }
     // What the dialog shows now.
     Filter filter() const;
+    // Opens showing `filter`; when confirmed, `filter` takes the choices and
+    // the answer is true.
+    bool ask(Filter &filter);
     void FormActivate() override;
 
     QComboBox *comCk, *comDj;

@@ -70,8 +70,8 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget *parent) : QilanForm(parent)
     connect(btnSearch1, &QPushButton::clicked, this, &TF_Ywycgtj::btnSearch1Click);
     connect(cxPage, &QTabWidget::currentChanged, this, [this] {
         // A supplier chosen in the dialog narrows only the tab it was chosen on.
-        m_supplier.clear();
-        m_supplierName.clear();
+        m_chosen.partySn.clear();
+        m_chosen.partyName.clear();
         if (!m_activating)
             btnSearch1Click();
     });
@@ -107,18 +107,7 @@ void TF_Ywycgtj::buildGrids()
                             {"u_name", GridFooter::Count},
                             {"yfje", GridFooter::Sum},
                             {"sfje", GridFooter::Sum}});
-    cxGrid11View = grid(this, "cxGrid11View",
-                        {{"g_sn", QStringLiteral("商品编号"), 110},
-                         {"g_name", QStringLiteral("商品名称"), 180},
-                         {"dw_name", QStringLiteral("单位"), 50},
-                         {"dj", QStringLiteral("单价"), 90, money},
-                         {"sl", QStringLiteral("数量"), 70},
-                         {"zje", QStringLiteral("总金额"), 100, money},
-                         {"gg_name", QStringLiteral("规格型号"), 100},
-                         {"color_name", QStringLiteral("颜色"), 60}},
-                        QStringLiteral("g_name"), &m_docLines);
-    cxGrid11View->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("品种合计：")},
-                             {"g_name", GridFooter::Count}, {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}});
+    cxGrid11View = documentLinesGrid(this, &m_docLines);
     cxGrid2View = grid(this, "cxGrid2View",
                        {{"gl_djh", QStringLiteral("单号"), 120},
                         {"gl_kdrq", QStringLiteral("开单日期"), 90},
@@ -178,10 +167,7 @@ void TF_Ywycgtj::FormActivate()
 {
     m_activating = true;
     // Each opening starts from every warehouse, kind and supplier.
-    m_warehouse.clear();
-    m_kind.clear();
-    m_supplier.clear();
-    m_supplierName.clear();
+    m_chosen = {};
     Label4->clear();
     setThisMonth(tdate1, tdate2);
     fillSalesmen(comUser, AllSalesmen);
@@ -197,9 +183,9 @@ SalesmanPurchaseStats::Criteria TF_Ywycgtj::criteria() const
     c.from = tdate1->date();
     c.to = tdate2->date();
     c.salesman = chosenSalesman(comUser);
-    c.supplier = m_supplier;
-    c.warehouse = m_warehouse;
-    c.kind = m_kind;
+    c.supplier = m_chosen.partySn;
+    c.warehouse = m_chosen.warehouse;
+    c.kind = m_chosen.kind;
     return c;
 }
 
@@ -225,16 +211,10 @@ void TF_Ywycgtj::btnSearch1Click()
 
 void TF_Ywycgtj::setYwyDetailList()
 {
-    Label4->clear();
-    if (cxGrid1View->rowCount() == 0 || cxGrid1View->currentRow() < 0) {
-        m_docLines->clear();
-        return;
-    }
-    const QString number = cxGrid1View->value(QStringLiteral("djh")).toString();
-    Label4->setText(number + QStringLiteral("  ") + cxGrid1View->value(QStringLiteral("u_name")).toString()
-                    + QStringLiteral("  ") + cxGrid1View->value(QStringLiteral("ghs_name")).toString());
-    // A payment has no lines: the list is emptied.
-    GoodsGrids::open(this, m_docLines, [&] { GoodsStatistics::open(*m_docLines, &SalesmanPurchaseStats::documentLines, number); });
+    showDocumentLines(this, cxGrid1View, {QStringLiteral("djh"), QStringLiteral("u_name"), QStringLiteral("ghs_name")},
+                      Label4, m_docLines, [this](const QString &number) {
+                          GoodsStatistics::open(*m_docLines, &SalesmanPurchaseStats::documentLines, number);
+                      });
 }
 
 TF_Ywycgtj_Cx *TF_Ywycgtj::filterDialog()
@@ -246,17 +226,11 @@ TF_Ywycgtj_Cx *TF_Ywycgtj::filterDialog()
 
 void TF_Ywycgtj::btn_Search1Click()
 {
-    TF_Ywycgtj_Cx *dlg = filterDialog();
-    dlg->setFilter({m_warehouse, m_kind, m_supplier, m_supplierName, comUser->currentIndex()});
-    if (dlg->exec() != QDialog::Accepted)
+    m_chosen.salesmanIndex = comUser->currentIndex();
+    if (!filterDialog()->ask(m_chosen))
         return;
-    const SalesmanFilterDialog::Filter f = dlg->filter();
-    m_warehouse = f.warehouse;
-    m_kind = f.kind;
-    m_supplier = f.partySn;
-    m_supplierName = f.partyName;
     // Both lists are filled alike, so the item carries over.
-    comUser->setCurrentIndex(qBound(0, f.salesmanIndex, comUser->count() - 1));
+    comUser->setCurrentIndex(qBound(0, m_chosen.salesmanIndex, comUser->count() - 1));
     btnSearch1Click();
 }
 

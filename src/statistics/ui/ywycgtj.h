@@ -66,7 +66,7 @@ private:
     QilanGrid *shownGrid() const;
 
     bool m_activating = false;
-    QString m_warehouse, m_kind, m_supplier, m_supplierName;
+    SalesmanFilterDialog::Filter m_chosen; // the filter dialog's choices in force
     QueryModel *m_docs, *m_docLines, *m_lines, *m_goods;
     TF_Ywycgtj_Cx *m_filter = nullptr;
     QString m_salesman;

@@ -114,18 +114,7 @@ void TF_Ywyxstj::buildDocumentGrids(QWidget *tab1)
     cxGrid1View->setFooter({{"djh", GridFooter::Count, QStringLiteral("单据合计：")},
                             {"yfje", GridFooter::Sum}, {"sfje", GridFooter::Sum}, {"czkje", GridFooter::Sum},
                             {"lr", GridFooter::Sum}});
-    cxGrid11View = grid(tab1, "cxGrid11View",
-                        {{"g_sn", QStringLiteral("商品编号"), 110},
-                         {"g_name", QStringLiteral("商品名称"), 180},
-                         {"dw_name", QStringLiteral("单位"), 50},
-                         {"dj", QStringLiteral("单价"), 90, DisplayFormat::MoneyPattern},
-                         {"sl", QStringLiteral("数量"), 70},
-                         {"zje", QStringLiteral("总金额"), 100, DisplayFormat::MoneyPattern},
-                         {"gg_name", QStringLiteral("规格型号"), 100},
-                         {"color_name", QStringLiteral("颜色"), 60}},
-                        QStringLiteral("g_name"), &m_docLines);
-    cxGrid11View->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("品种合计：")},
-                             {"g_name", GridFooter::Count}, {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}});
+    cxGrid11View = documentLinesGrid(tab1, &m_docLines);
 }
 
 void TF_Ywyxstj::buildGoodsGrids(QWidget *tab1)
@@ -294,10 +283,7 @@ void TF_Ywyxstj::FormActivate()
     m_activating = true;
     // Each opening starts from every warehouse, kind and customer: a filter
     // left from an earlier opening would narrow the lists with no trace.
-    m_warehouse.clear();
-    m_kind.clear();
-    m_customer.clear();
-    m_customerName.clear();
+    m_chosen = {};
     Label4->clear();
     setThisMonth(tdate1, tdate2);
     fillSalesmen(comUser, SalesmanAllEmployees);
@@ -314,9 +300,9 @@ SalesmanSalesStats::Criteria TF_Ywyxstj::criteria() const
     c.from = tdate1->date();
     c.to = tdate2->date();
     c.salesman = chosenSalesman(comUser);
-    c.customer = m_customer;
-    c.warehouse = m_warehouse;
-    c.kind = m_kind;
+    c.customer = m_chosen.partySn;
+    c.warehouse = m_chosen.warehouse;
+    c.kind = m_chosen.kind;
     return c;
 }
 
@@ -344,16 +330,10 @@ void TF_Ywyxstj::btnSearch1Click()
 
 void TF_Ywyxstj::setYwyDetailList()
 {
-    Label4->clear();
-    if (cxGrid1View->rowCount() == 0 || cxGrid1View->currentRow() < 0) {
-        m_docLines->clear();
-        return;
-    }
-    const QString number = cxGrid1View->value(QStringLiteral("djh")).toString();
-    Label4->setText(number + QStringLiteral("  ") + cxGrid1View->value(QStringLiteral("uname")).toString()
-                    + QStringLiteral("  ") + cxGrid1View->value(QStringLiteral("khname")).toString());
-    // A receipt has no lines: the list is emptied.
-    GoodsGrids::open(this, m_docLines, [&] { GoodsStatistics::open(*m_docLines, &SalesmanSalesStats::documentLines, number); });
+    showDocumentLines(this, cxGrid1View, {QStringLiteral("djh"), QStringLiteral("uname"), QStringLiteral("khname")},
+                      Label4, m_docLines, [this](const QString &number) {
+                          GoodsStatistics::open(*m_docLines, &SalesmanSalesStats::documentLines, number);
+                      });
 }
 
 void TF_Ywyxstj::setYwyDetailList2()
@@ -434,16 +414,8 @@ void TF_Ywyxstj::btn_Search1Click()
 {
     if (cxTab1Pages->currentIndex() == 1)
         return; // the goods summary takes no filter
-    TF_Ywyxstj_Cx *dlg = filterDialog();
-    dlg->setFilter({m_warehouse, m_kind, m_customer, m_customerName});
-    if (dlg->exec() != QDialog::Accepted)
-        return;
-    const SalesmanFilterDialog::Filter f = dlg->filter();
-    m_warehouse = f.warehouse;
-    m_kind = f.kind;
-    m_customer = f.partySn;
-    m_customerName = f.partyName;
-    btnSearch1Click();
+    if (filterDialog()->ask(m_chosen))
+        btnSearch1Click();
 }
 
 void TF_Ywyxstj::btn_ChaKanClick()

@@ -86,7 +86,7 @@ private:
     QilanGrid *shownGrid() const;
 
     bool m_activating = false;
-    QString m_warehouse, m_kind, m_customer, m_customerName;
+    SalesmanFilterDialog::Filter m_chosen; // the filter dialog's choices in force
     QueryModel *m_docs, *m_docLines, *m_goods, *m_goodsLines, *m_lines, *m_performance, *m_customers;
     TF_Ywyxstj_Cx *m_filter = nullptr;
     QString m_salesman;
