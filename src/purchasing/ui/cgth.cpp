@@ -212,8 +212,10 @@ void TF_Cgth::beginReturnOf(const PurchaseReturn::SourceReceipt &s, const QStrin
     setParty(s.supplierSn, s.supplierName);
     comCk->setCurrentIndex(comCk->findText(s.warehouseName));
     comUser->setCurrentIndex(comUser->findText(s.handlerName));
-    m_wholeReturnOf = whole ? s.receiptNo : QString();
-    m_tieNumber = whole ? number : QString();
+    if (whole)
+        m_whole.tie(s.receiptNo, number);
+    else
+        m_whole.clear();
     reloadLines(true);
     tsfje->setValue(s.refund.toDouble());
 }
@@ -222,18 +224,12 @@ void TF_Cgth::beginReturnOf(const PurchaseReturn::SourceReceipt &s, const QStrin
 
 void TF_Cgth::documentStarted()
 {
-    // Lines of a return left unsaved come back under the same number, and
-    // with them the receipt they take back whole.
-    if (number() != m_tieNumber) {
-        m_wholeReturnOf.clear();
-        m_tieNumber.clear();
-    }
+    m_whole.started(number());
 }
 
 void TF_Cgth::numberChanged(const QString &from, const QString &to)
 {
-    if (m_tieNumber == from)
-        m_tieNumber = to;
+    m_whole.renumbered(from, to);
 }
 
 Money TF_Cgth::payableOfDraft() const
@@ -247,7 +243,7 @@ void TF_Cgth::discardDraft()
 {
     DocumentForm::discardDraft();
     if (!draft().hasLines())
-        m_wholeReturnOf.clear();
+        m_whole.clear();
 }
 
 void TF_Cgth::showLineButtons(bool haveLines)
@@ -299,7 +295,7 @@ PostingOutcome TF_Cgth::post()
     d.remark = tnote->text();
     d.accountName = comYhzh->currentText();
     d.operatorName = session().operatorName;
-    d.wholeReturnOf = m_wholeReturnOf;
+    d.wholeReturnOf = m_whole.source();
     for (int r = 0; r < lineGrid->rowCount(); ++r)
         d.lineIds << lineGrid->value(r, QStringLiteral("id")).toLongLong();
     return PurchaseReturn::post(d, programPostingContext());
@@ -307,8 +303,7 @@ PostingOutcome TF_Cgth::post()
 
 void TF_Cgth::afterPosting(const QString &number)
 {
-    m_wholeReturnOf.clear();
-    m_tieNumber.clear();
+    m_whole.clear();
     query->runQuery();
     DocumentForm::afterPosting(number);
 }

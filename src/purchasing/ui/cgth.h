@@ -1,5 +1,6 @@
 #pragma once
 #include "documents/ui/documentform.h"
+#include "documents/ui/wholereturntie.h"
 #include "purchasing/zdth.h"
 
 #include <functional>
@@ -75,8 +76,7 @@ private:
     void pickRemark();
     void printReturn(bool preview);
 
-    QString m_wholeReturnOf; // receipt this return takes back whole
-    QString m_tieNumber;     // the number those lines stand under
+    WholeReturnTie m_whole; // the receipt this return takes back whole
     // This opening shows the query page searched for the returns to a supplier.
     bool m_onQueryPage = false;
     QString m_queryKey;

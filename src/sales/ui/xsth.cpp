@@ -180,18 +180,12 @@ void TF_Xsth::documentStarted()
     m_memberRate = Money::fromInt(1);
     setParty(defaultMemberSn(), defaultMemberName());
     MemberChooser::offer(chooser, false);
-    // Lines of a return left unsaved come back under the same number, and
-    // with them the sale they take back whole.
-    if (number() != m_tieNumber) {
-        m_wholeSaleNo.clear();
-        m_tieNumber.clear();
-    }
+    m_whole.started(number());
 }
 
 void TF_Xsth::numberChanged(const QString &from, const QString &to)
 {
-    if (m_tieNumber == from)
-        m_tieNumber = to;
+    m_whole.renumbered(from, to);
 }
 
 void TF_Xsth::openLines(QueryModel &into) const
@@ -209,10 +203,8 @@ Money TF_Xsth::payableOfDraft() const
 void TF_Xsth::discardDraft()
 {
     DocumentForm::discardDraft();
-    if (!draft().hasLines()) {
-        m_wholeSaleNo.clear();
-        m_tieNumber.clear();
-    }
+    if (!draft().hasLines())
+        m_whole.clear();
 }
 
 void TF_Xsth::showLineButtons(bool haveLines)
@@ -241,10 +233,8 @@ QString TF_Xsth::applyHandover(const QString &error, const Sales::SaleHandover &
                 combo->setCurrentIndex(i);
         tnote->setText(h.remark);
     }
-    if (h.whole) {
-        m_wholeSaleNo = h.saleNo;
-        m_tieNumber = number();
-    }
+    if (h.whole)
+        m_whole.tie(h.saleNo, number());
     m_continuing = true;
     reloadLines(h.whole);
     if (h.whole)
@@ -410,14 +400,13 @@ PostingOutcome TF_Xsth::post()
     r.accountName = comYhzh->currentText();
     r.remark = tnote->text();
     r.operatorName = session().operatorName;
-    r.wholeSaleNo = m_tieNumber == number() ? m_wholeSaleNo : QString();
+    r.wholeSaleNo = m_whole.sourceFor(number());
     return Sales::postSalesReturn(r, programPostingContext());
 }
 
 void TF_Xsth::afterPosting(const QString &number)
 {
-    m_wholeSaleNo.clear();
-    m_tieNumber.clear();
+    m_whole.clear();
     m_continuing = false;
     query->runQuery();
     DocumentForm::afterPosting(number);

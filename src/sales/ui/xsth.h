@@ -1,6 +1,7 @@
 #pragma once
 #include "documents/ui/openers.h"
 #include "documents/ui/documentform.h"
+#include "documents/ui/wholereturntie.h"
 #include "sales/salesreturnposting.h"
 #include "sales/ui/salesdocprint.h"
 
@@ -48,7 +49,7 @@ public:
     QString takeSale(const QString &saleNo);
     QString takeSaleLine(qint64 saleLineId);
     // The sale this return takes back whole; "" for none.
-    QString wholeSaleNo() const { return m_wholeSaleNo; }
+    QString wholeSaleNo() const { return m_whole.source(); }
 
     void wholeReturn(); // F7
     void previewSaved(); // "查看单据"
@@ -82,8 +83,7 @@ private:
     Sales::SalePrintValues printValues() const;
     void printSaved(const QString &number);
 
-    QString m_wholeSaleNo;   // the sale this return takes back whole
-    QString m_tieNumber;     // the return number its lines stand under
+    WholeReturnTie m_whole;  // the sale this return takes back whole
     Money m_memberRate = Money::fromInt(1);
     bool m_continuing = false; // the opening starts on the sale handed over
     bool m_skip = false;       // the print dialog came up: the next activation does nothing
