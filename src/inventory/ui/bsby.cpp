@@ -253,31 +253,10 @@ Report TF_Bsby::documentReport(LossOverflowKind kind, const QString &number, con
     return report;
 }
 
-void TF_Bsby::printDocument(int copies)
+Report TF_Bsby::documentReport() const
 {
-    if (!hasLines())
-        return;
-    try {
-        printService().printCopies(documentReport(kind(), number(), dateCg->date().toString(DisplayFormat::DayFormat),
-                                                  comCk->currentText(), comUser->currentText(), tnote->text(),
-                                                  session().operatorName),
-                                   copies, this);
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
-}
-
-void TF_Bsby::previewDocument()
-{
-    if (!hasLines())
-        return;
-    try {
-        printService().preview(documentReport(kind(), number(), dateCg->date().toString(DisplayFormat::DayFormat),
-                                              comCk->currentText(), comUser->currentText(), tnote->text(), session().operatorName),
-                               this);
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    return documentReport(kind(), number(), dateCg->date().toString(DisplayFormat::DayFormat), comCk->currentText(),
+                          comUser->currentText(), tnote->text(), session().operatorName);
 }
 
 void TF_Bsby::previewSaved()

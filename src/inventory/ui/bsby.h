@@ -50,8 +50,6 @@ public:
     // analysis opens it there).
     static void open(QWidget *parent, bool queryPage = false);
     void FormActivate() override;
-    void printDocument(int copies) override;
-    void previewDocument() override;
     Inventory::LossOverflowKind kind() const;
 
     // The document report of a saved or entered document. Throws DbError.
@@ -66,6 +64,7 @@ public:
 
 protected:
     void openLines(QueryModel &into) const override;
+    Report documentReport() const override;
     void documentStarted() override;
     bool settle(const Money &payable, const Money &paid) override;
     PostingOutcome post() override;

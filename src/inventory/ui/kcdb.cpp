@@ -225,30 +225,22 @@ bool TF_Kcdb::sameWarehouses()
     return false;
 }
 
+Report TF_Kcdb::documentReport() const
+{
+    return transferReport(number(), dateCg->date().toString(DisplayFormat::DayFormat), comUser->currentText(),
+                          comCk->currentText(), comCk2->currentText());
+}
+
 void TF_Kcdb::printDocument(int copies)
 {
-    if (sameWarehouses())
-        return;
-    try {
-        printService().printCopies(transferReport(number(), dateCg->date().toString(DisplayFormat::DayFormat),
-                                                  comUser->currentText(), comCk->currentText(), comCk2->currentText()),
-                                   copies, this);
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    if (!sameWarehouses())
+        DocumentForm::printDocument(copies);
 }
 
 void TF_Kcdb::previewDocument()
 {
-    if (sameWarehouses() || !hasLines())
-        return;
-    try {
-        printService().preview(transferReport(number(), dateCg->date().toString(DisplayFormat::DayFormat),
-                                              comUser->currentText(), comCk->currentText(), comCk2->currentText()),
-                               this);
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    if (!sameWarehouses())
+        DocumentForm::previewDocument();
 }
 
 void TF_Kcdb::previewSaved()

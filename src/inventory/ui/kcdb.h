@@ -71,6 +71,7 @@ public:
 
 protected:
     void openLines(QueryModel &into) const override;
+    Report documentReport() const override;
     Money payableOfDraft() const override { return {}; }
     void documentStarted() override;
     QString refusal() const override;
