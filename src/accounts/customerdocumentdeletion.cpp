@@ -51,14 +51,6 @@ struct Posted {
     Money qty, cost, amount;
 };
 
-// Runs one deletion in the shared frame with this side's refusal.
-template <class Write>
-PostingOutcome runDeletion(Documents::Kind kind, const QString &number, const QString &reason,
-                           const PostingContext &context, Write &&write)
-{
-    return DeletionFrame::run(kind, number, reason, context, refusal, std::forward<Write>(write));
-}
-
 bool readSale(const QString &number, SaleHeader &h)
 {
     QSqlQuery q = dm().openSelect(
@@ -246,7 +238,7 @@ namespace {
 
 PostingOutcome deleteSale(const QString &number, const QString &reason, const PostingContext &given)
 {
-    return runDeletion(Documents::Kind::Sale, number, reason, saleContext(number, given), [&](Posting &p) {
+    return DeletionFrame::run(Documents::Kind::Sale, number, reason, saleContext(number, given), refusal, [&](Posting &p) {
         SaleHeader h;
         if (!readSale(number, h))
             throw Refusal(GoneMessage);
@@ -266,7 +258,7 @@ PostingOutcome deleteSale(const QString &number, const QString &reason, const Po
 
 PostingOutcome deleteReturn(const QString &number, const QString &reason, const PostingContext &context)
 {
-    return runDeletion(Documents::Kind::SaleReturn, number, reason, context, [&](Posting &p) {
+    return DeletionFrame::run(Documents::Kind::SaleReturn, number, reason, context, refusal, [&](Posting &p) {
         QSqlQuery q = dm().openSelect(
             QStringLiteral("select coalesce(hy_sn,kh_sn),ck_sn,th_xsrq,coalesce(th_yfje,0),coalesce(th_sfje,0),"
                            "coalesce(pos_czk,0),coalesce(th_zt,'') from jxc_xsthd where gl_djh=?"),
@@ -321,7 +313,7 @@ PostingOutcome deleteReturn(const QString &number, const QString &reason, const 
 
 PostingOutcome deleteReceiptVoucher(const QString &number, const QString &reason, const PostingContext &context)
 {
-    return runDeletion(Documents::Kind::CustomerReceipt, number, reason, context, [&](Posting &p) {
+    return DeletionFrame::run(Documents::Kind::CustomerReceipt, number, reason, context, refusal, [&](Posting &p) {
         PartyPayment::takeBack(PartyPayment::receiptParty(number), p, number);
     });
 }
@@ -330,16 +322,11 @@ PostingOutcome deleteReceiptVoucher(const QString &number, const QString &reason
 
 PostingOutcome deleteDocument(const QString &number, const QString &reason, const PostingContext &context)
 {
-    switch (PartyLedger::kindOf(number)) {
-    case PartyLedger::DocKind::Sale:
-        return deleteSale(number, reason, context);
-    case PartyLedger::DocKind::SaleReturn:
-        return deleteReturn(number, reason, context);
-    case PartyLedger::DocKind::ReceiptVoucher:
-        return deleteReceiptVoucher(number, reason, context);
-    default:
-        return PostingOutcome::refused(GoneMessage);
-    }
+    using PartyLedger::DocKind;
+    return DeletionFrame::deleteBy({{DocKind::Sale, deleteSale},
+                                    {DocKind::SaleReturn, deleteReturn},
+                                    {DocKind::ReceiptVoucher, deleteReceiptVoucher}},
+                                   number, reason, context);
 }
 
 }

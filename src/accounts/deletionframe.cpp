@@ -18,6 +18,16 @@ QString logPrefix(const QString &number)
            + QStringLiteral(",删除原因为：");
 }
 
+Documents::PostingOutcome deleteBy(std::initializer_list<Road> roads, const QString &number, const QString &reason,
+                                   const Documents::PostingContext &context)
+{
+    const PartyLedger::DocKind kind = PartyLedger::kindOf(number);
+    for (const Road &road : roads)
+        if (road.kind == kind)
+            return road.remove(number, reason, context);
+    return Documents::PostingOutcome::refused(GoneMessage);
+}
+
 int reasonLimit(const QString &number)
 {
     const int logNoteLength = 200; // the log row's note column

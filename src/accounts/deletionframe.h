@@ -1,10 +1,13 @@
 #pragma once
+#include "accounts/partyledger.h"
 #include "core/dberror.h"
 #include "core/oplog.h"
 #include "core/textutil.h"
 #include "documents/postingframe.h"
 
 #include <QString>
+
+#include <initializer_list>
 
 // The frame every deletion of a saved document or voucher runs in, on either
 // side: the reason checked first, the document's own refusal checked again
@@ -46,5 +49,16 @@ Documents::PostingOutcome run(Documents::Kind kind, const QString &number, const
         return number;
     });
 }
+
+// How one side deletes the documents of one kind of number.
+struct Road {
+    PartyLedger::DocKind kind;
+    Documents::PostingOutcome (*remove)(const QString &number, const QString &reason,
+                                        const Documents::PostingContext &context);
+};
+// Deletes the document by the road of its number's kind; a number of no
+// road's kind names nothing there is to delete.
+Documents::PostingOutcome deleteBy(std::initializer_list<Road> roads, const QString &number, const QString &reason,
+                                   const Documents::PostingContext &context);
 
 }

@@ -78,14 +78,6 @@ void dropOwnDeductions(Posting &p, const QString &number, const QString &supplie
         p.cash.moveSupplierBalance(supplierSn, -drawn);
 }
 
-// Runs one deletion in the shared frame with this side's refusal.
-template <class Write>
-PostingOutcome runDeletion(Documents::Kind kind, const QString &number, const QString &reason,
-                           const PostingContext &context, Write &&write)
-{
-    return DeletionFrame::run(kind, number, reason, context, refusal, std::forward<Write>(write));
-}
-
 // Stock and the month's figures of a receipt (sign −1) or return (+1) taken
 // back in its warehouse; counter-rows of today for the goods lines.
 void takeBackStock(Posting &p, const Header &h, const PostedLines &lines, int sign, Ledger::DayColumn column,
@@ -123,7 +115,7 @@ namespace {
 
 PostingOutcome deleteReceipt(const QString &number, const QString &reason, const PostingContext &context)
 {
-    return runDeletion(Documents::Kind::PurchaseReceipt, number, reason, context, [&](Posting &p) {
+    return DeletionFrame::run(Documents::Kind::PurchaseReceipt, number, reason, context, refusal, [&](Posting &p) {
         Header h;
         if (!readHeader(QStringLiteral("select ghs_sn,ck_sn,j_jhrq,coalesce(j_yfje,0),coalesce(j_sfje,0) from jxc_jhd "
                                        "where j_sn=?"),
@@ -155,7 +147,7 @@ PostingOutcome deleteReceipt(const QString &number, const QString &reason, const
 
 PostingOutcome deleteReturn(const QString &number, const QString &reason, const PostingContext &context)
 {
-    return runDeletion(Documents::Kind::PurchaseReturn, number, reason, context, [&](Posting &p) {
+    return DeletionFrame::run(Documents::Kind::PurchaseReturn, number, reason, context, refusal, [&](Posting &p) {
         Header h;
         if (!readHeader(QStringLiteral("select ghs_sn,ck_sn,th_thrq,coalesce(th_yfje,0),coalesce(th_sfje,0) from jxc_thd "
                                        "where gl_djh=?"),
@@ -184,7 +176,7 @@ PostingOutcome deleteReturn(const QString &number, const QString &reason, const 
 
 PostingOutcome deleteVoucher(const QString &number, const QString &reason, const PostingContext &context)
 {
-    return runDeletion(Documents::Kind::SupplierPayment, number, reason, context, [&](Posting &p) {
+    return DeletionFrame::run(Documents::Kind::SupplierPayment, number, reason, context, refusal, [&](Posting &p) {
         PartyPayment::takeBack(PartyPayment::Party::Supplier, p, number);
     });
 }
@@ -193,16 +185,10 @@ PostingOutcome deleteVoucher(const QString &number, const QString &reason, const
 
 PostingOutcome deleteDocument(const QString &number, const QString &reason, const PostingContext &context)
 {
-    switch (PartyLedger::kindOf(number)) {
-    case PartyLedger::DocKind::Receipt:
-        return deleteReceipt(number, reason, context);
-    case PartyLedger::DocKind::Return:
-        return deleteReturn(number, reason, context);
-    case PartyLedger::DocKind::Voucher:
-        return deleteVoucher(number, reason, context);
-    default:
-        return PostingOutcome::refused(GoneMessage);
-    }
+    using PartyLedger::DocKind;
+    return DeletionFrame::deleteBy(
+        {{DocKind::Receipt, deleteReceipt}, {DocKind::Return, deleteReturn}, {DocKind::Voucher, deleteVoucher}}, number,
+        reason, context);
 }
 
 }
