@@ -70,7 +70,7 @@ DocumentForm::Setup returnSetup()
 } // namespace
 
 TF_Cgth::TF_Cgth(QWidget *parent)
-    : DocumentForm(returnSetup(), parent)
+    : ReturnForm(returnSetup(), parent)
 {
     resize(1000, 660);
     btnZdth = button(entryPage(), QStringLiteral("btnZdth"), QStringLiteral("整单退货"));
@@ -222,36 +222,11 @@ void TF_Cgth::beginReturnOf(const PurchaseReturn::SourceReceipt &s, const QStrin
 
 // ------------------------------------------------------------ the draft
 
-void TF_Cgth::documentStarted()
-{
-    m_whole.started(number());
-}
-
-void TF_Cgth::numberChanged(const QString &from, const QString &to)
-{
-    m_whole.renumbered(from, to);
-}
-
 Money TF_Cgth::payableOfDraft() const
 {
     // The discount line of a receipt returned whole counts: the return is
     // worth what the receipt was.
     return PurchaseReturn::payableOf(number());
-}
-
-void TF_Cgth::discardDraft()
-{
-    DocumentForm::discardDraft();
-    if (!draft().hasLines())
-        m_whole.clear();
-}
-
-void TF_Cgth::showLineButtons(bool haveLines)
-{
-    DocumentForm::showLineButtons(haveLines);
-    btnSeleGhs->setVisible(!haveLines);
-    tghs->setEnabled(!haveLines);
-    comCk->setEnabled(!haveLines);
 }
 
 // ---------------------------------------------------------------- lines
@@ -303,9 +278,8 @@ PostingOutcome TF_Cgth::post()
 
 void TF_Cgth::afterPosting(const QString &number)
 {
-    m_whole.clear();
     query->runQuery();
-    DocumentForm::afterPosting(number);
+    ReturnForm::afterPosting(number);
 }
 
 // ------------------------------------------------------------ whole return

@@ -1,6 +1,5 @@
 #pragma once
-#include "documents/ui/documentform.h"
-#include "documents/ui/wholereturntie.h"
+#include "documents/ui/returnform.h"
 #include "purchasing/zdth.h"
 
 #include <functional>
@@ -11,7 +10,7 @@ class Report;
 
 // "采购退货": one purchase return in entry (first tab) and the query over
 // saved returns (second tab).
-class TF_Cgth : public DocumentForm {
+class TF_Cgth : public ReturnForm {
     Q_OBJECT
 public:
     explicit TF_Cgth(QWidget *parent = nullptr);
@@ -49,16 +48,12 @@ public:
     PurchaseQueryPanel *query;
 
 protected:
-    void documentStarted() override;
-    void numberChanged(const QString &from, const QString &to) override;
     Money payableOfDraft() const override;
-    void discardDraft() override;
     PostingOutcome post() override;
     void afterPosting(const QString &number) override;
     void openPicker() override;
     void addGoods() override;
     void openLineDialog(qint64 lineId) override;
-    void showLineButtons(bool haveLines) override;
     void partyDetail(int item) override;
     void modifyParty(const QString &sn) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -76,7 +71,6 @@ private:
     void pickRemark();
     void printReturn(bool preview);
 
-    WholeReturnTie m_whole; // the receipt this return takes back whole
     // This opening shows the query page searched for the returns to a supplier.
     bool m_onQueryPage = false;
     QString m_queryKey;

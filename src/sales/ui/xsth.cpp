@@ -74,7 +74,7 @@ DocumentForm::Setup returnSetup()
 }
 
 TF_Xsth::TF_Xsth(QWidget *parent)
-    : DocumentForm(returnSetup(), parent)
+    : ReturnForm(returnSetup(), parent)
 {
     resize(1000, 660);
     MemberChooser::setup(chooser);
@@ -180,12 +180,7 @@ void TF_Xsth::documentStarted()
     m_memberRate = Money::fromInt(1);
     setParty(defaultMemberSn(), defaultMemberName());
     MemberChooser::offer(chooser, false);
-    m_whole.started(number());
-}
-
-void TF_Xsth::numberChanged(const QString &from, const QString &to)
-{
-    m_whole.renumbered(from, to);
+    ReturnForm::documentStarted();
 }
 
 void TF_Xsth::openLines(QueryModel &into) const
@@ -198,22 +193,6 @@ Money TF_Xsth::payableOfDraft() const
     // Every line counts: a sale's discount line copied with it keeps the
     // refund at what the sale was worth.
     return Sales::returnDueOf(draft().lines());
-}
-
-void TF_Xsth::discardDraft()
-{
-    DocumentForm::discardDraft();
-    if (!draft().hasLines())
-        m_whole.clear();
-}
-
-void TF_Xsth::showLineButtons(bool haveLines)
-{
-    DocumentForm::showLineButtons(haveLines);
-    // Member and warehouse are locked while the return holds lines.
-    btnSeleGhs->setVisible(!haveLines);
-    tghs->setEnabled(!haveLines);
-    comCk->setEnabled(!haveLines);
 }
 
 // ------------------------------------------------------------ a sale handed over
@@ -406,10 +385,9 @@ PostingOutcome TF_Xsth::post()
 
 void TF_Xsth::afterPosting(const QString &number)
 {
-    m_whole.clear();
     m_continuing = false;
     query->runQuery();
-    DocumentForm::afterPosting(number);
+    ReturnForm::afterPosting(number);
 }
 
 // ------------------------------------------------------------ printing

@@ -1,7 +1,6 @@
 #pragma once
 #include "documents/ui/openers.h"
-#include "documents/ui/documentform.h"
-#include "documents/ui/wholereturntie.h"
+#include "documents/ui/returnform.h"
 #include "sales/salesreturnposting.h"
 #include "sales/ui/salesdocprint.h"
 
@@ -14,7 +13,7 @@ class XsthQueryPanel;
 // in three views with their prints (second tab). The lines are the return's
 // draft lines under the shown number until the save posts them. The member is
 // the window's own value.
-class TF_Xsth : public DocumentForm {
+class TF_Xsth : public ReturnForm {
     Q_OBJECT
 public:
     explicit TF_Xsth(QWidget *parent = nullptr);
@@ -60,16 +59,13 @@ public:
 
 protected:
     void documentStarted() override;
-    void numberChanged(const QString &from, const QString &to) override;
     void openLines(QueryModel &into) const override;
     Money payableOfDraft() const override;
-    void discardDraft() override;
     PostingOutcome post() override;
     void afterPosting(const QString &number) override;
     void openPicker() override;
     void addGoods() override;
     void openLineDialog(qint64 lineId) override;
-    void showLineButtons(bool haveLines) override;
     void partyChosen() override;
     void partyDetail(int item) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -83,7 +79,6 @@ private:
     Sales::SalePrintValues printValues() const;
     void printSaved(const QString &number);
 
-    WholeReturnTie m_whole;  // the sale this return takes back whole
     Money m_memberRate = Money::fromInt(1);
     bool m_continuing = false; // the opening starts on the sale handed over
     bool m_skip = false;       // the print dialog came up: the next activation does nothing

@@ -296,6 +296,21 @@ private slots:
         }));
     }
 
+    // A whole return dated back moves to that day's number with its tie:
+    // saving marks the sale returned whole.
+    void backDatedWholeReturnKeepsTheTie()
+    {
+        QVERIFY(whileOpenIn<TF_Xsth>(form, [&] {
+            const QString saleNo = sell({saleLine("10000001", "10", "2")});
+            QCOMPARE(form->takeSale(saleNo), QString());
+            form->dateCg->setDate(QDate(2024, 3, 10));
+            QCOMPARE(form->number(), QString("XT240310010001"));
+            QCOMPARE(form->wholeSaleNo(), saleNo);
+            save();
+            QCOMPARE(scalar("select ls_th from jxc_lsxsd where gl_djh=?", {saleNo}), QString("1"));
+        }));
+    }
+
     void typedMemberNameIsRefused()
     {
         QVERIFY(whileOpenIn<TF_Xsth>(form, [&] {
