@@ -5,13 +5,32 @@
 #include "ledger/memberbook_bringup.h"
 #include "waitforwork.h"
 
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <cstdio>
 #include <vector>
+
+// A test's temporary folders (its account sets, backups, exports) hold
+// scratch that outlives no test: kept in memory, the syncs that SQLite's
+// commits and the durable renames make return at once, where on a disk
+// they waited for it, most of the suite's time. A folder the caller chose
+// (TMPDIR) is kept, and so is the disk where the memory's folder is missing
+// or has too little room for the tests running beside each other.
+static void scratchInMemory()
+{
+    if (qEnvironmentVariableIsSet("TMPDIR"))
+        return;
+    const QString memory = QStringLiteral("/dev/shm");
+    const QStorageInfo room(memory);
+    if (room.isValid() && room.bytesAvailable() >= (qint64(2) << 30) && QFileInfo(memory).isWritable())
+        qputenv("TMPDIR", memory.toLocal8Bit());
+}
 
 int main(int argc, char *argv[])
 {
     // Every set a test opens is brought up as the program brings it up.
     Ledger::addMemberBringUp();
+    scratchInMemory();
     const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     for (const QilanTest::Registered &t : QilanTest::registered()) {
         if (name.isEmpty() || (name != t.file && name != t.className))
