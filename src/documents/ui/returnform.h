@@ -1,7 +1,10 @@
 #pragma once
 #include "documents/ui/documentform.h"
 
+#include <QScopeGuard>
 #include <QString>
+
+#include <functional>
 
 // The document a return in entry takes back whole, and the return number its
 // lines stand under. Lines of a return left unsaved come back under the same
@@ -46,6 +49,31 @@ public:
     using DocumentForm::DocumentForm;
 
 protected:
+    // An activation starts the return: one handed over (m_continuing) keeps
+    // its lines and the refund it came with, any other starts afresh. The
+    // activation that follows the window's own print dialog leaves the
+    // return as it is and answers false.
+    bool activateReturn()
+    {
+        if (m_printing) {
+            m_printing = false;
+            return false;
+        }
+        if (m_continuing)
+            reloadLines(true);
+        else
+            startDocument();
+        m_continuing = false;
+        return true;
+    }
+    // Runs a print whose dialog, closing, activates the window again.
+    void printInPlace(const std::function<void()> &print)
+    {
+        m_printing = true;
+        const auto done = qScopeGuard([this] { m_printing = false; });
+        print();
+    }
+
     void documentStarted() override { m_whole.started(number()); }
     void numberChanged(const QString &from, const QString &to) override { m_whole.renumbered(from, to); }
     void discardDraft() override
@@ -68,4 +96,8 @@ protected:
     }
 
     WholeReturnTie m_whole;
+    bool m_continuing = false; // the opening goes on with a return handed over
+
+private:
+    bool m_printing = false;
 };

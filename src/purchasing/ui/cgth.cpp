@@ -163,15 +163,8 @@ bool TF_Cgth::overReceiptQuery() const
 
 void TF_Cgth::FormActivate()
 {
-    if (m_skip) {
-        m_skip = false;
+    if (!activateReturn())
         return;
-    }
-    if (m_continuing)
-        reloadLines(true); // a return handed over keeps the refund its caller proposed
-    else
-        startDocument();
-    m_continuing = false;
     query->clearFilters();
     tabs->setCurrentIndex(0);
     query->resetRange();
@@ -381,9 +374,7 @@ void TF_Cgth::printReturn(bool preview)
         if (preview) {
             printService().preview(report, this);
         } else {
-            m_skip = true;
-            printService().print(report, this);
-            m_skip = false;
+            printInPlace([&] { printService().print(report, this); });
         }
     } catch (const DbError &e) {
         Msg::warn(this, e.message());

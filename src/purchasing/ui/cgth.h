@@ -74,6 +74,4 @@ private:
     // This opening shows the query page searched for the returns to a supplier.
     bool m_onQueryPage = false;
     QString m_queryKey;
-    bool m_continuing = false; // this opening goes on with a return handed over
-    bool m_skip = false;     // the print dialog came up: the next activation does nothing
 };

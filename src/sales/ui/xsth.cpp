@@ -144,16 +144,8 @@ QString TF_Xsth::open(QWidget *parent, const Request &request)
 
 void TF_Xsth::FormActivate()
 {
-    // The activation after a print leaves the document as it is.
-    if (m_skip) {
-        m_skip = false;
+    if (!activateReturn())
         return;
-    }
-    if (m_continuing)
-        reloadLines(true); // a sale handed over keeps the refund it carried
-    else
-        startDocument();
-    m_continuing = false;
     tabs->setCurrentIndex(0);
     query->resetRange();
     query->runQuery();
@@ -409,9 +401,8 @@ SalesDocPrint::Document returnDocument(const QString &number)
 
 void TF_Xsth::printDocument(int copies)
 {
-    m_skip = true;
-    printReport([this] { return SalesDocPrint::report(returnDocument(number()), printValues()); }, copies);
-    m_skip = false;
+    printInPlace(
+        [&] { printReport([this] { return SalesDocPrint::report(returnDocument(number()), printValues()); }, copies); });
 }
 
 void TF_Xsth::previewDocument()

@@ -80,8 +80,6 @@ private:
     void printSaved(const QString &number);
 
     Money m_memberRate = Money::fromInt(1);
-    bool m_continuing = false; // the opening starts on the sale handed over
-    bool m_skip = false;       // the print dialog came up: the next activation does nothing
     QString m_historyKey;      // the history's search of this opening
     bool m_overSalesQuery = false;
 };

@@ -39,6 +39,18 @@ namespace {
 // requests it was opened with.
 QList<Openers::CustomerAccounts> xsthAccountsOpened;
 
+// A print whose dialog, closing, activates the window again, as the
+// printer's dialog does.
+class ActivatingPrints : public RecordingPrintService {
+public:
+    QilanForm *window = nullptr;
+    bool printCopies(const Report &report, int copies, QWidget *parent) override
+    {
+        window->FormActivate();
+        return RecordingPrintService::printCopies(report, copies, parent);
+    }
+};
+
 // Whatever a failed step left open is closed, so the next test starts clean.
 void closeLeftoverModals(QObject *context)
 {
@@ -308,6 +320,27 @@ private slots:
             QCOMPARE(form->wholeSaleNo(), saleNo);
             save();
             QCOMPARE(scalar("select ls_th from jxc_lsxsd where gl_djh=?", {saleNo}), QString("1"));
+        }));
+    }
+
+    // The activation that follows the print dialog leaves the return as it
+    // is: member, refund and tie.
+    void printLeavesTheReturn()
+    {
+        QVERIFY(whileOpenIn<TF_Xsth>(form, [&] {
+            const QString saleNo = sell({saleLine("10000001", "10", "2")});
+            QCOMPARE(form->takeSale(saleNo), QString());
+            form->FormActivate(); // the sale handed over is in; the next activation would start afresh
+            QCOMPARE(form->tghs->text(), QString("王会员"));
+            form->tsfje->setValue(5);
+            ActivatingPrints prints;
+            prints.window = form;
+            PrintServiceGuard guard(&prints);
+            form->printDocument(1);
+            QCOMPARE(prints.jobs.size(), 1);
+            QCOMPARE(form->tghs->text(), QString("王会员"));
+            QCOMPARE(form->paid(), Money::fromInt(5));
+            QCOMPARE(form->wholeSaleNo(), saleNo);
         }));
     }
 
