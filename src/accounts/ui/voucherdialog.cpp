@@ -266,11 +266,13 @@ void VoucherDialog::connectActions()
         if (!m_filling)
             showPreview();
     });
+    // A member's payment settles from its day's place: another day may put
+    // its money on the card instead of on a sale.
     connect(tdate, &QDateEdit::dateChanged, this, [this](const QDate &d) {
-        if (!m_filling)
-            runReported(this, [&] {
-                ldjh->setText(PartyPayment::nextNumber(party(), d));
-            });
+        if (m_filling)
+            return;
+        runReported(this, [&] { ldjh->setText(PartyPayment::nextNumber(party(), d)); });
+        showPreview();
     });
     connect(comFkfs, &QComboBox::activated, this, [this](int i) {
         if (comFkfs->itemText(i) != kAddMethod)

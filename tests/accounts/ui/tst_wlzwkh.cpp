@@ -857,6 +857,42 @@ private slots:
         }));
     }
 
+    // A member's payment dated back before the sale it would settle puts its
+    // money on the card at its place, which the sale then takes: moving the
+    // date shows what the save then puts on the card, as the save writes it.
+    void movingTheDateShowsWhatGoesOnTheCard()
+    {
+        dm().execSql("update jxc_user set u_xs=1 where u_sn='100002'"); // a sales handler to choose
+        auto owing = sale({saleLine("10000001", "10", "10")}, "0", QString(), QStringLiteral("200002"));
+        owing.number = QStringLiteral("XS240320010001");
+        owing.date = QDate(2024, 3, 20);
+        const auto posted = Sales::postSale(owing, programPostingContext());
+        QVERIFY2(posted.ok, qPrintable(posted.error));
+        TF_WlzwKh_SK::Request r;
+        r.partySn = QStringLiteral("200002");
+        r.member = true;
+        QString today, datedBack;
+        ModalSteps steps;
+        steps.then(QString(), [](QWidget *m) {
+                 auto *c = qobject_cast<TF_Wlzwkh_Sk_Chae2 *>(m);
+                 QVERIFY(c);
+                 c->rQk->setChecked(true);
+                 m->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+             })
+            .answer(QMessageBox::Yes);
+        QVERIFY(whileOpen<TF_WlzwKh_SK>([&] { TF_WlzwKh_SK::open(nullptr, r); }, [&](TF_WlzwKh_SK *v) {
+            v->tfkje->setValue(30);
+            today = v->crje->text();
+            v->tdate->setDate(QDate(2024, 3, 19));
+            datedBack = v->crje->text();
+            steps.start();
+            v->btnOK->click();
+        }));
+        QCOMPARE(today, QStringLiteral("￥0.00"));
+        QCOMPARE(datedBack, QStringLiteral("￥30.00"));
+        QCOMPARE(scalar("select kf_fkje from jxc_khfk where kf_sn like 'KF240319%' and hy_sn='200002'").toDouble(), 30.0);
+    }
+
     // The walk-in member keeps no account: "我方收款" on its sale says so
     // instead of opening a voucher.
     void noReceiptForTheWalkInMember()
