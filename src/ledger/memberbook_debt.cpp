@@ -367,6 +367,21 @@ RowChanges writeRows(const QString &memberSn, const QList<KeptRow> &kept, const 
     return c;
 }
 
+// A payment's write-off rows on sales as its settlement rows place them:
+// what its voucher's write-off rows name.
+struct WriteOffsOnSales {
+    Statement read{QStringLiteral("select gl_djh,js_je from jxc_hyjs where js_djh=? and js_lx=4 and "
+                                  "coalesce(gl_djh,'')<>'' and js_je<>0 order by gl_djh")};
+    QList<AllocationRow> of(const QString &document)
+    {
+        QList<AllocationRow> rows;
+        QSqlQuery &q = read.select({document});
+        while (q.next())
+            rows << AllocationRow{document, q.value(0).toString(), Money::fromVariant(q.value(1))};
+        return rows;
+    }
+};
+
 // The sales, the balance and the vouchers follow the rows' changes.
 void applyChanges(const QString &memberSn, const RowChanges &c, const Walk &w)
 {
@@ -387,15 +402,9 @@ void applyChanges(const QString &memberSn, const RowChanges &c, const Walk &w)
                      {c.writeOffOnBalance.toVariant(), memberSn});
     if (c.writeOffsMoved.isEmpty())
         return;
-    Statement onSales(QStringLiteral("select gl_djh,js_je from jxc_hyjs where js_djh=? and js_lx=4 and "
-                                     "coalesce(gl_djh,'')<>'' and js_je<>0 order by gl_djh"));
-    for (const QString &document : c.writeOffsMoved) {
-        QList<AllocationRow> rows;
-        QSqlQuery &q = onSales.select({document});
-        while (q.next())
-            rows << AllocationRow{document, q.value(0).toString(), Money::fromVariant(q.value(1))};
-        vouchers.rewriteWriteOffs(document, rows, w.placeOf.value(document)->writeOff);
-    }
+    WriteOffsOnSales onSales;
+    for (const QString &document : c.writeOffsMoved)
+        vouchers.rewriteWriteOffs(document, onSales.of(document), w.placeOf.value(document)->writeOff);
 }
 
 // The rule run from `from`: the documents kept at or after it settle again,
@@ -567,6 +576,15 @@ CreditWalk walkMemberPayment(const QString &memberSn, const PaymentToCome &p)
     MemberBook unused{PointsSettings(), QDate()};
     runFrom(unused, memberSn, {e.day, e.seq}, {e}, QString(), UncarriedDebt::Stays, &walk);
     return walk;
+}
+
+Money keepWriteOffPlaced(const QString &voucherNo, Money asked)
+{
+    const Money placed = Money::fromVariant(dm().queryScalar(
+        QStringLiteral("select coalesce(sum(js_je),0) from jxc_hyjs where js_djh=? and js_lx=4"), {voucherNo}));
+    if (placed < asked)
+        VoucherBook().rewriteWriteOffs(voucherNo, WriteOffsOnSales().of(voucherNo), placed);
+    return std::min(placed, asked);
 }
 
 bool writeOffPlacedBySettlement(const QString &voucherNo)

@@ -382,6 +382,34 @@ private slots:
         QCOMPARE(brokenRule(), QString());
     }
 
+    // A payment dated before the sale that holds the debt finds nothing owed
+    // at its place: its money goes onto the card, which the sale then takes,
+    // and nothing is written off, so neither its voucher nor the day's profit
+    // says so; its deletion gives every figure back.
+    void writeOffDatedBeforeTheDebt()
+    {
+        dm().execSql("update jxc_hyxx set hy_zhje=0,hh_sn='100001' where hy_sn=?", {Member});
+        const QString xs = sale(100, 0);
+        QCOMPARE(balance(), QStringLiteral("-100"));
+        const Money profitBefore = Money::fromString(scalar("select coalesce(sum(yy_xslr),0) from jxc_tempyyfx"));
+        const QString kf = pay(70, QString(), false, SettleDay.addDays(-1), QStringLiteral("yh"));
+        QVERIFY(!kf.isEmpty());
+        QCOMPARE(balance(), QStringLiteral("-30"));
+        QCOMPARE(parts(xs), QStringLiteral("0/70/30"));
+        QCOMPARE(row("select kf_je,kf_fkje from jxc_khfk where kf_sn=?", {kf}), QStringLiteral("70/70"));
+        QCOMPARE(scalar("select count(*) from jxc_fkmx where fk_sn=? and fk_lx=0", {kf}), QStringLiteral("0"));
+        QCOMPARE(row("select ls_yfje,ls_yhje from jxc_lsxsd where gl_djh=?", {xs}), QStringLiteral("100/0"));
+        const Money profit = Money::fromString(scalar("select coalesce(sum(yy_xslr),0) from jxc_tempyyfx"));
+        QCOMPARE((profit - profitBefore).toString(), QStringLiteral("0"));
+        QCOMPARE(brokenRule(), QString());
+        QVERIFY(remove(kf));
+        QCOMPARE(balance(), QStringLiteral("-100"));
+        QCOMPARE(parts(xs), QStringLiteral("0/0/100"));
+        QCOMPARE(Money::fromString(scalar("select coalesce(sum(yy_xslr),0) from jxc_tempyyfx")).toString(),
+                 profitBefore.toString());
+        QCOMPARE(brokenRule(), QString());
+    }
+
     // A write-off placed at its payment's place: a return dated before the
     // payment and posted after it leaves less owed there, so less is written
     // off (the rest let go, not put on the card); deleting the payment then
