@@ -382,6 +382,26 @@ private slots:
         QCOMPARE(brokenRule(), QString());
     }
 
+    // A payment whose card value a transfer spent since cannot be taken back:
+    // the member would owe what no sale carries. The operator is told what to
+    // delete first, and nothing moves.
+    void paymentSpentSinceIsKept()
+    {
+        dm().execSql("update jxc_hyxx set hy_zhje=0 where hy_sn=?", {Member});
+        const QString kf = pay(100);
+        QVERIFY(!kf.isEmpty());
+        const auto moved =
+            Members::Transfers::transfer({Member, Donor, QStringLiteral("8003"), yuan(80)}, settleContext());
+        QVERIFY2(moved.ok, qPrintable(moved.error));
+        QCOMPARE(balance(), QStringLiteral("20"));
+        const auto res = CustomerDocumentDeletion::deleteDocument(kf, QStringLiteral("录错了"), settleContext());
+        QVERIFY(!res.ok);
+        QCOMPARE(res.error, Ledger::DebtBeyondSalesMessage);
+        QCOMPARE(balance(), QStringLiteral("20"));
+        QCOMPARE(row("select kf_je,kf_fkje from jxc_khfk where kf_sn=?", {kf}), QStringLiteral("100/100"));
+        QCOMPARE(brokenRule(), QString());
+    }
+
     // A payment dated before the sale that holds the debt finds nothing owed
     // at its place: its money goes onto the card, which the sale then takes,
     // and nothing is written off, so neither its voucher nor the day's profit
