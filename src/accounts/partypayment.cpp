@@ -378,11 +378,18 @@ Preview previewMember(const Request &r, bool settles)
     // What the save settles: the rule run from the payment's place as the
     // save runs it, the money first, then the bonus as card value; a debt
     // no sale carries is paid before anything goes onto the card.
-    const Ledger::CreditWalk walk =
-        Ledger::walkMemberPayment(r.partySn, {r.date.toString(kDay), r.amount, v.bonus, r.documentNo, Money()});
+    // A write-off of the difference is walked too: it is placed at the
+    // payment's place, where less may be owed than now.
+    const bool offered = v.choices.contains(QStringLiteral("yh"));
+    const Ledger::CreditWalk walk = Ledger::walkMemberPayment(
+        r.partySn, {r.date.toString(kDay), r.amount, v.bonus, r.documentNo, offered ? v.difference() : Money()});
     v.toCard = walk.cardAfter - walk.cardBefore;
-    Money settled;
+    Money settled, writtenOff;
     for (const Settlement::Row &row : walk.rows) {
+        if (row.kind == Settlement::WriteOffRow) {
+            writtenOff += row.amount;
+            continue;
+        }
         if (row.sale.isEmpty())
             continue;
         auto it = std::find_if(v.settles.begin(), v.settles.end(),
@@ -394,6 +401,11 @@ Preview previewMember(const Request &r, bool settles)
             settled += row.amount;
     }
     v.note = memberVoucherNote(r, settled, v.bonus);
+    if (offered && writtenOff < v.difference()) {
+        v.writeOff = writtenOff;
+        if (writtenOff.isZero())
+            v.choices.removeAll(QStringLiteral("yh"));
+    }
     return v;
 }
 

@@ -75,6 +75,10 @@ struct Preview {
     QList<SettledSale> settles;
     Money toCard;
     QString note;
+    // What a member's write-off of the difference would take off, where the
+    // rule places less at the payment's own place (a payment dated before
+    // the sales that hold the debt); unset: the whole difference.
+    std::optional<Money> writeOff;
 };
 
 // A posting's outcome; when a settlement choice was needed and not given

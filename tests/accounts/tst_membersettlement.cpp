@@ -382,6 +382,46 @@ private slots:
         QCOMPARE(brokenRule(), QString());
     }
 
+    // The window offers to write off what the rule would place at the
+    // payment's place: less than the difference when the payment is dated
+    // before a sale holding part of the debt, nothing when before them all;
+    // the save then writes off exactly that.
+    void writeOffOfferedAsPlaced_data()
+    {
+        QTest::addColumn<int>("daysBack");
+        QTest::addColumn<QString>("offered"); // "" when not offered
+        QTest::addColumn<QString>("balanceAfter");
+        QTest::newRow("dated on the day") << 0 << "27" << "0";
+        QTest::newRow("between the sales") << 1 << "20" << "-7";
+        QTest::newRow("before both sales") << 5 << "" << "-27";
+    }
+    void writeOffOfferedAsPlaced()
+    {
+        QFETCH(int, daysBack);
+        QFETCH(QString, offered);
+        QFETCH(QString, balanceAfter);
+        dm().execSql("update jxc_hyxx set hy_zhje=0,hh_sn='100001' where hy_sn=?", {Member});
+        QVERIFY(!sale(90, 0, SettleDay.addDays(-3)).isEmpty());
+        QVERIFY(!sale(7, 0).isEmpty());
+        PartyPayment::Request r;
+        r.partySn = Member;
+        r.amount = yuan(70);
+        r.method = r.accountName = QStringLiteral("现金");
+        r.handlerSn = Staff;
+        r.date = SettleDay.addDays(-daysBack);
+        const PartyPayment::Preview v = PartyPayment::preview(PartyPayment::Party::Member, r);
+        QCOMPARE(v.difference().toString(), QStringLiteral("27"));
+        QCOMPARE(v.choices.contains(QStringLiteral("yh")), !offered.isEmpty());
+        QCOMPARE(v.writeOff.value_or(v.difference()).toString(), offered.isEmpty() ? QStringLiteral("0") : offered);
+        const QString kf = pay(70, QString(), false, r.date, offered.isEmpty() ? QStringLiteral("qk") : QStringLiteral("yh"));
+        QVERIFY(!kf.isEmpty());
+        QCOMPARE(balance(), balanceAfter);
+        QCOMPARE(Money::fromString(scalar("select coalesce(sum(fk_je),0) from jxc_fkmx where fk_sn=? and fk_lx=0", {kf}))
+                     .toString(),
+                 offered.isEmpty() ? QStringLiteral("0") : offered);
+        QCOMPARE(brokenRule(), QString());
+    }
+
     // A payment whose card value a transfer spent since cannot be taken back:
     // the member would owe what no sale carries. The operator is told what to
     // delete first, and nothing moves.

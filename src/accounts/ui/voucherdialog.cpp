@@ -97,10 +97,11 @@ SpreadDifference::SpreadDifference(const Captions &captions, const char *writeOf
     });
 }
 
-void SpreadDifference::setDifference(const Money &rest, bool writeOffAllowed)
+void SpreadDifference::setDifference(const Money &rest, bool writeOffAllowed, const std::optional<Money> &writeOff)
 {
-    const QString amount = DisplayFormat::amountFigure(rest.toDouble()) + QStringLiteral("元");
-    m_writeOff->setText(m_captions.writeOff + amount + QStringLiteral("进行核销"));
+    const auto figure = [](const Money &m) { return DisplayFormat::amountFigure(m.toDouble()) + QStringLiteral("元"); };
+    const QString amount = figure(rest);
+    m_writeOff->setText(m_captions.writeOff + figure(writeOff.value_or(rest)) + QStringLiteral("进行核销"));
     rQk->setText(m_captions.owing + amount);
     m_writeOff->setEnabled(writeOffAllowed);
     if (!writeOffAllowed)

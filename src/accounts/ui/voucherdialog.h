@@ -76,7 +76,9 @@ protected:
         QString text, writeOff, owing;
     };
     SpreadDifference(const Captions &captions, const char *writeOffName, QWidget *parent);
-    void setDifference(const Money &rest, bool writeOffAllowed);
+    // `writeOff`: what the write-off takes off, where it is less than the
+    // rest; unset, the rest.
+    void setDifference(const Money &rest, bool writeOffAllowed, const std::optional<Money> &writeOff = std::nullopt);
 
     QRadioButton *m_writeOff;
     // "yh" or "qk" once confirmed.
@@ -197,7 +199,8 @@ protected:
         }
         if (!v.choices.isEmpty()) {
             const std::optional<QString> mode =
-                m_documentNo.isEmpty() ? AutoDifference::open(this, v.difference(), v.choices.contains(QStringLiteral("yh")))
+                m_documentNo.isEmpty() ? AutoDifference::open(this, v.difference(), v.choices.contains(QStringLiteral("yh")),
+                                                            v.writeOff)
                                        : OneDifference::open(this, v.difference());
             if (!mode)
                 return false;

@@ -27,10 +27,11 @@ TF_WlzwGhs_Fukuan_Chae::TF_WlzwGhs_Fukuan_Chae(QWidget *parent)
 {
 }
 
-std::optional<QString> TF_WlzwGhs_Fukuan_Chae::open(QWidget *parent, const Money &rest, bool writeOffAllowed)
+std::optional<QString> TF_WlzwGhs_Fukuan_Chae::open(QWidget *parent, const Money &rest, bool writeOffAllowed,
+                                             const std::optional<Money> &writeOff)
 {
     Windows::Opening<TF_WlzwGhs_Fukuan_Chae> w(parent);
-    w->setDifference(rest, writeOffAllowed);
+    w->setDifference(rest, writeOffAllowed, writeOff);
     w->rQk->setChecked(true);
     if (!w.run())
         return std::nullopt;

@@ -26,7 +26,8 @@ public:
     explicit TF_WlzwGhs_Fukuan_Chae(QWidget *parent = nullptr);
     // Opened on the rest left owing: "yh" or "qk" once confirmed, nothing
     // when cancelled.
-    static std::optional<QString> open(QWidget *parent, const Money &rest, bool writeOffAllowed);
+    static std::optional<QString> open(QWidget *parent, const Money &rest, bool writeOffAllowed,
+                                       const std::optional<Money> &writeOff = std::nullopt);
     void FormActivate() override;
     QRadioButton *const rHx;
 };

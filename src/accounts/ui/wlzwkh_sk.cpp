@@ -37,11 +37,12 @@ TF_Wlzwkh_Sk_Chae2::Kept &TF_Wlzwkh_Sk_Chae2::kept()
     return kept;
 }
 
-std::optional<QString> TF_Wlzwkh_Sk_Chae2::open(QWidget *parent, const Money &difference, bool writeOffAllowed)
+std::optional<QString> TF_Wlzwkh_Sk_Chae2::open(QWidget *parent, const Money &difference, bool writeOffAllowed,
+                                             const std::optional<Money> &writeOff)
 {
     Windows::Opening<TF_Wlzwkh_Sk_Chae2> w(parent);
     (kept().writeOff ? w->rYh : w->rQk)->setChecked(true);
-    w->setDifference(difference, writeOffAllowed);
+    w->setDifference(difference, writeOffAllowed, writeOff);
     const bool confirmed = w.run();
     // The choice stays for the next use, confirmed or not.
     if (w.window())

@@ -25,7 +25,8 @@ public:
     explicit TF_Wlzwkh_Sk_Chae2(QWidget *parent = nullptr);
     // Opened on the rest left owing: "yh" or "qk" once confirmed, nothing
     // when cancelled.
-    static std::optional<QString> open(QWidget *parent, const Money &difference, bool writeOffAllowed);
+    static std::optional<QString> open(QWidget *parent, const Money &difference, bool writeOffAllowed,
+                                       const std::optional<Money> &writeOff = std::nullopt);
     // A member's payment short of one sale: written off or left owing.
     static std::optional<QString> open(QWidget *parent, const Money &difference)
     {

@@ -931,6 +931,23 @@ private slots:
         }));
     }
 
+    // Where the write-off would take off less than the rest (a payment dated
+    // before part of the debt), the write-off's caption says what it takes
+    // off and the owing one the whole rest.
+    void twoChoiceDialogNamesThePlacedWriteOff()
+    {
+        QString writeOff, owing;
+        QVERIFY(whileOpen<TF_Wlzwkh_Sk_Chae2>(
+            [] { TF_Wlzwkh_Sk_Chae2::open(nullptr, Money::fromInt(27), true, Money::fromInt(20)); },
+            [&](TF_Wlzwkh_Sk_Chae2 *d) {
+                writeOff = d->rYh->text();
+                owing = d->rQk->text();
+                QTest::keyClick(d, Qt::Key_Escape);
+            }));
+        QCOMPARE(writeOff, QStringLiteral("该单据对用客欠款20.00元进行核销"));
+        QVERIFY2(owing.contains(QStringLiteral("27.00元")), qPrintable(owing));
+    }
+
     // The two-choice dialog keeps the choice of its last use; where the
     // write-off is not allowed it falls back to leaving the rest owing.
     void twoChoiceDialogKeepsItsChoice()
