@@ -19,7 +19,6 @@ namespace {
 const QString TopUpKind = QStringLiteral("储值卡续费");
 const QString CashAccount = QStringLiteral("现金");
 
-
 // One card's top-up: member journal, till, cash journal, card balance.
 // The books of a run of top-ups, each statement prepared once for all cards.
 struct TopUpBooks {
