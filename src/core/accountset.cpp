@@ -3,6 +3,7 @@
 #include "core/connections.h"
 #include "core/datamodule.h"
 #include "core/goodstotals.h"
+#include "core/opensales.h"
 #include "core/salesdays.h"
 #include "core/schema.h"
 #include "platform/apppaths.h"
@@ -308,6 +309,8 @@ std::vector<BringUpStep> bringUpSteps(TF_DataModule &dm, KeptSummary::Expect &ta
     steps.push_back({QStringLiteral("准备按日销售汇总"), [&dm](const KeptSummary::Expect &expect) { SalesDays::ensure(dm, expect); },
                      [] { return QString(); }});
     steps.push_back({QStringLiteral("准备商品累计汇总"), [&dm](const KeptSummary::Expect &expect) { GoodsTotals::ensure(dm, expect); },
+                     [] { return QString(); }});
+    steps.push_back({QStringLiteral("准备会员未结销售单"), [&dm](const KeptSummary::Expect &expect) { OpenSales::ensure(dm, expect); },
                      [] { return QString(); }});
     return steps;
 }

@@ -3,6 +3,7 @@
 #include "core/filecheckindexes.h"
 #include "core/filereaders.h"
 #include "core/goodstotals.h"
+#include "core/opensales.h"
 #include "core/salesdays.h"
 #include "core/schema.h"
 #include "core/worker.h"
@@ -36,13 +37,21 @@ using namespace FileCheck;
 
 namespace {
 
+// A table derived from the others, or one that joined later: made at
+// opening when missing.
+bool madeAtOpening(const QString &name)
+{
+    return name == QLatin1String(SalesDays::Table) || name == QLatin1String(GoodsTotals::Table)
+           || name == QLatin1String(OpenSales::Table) || name == QLatin1String(OpenSales::TotalsTable)
+           || Schema::addedLater(name);
+}
+
 // "" when every table of the schema registry is there with its columns.
 QString missingSchema(sqlite3 *db, Failure *error)
 {
     for (const Schema::Table &t : Schema::tables()) {
         // Derived from the other tables and made at opening when missing.
-        if (t.name == QLatin1String(SalesDays::Table) || t.name == QLatin1String(GoodsTotals::Table)
-            || Schema::addedLater(t.name))
+        if (madeAtOpening(t.name))
             continue;
         QSet<QString> present;
         if (!eachRow(db, "select lower(name) from pragma_table_info(?)", t.name,
@@ -323,8 +332,7 @@ public:
                     return Look::failed(f, QString::fromLatin1(sql));
             // Names come from the schema registry, never from the file.
             for (const Schema::Table &t : Schema::tables()) {
-                if (t.name == QLatin1String(SalesDays::Table) || t.name == QLatin1String(GoodsTotals::Table)
-                    || Schema::addedLater(t.name))
+                if (madeAtOpening(t.name))
                     continue;
                 const QByteArray sql = QStringLiteral("select * from %1 limit 1").arg(t.name).toUtf8();
                 if (!eachRow(m_db, sql.constData(), QString(), [](const QString &) {}, &f))

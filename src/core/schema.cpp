@@ -1,6 +1,7 @@
 #include "core/schema.h"
 
 #include "core/goodstotals.h"
+#include "core/opensales.h"
 #include "core/salesdays.h"
 
 #include "core/accountset.h"
@@ -44,7 +45,7 @@ constexpr const char *kCreationOrder[] = {
     "jxc_rjsp", "jxc_sptjtmp", "jxc_sptjb", "jxc_tkc", "jxc_zpxx", "jxc_zpjh", "jxc_zsd",
     "jxc_zszp", "jxc_hyyh", "jxc_hyzdy", "jxc_hycs", "jxc_hyxf", "jxc_hycstmp", "jxc_hycsjl",
     "jxc_hyzp", "jxc_jbgl2", "jxc_zdth", "jxc_djjf", "jxc_spljhz", "jxc_spnhz",
-    "jxc_xsrhz", "jxc_hyjs",
+    "jxc_xsrhz", "jxc_hyjs", "jxc_hyqkd", "jxc_hyqkhz",
 };
 
 // Tables that joined the registry after account sets were in use: a set
@@ -312,6 +313,7 @@ void recreate(TF_DataModule &dm, const std::function<void(const Target &)> &work
     // The kept summaries follow whatever was made anew.
     SalesDays::rebuild(dm);
     GoodsTotals::rebuild(dm);
+    OpenSales::rebuild(dm);
     tx.commit();
 }
 

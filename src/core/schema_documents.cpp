@@ -81,6 +81,12 @@ std::vector<TableDef> documentTraceTables()
         // row with js_gd<>0 comes from an earlier bring-up, and the set's rows
         // are derived afresh from its documents at its next opening (the
         // member book's bring-up step, ledger/memberbook_bringup.h).
+        // A member's wholesale sales, those with something open in the
+        // settlement order, and per member their count and what is open,
+        // kept by triggers (see opensales.h).
+        {"jxc_hyqkd", Business, "gl_djh:v16 hy_sn:v8 qk_rq:v16 qk_xh:i qk_je:i",
+             "!gl_djh; hy_sn,qk_rq,qk_xh,gl_djh,qk_je where qk_je>0 as open"},
+        {"jxc_hyqkhz", Business, "hy_sn:v8 qk_n:i qk_je:i", "!hy_sn"},
         {"jxc_hyjs", Business,
              "hy_sn:v8 js_djh:v16 gl_djh:v16 js_lx:i js_je:m js_rq:v16 js_xh:i js_dy:v16 js_gd:i",
              // (fixed: found at each opening without reading the rows)

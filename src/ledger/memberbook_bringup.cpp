@@ -4,6 +4,7 @@
 #include "core/datamodule.h"
 #include "core/fastquery.h"
 #include "core/membersettlement.h"
+#include "core/opensales.h"
 #include "core/schema.h"
 #include "ledger/memberbook_debt.h"
 #include "ledger/voucherbook.h"
@@ -248,6 +249,8 @@ void settleMembersAfresh(TF_DataModule &dm, const KeptSummary::Expect &expect)
     const Schema::Table *table = Schema::table(SettlementRows);
     for (const Schema::Index &ix : table->indexes)
         dm.execSql(QStringLiteral("drop index if exists ") + ix.name);
+    // The open sales are kept once, after every row is written.
+    OpenSales::pause(dm);
 
     // The order is taken afresh: an earlier build's rows kept the sales' places only.
     const Settlement::Ordered all = Settlement::readDocuments(dm, QString(), false);
@@ -265,6 +268,7 @@ void settleMembersAfresh(TF_DataModule &dm, const KeptSummary::Expect &expect)
     afresh.finish();
     for (const QString &sql : Schema::createIndexSql(*table))
         dm.execSql(sql);
+    OpenSales::rebuild(dm);
 }
 
 void addMemberBringUp()

@@ -3,14 +3,13 @@
 #include "core/datamodule.h"
 #include "core/fastquery.h"
 #include "core/membersettlement.h"
+#include "core/opensales.h"
 #include "ledger/memberbook.h"
 #include "ledger/memberbook_bringup.h"
 #include "ledger/statement.h"
 #include "ledger/voucherbook.h"
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
@@ -107,13 +106,9 @@ QList<OpenAtPlace> openAtPlace(const QString &memberSn, const Place &from, Money
     QSet<QString> listed;
     const QString join = settlePlaceJoinSql(QStringLiteral("s"));
     {
-        // SQLite orders them; only those the credits reach are read.
-        QSqlQuery q = dm().openSelect(
-            QStringLiteral("select s.gl_djh,%1,round(coalesce(s.ls_yfje,0)-coalesce(s.ls_sfje,0),4) from jxc_lsxsd s%2 "
-                           "where s.hy_sn=? and s.ls_zt='pf' and round(coalesce(s.ls_yfje,0)-coalesce(s.ls_sfje,0),4)>0 "
-                           "order by %3")
-                .arg(settlePlaceSql(QStringLiteral("s")), join, settleOrderSql(QStringLiteral("s"))),
-            {memberSn});
+        // Kept in the order (core/opensales.h); only those the credits
+        // reach are read.
+        QSqlQuery q = dm().openSelect(OpenSales::orderedSql(dm()), {memberSn});
         Money held;
         while (held < reach && q.next()) {
             const Place place{q.value(1).toString(), q.value(2).toLongLong()};
@@ -122,7 +117,7 @@ QList<OpenAtPlace> openAtPlace(const QString &memberSn, const Place &from, Money
             const QString number = q.value(0).toString();
             if (walked.contains(number))
                 continue;
-            const Money open = Money::fromVariant(q.value(3)) + after.value(number);
+            const Money open = Money::fromRaw(q.value(3).toLongLong()) + after.value(number);
             out << OpenAtPlace{number, place, open};
             listed.insert(number);
             held += open;
@@ -199,7 +194,7 @@ KeptFrom keptFrom(const QString &memberSn, const Place &from, const QString &rem
 // beyond the open amounts then, less what the documents from `from` on did
 // to it; the open sales as far as the walk's credits reach. Only a credit
 // settles the sales open before it: a walk without one (a deletion at the
-// member's end, a sale, a debit) needs them summed, not read one by one, so
+// member's end, a sale, a debit) needs only their kept sum, not each one, so
 // that it costs what it changes. (A sale that earns one of two ways may
 // credit a cash-back either way.)
 Settlement::State stateAt(const QString &memberSn, const Place &from, const KeptFrom &k, const QList<Event> &added,
@@ -207,7 +202,7 @@ Settlement::State stateAt(const QString &memberSn, const Place &from, const Kept
 {
     Money reach;
     QSet<QString> forSales, walked = k.documents;
-    QJsonArray addedSales;
+    QStringList addedSales;
     for (const QList<Event> *events : {&k.events, &added})
         for (const Event &e : *events) {
             reach += creditReach(e);
@@ -220,11 +215,7 @@ Settlement::State stateAt(const QString &memberSn, const Place &from, const Kept
             addedSales.append(e.document);
     }
     walked.insert(removed);
-    const Money openNow = Money::fromVariant(dm().queryScalar(
-        QStringLiteral("select round(coalesce(sum(round(coalesce(ls_yfje,0)-coalesce(ls_sfje,0),4)),0),4) from "
-                       "jxc_lsxsd where hy_sn=? and ls_zt='pf' and round(coalesce(ls_yfje,0)-coalesce(ls_sfje,0),4)>0 "
-                       "and gl_djh not in (select value from json_each(?))"),
-        {memberSn, QString::fromUtf8(QJsonDocument(addedSales).toJson(QJsonDocument::Compact))}));
+    const Money openNow = OpenSales::openSum(dm(), memberSn, addedSales);
     Settlement::State state;
     state.pool = memberBalance(memberSn) + openNow - k.poolChange;
     if (!dry)
@@ -503,13 +494,12 @@ QString settlePlaceJoinSql(const QString &alias)
     if (!dm().tableExists(QStringLiteral("jxc_hyjs")))
         return QStringLiteral(" left join (select null as js_djh,null as gl_djh,0 as js_lx,null as js_rq,null as js_xh) "
                               "js on 0");
-    return QStringLiteral(" left join jxc_hyjs js on js.js_djh=%1.gl_djh and js.gl_djh=%1.gl_djh and js.js_lx=0")
-        .arg(alias);
+    return OpenSales::placeJoinSql(alias);
 }
 
 QString settlePlaceSql(const QString &alias)
 {
-    return QStringLiteral("coalesce(js.js_rq,substr(%1.ls_xsrq,1,10)),coalesce(js.js_xh,0)").arg(alias);
+    return OpenSales::placeSql(alias);
 }
 
 QString settleOrderSql(const QString &alias)

@@ -19,6 +19,7 @@
 #include "core/schema.h"
 #include "documents/spreadvoucher.h"
 #include "core/membersettlement.h"
+#include "core/opensales.h"
 #include "ledger/memberbook_debt.h"
 #include "members/storedvalue.h"
 #include "members/transfers.h"
@@ -669,6 +670,30 @@ private slots:
         QCOMPARE(failsLeavingNothing("jxc_khfk", "update", bringUp), QString());
         QCOMPARE(AccountSet::bringUpToDate(dm()), QString());
         QCOMPARE(parts(xs), QStringLiteral("100/30/46"));
+        QCOMPARE(brokenRule(), QString());
+    }
+
+    // While the member's open sales are not kept (their step of the opening
+    // failed: a trigger missing), postings read them from the sale headers
+    // and settle as they would with them; the next opening keeps them
+    // again. Two payments: the second reads what the first left.
+    void postingsWhileOpenSalesAreNotKept()
+    {
+        dm().execSql("update jxc_hyxx set hh_sn='100001' where hy_sn=?", {Member});
+        const QString xs1 = sale(176, 0);
+        const QString xs2 = sale(88, 0);
+        dm().execSql("drop trigger tr_hyqk_sale_upd");
+        QVERIFY(!OpenSales::intact(dm()));
+        const QString kf1 = pay(100);
+        const QString kf2 = pay(100);
+        QVERIFY(!kf1.isEmpty() && !kf2.isEmpty());
+        QCOMPARE(parts(xs1) + " " + parts(xs2), QStringLiteral("176/0/0 24/0/64"));
+        QCOMPARE(afreshDifferences(Member), QStringLiteral("open sales not kept"));
+        QCOMPARE(AccountSet::bringUpToDate(dm()), QString());
+        QVERIFY(OpenSales::intact(dm()));
+        QCOMPARE(brokenRule(), QString());
+        QVERIFY(remove(kf1));
+        QCOMPARE(parts(xs1) + " " + parts(xs2), QStringLiteral("100/0/76 0/0/88"));
         QCOMPARE(brokenRule(), QString());
     }
 

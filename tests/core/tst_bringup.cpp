@@ -308,7 +308,7 @@ private slots:
     }
 
     // A set without two of its stock rows' indexes: the bar moves inside the
-    // step that makes them (the second of four, 1000 to 2000 of 4000), not
+    // step that makes them (the second of five, 1000 to 2000 of 5000), not
     // only as it begins, forward only, and the indexes are there after it.
     void indexStepMovesTheBar()
     {
@@ -327,7 +327,7 @@ private slots:
         const QString message = AccountSet::bringUpToDate(dm, [&](qint64 done, qint64 total, const QString &named) {
             if (!named.isEmpty())
                 stage = named;
-            if (stage == QStringLiteral("正在建立查询索引......") && total == 4000)
+            if (stage == QStringLiteral("正在建立查询索引......") && total == 5000)
                 inStep << done;
             return true;
         });

@@ -100,7 +100,7 @@ private slots:
     void registryFacts()
     {
         const auto &tables = Schema::tables();
-        QCOMPARE(tables.size(), 128);
+        QCOMPARE(tables.size(), 130);
         int columns = 0;
         QStringList kept;
         for (const Schema::Table &t : tables) {
@@ -109,14 +109,14 @@ private slots:
             if (t.keptOnCleanUp)
                 kept << t.name;
         }
-        QCOMPARE(columns, 1256);
+        QCOMPARE(columns, 1266);
         QCOMPARE(kept, QStringList({"jxc_skin", "jxc_goodsclass", "jxc_goods", "jxc_color", "jxc_dw", "jxc_ggxh",
                                     "jxc_ckxx", "jxc_kcsp", "jxc_ghsxx", "jxc_import", "jxc_ghstype", "jxc_zone",
                                     "jxc_khxx", "jxc_khtype", "jxc_user", "jxc_admin", "jxc_company", "jxc_hyfl",
                                     "jxc_hyxx", "jxc_hyjbxx", "jxc_posprint", "jxc_gnb", "jxc_posfont",
                                     "jxc_backup", "jxc_role", "jxc_mryt", "jxc_xtcs"}));
         QCOMPARE(Schema::tableNames().first(), QString("jxc_skin"));
-        QCOMPARE(Schema::tableNames().last(), QString("jxc_hyjs"));
+        QCOMPARE(Schema::tableNames().last(), QString("jxc_hyqkhz"));
         QCOMPARE(Schema::columnNames("jxc_admin"),
                  QStringList({"id", "a_sn", "a_name", "r_sn", "a_zreoje", "a_pwd", "a_fdmc"}));
         QCOMPARE(Schema::columnNames("JXC_SKIN"), QStringList({"id", "skin_name"}));

@@ -4,6 +4,7 @@
 // rows' narrow indexes in place of this build's, so that its next opening
 // brings it up to date (the index rebuild, the new table and its fill).
 #include "core/datamodule.h"
+#include "core/opensales.h"
 
 inline void makeOlderSet(TF_DataModule &dm)
 {
@@ -17,6 +18,15 @@ inline void makeOlderSet(TF_DataModule &dm)
     dm.execSql(QStringLiteral("create index ix_jxc_kcsp_ck_sn_g_sn_kc_sl_kc_cbj on jxc_kcsp (ck_sn,g_sn,kc_sl,kc_cbj)"));
 }
 
+// Makes the open account set into one made before a member's open sales
+// were kept (core/opensales.h): neither their tables nor their triggers.
+inline void makeSetBeforeOpenSales(TF_DataModule &dm)
+{
+    OpenSales::pause(dm);
+    dm.execSql(QStringLiteral("drop table if exists jxc_hyqkd"));
+    dm.execSql(QStringLiteral("drop table if exists jxc_hyqkhz"));
+}
+
 // Makes the open account set into one as the build before the members'
 // settlement rows left it (its own sets are kept in tests/support/oldsets):
 // no jxc_hyjs, and the points records (jxc_djjf) without the columns that
@@ -24,6 +34,7 @@ inline void makeOlderSet(TF_DataModule &dm)
 // next opening adds them and makes the rows.
 inline void makeSetBeforeSettlementRows(TF_DataModule &dm)
 {
+    makeSetBeforeOpenSales(dm);
     dm.execSql(QStringLiteral("drop table if exists jxc_hyjs"));
     for (const char *c : {"jf_je", "jf_kje", "jf_kfx", "jf_pje", "jf_pfx", "jf_bs"})
         dm.execSql(QStringLiteral("alter table jxc_djjf drop column ") + QLatin1String(c));

@@ -8,6 +8,7 @@
 
 #include "core/datamodule.h"
 #include "core/membersettlement.h"
+#include "core/opensales.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -43,6 +44,50 @@ inline QString namedReadDifferences(const QString &member, const QList<Settlemen
         read << settlementEventText(e);
     return named == read ? QString()
                          : QStringLiteral("read by number %1, read whole %2").arg(named.join(" | "), read.join(" | "));
+}
+
+// What the member's wholesale sales as kept for the settlement order
+// (core/opensales.h: every sale with its place and what is open, the open
+// ones in the order, and their count and sum) differ in from the sale
+// headers, "" when nothing.
+inline QString openSalesDifferences(const QString &member)
+{
+    if (!OpenSales::intact(dm()))
+        return QStringLiteral("open sales not kept");
+    const auto listed = [&](const QString &sql) {
+        QStringList out;
+        QSqlQuery q = dm().openSelect(sql, {member});
+        while (q.next())
+            out << QStringLiteral("%1@%2#%3=%4")
+                       .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                            Money::fromVariant(q.value(3)).toString());
+        return out;
+    };
+    const QString headers = QStringLiteral(
+        "select s.gl_djh,coalesce(js.js_rq,substr(s.ls_xsrq,1,10)),coalesce(js.js_xh,0),max(round(ls_yfje-ls_sfje,4),0) "
+        "from jxc_lsxsd s left join jxc_hyjs js on js.js_djh=s.gl_djh and js.gl_djh=s.gl_djh and js.js_lx=0 where "
+        "s.hy_sn=? and s.ls_zt='pf' %1 order by %2");
+    const QString kept = QStringLiteral("select gl_djh,qk_rq,qk_xh,qk_je/10000.0 from jxc_hyqkd where hy_sn=? %1 order by %2");
+    QStringList out;
+    const QStringList all = listed(headers.arg(QString(), QStringLiteral("1")));
+    if (const QStringList k = listed(kept.arg(QString(), QStringLiteral("1"))); k != all)
+        out << QStringLiteral("sales kept %1, headers %2").arg(k.join(' '), all.join(' '));
+    const QStringList open = listed(headers.arg(QStringLiteral("and round(ls_yfje-ls_sfje,4)>0"), QStringLiteral("2,3,1")));
+    if (const QStringList k = listed(kept.arg(QStringLiteral("and qk_je>0"), QStringLiteral("qk_rq,qk_xh,gl_djh"))); k != open)
+        out << QStringLiteral("open sales kept %1, headers %2").arg(k.join(' '), open.join(' '));
+    Money sum;
+    for (const QString &h : open)
+        sum += Money::fromString(h.section('=', 1));
+    const QString total = QStringLiteral("%1/%2").arg(all.size()).arg(sum.toString());
+    const QString keptTotal =
+        QStringLiteral("%1/%2")
+            .arg(scalar("select coalesce((select qk_n from jxc_hyqkhz where hy_sn=?),0)", {member}))
+            .arg(Money::fromRaw(scalar("select coalesce((select qk_je from jxc_hyqkhz where hy_sn=?),0)", {member})
+                                    .toLongLong())
+                     .toString());
+    if (keptTotal != total)
+        out << QStringLiteral("totals kept %1, headers %2").arg(keptTotal, total);
+    return out.join("; ");
 }
 
 inline QString settlementAfreshDifferences(const QString &member)
@@ -139,6 +184,8 @@ inline QString settlementAfreshDifferences(const QString &member)
     QStringList out;
     if (const QString named = namedReadDifferences(member, events); !named.isEmpty())
         out << named;
+    if (const QString open = openSalesDifferences(member); !open.isEmpty())
+        out << open;
     if (keptWays != ways)
         out << QStringLiteral("earned %1, afresh %2").arg(keptWays.join(' '), ways.join(' '));
     if (kept != made)
