@@ -3,6 +3,7 @@
 
 #include "core/accountset.h"
 #include "core/goodstotals.h"
+#include "core/opensales.h"
 #include "core/salesdays.h"
 #include "platform/apppaths.h"
 
@@ -155,12 +156,13 @@ private:
 // Sales as the postings write them: the header, the lines, one movement row
 // per line (the member in the party columns, the profit against the
 // reference price), the member's spend and the day's figures. The sales
-// summary per day and class is built from the lines afterwards (its triggers
-// are dropped while filling; opening the set puts them back).
+// summary per day and class and the members' open sales are built afterwards
+// (their triggers are dropped while filling; opening the set puts them back).
 void fillSales(Writer &w, const Scale &s, DayFigures &days)
 {
     w.exec("drop trigger if exists tr_xsrhz_xs_line_ins");
     w.exec("drop trigger if exists tr_xsrhz_xs_head_ins");
+    w.exec("drop trigger if exists tr_hyqk_sale_ins");
     sqlite3_stmt *level = w.prepare("insert into jxc_hyfl (hl_sn,hl_name,hl_zk,hl_jfxx,hl_jfsx,hl_pfsp) values (?,?,?,0,?,?)");
     w.row(level, "100002", "普通会员", 0.95, 1000.0, 0);
     w.row(level, "100003", "批发会员", 0.9, 99999.0, 1);
@@ -435,7 +437,7 @@ bool ensure(QString *error)
         QString e;
         if (!AccountSet::openDefault(module, &e))
             throw e;
-        if (!SalesDays::intact(module) || !GoodsTotals::intact(module))
+        if (!SalesDays::intact(module) || !GoodsTotals::intact(module) || !OpenSales::intact(module))
             throw QStringLiteral("kept summaries not rebuilt");
     } catch (const QString &e) {
         AppPaths::setHome(oldHome);

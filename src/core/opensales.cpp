@@ -58,6 +58,15 @@ QStringList refresh(const QString &number)
                 .arg(number)};
 }
 
+// The place of the kept sale numbered `number` made what its own settlement
+// row (or its day) says.
+QString replace(const QString &number)
+{
+    return QStringLiteral("update jxc_hyqkd set (qk_rq,qk_xh)=(select %1 from jxc_lsxsd s%2 where s.gl_djh=jxc_hyqkd.gl_djh) "
+                          "where gl_djh=%3")
+        .arg(placeSql(QStringLiteral("s")), placeJoinSql(QStringLiteral("s")), number);
+}
+
 // A kept row `r` (new or old) added to its member's totals, or taken off
 // them in two statements: the figures, then the member's row when it has
 // no kept row left.
@@ -79,31 +88,49 @@ Trigger trigger(const QString &name, const QString &event, const QString &when, 
     return KeptSummary::trigger(Prefix + name, event, when, body);
 }
 
+// Each trigger's program is made into every statement that writes its
+// table's columns named, when the statement is prepared: the writes a
+// posting makes (a sale's received amount, a settlement row's amount) fire
+// one short statement or none, so that preparing them stays cheap.
 QList<Trigger> triggers()
 {
-    const QString saleRead = QStringLiteral("gl_djh,hy_sn,ls_zt,ls_xsrq,ls_yfje,ls_sfje");
     const QString rowRead = QStringLiteral("js_djh,gl_djh,js_lx,js_rq,js_xh");
+    const QString openNow = QStringLiteral("max(%1,0)").arg(KeptSummary::units(openSql(QStringLiteral("new"))));
     return {
+        // A sale posted: its number is new to the table.
         trigger(QStringLiteral("sale_ins"), QStringLiteral("insert on jxc_lsxsd"), QString(),
-                refresh(QStringLiteral("new.gl_djh"))),
+                {QStringLiteral("insert into jxc_hyqkd (gl_djh,hy_sn,qk_rq,qk_xh,qk_je) ")
+                 + derivedSql(QStringLiteral("s.gl_djh=new.gl_djh"), false)}),
         trigger(QStringLiteral("sale_del"), QStringLiteral("delete on jxc_lsxsd"), QString(),
                 {QStringLiteral("delete from jxc_hyqkd where gl_djh=old.gl_djh")}),
-        trigger(QStringLiteral("sale_upd"), QStringLiteral("update of %1 on jxc_lsxsd").arg(saleRead), QString(),
+        // What makes it a member's wholesale sale, and its day.
+        trigger(QStringLiteral("sale_key"), QStringLiteral("update of gl_djh,hy_sn,ls_zt,ls_xsrq on jxc_lsxsd"), QString(),
                 QStringList{QStringLiteral("delete from jxc_hyqkd where gl_djh=old.gl_djh and old.gl_djh is not "
                                            "new.gl_djh")}
                     + refresh(QStringLiteral("new.gl_djh"))),
-        // A sale's own row gives its place; the other rows leave it alone.
+        // What is open on it.
+        trigger(QStringLiteral("sale_open"), QStringLiteral("update of ls_yfje,ls_sfje on jxc_lsxsd"), QString(),
+                {QStringLiteral("update jxc_hyqkd set qk_je=%1 where gl_djh=new.gl_djh and qk_je is not %1").arg(openNow)}),
+        // A sale's own settlement row gives its place (without one, the start
+        // of its day); the other rows leave it alone, and so does a row's
+        // amount changing.
         trigger(QStringLiteral("row_ins"), QStringLiteral("insert on jxc_hyjs"), QStringLiteral("new.js_lx=0"),
-                refresh(QStringLiteral("new.gl_djh"))),
+                {QStringLiteral("update jxc_hyqkd set qk_rq=coalesce(new.js_rq,qk_rq),qk_xh=coalesce(new.js_xh,0) "
+                                "where gl_djh=new.gl_djh and new.js_djh=new.gl_djh")}),
         trigger(QStringLiteral("row_del"), QStringLiteral("delete on jxc_hyjs"), QStringLiteral("old.js_lx=0"),
-                refresh(QStringLiteral("old.gl_djh"))),
+                {QStringLiteral("update jxc_hyqkd set qk_rq=(select substr(s.ls_xsrq,1,10) from jxc_lsxsd s where "
+                                "s.gl_djh=old.gl_djh),qk_xh=0 where gl_djh=old.gl_djh and old.js_djh=old.gl_djh")}),
         trigger(QStringLiteral("row_upd"), QStringLiteral("update of %1 on jxc_hyjs").arg(rowRead),
                 QStringLiteral("old.js_lx=0 or new.js_lx=0"),
-                refresh(QStringLiteral("old.gl_djh")) + refresh(QStringLiteral("new.gl_djh"))),
+                {replace(QStringLiteral("old.gl_djh")), replace(QStringLiteral("new.gl_djh"))}),
         // The totals follow the rows.
         trigger(QStringLiteral("ins"), QStringLiteral("insert on jxc_hyqkd"), QString(), {addTotal(QStringLiteral("new"))}),
         trigger(QStringLiteral("del"), QStringLiteral("delete on jxc_hyqkd"), QString(), takeTotal(QStringLiteral("old"))),
-        trigger(QStringLiteral("upd"), QStringLiteral("update of hy_sn,qk_je on jxc_hyqkd"), QString(),
+        trigger(QStringLiteral("open"), QStringLiteral("update of qk_je on jxc_hyqkd"),
+                QStringLiteral("old.hy_sn is new.hy_sn"),
+                {QStringLiteral("update jxc_hyqkhz set qk_je=qk_je+new.qk_je-old.qk_je where hy_sn=new.hy_sn")}),
+        trigger(QStringLiteral("member"), QStringLiteral("update of hy_sn on jxc_hyqkd"),
+                QStringLiteral("old.hy_sn is not new.hy_sn"),
                 QStringList{takeTotal(QStringLiteral("old")).first(), addTotal(QStringLiteral("new")),
                             takeTotal(QStringLiteral("old")).last()}),
     };
@@ -125,7 +152,8 @@ qint64 rebuildWork(TF_DataModule &dm)
                               .toLongLong();
 }
 
-// What intact() last found, for the file's schema as it then was.
+// What intact() last found on this thread, for the file's schema as it
+// then was.
 struct Known {
     const TF_DataModule *dm = nullptr;
     QString path;
@@ -135,7 +163,7 @@ struct Known {
 
 Known &known()
 {
-    static Known k;
+    thread_local Known k;
     return k;
 }
 

@@ -682,7 +682,7 @@ private slots:
         dm().execSql("update jxc_hyxx set hh_sn='100001' where hy_sn=?", {Member});
         const QString xs1 = sale(176, 0);
         const QString xs2 = sale(88, 0);
-        dm().execSql("drop trigger tr_hyqk_sale_upd");
+        dm().execSql("drop trigger tr_hyqk_sale_open");
         QVERIFY(!OpenSales::intact(dm()));
         const QString kf1 = pay(100);
         const QString kf2 = pay(100);
