@@ -10,6 +10,7 @@
 #include <QDate>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 class QComboBox;
 class QDateEdit;
@@ -186,9 +187,12 @@ protected:
     // The save of any voucher: the request, the service's preview with its
     // refusal, the difference dialog of a voucher spread over the open
     // documents (AutoDifference) or of one document (OneDifference) when the
-    // amount leaves something open, the question, then the posting.
+    // amount leaves something open, the question, then the posting. Where
+    // both are one dialog (a member's), it offers what the save would write
+    // off either way.
     template <class AutoDifference, class OneDifference> bool saveVoucher()
     {
+        constexpr bool oneDialog = std::is_same_v<AutoDifference, OneDifference>;
         PartyPayment::Request r = request();
         PartyPayment::Preview v;
         if (!runReported(this, [&] { v = PartyPayment::preview(party(), r); }))
@@ -199,9 +203,9 @@ protected:
         }
         if (!v.choices.isEmpty()) {
             const std::optional<QString> mode =
-                m_documentNo.isEmpty() ? AutoDifference::open(this, v.difference(), v.choices.contains(QStringLiteral("yh")),
-                                                            v.writeOff)
-                                       : OneDifference::open(this, v.difference());
+                m_documentNo.isEmpty() || oneDialog
+                    ? AutoDifference::open(this, v.difference(), v.choices.contains(QStringLiteral("yh")), v.writeOff)
+                    : OneDifference::open(this, v.difference());
             if (!mode)
                 return false;
             r.settleMode = *mode;

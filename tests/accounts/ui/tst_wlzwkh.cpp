@@ -893,6 +893,48 @@ private slots:
         QCOMPARE(scalar("select kf_fkje from jxc_khfk where kf_sn like 'KF240319%' and hy_sn='200002'").toDouble(), 30.0);
     }
 
+    // A member's payment for one sale, dated before that sale: nothing is
+    // owed at its place, so the difference dialog does not offer to write
+    // the rest off (the choice kept from its last use notwithstanding) and
+    // the save leaves it owing, nothing written off.
+    void oneSalePaymentDatedBeforeItsSale()
+    {
+        dm().execSql("update jxc_user set u_xs=1 where u_sn='100002'"); // a sales handler to choose
+        auto owing = sale({saleLine("10000001", "10", "10")}, "0", QString(), QStringLiteral("200002"));
+        owing.number = QStringLiteral("XS240320010001");
+        owing.date = QDate(2024, 3, 20);
+        const auto posted = Sales::postSale(owing, programPostingContext());
+        QVERIFY2(posted.ok, qPrintable(posted.error));
+        TF_WlzwKh_SK::Request r;
+        r.partySn = QStringLiteral("200002");
+        r.documentNo = posted.number;
+        r.member = true;
+        TF_Wlzwkh_Sk_Chae2::kept().writeOff = true;
+        bool offered = true, owingChosen = false;
+        ModalSteps steps;
+        steps.then(QString(), [&](QWidget *m) {
+                 auto *c = qobject_cast<TF_Wlzwkh_Sk_Chae2 *>(m);
+                 QVERIFY(c);
+                 offered = c->rYh->isEnabled();
+                 owingChosen = c->rQk->isChecked();
+                 m->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+             })
+            .answer(QMessageBox::Yes);
+        QVERIFY(whileOpen<TF_WlzwKh_SK>([&] { TF_WlzwKh_SK::open(nullptr, r); }, [&](TF_WlzwKh_SK *v) {
+            v->tfkje->setValue(30);
+            v->tdate->setDate(QDate(2024, 3, 19));
+            steps.start();
+            v->btnOK->click();
+        }));
+        TF_Wlzwkh_Sk_Chae2::kept() = {};
+        QVERIFY(!offered);
+        QVERIFY(owingChosen);
+        const QString voucher = scalar("select kf_sn from jxc_khfk where kf_sn like 'KF240319%' and hy_sn='200002'");
+        QVERIFY(!voucher.isEmpty());
+        QCOMPARE(scalar("select count(*) from jxc_fkmx where fk_sn=? and fk_lx=0", {voucher}), QStringLiteral("0"));
+        QCOMPARE(scalar("select ls_yfje-ls_sfje from jxc_lsxsd where gl_djh=?", {posted.number}).toDouble(), 70.0);
+    }
+
     // The walk-in member keeps no account: "我方收款" on its sale says so
     // instead of opening a voucher.
     void noReceiptForTheWalkInMember()
