@@ -92,6 +92,20 @@ class TestWlzwKh : public SalesFixture {
     RecordingPrintService m_print;
     PrintService *m_previous = nullptr;
 
+    // A sale of 100 to member 200002 on 2024-03-20, nothing paid, with a
+    // sales handler to choose for the payment; its number ("" when refused).
+    static QString owingOnThe20th()
+    {
+        dm().execSql("update jxc_user set u_xs=1 where u_sn='100002'");
+        auto owing = sale({saleLine("10000001", "10", "10")}, "0", QString(), QStringLiteral("200002"));
+        owing.number = QStringLiteral("XS240320010001");
+        owing.date = QDate(2024, 3, 20);
+        const auto posted = Sales::postSale(owing, programPostingContext());
+        if (!posted.ok)
+            qWarning() << "sale" << posted.error;
+        return posted.ok ? posted.number : QString();
+    }
+
     // The request of an opening on tab 1 searched for the key (none: the menu's opening).
     static TF_WlzwKh::Request on(const QString &key = QString())
     {
@@ -862,12 +876,8 @@ private slots:
     // date shows what the save then puts on the card, as the save writes it.
     void movingTheDateShowsWhatGoesOnTheCard()
     {
-        dm().execSql("update jxc_user set u_xs=1 where u_sn='100002'"); // a sales handler to choose
-        auto owing = sale({saleLine("10000001", "10", "10")}, "0", QString(), QStringLiteral("200002"));
-        owing.number = QStringLiteral("XS240320010001");
-        owing.date = QDate(2024, 3, 20);
-        const auto posted = Sales::postSale(owing, programPostingContext());
-        QVERIFY2(posted.ok, qPrintable(posted.error));
+        const QString saleNo = owingOnThe20th();
+        QVERIFY(!saleNo.isEmpty());
         TF_WlzwKh_SK::Request r;
         r.partySn = QStringLiteral("200002");
         r.member = true;
@@ -899,15 +909,11 @@ private slots:
     // the save leaves it owing, nothing written off.
     void oneSalePaymentDatedBeforeItsSale()
     {
-        dm().execSql("update jxc_user set u_xs=1 where u_sn='100002'"); // a sales handler to choose
-        auto owing = sale({saleLine("10000001", "10", "10")}, "0", QString(), QStringLiteral("200002"));
-        owing.number = QStringLiteral("XS240320010001");
-        owing.date = QDate(2024, 3, 20);
-        const auto posted = Sales::postSale(owing, programPostingContext());
-        QVERIFY2(posted.ok, qPrintable(posted.error));
+        const QString saleNo = owingOnThe20th();
+        QVERIFY(!saleNo.isEmpty());
         TF_WlzwKh_SK::Request r;
         r.partySn = QStringLiteral("200002");
-        r.documentNo = posted.number;
+        r.documentNo = saleNo;
         r.member = true;
         TF_Wlzwkh_Sk_Chae2::kept().writeOff = true;
         bool offered = true, owingChosen = false;
@@ -932,7 +938,7 @@ private slots:
         const QString voucher = scalar("select kf_sn from jxc_khfk where kf_sn like 'KF240319%' and hy_sn='200002'");
         QVERIFY(!voucher.isEmpty());
         QCOMPARE(scalar("select count(*) from jxc_fkmx where fk_sn=? and fk_lx=0", {voucher}), QStringLiteral("0"));
-        QCOMPARE(scalar("select ls_yfje-ls_sfje from jxc_lsxsd where gl_djh=?", {posted.number}).toDouble(), 70.0);
+        QCOMPARE(scalar("select ls_yfje-ls_sfje from jxc_lsxsd where gl_djh=?", {saleNo}).toDouble(), 70.0);
     }
 
     // The walk-in member keeps no account: "我方收款" on its sale says so
