@@ -43,9 +43,11 @@ void takeTwoWays(Event &e, const QVariant &ifPaidAmount, const QVariant &ifPaidC
 namespace {
 
 // `left` of a credit of `kind` settles the sale a payment was taken for,
-// then the debt no sale carries (what of it went there comes back in
-// `toDebt`), then the oldest open sales; returns what is left.
-Money settleCredit(State &state, const Event &e, int kind, Money left, QList<Row> &rows, Money &toDebt)
+// then (unless `thatSaleOnly`) the debt no sale carries (what of it went
+// there comes back in `toDebt`), then the oldest open sales; returns what
+// is left.
+Money settleCredit(State &state, const Event &e, int kind, Money left, QList<Row> &rows, Money &toDebt,
+                   bool thatSaleOnly = false)
 {
     auto settle = [&](OpenSale &s) {
         const Money part = lesser(left, s.open);
@@ -61,6 +63,8 @@ Money settleCredit(State &state, const Event &e, int kind, Money left, QList<Row
                 settle(s);
                 break;
             }
+    if (thatSaleOnly)
+        left = Money();
     if (state.pool.isNegative() && left > Money()) {
         const Money part = lesser(left, -state.pool);
         state.pool += part;
@@ -107,8 +111,10 @@ bool run(State &state, const Event &e, QList<Row> &rows)
     }
     if (e.writeOff > Money()) {
         // What finds nothing owed is let go: a write-off puts nothing on the card.
+        // A payment taken for one sale writes off that sale's rest, never
+        // another sale's debt (dated before that sale, it finds none there).
         Money toDebt;
-        settleCredit(state, e, WriteOffRow, e.writeOff, rows, toDebt);
+        settleCredit(state, e, WriteOffRow, e.writeOff, rows, toDebt, !e.forSale.isEmpty());
         rows << Row{e.document, QString(), WriteOffRow, toDebt};
     }
     if (e.debit > Money()) {

@@ -423,6 +423,47 @@ private slots:
         QCOMPARE(brokenRule(), QString());
     }
 
+    // A payment taken for one sale writes off that sale's rest and no other
+    // sale's: dated before that sale, it finds nothing of it owed at its
+    // place, so the write-off is not offered, though an older sale is open
+    // there (the money still goes to the oldest).
+    void writeOffForOneSaleStaysOnIt_data()
+    {
+        QTest::addColumn<int>("daysBack");
+        QTest::addColumn<QString>("offered"); // "" when not offered
+        QTest::addColumn<QString>("older");   // the older sale's 应收, 实收/储值卡/欠款 after the save
+        QTest::addColumn<QString>("balanceAfter");
+        QTest::newRow("on the sale's day") << 0 << "50" << "90 0/0/90" << "-90";
+        QTest::newRow("before the sale") << 1 << "" << "90 10/0/80" << "-140";
+    }
+    void writeOffForOneSaleStaysOnIt()
+    {
+        QFETCH(int, daysBack);
+        QFETCH(QString, offered);
+        QFETCH(QString, older);
+        QFETCH(QString, balanceAfter);
+        dm().execSql("update jxc_hyxx set hy_zhje=0,hh_sn='100001' where hy_sn=?", {Member});
+        const QString xsOlder = sale(90, 0, SettleDay.addDays(-3));
+        const QString xs = sale(60, 0);
+        PartyPayment::Request r;
+        r.partySn = Member;
+        r.documentNo = xs;
+        r.amount = yuan(10);
+        r.method = r.accountName = QStringLiteral("现金");
+        r.handlerSn = Staff;
+        r.date = SettleDay.addDays(-daysBack);
+        const PartyPayment::Preview v = PartyPayment::preview(PartyPayment::Party::Member, r);
+        QCOMPARE(v.choices.contains(QStringLiteral("yh")), !offered.isEmpty());
+        const QString kf = pay(10, xs, false, r.date, offered.isEmpty() ? QStringLiteral("qk") : QStringLiteral("yh"));
+        QVERIFY(!kf.isEmpty());
+        QCOMPARE(settleText("select ls_yfje from jxc_lsxsd where gl_djh=?", {xsOlder}) + ' ' + parts(xsOlder), older);
+        QCOMPARE(balance(), balanceAfter);
+        QCOMPARE(Money::fromString(scalar("select coalesce(sum(fk_je),0) from jxc_fkmx where fk_sn=? and fk_lx=0", {kf}))
+                     .toString(),
+                 offered.isEmpty() ? QStringLiteral("0") : offered);
+        QCOMPARE(brokenRule(), QString());
+    }
+
     // A payment whose card value a transfer spent since cannot be taken back:
     // the member would owe what no sale carries. The operator is told what to
     // delete first, and nothing moves.
