@@ -416,7 +416,11 @@ QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const
     const Walk w = walkFrom(state, k.events, dry);
     if (dry)
         return {};
-    if (w.pool.isNegative() && uncarried == UncarriedDebt::Refused)
+    // Refused where the walk ends owing more beyond the sales than the
+    // member owed so at `from`: card value the document gave was spent
+    // since. A debt no sale carried before it (a clean-up kept the balance
+    // of sales it deleted) may come back as it was.
+    if (uncarried == UncarriedDebt::Refused && w.pool < std::min(state.pool, Money()))
         throw Refusal(DebtBeyondSalesMessage);
     const RowChanges c = writeRows(memberSn, k.rows, w, removed);
     applyChanges(memberSn, c, w);

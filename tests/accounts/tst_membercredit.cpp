@@ -559,7 +559,14 @@ private slots:
         QVERIFY(postSale("XS1", "100", "0"));
         QVERIFY(pay("KF1", membercreditPayment(QString(), "300")));
         QCOMPARE(text("select hy_zhje from jxc_hyxx where hy_sn=?", {M}), QStringLiteral("200"));
-        dm().execSql("update jxc_hyxx set hy_zhje=0 where hy_sn=?", {M}); // spent at the counter, say
+        // Spent since: moved to another member's card.
+        dm().execSql("insert into jxc_hyxx (hy_sn,hy_fsn,hy_bh,hy_name,hl_sn,hh_sn,hy_jf,hy_zhje,hy_ye,hy_zje,hy_sj,"
+                     "hy_qx,hy_cs,hy_status) values ('100003','','8003','转入丙','100001','100009',0,0,0,0,0,0,0,1)");
+        const auto moved = Members::Transfers::transfer({M, QStringLiteral("100003"), QStringLiteral("8003"),
+                                                         Money::fromInt(200)},
+                                                        context());
+        QVERIFY2(moved.ok, qPrintable(moved.error));
+        QCOMPARE(text("select hy_zhje from jxc_hyxx where hy_sn=?", {M}), QStringLiteral("0"));
         const auto all = m_probe->dumpAll();
         QVERIFY(!remove("KF1"));
         QVERIFY(m_probe->dumpAll() == all);

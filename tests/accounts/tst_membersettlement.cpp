@@ -484,6 +484,36 @@ private slots:
         QCOMPARE(brokenRule(), QString());
     }
 
+    // A debt no sale carries that was there before (a clean-up kept the
+    // balance of the sales it deleted) may come back when a payment that
+    // paid part of it, or a sale after it, is deleted; card value spent
+    // since still keeps the payment (above).
+    void debtBeyondSalesBeforeComesBack()
+    {
+        dm().execSql("update jxc_hyxx set hy_zhje=-76 where hy_sn=?", {Member});
+        const QString kf = pay(20);
+        QVERIFY(!kf.isEmpty());
+        QCOMPARE(balance(), QStringLiteral("-56"));
+        QVERIFY(remove(kf));
+        QCOMPARE(balance(), QStringLiteral("-76"));
+        const QString xs = sale(100, 0);
+        QCOMPARE(balance(), QStringLiteral("-176"));
+        QVERIFY(remove(xs));
+        QCOMPARE(balance(), QStringLiteral("-76"));
+        QCOMPARE(afreshDifferences(Member), QString());
+        // Paying it and then more onto the card, which a transfer spends:
+        // the payment stays.
+        const QString kf2 = pay(100);
+        QCOMPARE(balance(), QStringLiteral("24"));
+        const auto moved =
+            Members::Transfers::transfer({Member, Donor, QStringLiteral("8003"), yuan(24)}, settleContext());
+        QVERIFY2(moved.ok, qPrintable(moved.error));
+        const auto res = CustomerDocumentDeletion::deleteDocument(kf2, QStringLiteral("录错了"), settleContext());
+        QCOMPARE(res.error, Ledger::DebtBeyondSalesMessage);
+        QCOMPARE(balance(), QStringLiteral("0"));
+        QCOMPARE(afreshDifferences(Member), QString());
+    }
+
     // A payment dated before the sale that holds the debt finds nothing owed
     // at its place: its money goes onto the card, which the sale then takes,
     // and nothing is written off, so neither its voucher nor the day's profit
