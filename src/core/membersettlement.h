@@ -26,8 +26,9 @@ class TF_DataModule;
 // was taken for, then a debt no sale carries, then the oldest open sales,
 // and what is left goes on the card. A member's payment that let the rest
 // of what was owed go (a write-off) credits that amount after its money and
-// bonus, in the same order; what of it finds nothing owed at the payment's
-// place is let go, not put on the card. A debit — card value taken off by a
+// bonus, in the same order (one taken for a sale, on that sale alone); what
+// of it finds nothing owed at the payment's place is let go, not put on the
+// card. A debit — card value taken off by a
 // document that is not a wholesale sale (a counter sale paid from the card,
 // a transfer out) — comes off the card, below zero as a debt no sale carries.
 namespace Settlement {
