@@ -100,8 +100,8 @@ class TestMemberSettlement : public QObject {
             qWarning() << "sale" << res.error;
         return res.ok ? res.number : QString();
     }
-    QString pay(qint64 amount, const QString &forSale = QString(), bool atFactor = false, const QDate &day = SettleDay,
-                const QString &settleMode = QStringLiteral("qk"))
+    // The member's payment of `amount` in cash, for `forSale` (empty: on the account).
+    static PartyPayment::Request paymentRequest(qint64 amount, const QString &forSale, const QDate &day)
     {
         PartyPayment::Request r;
         r.partySn = Member;
@@ -110,6 +110,12 @@ class TestMemberSettlement : public QObject {
         r.method = r.accountName = QStringLiteral("现金");
         r.handlerSn = Staff;
         r.date = day;
+        return r;
+    }
+    QString pay(qint64 amount, const QString &forSale = QString(), bool atFactor = false, const QDate &day = SettleDay,
+                const QString &settleMode = QStringLiteral("qk"))
+    {
+        PartyPayment::Request r = paymentRequest(amount, forSale, day);
         r.cardFactor = atFactor;
         r.settleMode = settleMode;
         const auto res = PartyPayment::post(PartyPayment::Party::Member, r, settleContext());
@@ -404,12 +410,7 @@ private slots:
         dm().execSql("update jxc_hyxx set hy_zhje=0,hh_sn='100001' where hy_sn=?", {Member});
         QVERIFY(!sale(90, 0, SettleDay.addDays(-3)).isEmpty());
         QVERIFY(!sale(7, 0).isEmpty());
-        PartyPayment::Request r;
-        r.partySn = Member;
-        r.amount = yuan(70);
-        r.method = r.accountName = QStringLiteral("现金");
-        r.handlerSn = Staff;
-        r.date = SettleDay.addDays(-daysBack);
+        const PartyPayment::Request r = paymentRequest(70, QString(), SettleDay.addDays(-daysBack));
         const PartyPayment::Preview v = PartyPayment::preview(PartyPayment::Party::Member, r);
         QCOMPARE(v.difference().toString(), QStringLiteral("27"));
         QCOMPARE(v.choices.contains(QStringLiteral("yh")), !offered.isEmpty());
@@ -445,13 +446,7 @@ private slots:
         dm().execSql("update jxc_hyxx set hy_zhje=0,hh_sn='100001' where hy_sn=?", {Member});
         const QString xsOlder = sale(90, 0, SettleDay.addDays(-3));
         const QString xs = sale(60, 0);
-        PartyPayment::Request r;
-        r.partySn = Member;
-        r.documentNo = xs;
-        r.amount = yuan(10);
-        r.method = r.accountName = QStringLiteral("现金");
-        r.handlerSn = Staff;
-        r.date = SettleDay.addDays(-daysBack);
+        const PartyPayment::Request r = paymentRequest(10, xs, SettleDay.addDays(-daysBack));
         const PartyPayment::Preview v = PartyPayment::preview(PartyPayment::Party::Member, r);
         QCOMPARE(v.choices.contains(QStringLiteral("yh")), !offered.isEmpty());
         const QString kf = pay(10, xs, false, r.date, offered.isEmpty() ? QStringLiteral("qk") : QStringLiteral("yh"));
