@@ -39,18 +39,26 @@ QString nextSerialFrom(const QString &max)
     return QString::number(nextSerialNumber(max.isEmpty() ? kFirstSerial - 1 : max.toLongLong()));
 }
 
-// The tables whose numbers share a prefix's series besides the caller's table.
-QStringList extraTables(const QString &prefix, bool withDrafts)
+// The tables and columns whose numbers share a prefix's series besides the
+// caller's table.
+using TableColumn = std::pair<QString, QString>;
+
+QList<TableColumn> extraTables(const QString &prefix, bool withDrafts)
 {
     const QString p = prefix.toUpper();
-    QStringList t;
+    QList<TableColumn> t;
+    const QString number = QStringLiteral("gl_djh");
     if (p == QLatin1String("CJ") || p == QLatin1String("XS"))
-        t << QStringLiteral("jxc_shdj");
+        t << TableColumn{QStringLiteral("jxc_shdj"), number};
     if (p == QLatin1String("XS")) {
-        t << QStringLiteral("jxc_posxsd");
+        t << TableColumn{QStringLiteral("jxc_posxsd"), number};
         if (withDrafts)
-            t << QStringLiteral("jxc_lsxssptemp");
+            t << TableColumn{QStringLiteral("jxc_lsxssptemp"), number};
     }
+    // A voucher's allocation rows outlive it where a period's deletion
+    // takes the voucher, and are found by its number: a number they still
+    // name is not given again, so a new voucher never takes them over.
+    t << TableColumn{QStringLiteral("jxc_fkmx"), QStringLiteral("fk_sn")};
     return t;
 }
 
@@ -188,8 +196,8 @@ QString nextDocumentNoForDate(const QString &table, const QString &column, const
             last = std::max(last, number.right(5).toInt());
     };
     consider(largestInSeries(table, column, series));
-    for (const QString &extra : extraTables(prefix, true))
-        consider(largestInSeries(extra, QStringLiteral("gl_djh"), series));
+    for (const auto &[extra, extraColumn] : extraTables(prefix, true))
+        consider(largestInSeries(extra, extraColumn, series));
     const int next = std::max(last + 1, kFirstCounter);
     if (next > kLastCounter)
         throw Refusal(QStringLiteral("该日期的单据号已用完（每天最多99999号），无法再开新单据！"));
@@ -209,8 +217,8 @@ bool documentNoTaken(const QString &table, const QString &column, const QString 
         return true;
     // Draft lines of a counter sale carry the number before it is posted;
     // they do not make it taken.
-    for (const QString &extra : extraTables(prefix, false))
-        if (taken(extra, QStringLiteral("gl_djh")))
+    for (const auto &[extra, extraColumn] : extraTables(prefix, false))
+        if (taken(extra, extraColumn))
             return true;
     return false;
 }

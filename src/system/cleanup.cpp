@@ -6,6 +6,7 @@
 #include "core/money.h"
 #include "core/onetransaction.h"
 #include "core/schema.h"
+#include "ledger/memberbook_bringup.h"
 #include "platform/apppaths.h"
 
 #include <QHash>
@@ -210,6 +211,10 @@ LongJob::Work runJob(Mode mode, const QDate &from, const QDate &to)
                         throw Refusal(QStringLiteral("已取消"));
                     job.progressIn(0, 700, done, total);
                 });
+                // The members' balances stay; what settled their sales
+                // follows the documents that stand, as at an older set's
+                // first opening, so no settlement row names a document gone.
+                Ledger::settleMembersAfresh(dm());
                 break;
             }
             if (job.cancelled())

@@ -5,6 +5,7 @@
 #include "core/goodstotals.h"
 #include "core/money.h"
 #include "core/onetransaction.h"
+#include "ledger/memberbook_bringup.h"
 #include "platform/clock.h"
 
 #include <QSqlQuery>
@@ -148,6 +149,9 @@ LongJob::Work closeYearJob(int year)
                 deleted += dm().execSql(QStringLiteral("delete from jxc_goodslist where substr(gl_kdrq,1,4)=?"), {y});
                 done();
             });
+            // The members' balances stay; what settled their sales follows
+            // the documents that stand (as after a period's deletion).
+            Ledger::settleMembersAfresh(dm());
         });
         if (!error.isEmpty())
             return error;

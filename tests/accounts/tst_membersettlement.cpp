@@ -23,6 +23,9 @@
 #include "ledger/memberbook_debt.h"
 #include "members/storedvalue.h"
 #include "members/transfers.h"
+#include "system/cleanup.h"
+#include "system/yearend.h"
+#include "core/session.h"
 #include "platform/clock.h"
 #include "sales/saleposting.h"
 #include "sales/salesquery.h"
@@ -506,6 +509,50 @@ private slots:
         const auto res = CustomerDocumentDeletion::deleteDocument(kf2, QStringLiteral("录错了"), settleContext());
         QCOMPARE(res.error, Ledger::DebtBeyondSalesMessage);
         QCOMPARE(balance(), QStringLiteral("0"));
+        QCOMPARE(afreshDifferences(Member), QString());
+    }
+
+    // A period deleted (删除指定时间的营业信息) keeps the member's balance
+    // and the deleted vouchers' allocation rows; what settled the member's
+    // sales follows the documents that stand: no settlement row names a
+    // document gone, a new payment of that day takes a number nothing names,
+    // and its deletion gives back its own figures alone. A year closed alike.
+    void documentsDeletedByTheMaintenance()
+    {
+        editSession().operatorRole = QStringLiteral("100001");
+        const QDate before = SettleDay.addDays(-1);
+        // Entered the day before, as dated.
+        Clock::freezeAt(QDateTime(before, QTime(10, 0)));
+        const QString xs1 = sale(176, 0, before);
+        const QString kf1 = pay(100, QString(), false, before);
+        Clock::freezeAt(QDateTime(SettleDay, QTime(10, 0)));
+        const QString xs2 = sale(100, 0);
+        QVERIFY(!xs1.isEmpty() && !kf1.isEmpty() && !xs2.isEmpty());
+        QCOMPARE(balance(), QStringLiteral("-176"));
+        QCOMPARE(Cleanup::run(Cleanup::Mode::Period, before.addDays(-30), before).error, QString());
+        QCOMPARE(scalar("select count(*) from jxc_lsxsd where gl_djh=?", {xs1})
+                     + scalar("select count(*) from jxc_khfk where kf_sn=?", {kf1}),
+                 QStringLiteral("00"));
+        QCOMPARE(balance(), QStringLiteral("-176"));
+        QCOMPARE(scalar("select count(*) from jxc_hyjs where js_djh in (?,?) or gl_djh in (?,?)", {xs1, kf1, xs1, kf1}),
+                 QStringLiteral("0"));
+        QCOMPARE(parts(xs2), QStringLiteral("0/0/100"));
+        QCOMPARE(afreshDifferences(Member), QString());
+        const QString kf2 = pay(20, QString(), false, before);
+        QVERIFY(!kf2.isEmpty());
+        QVERIFY(kf2 != kf1);
+        QCOMPARE(balance(), QStringLiteral("-156"));
+        QVERIFY(remove(kf2));
+        QCOMPARE(balance(), QStringLiteral("-176"));
+        QCOMPARE(afreshDifferences(Member), QString());
+        QCOMPARE(YearEnd::closeYear(SettleDay.year()).error, QString());
+        QCOMPARE(scalar("select count(*) from jxc_hyjs where gl_djh=? or js_djh=?", {xs2, xs2}), QStringLiteral("0"));
+        QCOMPARE(balance(), QStringLiteral("-176"));
+        const QString kf3 = pay(30);
+        QVERIFY(!kf3.isEmpty());
+        QCOMPARE(balance(), QStringLiteral("-146"));
+        QVERIFY(remove(kf3));
+        QCOMPARE(balance(), QStringLiteral("-176"));
         QCOMPARE(afreshDifferences(Member), QString());
     }
 
