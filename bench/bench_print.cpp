@@ -16,7 +16,9 @@
 //      --pdf keeps each list's PDF as DIR/list-<rows>.pdf, to look at)
 #include "benchmain.h"
 #include "benchstats.h"
+#include "listfigures.h"
 #include "listtemplate.h"
+#include "platform/displayformat.h"
 #include "ui/reportlayouts.h"
 #include "ui/reportpages.h"
 
@@ -37,26 +39,21 @@ namespace {
 GridPrint rankingList(int rows)
 {
     static const char *const words[] = {"机油滤清器", "空气滤清器", "刹车片", "火花塞", "雨刮器", "轮胎", "蓄电池", "大灯总成"};
-    GridPrint g;
-    g.title = QStringLiteral("商品销售排行统计");
-    g.period = QStringLiteral("统计日期：2000-01-01 至 2026-03-31  打印日期：2026-03-31 12:00:00");
-    g.captions = {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("规格型号"),
-                  QStringLiteral("单位"),     QStringLiteral("销售数量"), QStringLiteral("销售金额"),
-                  QStringLiteral("销售成本"), QStringLiteral("销售利润"), QStringLiteral("库存数量")};
-    g.sumColumns = {4, 5, 6, 7, 8};
+    const QString money = DisplayFormat::MoneyPattern;
+    auto *values = new ListFigures({{"g_sn", "商品编号"}, {"g_name", "商品名称"}, {"gg_name", "规格型号"},
+                                    {"dw_name", "单位"}, {"xssl", "销售数量"}, {"xsje", "销售金额", 0, money},
+                                    {"xscb", "销售成本", 0, money}, {"xslr", "销售利润", 0, money}, {"kc", "库存数量"}});
     for (int i = 0; i < rows; ++i) {
         const int qty = 1 + i * 7 % 300;
         const double price = 12.5 + i % 400;
-        g.rows << QStringList{QStringLiteral("1%1").arg(i, 7, 10, QLatin1Char('0')),
-                              QString::fromUtf8(words[i % 8]) + QStringLiteral(" 适用车型%1").arg(i % 977),
-                              QStringLiteral("%1x%2").arg(100 + i % 50).arg(20 + i % 9),
-                              QStringLiteral("个"),
-                              QString::number(qty),
-                              QStringLiteral("￥%L1").arg(qty * price, 0, 'f', 2),
-                              QStringLiteral("￥%L1").arg(qty * price * 0.8, 0, 'f', 2),
-                              QStringLiteral("￥%L1").arg(qty * price * 0.2, 0, 'f', 2),
-                              QString::number(i * 13 % 500)};
+        values->add({QStringLiteral("1%1").arg(i, 7, 10, QLatin1Char('0')),
+                     QString::fromUtf8(words[i % 8]) + QStringLiteral(" 适用车型%1").arg(i % 977),
+                     QStringLiteral("%1x%2").arg(100 + i % 50).arg(20 + i % 9), QStringLiteral("个"), qty, qty * price,
+                     qty * price * 0.8, qty * price * 0.2, i * 13 % 500});
     }
+    GridPrint g = values->print(QStringLiteral("商品销售排行统计"),
+                                QStringLiteral("统计日期：2000-01-01 至 2026-03-31  打印日期：2026-03-31 12:00:00"));
+    g.sumColumns = {4, 5, 6, 7, 8};
     return g;
 }
 

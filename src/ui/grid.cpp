@@ -113,13 +113,7 @@ public:
             } else if (item.kind == GridFooter::Count) {
                 text += QString::number(m->rowCount());
             } else if (item.kind == GridFooter::Sum) {
-                QString pattern = item.pattern;
-                if (pattern.isEmpty()) {
-                    for (const GridColumn &c : m->columns())
-                        if (c.field.compare(item.field, Qt::CaseInsensitive) == 0)
-                            pattern = c.pattern;
-                }
-                text += DisplayFormat::format(m->sum(item.field), pattern.isEmpty() ? QStringLiteral("0.####") : pattern);
+                text += m->sumText(item.field, item.pattern);
             }
             QString &slot = m_texts[item.field.toLower()];
             slot = slot.isEmpty() ? text : slot + QLatin1Char(' ') + text;

@@ -505,15 +505,19 @@ int GridModel::find(const QString &field, const QVariant &value) const
     return -1;
 }
 
-qint64 GridModel::sum4(const QString &field) const
+qint64 GridModel::sum4(const QString &field, const std::function<void(qsizetype)> &eachRow) const
 {
     const int c = sourceColumnOf(field);
     qint64 total = 0;
     if (c < 0)
         return 0;
-    for (int r : m_rows) {
+    // A copy of the row list: what eachRow turns may re-read the source.
+    const QVector<int> rows = m_rows;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (eachRow)
+            eachRow(i);
         double d = 0;
-        if (asNumber(rawValue(r, c), &d))
+        if (asNumber(rawValue(rows.at(i), c), &d))
             total += std::llround(d * 10000.0);
     }
     return total;
@@ -522,6 +526,17 @@ qint64 GridModel::sum4(const QString &field) const
 double GridModel::sum(const QString &field) const
 {
     return double(sum4(field)) / 10000.0;
+}
+
+QString GridModel::sumText(const QString &field, const QString &pattern,
+                           const std::function<void(qsizetype)> &eachRow) const
+{
+    QString shown = pattern;
+    for (int i = 0; shown.isEmpty() && i < m_columns.size(); ++i)
+        if (m_columns.at(i).field.compare(field, Qt::CaseInsensitive) == 0)
+            shown = m_columns.at(i).pattern;
+    const double total = double(sum4(field, eachRow)) / 10000.0;
+    return DisplayFormat::format(total, shown.isEmpty() ? DisplayFormat::QuantityPattern : shown);
 }
 
 QStringList GridModel::captions() const

@@ -124,9 +124,17 @@ public:
     int find(const QString &field, const QVariant &value) const;
 
     // Over the rows shown: sum in ten-thousandths (exact for stored amounts
-    // with up to four decimals) and as a number.
-    qint64 sum4(const QString &field) const;
+    // with up to four decimals) and as a number. `eachRow`, when given, is
+    // told each row's place as it is added (a print turns its progress
+    // window's events there).
+    qint64 sum4(const QString &field, const std::function<void(qsizetype)> &eachRow = {}) const;
     double sum(const QString &field) const;
+    // The sum as a footer shows it, and as every print and note that repeats
+    // the footer's figure: in `pattern`, else in the field's column pattern,
+    // else as a plain figure ("1010.75"). Summed from the values, never
+    // from the texts the cells show ("存入￥224.00" adds -224).
+    QString sumText(const QString &field, const QString &pattern = {},
+                    const std::function<void(qsizetype)> &eachRow = {}) const;
 
     // The grid as shown, for printing: visible captions and each row's texts.
     QStringList captions() const;

@@ -150,6 +150,10 @@ std::optional<GridPrint> ListPanel::asPrint(PrintPreparation &reading, const QSt
     print.title = title;
     print.period = heading;
     print.captions = captions;
+    print.figures = m_grid->model();
+    if (numbered)
+        print.fields << QString();
+    print.fields << fields;
     const bool read = reading.readRows(*m_grid->model(), [&](int r) {
         QStringList row;
         if (numbered)

@@ -10,12 +10,13 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QTableView>
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <memory>
 #include <cmath>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPrint)
 
 namespace {
 
@@ -40,56 +41,6 @@ double neededWidth(const GridPrint &g)
     return total;
 }
 
-// The figure a cell shows ("￥4,378.00", "-1,234.5", "12"), read as
-// QString::toDouble() reads it once its separators and sign of money are
-// taken out, without a copy of the cell: a list of 300,000 rows summed a
-// column in some 250 ms on the window's thread by way of copies, 9 ms this
-// way.
-bool cellFigure(QStringView cell, double *figure)
-{
-    char text[64];
-    int n = 0;
-    for (QChar ch : cell) {
-        if (ch == QLatin1Char(',') || ch == QChar(0xFFE5))
-            continue;
-        if (ch.unicode() > 127 || n == int(sizeof text))
-            return false;
-        text[n++] = char(ch.unicode());
-    }
-    const char *from = text;
-    const char *end = text + n;
-    while (from < end && std::isspace(static_cast<unsigned char>(*from)))
-        ++from;
-    while (end > from && std::isspace(static_cast<unsigned char>(end[-1])))
-        --end;
-    if (from < end && *from == '+' && ++from < end && *from == '-')
-        return false;
-    if (from == end)
-        return false;
-    const auto [stop, error] = std::from_chars(from, end, *figure);
-    return error == std::errc() && stop == end;
-}
-
-// The sum reads as the column's cells do: an amount column's as money
-// ("￥4,378.00"), any other as its plain figure. Some 20 ms a column at
-// 300,000 rows: the print's window turns its events meanwhile.
-QString columnSum(const GridPrint &g, int column)
-{
-    qint64 total = 0;
-    bool amounts = false;
-    for (qsizetype r = 0; r < g.rows.size(); ++r) {
-        PrintPreparation::turnEvents(r);
-        const QStringList &row = g.rows.at(r);
-        const QStringView cell = column < row.size() ? QStringView(row.at(column)) : QStringView();
-        amounts = amounts || cell.contains(QChar(0xFFE5));
-        double v = 0;
-        if (cellFigure(cell, &v))
-            total += std::llround(v * 10000.0);
-    }
-    const double sum = double(total) / 10000.0;
-    return amounts ? DisplayFormat::money(sum) : plainNumberText(sum);
-}
-
 }
 
 std::optional<GridPrint> GridPrint::fromView(const QTableView &view, PrintPreparation &reading, const QString &title,
@@ -102,8 +53,12 @@ std::optional<GridPrint> GridPrint::fromView(const QTableView &view, PrintPrepar
     if (!model)
         return g;
     const QList<int> columns = GridExport::visibleColumns(view);
-    for (int c : columns)
+    const auto *grid = qobject_cast<const GridModel *>(model);
+    g.figures = grid;
+    for (int c : columns) {
         g.captions << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        g.fields << (grid ? grid->fieldAt(c) : QString());
+    }
     g.rows.reserve(model->rowCount());
     const bool read = reading.readRows(*model, [&](int r) {
         QStringList row;
@@ -117,6 +72,29 @@ std::optional<GridPrint> GridPrint::fromView(const QTableView &view, PrintPrepar
         return std::nullopt;
     }
     return g;
+}
+
+QString GridPrint::total(int column) const
+{
+    const QString field = fields.value(column);
+    if (figures && !field.isEmpty())
+        return figures->sumText(field, {}, [](qsizetype row) { PrintPreparation::turnEvents(row); });
+    qCWarning(lcPrint, "%s: column %d (%s) is summed with no figures read beside it; its total is left empty",
+              qUtf8Printable(title), column, qUtf8Printable(captions.value(column)));
+    return {};
+}
+
+void GridPrint::numberRows()
+{
+    captions.prepend(QStringLiteral("序号"));
+    if (!fields.isEmpty())
+        fields.prepend(QString());
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        rows[r].prepend(QString::number(r + 1));
+    for (int &c : sumColumns)
+        ++c;
+    if (!bands.isEmpty())
+        bands.prepend({QString(), 1});
 }
 
 namespace ReportLayouts {
@@ -177,7 +155,7 @@ std::shared_ptr<const ListPages::Sheet> sheetOf(const GridPrint &g, const QStrin
             right = right || (!cell.isEmpty() && cell.back().isDigit() && c > 0);
         } else {
             if (c == 0) cell = QStringLiteral("记录数：%1").arg(g.rows.size());
-            if (g.sumColumns.contains(c)) cell = c == 0 ? cell + QLatin1Char(' ') + columnSum(g, c) : columnSum(g, c);
+            if (g.sumColumns.contains(c)) cell = c == 0 ? cell + QLatin1Char(' ') + g.total(c) : g.total(c);
         }
         f += QStringLiteral("<td%1 style=\"white-space: nowrap;\"><font color=\"#c00000\">%2</font></td>")
                  .arg(right ? QStringLiteral(" align=\"right\"") : QString(), Report::escape(cell));
@@ -219,12 +197,7 @@ QStringList notesOf(const QilanGrid &grid, const Notes &list)
             notes << caption.arg(grid.rowCount());
             continue;
         }
-        QString pattern;
-        for (const GridColumn &c : grid.model()->columns())
-            if (c.field.compare(field, Qt::CaseInsensitive) == 0)
-                pattern = c.pattern;
-        notes << caption + DisplayFormat::format(grid.model()->sum(field),
-                                                 pattern.isEmpty() ? DisplayFormat::QuantityPattern : pattern);
+        notes << caption + grid.model()->sumText(field);
     }
     return notes;
 }

@@ -1,8 +1,11 @@
 #pragma once
 #include "ui/report.h"
 
+#include <QPointer>
+
 #include <optional>
 
+class GridModel;
 class PrintPreparation;
 class QTableView;
 class QWidget;
@@ -20,12 +23,25 @@ struct GridPrint {
     // Headings over neighbouring columns, left to right: caption and the
     // number of columns it spans. Empty: one heading row.
     QList<QPair<QString, int>> bands;
+    // Where the rows were read: the grid's model, and the field each printed
+    // column shows ("" where none, as a row's number). The footer's sums are
+    // that model's sums of the fields, the figures the grid's own footer
+    // shows, never sums of the texts printed.
+    QPointer<const GridModel> figures;
+    QStringList fields;
 
     // The visible columns of a view in screen order, all rows of its model,
     // read in the print's progress window (PrintPreparation::readRows);
     // nothing when the print is not to be made.
     static std::optional<GridPrint> fromView(const QTableView &view, PrintPreparation &reading, const QString &title,
                                              const QString &period = QString());
+
+    // The sum of a printed column as the grid's footer shows it
+    // (GridModel::sumText); empty, with a warning in the log, where the
+    // column shows no field of `figures`.
+    QString total(int column) const;
+    // A first column "序号" numbering the rows from 1.
+    void numberRows();
 };
 
 namespace ReportLayouts {

@@ -1,4 +1,6 @@
+#include "listfigures.h"
 #include "listtemplate.h"
+#include "platform/displayformat.h"
 #include "platform/fileops.h"
 #include "testmain.h"
 #include "ui/pagepreview.h"
@@ -38,20 +40,20 @@ namespace {
 // take two or three lines at the column's width), units, figures with sums.
 GridPrint listpagesList(int rows, int wrapEvery)
 {
-    GridPrint g;
-    g.title = QStringLiteral("商品销售排行统计");
-    g.period = QStringLiteral("统计日期：2026-01-01 至 2026-03-31");
-    g.captions = QStringList{"商品编号", "商品名称", "规格型号", "单位", "销售数量", "销售金额", "销售利润"};
-    g.sumColumns = {4, 5, 6};
+    auto *values = new ListFigures({{"g_sn", "商品编号"}, {"g_name", "商品名称"}, {"gg_name", "规格型号"},
+                                    {"dw_name", "单位"}, {"xssl", "销售数量"},
+                                    {"xsje", "销售金额", 0, DisplayFormat::MoneyPattern},
+                                    {"xslr", "销售利润", 0, DisplayFormat::MoneyPattern}});
     for (int i = 0; i < rows; ++i) {
         QString name = QStringLiteral("机油滤清器 适用车型%1").arg(i % 977);
         if (wrapEvery > 0 && i % wrapEvery == 3)
             name += QStringLiteral(" 适用于大众、丰田、本田、日产、现代、起亚等多种车型的加长型号，另附安装说明书和密封圈");
-        g.rows << QStringList{QStringLiteral("1%1").arg(i, 7, 10, QLatin1Char('0')), name,
-                              QStringLiteral("%1x%2").arg(100 + i % 50).arg(20 + i % 9), QStringLiteral("个"),
-                              QString::number(1 + i * 7 % 300), QStringLiteral("￥%L1").arg(12.5 * (i % 400 + 1), 0, 'f', 2),
-                              QStringLiteral("￥%L1").arg(2.5 * (i % 400 + 1), 0, 'f', 2)};
+        values->add({QStringLiteral("1%1").arg(i, 7, 10, QLatin1Char('0')), name,
+                     QStringLiteral("%1x%2").arg(100 + i % 50).arg(20 + i % 9), QStringLiteral("个"), 1 + i * 7 % 300,
+                     12.5 * (i % 400 + 1), 2.5 * (i % 400 + 1)});
     }
+    GridPrint g = values->print(QStringLiteral("商品销售排行统计"), QStringLiteral("统计日期：2026-01-01 至 2026-03-31"));
+    g.sumColumns = {4, 5, 6};
     return g;
 }
 

@@ -1,7 +1,13 @@
 #include "platform/apppaths.h"
+#include "platform/displayformat.h"
 #include "testmain.h"
+#include "listfigures.h"
 #include "platform/workbook.h"
+#include "ui/grid.h"
+#include "ui/gridexport.h"
+#include "ui/listprint.h"
 #include "ui/printfake.h"
+#include "ui/printservice.h"
 #include "ui/reportlayouts.h"
 #include "ui/reportpages.h"
 
@@ -64,19 +70,18 @@ ReportDataset receiptLines(int count)
 // enough to take two or three lines, and notes after the table.
 Report longList(int rows)
 {
-    GridPrint g;
-    g.title = QStringLiteral("商品销售排行统计");
-    g.period = QStringLiteral("统计日期：2026-01-01 至 2026-03-31");
-    g.captions = QStringList{"商品编号", "商品名称", "单位", "销售数量", "销售金额"};
-    g.bands = {{QStringLiteral("商品"), 3}, {QStringLiteral("销售"), 2}};
-    g.sumColumns = {3, 4};
+    auto *values = new ListFigures({{"g_sn", "商品编号"}, {"g_name", "商品名称"}, {"dw_name", "单位"},
+                                    {"xssl", "销售数量"}, {"xsje", "销售金额", 0, DisplayFormat::MoneyPattern}});
     for (int i = 0; i < rows; ++i) {
         QString name = QStringLiteral("机油滤清器%1").arg(i);
         if (i % 7 == 3) name += QStringLiteral(" 适用于大众、丰田、本田、日产、现代、起亚等多种车型的加长型号");
         if (i % 11 == 5) name += QStringLiteral(" 另附安装说明书、密封圈、扳手和一年质保卡，请在安装前仔细阅读说明书");
-        g.rows << QStringList{QStringLiteral("G%1").arg(i, 5, 10, QLatin1Char('0')), name, QStringLiteral("个"),
-                              QString::number(i % 9 + 1), QStringLiteral("￥%1.00").arg(i * 13 % 1000)};
+        values->add({QStringLiteral("G%1").arg(i, 5, 10, QLatin1Char('0')), name, QStringLiteral("个"), i % 9 + 1,
+                     double(i * 13 % 1000)});
     }
+    GridPrint g = values->print(QStringLiteral("商品销售排行统计"), QStringLiteral("统计日期：2026-01-01 至 2026-03-31"));
+    g.bands = {{QStringLiteral("商品"), 3}, {QStringLiteral("销售"), 2}};
+    g.sumColumns = {3, 4};
     Report r = ReportLayouts::gridList(g);
     QString html = r.templateHtml();
     QString notes;
@@ -201,6 +206,8 @@ private slots:
     void missingTemplateFallsBackToBuiltInCopy();
     void printsCopiesThroughTheService();
     void printsAGridAsShown();
+    void printedAndExportedTotalsAreTheFooters_data();
+    void printedAndExportedTotalsAreTheFooters();
     void printsPriceTags();
     void withoutPrinterOffersPdf();
     void longListPagesHoldTheWholeBodysPages();
@@ -328,14 +335,21 @@ void TestReport::printsCopiesThroughTheService()
     QCOMPARE(fake.jobs.at(0).report.dataset().rows.size(), 2);
 }
 
+// The customers' list, its amounts in `pattern`: each row a code, a name
+// and the amount's value.
+GridPrint customerList(const QList<QVariantList> &rows, const QString &pattern = {})
+{
+    auto *values = new ListFigures({{"kh_sn", "客户编号"}, {"kh_name", "客户名称"}, {"yfje", "应收金额", 0, pattern}});
+    for (const QVariantList &row : rows)
+        values->add(row);
+    GridPrint g = values->print(QStringLiteral("客户信息列表"), QStringLiteral("2024-03-01 至 2024-03-31"));
+    g.sumColumns = {2};
+    return g;
+}
+
 void TestReport::printsAGridAsShown()
 {
-    GridPrint g;
-    g.title = QStringLiteral("客户信息列表");
-    g.period = QStringLiteral("2024-03-01 至 2024-03-31");
-    g.captions = QStringList{"客户编号", "客户名称", "应收金额"};
-    g.rows = {{"100001", "普通客户", "12.5"}, {"100002", "张三汽修", "1,000.25"}, {"100003", "李四车行", "-2"}};
-    g.sumColumns = {2};
+    const GridPrint g = customerList({{"100001", "普通客户", 12.5}, {"100002", "张三汽修", 1000.25}, {"100003", "李四车行", -2}});
     Report narrow = ReportLayouts::gridList(g);
     QCOMPARE(narrow.page().orientation, QPageLayout::Portrait);
     const QString pdf = m_dir->filePath(QStringLiteral("list.pdf"));
@@ -346,25 +360,84 @@ void TestReport::printsAGridAsShown()
         QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" missing in:\n") + text));
     QVERIFY(text.contains(pageLine(1, 1)));
 
-    // An amount column sums as it reads: the stock list's ￥4,378.00, not 4378.
-    GridPrint stock = g;
-    stock.rows = {{"100001", "机油滤芯", "￥4,228.00"}, {"100002", "火花塞", "￥150.00"}};
+    // An amount column's total reads as its cells: the stock list's ￥4,378.00, not 4378.
+    const GridPrint stock = customerList({{"100001", "机油滤芯", 4228}, {"100002", "火花塞", 150}}, DisplayFormat::MoneyPattern);
     const QString stockPage = ReportLayouts::gridList(stock).html();
     QVERIFY2(stockPage.contains(QStringLiteral(">￥4,378.00<")), qPrintable(stockPage));
     QVERIFY(!stockPage.contains(QStringLiteral(">4378<")));
 
-    // Cells that read as no figure add nothing; a sign, spaces around the
+    // Values that read as no figure add nothing; a sign, spaces around the
     // figure and an exponent read as the figure reads.
-    GridPrint odd = g;
-    odd.rows.clear();
+    QList<QVariantList> oddRows;
     for (const char *cell : {"+5", " 7 ", "1e3", "-0.5", "", "abc", "12.3.4", "+-5", "1 2", "０"})
-        odd.rows << QStringList{"100001", "普通客户", QString::fromUtf8(cell)};
+        oddRows << QVariantList{"100001", "普通客户", QString::fromUtf8(cell)};
+    const GridPrint odd = customerList(oddRows);
     const QString oddPage = ReportLayouts::gridList(odd).html();
     QVERIFY2(oddPage.contains(QStringLiteral(">1011.5<")), qPrintable(oddPage));
 
     GridPrint wide = g;
     for (int i = 0; i < 14; ++i) wide.captions << QStringLiteral("很长的附加说明栏目%1").arg(i);
     QCOMPARE(ReportLayouts::gridList(wide).page().orientation, QPageLayout::Landscape);
+}
+
+// Card money as the customers' and the salesmen's lists show it: money
+// put on the card as "存入￥224.00" (a negative value), money spent from it
+// as plain money. Printed and exported, the column totals what the grid's
+// footer shows.
+void TestReport::printedAndExportedTotalsAreTheFooters_data()
+{
+    QTest::addColumn<QList<double>>("card");
+    QTest::addColumn<QString>("footer");
+    QTest::newRow("put on, then spent whole") << QList<double>{-224, 224, 0} << QStringLiteral("￥0.00");
+    QTest::newRow("put on, part spent") << QList<double>{-224, 118.4} << QStringLiteral("存入￥105.60");
+    QTest::newRow("spent only") << QList<double>{40, 0.5} << QStringLiteral("￥40.50");
+}
+
+void TestReport::printedAndExportedTotalsAreTheFooters()
+{
+    QFETCH(QList<double>, card);
+    QFETCH(QString, footer);
+    auto *values = new ListFigures({{"djh", "单据号"}, {"czkje", "储值卡", 0, DisplayFormat::StoredValuePattern}});
+    for (int i = 0; i < card.size(); ++i)
+        values->add({QStringLiteral("XS2612180100%1").arg(i + 10), card.at(i)});
+    QWidget window;
+    auto *grid = new QilanGrid(&window);
+    grid->setColumns(values->grid()->columns());
+    grid->setFooter({{"czkje", GridFooter::Sum}});
+    grid->setSourceModel(values);
+    QCOMPARE(grid->footerText(QStringLiteral("czkje")), footer);
+
+    // As the statistics windows print a list: the total row's sum.
+    PrintPreparation reading(&window, *grid->model());
+    std::optional<GridPrint> list = GridPrint::fromView(*grid->view(), reading, QStringLiteral("往来账务"));
+    QVERIFY(list);
+    QVERIFY(std::any_of(list->rows.cbegin(), list->rows.cend(),
+                        [](const QStringList &row) { return row.contains(QStringLiteral("存入￥224.00")); }) == card.contains(-224));
+    list->sumColumns = {1};
+    // The total row's cell: red, as the footer's figures.
+    const QString total = QStringLiteral("<font color=\"#c00000\">%1</font>").arg(footer);
+    const QString printed = ReportLayouts::gridList(*list).html();
+    QVERIFY2(printed.contains(total), qPrintable(printed));
+    // As the customers' accounts print theirs: the total row and the note under the table.
+    const QString noted =
+        ListPrint::withNotes(*list, *grid, {{QStringLiteral("储值卡合计金额："), QStringLiteral("czkje")}}).html();
+    QVERIFY2(noted.contains(total), qPrintable(noted));
+    QVERIFY2(noted.contains(QStringLiteral("储值卡合计金额：") + footer), qPrintable(noted));
+
+    // Exported, the column's figures add up to the footer's.
+    const QString path = m_dir->filePath(QStringLiteral("往来账务.xlsx"));
+    QString error;
+    QVERIFY2(GridExport::toXlsx(*grid->view(), path, &error), qPrintable(error));
+    WorkbookTable t;
+    QVERIFY2(WorkbookReader::read(path, &t, &error), qPrintable(error));
+    QCOMPARE(t.rows.size(), card.size());
+    double exported = 0;
+    for (const QStringList &row : t.rows) {
+        bool figure = false;
+        exported += row.value(1).toDouble(&figure);
+        QVERIFY2(figure, qPrintable(row.join(QLatin1Char('|'))));
+    }
+    QCOMPARE(DisplayFormat::format(exported, DisplayFormat::StoredValuePattern), footer);
 }
 
 void TestReport::printsPriceTags()

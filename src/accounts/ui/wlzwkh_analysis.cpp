@@ -388,11 +388,7 @@ void CustomerAnalysisPage::btn_Prin6Click()
             {"xssl", "xsje", "xslr"});
         if (!list)
             return;
-        list->captions.prepend(QStringLiteral("序号"));
-        for (int r = 0; r < list->rows.size(); ++r)
-            list->rows[r].prepend(QString::number(r + 1));
-        for (int &c : list->sumColumns)
-            ++c;
+        list->numberRows();
         report = ReportLayouts::gridList(*list);
         report.setVariable(QStringLiteral("note"), note);
     } else {

@@ -312,8 +312,10 @@ std::optional<GridPrint> DocumentQueryPanel::listOf(PrintPreparation &reading, c
     GridPrint p;
     p.title = title;
     p.period = period;
+    p.figures = g->model();
     for (const auto &c : columns) {
         p.captions << c.second;
+        p.fields << c.first;
         if (sumFields.contains(c.first))
             p.sumColumns << p.captions.size() - 1;
     }

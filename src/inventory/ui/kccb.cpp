@@ -200,6 +200,9 @@ void TF_Kccb::btnPrin1Click()
     // The table page's last query, whichever page is showing.
     const QueryModel *m = m_table;
     const QStringList fields{"js_rq", "ckname", "sl", "zje", "cgsl", "cgje", "xssl", "xsje", "xslr"};
+    // The totals the table's footer shows, summed from its values.
+    g.figures = cxGrid1->model();
+    g.fields = fields;
     const QSqlRecord rec = m->record();
     for (int r = 0; r < m->rowCount(); ++r) {
         QStringList cells;

@@ -124,9 +124,12 @@ GridPrint gridPrint(const QilanGrid *grid, const QString &title, const QString &
     GridPrint g;
     g.title = title;
     g.period = period;
-    for (const auto &c : columns)
-        g.captions << c.second;
     GridModel *m = grid->model();
+    g.figures = m;
+    for (const auto &c : columns) {
+        g.captions << c.second;
+        g.fields << c.first;
+    }
     m->completeSource();
     for (int r = 0; r < m->rowCount(); ++r) {
         QStringList cells;
