@@ -292,10 +292,11 @@ QString memberVoucherNote(const Request &r, Money settled, Money bonus)
 // it was saved (on its one sale, or all the member owes), placed by the rule
 // at the payment's place after the money and bonus, like any credit; a
 // payment dated before the sales that hold that debt finds less owed there,
-// and the voucher keeps only what was placed. Each replay places it again;
+// and only what was placed is its write-off. Each replay places it again;
 // where a replay finds less owed, only what is owed is written off and the
-// rest is let go, not put on the card. The day's profit moves by the amount
-// the voucher keeps.
+// rest is let go, not put on the card. Its settlement rows keep what was
+// written off; its voucher's write-off rows and, over the whole debt, the
+// day's profit move with them (ledger/memberbook_debt.h).
 void creditMember(Documents::Posting &posting, const Request &r, const QString &number, const Preview &v,
                   bool writeOff)
 {
@@ -303,8 +304,13 @@ void creditMember(Documents::Posting &posting, const Request &r, const QString &
     const QString day = r.date.toString(kDay);
     const Money credited = v.credited;
     const Money writtenOff = writeOff && v.owed > credited ? v.owed - credited : Money();
-    if (!writtenOff.isZero())
+    // What it asks to let go, read by the settlement as the payment's
+    // write-off, and the day's profit with it; the settlement then says
+    // what was placed.
+    if (!writtenOff.isZero()) {
         posting.voucher.writeOff(number, QString(), writtenOff);
+        moveWriteOffFigures(settings(Party::Member), posting, {}, writtenOff, r.documentNo.isEmpty(), day, +1);
+    }
 
     const Members::PaymentSplit split = r.split.value_or(Members::PaymentSplit{r.amount, Money(), Money()});
     // The money received is what the voucher holds; the card type's bonus
@@ -328,9 +334,6 @@ void creditMember(Documents::Posting &posting, const Request &r, const QString &
             settled += c.change;
     if (const QString said = memberVoucherNote(r, settled, bonus); said != note)
         posting.voucher.setNote(number, said);
-    if (!writtenOff.isZero())
-        moveWriteOffFigures(settings(Party::Member), posting, {}, Ledger::keepWriteOffPlaced(number, writtenOff),
-                            r.documentNo.isEmpty(), day, +1);
 }
 
 // A member's payment: what is owed, the refusal and the choices; with

@@ -114,8 +114,14 @@ bool run(State &state, const Event &e, QList<Row> &rows)
         // A payment taken for one sale writes off that sale's rest, never
         // another sale's debt (dated before that sale, it finds none there).
         Money toDebt;
+        const qsizetype first = rows.size();
         settleCredit(state, e, WriteOffRow, e.writeOff, rows, toDebt, !e.forSale.isEmpty());
+        Money letGo = e.writeOff - toDebt;
+        for (qsizetype i = first; i < rows.size(); ++i)
+            letGo -= rows.at(i).amount;
         rows << Row{e.document, QString(), WriteOffRow, toDebt};
+        if (letGo > Money())
+            rows << Row{e.document, QString(), LetGoRow, letGo};
     }
     if (e.debit > Money()) {
         state.pool -= e.debit;
@@ -356,25 +362,29 @@ void DocumentsReader::payments()
         return;
     Params params;
     const QString writeOffs = named(QStringLiteral("fk_sn"), params);
-    const QString placed = m_settled
-                               ? QStringLiteral("select js_djh,sum(js_je) as w from jxc_hyjs where js_lx=4%1 group by "
-                                                "js_djh")
-                                     .arg(named(QStringLiteral("js_djh"), params))
-                               : QStringLiteral("select null as js_djh,0 as w where 0");
+    const QString placed =
+        m_settled ? QStringLiteral("select js_djh,sum(case when js_lx=4 then js_je else 0 end) as w,sum(js_je) as whole "
+                                   "from jxc_hyjs where js_lx in (4,5)%1 group by js_djh")
+                        .arg(named(QStringLiteral("js_djh"), params))
+                  : QStringLiteral("select null as js_djh,0 as w,0 as whole where 0");
     const QString which = named(QStringLiteral("k.kf_sn"), params);
     const QueryResult q = FastQuery::read(
         m_dm.db(),
         // A payment takes its place on the day its money came (its cash
         // journal row); the voucher is dated the day it was written.
         // A write-off the rule places keeps its rows (its row with no
-        // sale always), and its voucher keeps its whole amount on its
-        // write-off rows; one an earlier build fixed on the sales its
-        // rows name stays there, taken off their payables.
+        // sale always), which hold its whole with what was let go; its
+        // voucher's write-off rows say what the rows take off. One posted
+        // now has no rows yet: its voucher says what it lets go. (An
+        // earlier build kept the whole on the voucher, what was let go on
+        // its row with no sale: the greater of the two is the whole
+        // either way.) One an earlier build fixed on the sales its rows
+        // name stays there, taken off their payables.
         QStringLiteral("with o as materialized (select fk_sn,sum(fk_je) as w from jxc_fkmx where fk_lx=0%1 "
                        "group by fk_sn), p as materialized (%2) "
                        "select k.hy_sn,k.kf_sn,coalesce((select substr(min(x.xj_rq),1,10) from jxc_xjyh x where "
                        "x.gl_djh=k.kf_sn),substr(k.kf_fkrq,1,10)),coalesce(k.kf_je,0),coalesce(k.gl_djh,''),"
-                       "coalesce(o.w,0),p.js_djh is not null,coalesce(p.w,0) from jxc_khfk k "
+                       "max(coalesce(o.w,0),coalesce(p.whole,0)),p.js_djh is not null,coalesce(p.w,0) from jxc_khfk k "
                        "left join o on o.fk_sn=k.kf_sn left join p on p.js_djh=k.kf_sn where "
                        "coalesce(k.hy_sn,'')<>''%3")
                 .arg(writeOffs, placed, which)

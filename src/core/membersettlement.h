@@ -28,12 +28,16 @@ class TF_DataModule;
 // of what was owed go (a write-off) credits that amount after its money and
 // bonus, in the same order (one taken for a sale, on that sale alone); what
 // of it finds nothing owed at the payment's place is let go, not put on the
-// card. A debit — card value taken off by a
+// card, and kept as let go, so that the write-off's whole stays with the
+// payment for every later replay. A debit — card value taken off by a
 // document that is not a wholesale sale (a counter sale paid from the card,
 // a transfer out) — comes off the card, below zero as a debt no sale carries.
 namespace Settlement {
 
-enum Kind { SaleTakes = 0, MoneyRow = 1, CardRow = 2, DebitRow = 3, WriteOffRow = 4 };
+// A write-off's rows (WriteOffRow) are what it took off at its place, on
+// sales and off the debt no sale carries; its let-go row (LetGoRow) what of
+// it found nothing owed there, which moves nothing.
+enum Kind { SaleTakes = 0, MoneyRow = 1, CardRow = 2, DebitRow = 3, WriteOffRow = 4, LetGoRow = 5 };
 
 // One document at its place.
 struct Event {
@@ -45,8 +49,9 @@ struct Event {
     Money money, card; // credited
     Money debit;       // taken off the card
     QString forSale;   // the sale a payment was taken for
-    // A payment's write-off: the amount let go when it was saved, and what
-    // of it its kept rows place now (on the balance now).
+    // A payment's write-off: its whole (what it let go when it was saved,
+    // no more than the rule placed at its place then), and what of it its
+    // kept rows take off now (on the balance now).
     Money writeOff, writtenOffNow;
     // A wholesale sale whose cash-back depends on whether the card pays its
     // rest (its points do too): the card value it puts there each way, and
@@ -83,7 +88,9 @@ struct State {
 // A settlement row: the document that settled, the sale (empty: the card, or
 // the debt no sale carries), the kind and the amount. A write-off always has
 // its row with no sale (what it took off the debt no sale carries, maybe 0):
-// it marks the payment as one whose write-off the rule places.
+// it marks the payment as one whose write-off the rule places; what of it
+// is let go has its let-go row, so its rows hold its whole. Its voucher's
+// write-off rows and the day's profit follow its write-off rows alone.
 struct Row {
     QString document, sale;
     int kind = SaleTakes;

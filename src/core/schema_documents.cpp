@@ -75,7 +75,8 @@ std::vector<TableDef> documentTraceTables()
         // What settled a member's wholesale sale: one row per settling
         // document (js_djh), sale (gl_djh; empty: kept on the card) and kind
         // (js_lx 0 the sale's own take from the balance, 1 money, 2 card
-        // value, 3 card value taken off, 4 a payment's write-off), in the
+        // value, 3 card value taken off, 4 a payment's write-off, 5 what of
+        // it was let go, finding nothing owed at its place), in the
         // order of the settling documents (js_rq, js_xh); js_dy
         // the sale a payment was taken for; js_gd 0 on every row made now: a
         // row with js_gd<>0 comes from an earlier bring-up, and the set's rows

@@ -4,11 +4,28 @@
 
 namespace Ledger {
 
+namespace {
+
+void ensureDayRowOn(TF_DataModule &dm, const QString &day, const QString &operatorName)
+{
+    dm.execSql(QStringLiteral("insert into jxc_tempyyfx (yy_rq,yy_cgsl,yy_cgje,yy_xssl,yy_xsje,yy_xscb,yy_xslr,a_name) "
+                              "select ?,0,0,0,0,0,0,? where not exists (select 1 from jxc_tempyyfx where yy_rq=?)"),
+               {day, operatorName, day});
+}
+
+}
+
 void ensureDayRow(const QString &day, const QString &operatorName)
 {
-    dm().execSql(QStringLiteral("insert into jxc_tempyyfx (yy_rq,yy_cgsl,yy_cgje,yy_xssl,yy_xsje,yy_xscb,yy_xslr,a_name) "
-                                "select ?,0,0,0,0,0,0,? where not exists (select 1 from jxc_tempyyfx where yy_rq=?)"),
-                 {day, operatorName, day});
+    ensureDayRowOn(dm(), day, operatorName);
+}
+
+void moveDayProfit(TF_DataModule &dm, const QString &day, Money change, const QString &operatorName)
+{
+    if (change.isZero())
+        return;
+    ensureDayRowOn(dm, day, operatorName);
+    dm.execSql(QStringLiteral("update jxc_tempyyfx set yy_xslr=round(yy_xslr+?,4) where yy_rq=?"), {change.toVariant(), day});
 }
 
 void DayBook::move(const QString &day, const DayFigures &f, const QString &operatorName)

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class TF_DataModule;
+
 // The business of the day: the day's purchase and sales figures
 // (jxc_tempyyfx), business expense and income rows (jxc_yyfy) and the
 // handlers' document counts (jxc_user). Inside the posting's transaction;
@@ -33,5 +35,9 @@ private:
 
 // The day's business row ("yyyy-MM-dd"), made with zero figures when missing.
 void ensureDayRow(const QString &day, const QString &operatorName);
+
+// The day's sales profit moved by `change` on `dm`'s connection (the
+// program's, or a bring-up's own), the day's row made when missing.
+void moveDayProfit(TF_DataModule &dm, const QString &day, Money change, const QString &operatorName);
 
 }

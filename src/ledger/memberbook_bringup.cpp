@@ -175,13 +175,18 @@ void MembersAfresh::writeRows(const QString &member, const Settlement::Afresh &a
     for (int i = 0; i < a.events.size(); ++i) {
         const Settlement::Event &e = a.events.at(i);
         if (e.writeOff > Money()) {
+            // Its voucher and the day's profit follow what its rows take off.
             QList<AllocationRow> onSales;
+            Money placed;
             for (const Settlement::Row &r : a.rows.at(i))
-                if (r.kind == Settlement::WriteOffRow && !r.sale.isEmpty() && !r.amount.isZero())
-                    onSales << AllocationRow{r.document, r.sale, r.amount};
+                if (r.kind == Settlement::WriteOffRow) {
+                    placed += r.amount;
+                    if (!r.sale.isEmpty() && !r.amount.isZero())
+                        onSales << AllocationRow{r.document, r.sale, r.amount};
+                }
             std::sort(onSales.begin(), onSales.end(),
                       [](const AllocationRow &x, const AllocationRow &y) { return x.documentNo < y.documentNo; });
-            m_vouchers.rewriteWriteOffs(e.document, onSales, e.writeOff);
+            moveWriteOffProfit(m_dm, e, placed - m_vouchers.rewriteWriteOffs(e.document, onSales, placed));
         }
         for (const Settlement::Row &r : a.rows.at(i)) {
             // A sale's take and a write-off's row with no sale stand also at 0.

@@ -4,6 +4,7 @@
 #include "core/fastquery.h"
 #include "core/membersettlement.h"
 #include "core/opensales.h"
+#include "ledger/daybook.h"
 #include "ledger/memberbook.h"
 #include "ledger/memberbook_bringup.h"
 #include "ledger/statement.h"
@@ -24,6 +25,7 @@ namespace Ledger {
 using Settlement::CardRow;
 using Settlement::DebitRow;
 using Settlement::Event;
+using Settlement::LetGoRow;
 using Settlement::MoneyRow;
 using Settlement::SaleTakes;
 using Settlement::WriteOffRow;
@@ -172,7 +174,8 @@ KeptFrom keptFrom(const QString &memberSn, const Place &from, const QString &rem
     k.rows = rowsFrom(memberSn, from);
     QHash<QString, qint64> kept; // each document's place in the order
     for (const KeptRow &r : std::as_const(k.rows)) {
-        if (r.kind == SaleTakes || r.sale.isEmpty())
+        // What a write-off let go moved nothing.
+        if ((r.kind == SaleTakes || r.sale.isEmpty()) && r.kind != LetGoRow)
             k.poolChange += r.kind == SaleTakes || r.kind == DebitRow ? -r.amount : r.amount;
         if (r.kind != DebitRow && !r.sale.isEmpty())
             k.after[r.sale] += r.amount;
@@ -228,7 +231,7 @@ Settlement::State stateAt(const QString &memberSn, const Place &from, const Kept
         if (removed.isEmpty())
             break;
         const bool credit = r.kind == MoneyRow || r.kind == CardRow;
-        if (r.document == removed && r.kind != WriteOffRow)
+        if (r.document == removed && r.kind != WriteOffRow && r.kind != LetGoRow)
             state.pool += credit ? r.amount : -r.amount;
         if (r.sale == removed && credit)
             state.pool -= r.amount;
@@ -287,6 +290,11 @@ struct RowChanges {
     {
         if (change.isZero())
             return;
+        if (kind == LetGoRow) {
+            if (document != removed)
+                writeOffsMoved.insert(document);
+            return;
+        }
         if (kind == WriteOffRow) {
             if (document != removed)
                 writeOffsMoved.insert(document);
@@ -358,20 +366,27 @@ RowChanges writeRows(const QString &memberSn, const QList<KeptRow> &kept, const 
     return c;
 }
 
-// A payment's write-off rows on sales as its settlement rows place them:
-// what its voucher's write-off rows name.
-struct WriteOffsOnSales {
-    Statement read{QStringLiteral("select gl_djh,js_je from jxc_hyjs where js_djh=? and js_lx=4 and "
-                                  "coalesce(gl_djh,'')<>'' and js_je<>0 order by gl_djh")};
-    QList<AllocationRow> of(const QString &document)
-    {
-        QList<AllocationRow> rows;
-        QSqlQuery &q = read.select({document});
-        while (q.next())
-            rows << AllocationRow{document, q.value(0).toString(), Money::fromVariant(q.value(1))};
-        return rows;
+// A payment's write-off as its rows place it: its voucher's write-off rows
+// (one per sale, then what it took off the debt no sale carries) and, for a
+// payment taken over the member's whole debt, the day's profit, which moves
+// with the voucher's rows. The rule's rows are the one record of what was
+// written off; what was let go is on neither.
+void followWriteOff(VoucherBook &vouchers, const QString &document, const Event &e,
+                    const std::map<RowKey, Money> &rows)
+{
+    QList<AllocationRow> onSales;
+    Money placed;
+    for (auto it = rows.lower_bound(RowKey{document, QString(), SaleTakes});
+         it != rows.end() && std::get<0>(it->first) == document; ++it) {
+        const auto &[doc, sale, kind] = it->first;
+        if (kind != WriteOffRow)
+            continue;
+        placed += it->second;
+        if (!sale.isEmpty() && !it->second.isZero())
+            onSales << AllocationRow{document, sale, it->second};
     }
-};
+    moveWriteOffProfit(dm(), e, placed - vouchers.rewriteWriteOffs(document, onSales, placed));
+}
 
 // The sales, the balance and the vouchers follow the rows' changes.
 void applyChanges(const QString &memberSn, const RowChanges &c, const Walk &w)
@@ -391,11 +406,9 @@ void applyChanges(const QString &memberSn, const RowChanges &c, const Walk &w)
     if (!c.writeOffOnBalance.isZero())
         dm().execSql(QStringLiteral("update jxc_hyxx set hy_zhje=round(coalesce(hy_zhje,0)+?,4) where hy_sn=?"),
                      {c.writeOffOnBalance.toVariant(), memberSn});
-    if (c.writeOffsMoved.isEmpty())
-        return;
-    WriteOffsOnSales onSales;
     for (const QString &document : c.writeOffsMoved)
-        vouchers.rewriteWriteOffs(document, onSales.of(document), w.placeOf.value(document)->writeOff);
+        if (const Event *e = w.placeOf.value(document))
+            followWriteOff(vouchers, document, *e, w.rows);
 }
 
 // The rule run from `from`: the documents kept at or after it settle again,
@@ -413,16 +426,25 @@ QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const
     const Settlement::State state = stateAt(memberSn, from, k, added, removed, dry != nullptr);
     k.events << added;
     std::sort(k.events.begin(), k.events.end(), Settlement::before);
-    const Walk w = walkFrom(state, k.events, dry);
+    Walk w = walkFrom(state, k.events, dry);
     if (dry)
         return {};
+    // A payment posted now lets go at most what its place finds owed: its
+    // write-off's whole is what the rule placed there.
+    for (const Event &e : added)
+        if (e.writeOff > Money())
+            w.rows.erase(RowKey{e.document, QString(), LetGoRow});
     // Refused where the walk ends owing more beyond the sales than the
     // member owed so at `from`: card value the document gave was spent
     // since. A debt no sale carried before it (a clean-up kept the balance
     // of sales it deleted) may come back as it was.
     if (uncarried == UncarriedDebt::Refused && w.pool < std::min(state.pool, Money()))
         throw Refusal(DebtBeyondSalesMessage);
-    const RowChanges c = writeRows(memberSn, k.rows, w, removed);
+    RowChanges c = writeRows(memberSn, k.rows, w, removed);
+    // Its voucher said what it asked to let go; it now says what was placed.
+    for (const Event &e : added)
+        if (e.writeOff > Money())
+            c.writeOffsMoved.insert(e.document);
     applyChanges(memberSn, c, w);
     // Its points and cash-back follow, the balance with the cash-back.
     for (const auto &[e, cardPaid] : std::as_const(w.earnAgain))
@@ -481,6 +503,15 @@ qint64 nextSeq()
     return dm().queryScalar(QStringLiteral("select coalesce(max(rowid),0) from jxc_hyjs")).toLongLong() + 1;
 }
 
+}
+
+void moveWriteOffProfit(TF_DataModule &dm, const Settlement::Event &payment, Money more)
+{
+    if (more.isZero() || !payment.forSale.isEmpty())
+        return;
+    moveDayProfit(dm, payment.day, -more,
+                  dm.queryScalar(QStringLiteral("select coalesce(a_name,'') from jxc_khfk where kf_sn=? limit 1"),
+                                 {payment.document}));
 }
 
 void moveWriteOffOnSale(TF_DataModule &dm, FastQuery::KeptStatement &statement, const QString &saleNo, Money amount)
@@ -570,15 +601,6 @@ CreditWalk walkMemberPayment(const QString &memberSn, const PaymentToCome &p)
     MemberBook unused{PointsSettings(), QDate()};
     runFrom(unused, memberSn, {e.day, e.seq}, {e}, QString(), UncarriedDebt::Stays, &walk);
     return walk;
-}
-
-Money keepWriteOffPlaced(const QString &voucherNo, Money asked)
-{
-    const Money placed = Money::fromVariant(dm().queryScalar(
-        QStringLiteral("select coalesce(sum(js_je),0) from jxc_hyjs where js_djh=? and js_lx=4"), {voucherNo}));
-    if (placed < asked)
-        VoucherBook().rewriteWriteOffs(voucherNo, WriteOffsOnSales().of(voucherNo), placed);
-    return std::min(placed, asked);
 }
 
 bool writeOffPlacedBySettlement(const QString &voucherNo)

@@ -26,17 +26,17 @@ inline const QString DebtBeyondSalesMessage =
 // top-up, a transfer) stand under as the member's documents, oldest first.
 QStringList journalDocuments(const QString &memberSn, int count = 1);
 
-// What a member payment just posted wrote off, as the rule placed it at the
-// payment's place: `asked` (what was owed when it was taken) at most. Less is
-// owed there when the payment is dated before the sales that hold the debt;
-// its voucher then keeps only what was placed, so the voucher, the day's
-// profit and a later deletion all move by what was written off.
-Money keepWriteOffPlaced(const QString &voucherNo, Money asked);
-
 // Whether a member payment's write-off is placed by the settlement (it keeps
 // its write-off rows in jxc_hyjs); an earlier build fixed a write-off on the
 // sales its rows name, where it stays until the payment is deleted.
 bool writeOffPlacedBySettlement(const QString &voucherNo);
+
+// A member payment's write-off over the member's whole debt (not for one
+// sale) lowers the profit of the payment's day by what it takes off: moved
+// by `more` taken off (negative: given back) on `dm`'s connection, with its
+// voucher's write-off rows. The postings' replay and the bring-up both move
+// it here.
+void moveWriteOffProfit(TF_DataModule &dm, const Settlement::Event &payment, Money more);
 
 // A write-off placed on a sale: `amount` taken off its payable `ls_yfje`
 // and added to its discount `ls_yhje` (negative: given back), through

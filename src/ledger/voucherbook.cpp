@@ -166,8 +166,10 @@ QList<AllocationRow> VoucherBook::forgetWriteOffs(const QString &voucherNo)
 
 namespace {
 
-void writeOffRows(TF_DataModule &dm, const QString &voucherNo, const QList<AllocationRow> &onSales, Money whole)
+Money writeOffRows(TF_DataModule &dm, const QString &voucherNo, const QList<AllocationRow> &onSales, Money whole)
 {
+    const Money was = Money::fromVariant(
+        dm.queryScalar(QStringLiteral("select coalesce(sum(fk_je),0) from jxc_fkmx where fk_sn=? and fk_lx=0"), {voucherNo}));
     dm.execSql(QStringLiteral("delete from jxc_fkmx where fk_sn=? and fk_lx=0"), {voucherNo});
     const QString insert = QStringLiteral("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values (?,?,?,0)");
     Money rest = whole;
@@ -177,13 +179,14 @@ void writeOffRows(TF_DataModule &dm, const QString &voucherNo, const QList<Alloc
     }
     if (!rest.isZero())
         dm.execSql(insert, {voucherNo, QString(), rest.toVariant()});
+    return was;
 }
 
 }
 
-void VoucherBook::rewriteWriteOffs(const QString &voucherNo, const QList<AllocationRow> &onSales, Money whole)
+Money VoucherBook::rewriteWriteOffs(const QString &voucherNo, const QList<AllocationRow> &onSales, Money whole)
 {
-    writeOffRows(dm(), voucherNo, onSales, whole);
+    return writeOffRows(dm(), voucherNo, onSales, whole);
 }
 
 QList<AllocationRow> VoucherBook::forgetAllocations(const QString &voucherNo)
@@ -228,9 +231,9 @@ void MemberVouchersAfresh::putOnCard(const QString &voucherNo, Money amount)
     m_onCard[voucherNo] += amount;
 }
 
-void MemberVouchersAfresh::rewriteWriteOffs(const QString &voucherNo, const QList<AllocationRow> &onSales, Money whole)
+Money MemberVouchersAfresh::rewriteWriteOffs(const QString &voucherNo, const QList<AllocationRow> &onSales, Money whole)
 {
-    writeOffRows(m_dm, voucherNo, onSales, whole);
+    return writeOffRows(m_dm, voucherNo, onSales, whole);
 }
 
 void MemberVouchersAfresh::finish()

@@ -80,8 +80,9 @@ public:
     QList<AllocationRow> forgetWriteOffs(const QString &voucherNo);
     // A member's payment's write-off rows written again as the settlement
     // placed it: one per sale (`onSales`), then what of `whole` no sale took
-    // (the debt no sale carries, or let go) on a row with no sale.
-    void rewriteWriteOffs(const QString &voucherNo, const QList<AllocationRow> &onSales, Money whole);
+    // (the debt no sale carries) on a row with no sale; what they held
+    // before.
+    Money rewriteWriteOffs(const QString &voucherNo, const QList<AllocationRow> &onSales, Money whole);
     // The voucher's rows of money put on documents, in the order written;
     // every allocation row of the voucher deleted.
     QList<AllocationRow> forgetAllocations(const QString &voucherNo);
@@ -114,8 +115,8 @@ public:
     // Money a member payment put on the card.
     void putOnCard(const QString &voucherNo, Money amount);
     // A member payment's write-off rows as VoucherBook::rewriteWriteOffs
-    // writes them.
-    void rewriteWriteOffs(const QString &voucherNo, const QList<AllocationRow> &onSales, Money whole);
+    // writes them; what they held before.
+    Money rewriteWriteOffs(const QString &voucherNo, const QList<AllocationRow> &onSales, Money whole);
     void finish();
 
 private:

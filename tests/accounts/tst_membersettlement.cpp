@@ -20,6 +20,7 @@
 #include "documents/spreadvoucher.h"
 #include "core/membersettlement.h"
 #include "core/opensales.h"
+#include "ledger/daybook.h"
 #include "ledger/memberbook_debt.h"
 #include "members/storedvalue.h"
 #include "members/transfers.h"
@@ -610,6 +611,80 @@ private slots:
         QCOMPARE(brokenRule(), QString());
     }
 
+    // A write-off is what the rule places at its payment's place, kept once:
+    // a document dated before the payment (a return put on the card, a
+    // cash-back sale) posted after it leaves less owed there, and the
+    // voucher's write-off rows and the payment day's profit read what is
+    // written off then, as when that document is posted first; with two
+    // write-offs each follows. Deleting the payment gives it all back.
+    void writeOffFollowsAnEarlierDocument_data()
+    {
+        QTest::addColumn<QString>("earlier"); // what is dated before the payment
+        QTest::addColumn<bool>("postedFirst");
+        QTest::addColumn<QString>("expected"); // the first sale: 应收/优惠, 实收/储值卡/欠款; write-off rows; profit
+        const QString onReturn = QStringLiteral("134/66 50/84/0 xs1:66 -66");
+        const QString onCashBack = QStringLiteral("54/146 50/4/0 xs1:146 -146");
+        for (const bool first : {true, false}) {
+            const char *order = first ? "posted first" : "posted after the payment";
+            QTest::addRow("return %s", order) << "return" << first << onReturn;
+            QTest::addRow("cash-back sale %s", order) << "cash-back" << first << onCashBack;
+            QTest::addRow("return %s, two write-offs", order) << "two" << first << onReturn;
+        }
+    }
+    void writeOffFollowsAnEarlierDocument()
+    {
+        QFETCH(QString, earlier);
+        QFETCH(bool, postedFirst);
+        QFETCH(QString, expected);
+        // Every ￥100 of a cash-back sale puts ￥2 on the card.
+        dm().execSql("update jxc_hyxx set hy_zhje=0,hh_sn=? where hy_sn=?",
+                     {earlier == QLatin1String("cash-back") ? "100009" : "100001", Member});
+        const QDate day = SettleDay.addDays(-8);
+        const QString xs1 = sale(200, 0, SettleDay.addDays(-10));
+        QVERIFY(!xs1.isEmpty());
+        const auto postEarlier = [&] {
+            return earlier == QLatin1String("cash-back") ? sale(200, 200, SettleDay.addDays(-9))
+                                                         : returnOntoCard(84, SettleDay.addDays(-9));
+        };
+        if (postedFirst)
+            QVERIFY(!postEarlier().isEmpty());
+        const QString kf = pay(50, QString(), false, day, QStringLiteral("yh"));
+        QVERIFY(!kf.isEmpty());
+        QString kf2, xs2;
+        if (earlier == QLatin1String("two")) {
+            xs2 = sale(100, 0, SettleDay.addDays(-6));
+            kf2 = pay(40, QString(), false, SettleDay.addDays(-4), QStringLiteral("yh"));
+            QVERIFY(!kf2.isEmpty());
+        }
+        if (!postedFirst)
+            QVERIFY(!postEarlier().isEmpty());
+        const auto profitOf = [](const QDate &d) {
+            return settleText("select coalesce(sum(yy_xslr),0) from jxc_tempyyfx where yy_rq=?", {d.toString(Qt::ISODate)});
+        };
+        const auto writeOffRows = [](const QString &voucher) {
+            return row("select group_concat(x,' ') from (select coalesce(gl_djh,'')||':'||cast(fk_je as int) as x "
+                       "from jxc_fkmx where fk_sn=? and fk_lx=0 and fk_je<>0 order by id)",
+                       {voucher});
+        };
+        QCOMPARE(QStringList({row("select ls_yfje,ls_yhje from jxc_lsxsd where gl_djh=?", {xs1}), parts(xs1),
+                              writeOffRows(kf), profitOf(day)})
+                     .join(' '),
+                 QString(expected).replace(QStringLiteral("xs1"), xs1));
+        if (!kf2.isEmpty()) {
+            QCOMPARE(writeOffRows(kf2), xs2 + QStringLiteral(":60"));
+            QCOMPARE(profitOf(SettleDay.addDays(-4)), QStringLiteral("-60"));
+        }
+        QCOMPARE(balance(), QStringLiteral("0"));
+        QCOMPARE(brokenRule(), QString());
+        // Deleting the payment gives back what it wrote off, and no more.
+        QVERIFY(remove(kf));
+        QCOMPARE(profitOf(day), QStringLiteral("0"));
+        // (The second payment then settles the oldest sale.)
+        QCOMPARE(row("select ls_yfje,ls_yhje from jxc_lsxsd where gl_djh=?", {xs1}),
+                 kf2.isEmpty() ? QStringLiteral("200/0") : QStringLiteral("140/60"));
+        QCOMPARE(brokenRule(), QString());
+    }
+
     // A write-off an earlier build saved (its rows on the sales, no
     // settlement rows of its own) reads as it stands: it stays on its sale
     // while a document before it comes and goes, and its deletion gives the
@@ -1015,7 +1090,8 @@ private slots:
     // Random walks: payments (some for one sale, some writing the rest
     // off), top-ups, transfers in, cash-back sales, returns onto the card and
     // deletions of any of them,
-    // over a member with six open sales; every step keeps the rules. Without
+    // over a member with six open sales; every step keeps the rules (and
+    // with documents dated back, those after them settle again). Without
     // top-ups and transfers (which are never deleted), deleting the walk's
     // documents in a random order comes back to the six sales as they were.
     void randomWalks_data()
@@ -1024,27 +1100,35 @@ private slots:
         QTest::addColumn<bool>("cardCredits");
         QTest::addColumn<bool>("points");
         QTest::addColumn<bool>("writeOffs");
+        QTest::addColumn<bool>("datedBack");
         for (quint32 seed : {1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u, 55u, 89u, 144u, 233u}) {
-            QTest::addRow("seed %u", seed) << seed << true << false << false;
-            QTest::addRow("seed %u, round trip", seed) << seed << false << false << false;
+            QTest::addRow("seed %u", seed) << seed << true << false << false << false;
+            QTest::addRow("seed %u, round trip", seed) << seed << false << false << false << false;
         }
         // Some payments write the rest off, placed again by every document
         // posted or deleted before them.
         for (quint32 seed : {6u, 11u, 19u, 31u, 47u, 71u}) {
-            QTest::addRow("seed %u, write-offs", seed) << seed << true << false << true;
-            QTest::addRow("seed %u, write-offs, round trip", seed) << seed << false << false << true;
+            QTest::addRow("seed %u, write-offs", seed) << seed << true << false << true << false;
+            QTest::addRow("seed %u, write-offs, round trip", seed) << seed << false << false << true << false;
+        }
+        // Returns and cash-back sales dated before the payments that wrote
+        // off: less is owed at those payments' places, and what they write
+        // off, their vouchers' rows and their days' profit follow.
+        for (quint32 seed : {12u, 29u, 37u, 58u}) {
+            QTest::addRow("seed %u, write-offs, dated back", seed) << seed << true << false << true << true;
+            QTest::addRow("seed %u, write-offs, dated back, round trip", seed) << seed << false << false << true << true;
         }
         // Points (a referrer sharing them) and a cash-back on the card's
         // payments, and sales on credit the card may pay: a sale earns as
         // the card paid it or not, also after a document before it comes or
         // goes, and a round trip gives the referrer's points back too.
         for (quint32 seed : {4u, 7u, 10u, 16u, 27u, 42u}) {
-            QTest::addRow("seed %u, points", seed) << seed << true << true << false;
-            QTest::addRow("seed %u, points, round trip", seed) << seed << false << true << false;
+            QTest::addRow("seed %u, points", seed) << seed << true << true << false << false;
+            QTest::addRow("seed %u, points, round trip", seed) << seed << false << true << false << false;
         }
         for (quint32 seed : {9u, 23u}) {
-            QTest::addRow("seed %u, points, write-offs", seed) << seed << true << true << true;
-            QTest::addRow("seed %u, points, write-offs, round trip", seed) << seed << false << true << true;
+            QTest::addRow("seed %u, points, write-offs", seed) << seed << true << true << true << false;
+            QTest::addRow("seed %u, points, write-offs, round trip", seed) << seed << false << true << true << false;
         }
     }
     void randomWalks()
@@ -1053,6 +1137,11 @@ private slots:
         QFETCH(bool, cardCredits);
         QFETCH(bool, points);
         QFETCH(bool, writeOffs);
+        QFETCH(bool, datedBack);
+        // A document dated back one or two days, the six sales' day and the day before.
+        const auto dayFor = [&](QRandomGenerator &rng) {
+            return datedBack && rng.bounded(2) == 0 ? SettleDay.addDays(-1 - rng.bounded(2)) : SettleDay;
+        };
         if (points) {
             // The member's referrer shares its points, one in two.
             settlePoints = pointsOnTheCard();
@@ -1071,6 +1160,12 @@ private slots:
         // With points, the card holds enough to pay some of the sales on credit.
         if (points)
             QVERIFY(topUp(1000));
+        // The days dated back to have their rows (a posting makes a day's
+        // row and its deletion leaves it at 0), so a round trip compares
+        // their figures.
+        if (datedBack)
+            for (const int back : {1, 2})
+                Ledger::ensureDayRow(SettleDay.addDays(-back).toString(Qt::ISODate), QStringLiteral("admin"));
         QCOMPARE(brokenRule(), QString());
         const auto start = m_probe->dumpAll(SettleKept);
         QList<int> kinds = cardCredits ? QList<int>{0, 1, 2, 3, 4} : QList<int>{0, 0, 3, 4};
@@ -1105,9 +1200,10 @@ private slots:
                 QVERIFY(transferIn(5 + rng.bounded(60)));
                 break;
             case 3: {
-                what = QStringLiteral("cash-back sale");
                 const qint64 price = 100 + rng.bounded(3) * 50;
-                const QString s = sale(price, price);
+                const QDate day = dayFor(rng);
+                what = QStringLiteral("cash-back sale %1 %2").arg(price).arg(day.toString(Qt::ISODate));
+                const QString s = sale(price, price, day);
                 QVERIFY(!s.isEmpty());
                 documents << s;
                 break;
@@ -1121,8 +1217,10 @@ private slots:
                 break;
             }
             case 4: {
-                what = QStringLiteral("return");
-                const QString t = returnOntoCard(10 + rng.bounded(80));
+                const qint64 amount = 10 + rng.bounded(80);
+                const QDate day = dayFor(rng);
+                what = QStringLiteral("return %1 %2").arg(amount).arg(day.toString(Qt::ISODate));
+                const QString t = returnOntoCard(amount, day);
                 QVERIFY(!t.isEmpty());
                 documents << t;
                 break;

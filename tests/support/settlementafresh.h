@@ -3,13 +3,15 @@
 // allocation rows and money on the card differ in from the rule
 // (core/membersettlement.h) run afresh over its documents, "" when nothing:
 // the rows, each sale's received, card and payable figures, the allocation
-// rows and each payment's money on the card.
+// rows, each payment's money on the card, its write-off rows and what its
+// write-off took off its day's profit.
 #include "testsupport.h"
 
 #include "core/datamodule.h"
 #include "core/membersettlement.h"
 #include "core/opensales.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -112,7 +114,7 @@ inline QString settlementAfreshDifferences(const QString &member)
                     allocated << QStringLiteral("%1>%2:%3").arg(r.document, r.sale, r.amount.toString());
                 if (r.kind == Settlement::MoneyRow && r.sale.isEmpty())
                     onCard[r.document] += r.amount;
-                if (r.kind == Settlement::WriteOffRow && !r.sale.isEmpty())
+                if (r.kind == Settlement::WriteOffRow)
                     writtenOff << QStringLiteral("%1>%2:%3").arg(r.document, r.sale, r.amount.toString());
             }
     QStringList cardMoney, keptCardMoney;
@@ -153,16 +155,57 @@ inline QString settlementAfreshDifferences(const QString &member)
                                .arg(it.key(), Money::fromVariant(q.value(0)).toString(),
                                     Money::fromVariant(q.value(1)).toString(), Money::fromVariant(q.value(2)).toString());
     }
-    // The write-off rows its vouchers keep on the sales, of the write-offs
-    // the rule places (one an earlier build fixed on its sales stays there).
+    // The write-off rows its vouchers keep, on the sales and with no sale,
+    // of the write-offs the rule places (one an earlier build fixed on its
+    // sales stays there): what the rule takes off, nothing it let go.
     QStringList keptWrittenOff;
-    q = dm().openSelect("select f.fk_sn,f.gl_djh,f.fk_je from jxc_fkmx f join jxc_khfk k on k.kf_sn=f.fk_sn where "
-                        "k.hy_sn=? and f.fk_lx=0 and coalesce(f.gl_djh,'')<>'' and exists (select 1 from jxc_hyjs j "
-                        "where j.js_djh=f.fk_sn and j.js_lx=4)",
+    q = dm().openSelect("select f.fk_sn,coalesce(f.gl_djh,''),f.fk_je from jxc_fkmx f join jxc_khfk k on "
+                        "k.kf_sn=f.fk_sn where k.hy_sn=? and f.fk_lx=0 and f.fk_je<>0 and exists (select 1 from "
+                        "jxc_hyjs j where j.js_djh=f.fk_sn and j.js_lx=4)",
                         {member});
     while (q.next())
         keptWrittenOff << QStringLiteral("%1>%2:%3").arg(q.value(0).toString(), q.value(1).toString(),
                                                         Money::fromVariant(q.value(2)).toString());
+    // What the write-offs over a whole debt took off each day's profit: the
+    // day's sales less their cost less its profit. On a day of this
+    // member's, the rule's for its payments and their vouchers' rows for
+    // every other payment (any member's or customer's).
+    QHash<QString, Money> offDays;
+    const auto dayOf = [](const QString &voucher) {
+        return scalar("select coalesce((select substr(min(xj_rq),1,10) from jxc_xjyh where gl_djh=?),"
+                      "(select substr(kf_fkrq,1,10) from jxc_khfk where kf_sn=?))",
+                      {voucher, voucher});
+    };
+    QSet<QString> placedHere;
+    for (int i = 0; i < a.events.size(); ++i) {
+        const Settlement::Event &e = a.events.at(i);
+        if (e.writeOff.isZero() || !e.forSale.isEmpty())
+            continue;
+        placedHere.insert(e.document);
+        Money &off = offDays[dayOf(e.document)];
+        for (const Settlement::Row &r : a.rows.at(i))
+            if (r.kind == Settlement::WriteOffRow)
+                off += r.amount;
+    }
+    QStringList profitOff, keptProfitOff;
+    if (!offDays.isEmpty()) {
+        q = dm().openSelect("select k.kf_sn,sum(f.fk_je) from jxc_khfk k join jxc_fkmx f on f.fk_sn=k.kf_sn and "
+                            "f.fk_lx=0 where coalesce(k.gl_djh,'')='' group by k.kf_sn");
+        while (q.next())
+            if (!placedHere.contains(q.value(0).toString()))
+                if (const auto it = offDays.find(dayOf(q.value(0).toString())); it != offDays.end())
+                    *it += Money::fromVariant(q.value(1));
+        for (auto it = offDays.constBegin(); it != offDays.constEnd(); ++it) {
+            profitOff << it.key() + ':' + it.value().toString();
+            keptProfitOff << it.key() + ':'
+                                 + Money::fromString(scalar("select coalesce(sum(yy_xsje-yy_xscb-yy_xslr),0) from "
+                                                            "jxc_tempyyfx where yy_rq=?",
+                                                            {it.key()}))
+                                       .toString();
+        }
+        profitOff.sort();
+        keptProfitOff.sort();
+    }
     kept.sort();
     keptAllocated.sort();
     keptWrittenOff.sort();
@@ -194,6 +237,8 @@ inline QString settlementAfreshDifferences(const QString &member)
         out << QStringLiteral("allocated %1, afresh %2").arg(keptAllocated.join(' '), allocated.join(' '));
     if (keptWrittenOff != writtenOff)
         out << QStringLiteral("written off %1, afresh %2").arg(keptWrittenOff.join(' '), writtenOff.join(' '));
+    if (keptProfitOff != profitOff)
+        out << QStringLiteral("profit written off %1, afresh %2").arg(keptProfitOff.join(' '), profitOff.join(' '));
     if (keptFigures != figures)
         out << QStringLiteral("sales %1, afresh %2").arg(keptFigures.join(' '), figures.join(' '));
     if (keptCardMoney != cardMoney)
