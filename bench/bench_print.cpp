@@ -11,16 +11,26 @@
 // Up to 4,000 rows, the same rows through a template that is no list, its
 // rows of one to five lines: Qt's layout of its body, and what moving the
 // rows its pages break whole to the next page adds.
-// Run: build/bench/bench_print [--pdf DIR] [rows ...]   (QT_QPA_PLATFORM=offscreen;
-//      default 1000 4000 16000; three rounds each, one above 4,000;
-//      --pdf keeps each list's PDF as DIR/list-<rows>.pdf, to look at)
+// The preview window on the list's pages, as the print service opens it
+// on a 1024×768 screen: the last page shown after End, and the longest a
+// page turn held the window, turning 300 pages on from the first and back
+// from the last.
+// Run: build/bench/bench_print [--pdf DIR] [--preview] [rows ...]
+//      (QT_QPA_PLATFORM=offscreen; default 1000 4000 16000; three rounds
+//      each, one above 4,000; --pdf keeps each list's PDF as
+//      DIR/list-<rows>.pdf, to look at; --preview times the preview alone,
+//      as for 300000 rows)
 #include "benchmain.h"
 #include "benchstats.h"
 #include "listfigures.h"
 #include "listtemplate.h"
 #include "platform/displayformat.h"
+#include "ui/pagepreview.h"
 #include "ui/reportlayouts.h"
 #include "ui/reportpages.h"
+
+#include <QAction>
+#include <QTest>
 
 #include <QImage>
 #include <QPainter>
@@ -91,6 +101,63 @@ int plainPaint(QPrinter &printer, const GridPrint &g)
     return pages;
 }
 
+// The preview's road: laid out once, the first page painted into an image
+// of the screen's size, as the preview shows it; then the preview window on
+// those pages, fitted to its width, its pages turned by the keys.
+void previewAndTurn(const Report &report)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageLayout(report.page().layout());
+    QElapsedTimer t;
+    t.start();
+    auto laid = std::make_shared<const Report::Pages>(report, printer.width() * 96.0 / printer.logicalDpiX(),
+                                                      printer.height() * 96.0 / printer.logicalDpiY());
+    const double laidOut = t.nsecsElapsed() / 1e6;
+    QImage page(794, 1123, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter p(&page);
+        laid->paint(p, 0);
+    }
+    std::printf("  preview: laid out %.1f ms, first page shown after %.1f ms, %d pages\n", laidOut,
+                t.nsecsElapsed() / 1e6, laid->count());
+
+    const QPageLayout layout = printer.pageLayout();
+    const QRectF paint = layout.paintRect(QPageLayout::Point), full = layout.fullRect(QPageLayout::Point);
+    PagePreview preview(laid, full.size() * 96.0 / 72.0, (paint.topLeft() - full.topLeft()) * 96.0 / 72.0,
+                        [](QWidget *) {}, [](QWidget *) {});
+    preview.resize(921, 691);
+    preview.show();
+    preview.findChild<QAction *>(QStringLiteral("fitWidth"))->trigger();
+    QCoreApplication::processEvents();
+    // A key pressed and the pages it brings into view painted.
+    auto press = [&](Qt::Key key) {
+        QElapsedTimer k;
+        k.start();
+        QTest::keyClick(preview.focusWidget(), key);
+        QCoreApplication::processEvents();
+        return k.nsecsElapsed() / 1e6;
+    };
+    const int painted = preview.paintedPages();
+    const double end = press(Qt::Key_End);
+    std::printf("  preview window: End shows page %d of %d after %.1f ms (%d pages painted)\n", preview.currentPage(),
+                preview.pageCount(), end, preview.paintedPages() - painted);
+    for (const auto &[key, what] : {std::pair{Qt::Key_Home, "PageDown from the first page"},
+                                    std::pair{Qt::Key_End, "PageUp from the last page"}}) {
+        press(key);
+        const Qt::Key turn = key == Qt::Key_Home ? Qt::Key_PageDown : Qt::Key_PageUp;
+        std::vector<double> turns;
+        for (int i = 0; i < std::min(300, preview.pageCount() - 1); ++i)
+            turns.push_back(press(turn));
+        if (turns.empty())
+            continue;
+        std::sort(turns.begin(), turns.end());
+        std::printf("  preview window: %zu turns %s, median %.1f ms, longest %.1f ms, now on page %d\n", turns.size(),
+                    what, turns[turns.size() / 2], turns.back(), preview.currentPage());
+    }
+}
+
 } // namespace
 
 QILAN_BENCH_MAIN(bench_print)
@@ -98,9 +165,12 @@ QILAN_BENCH_MAIN(bench_print)
     QApplication app(argc, argv);
     std::vector<int> lengths;
     QString kept;
+    bool previewOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--pdf" && i + 1 < argc)
             kept = QString::fromLocal8Bit(argv[++i]);
+        else if (QByteArray(argv[i]) == "--preview")
+            previewOnly = true;
         else if (const int n = QByteArray(argv[i]).toInt(); n > 0)
             lengths.push_back(n);
     }
@@ -110,6 +180,11 @@ QILAN_BENCH_MAIN(bench_print)
     for (const int rows : lengths) {
         const GridPrint list = rankingList(rows);
         const Report report = ReportLayouts::gridList(list);
+        if (previewOnly) {
+            std::printf("%d rows:\n", rows);
+            previewAndTurn(report);
+            continue;
+        }
         std::vector<double> ms;
         int pages = 0;
         const int rounds = rows > 4000 ? 1 : 3;
@@ -184,26 +259,7 @@ QILAN_BENCH_MAIN(bench_print)
             }
         }
         timed("plain paint of the texts (reference)", [&](QPrinter &printer) { return plainPaint(printer, list); });
-        {
-            // The preview's road: laid out once, then the first page painted
-            // into an image of the screen's size, as the preview shows it.
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setPageLayout(report.page().layout());
-            QElapsedTimer t;
-            t.start();
-            const Report::Pages laid(report, printer.width() * 96.0 / printer.logicalDpiX(),
-                                     printer.height() * 96.0 / printer.logicalDpiY());
-            const double laidOut = t.nsecsElapsed() / 1e6;
-            QImage page(794, 1123, QImage::Format_RGB32);
-            page.fill(Qt::white);
-            {
-                QPainter p(&page);
-                laid.paint(p, 0);
-            }
-            std::printf("  preview: laid out %.1f ms, first page shown after %.1f ms, %d pages\n", laidOut,
-                        t.nsecsElapsed() / 1e6, laid.count());
-        }
+        previewAndTurn(report);
         const Report goods = listTemplateReport(list, QStringLiteral("-"));
         timed("the same rows as the goods list's template", [&](QPrinter &printer) { return goods.paint(&printer); });
         if (rows <= 4000) {
