@@ -68,5 +68,17 @@ QILAN_BENCH_MAIN(bench_docno)
         tx.commit();
     }
     std::printf("takeDocumentNo CJ, shown number taken: %.1f us per call (%s)\n", us, qPrintable(last));
+
+    // A payment voucher's number is also looked for in the notes its money
+    // leaves on the receipts: every receipt with a remark, one in ten with
+    // a payment's part.
+    {
+        Transaction tx;
+        dm().execSql(QStringLiteral("update jxc_jhd set j_note=case when id%10=0 then "
+                                    "'备注；2024-01-05:GF240105010001付款1元' else '备注' end"));
+        tx.commit();
+    }
+    us = microsPerCall(200, [] { return nextDocumentNo(QStringLiteral("jxc_ghsfk"), QStringLiteral("gf_sn"), QStringLiteral("GF")); }, &last);
+    std::printf("nextDocumentNo GF, a million receipts' notes: %.1f us per call (%s)\n", us, qPrintable(last));
     return 0;
 }

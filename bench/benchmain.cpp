@@ -4,6 +4,7 @@
 
 #include "core/datamodule.h"
 #include "ledger/memberbook_bringup.h"
+#include "ledger/namednumbers.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -41,8 +42,10 @@ void startAgain(QProcess &process, const char *name, const QStringList &argument
 int main(int argc, char **argv)
 {
     prepareSqlite();
-    // Every set a benchmark opens is brought up as the program brings it up.
+    // Every set a benchmark opens is brought up, and numbered, as the
+    // program brings it up and numbers.
     Ledger::addMemberBringUp();
+    Ledger::addNamedNumberLooks();
     const auto &benches = QilanBench::registry();
     const char *slash = std::strrchr(argv[0], '/');
     const auto byProgram = benches.find(slash ? slash + 1 : argv[0]);

@@ -9,6 +9,7 @@
 #include "core/accountset.h"
 #include "core/datamodule.h"
 #include "ledger/memberbook_bringup.h"
+#include "ledger/namednumbers.h"
 #include "platform/apppaths.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
     QDir().mkpath(home);
     AppPaths::setHome(home);
     Ledger::addMemberBringUp();
+    Ledger::addNamedNumberLooks();
     TF_DataModule module;
     QString error;
     if (!AccountSet::openDefault(module, &error)) {

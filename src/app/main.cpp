@@ -1,6 +1,7 @@
 #include "app/forms.h"
 #include "core/datamodule.h"
 #include "ledger/memberbook_bringup.h"
+#include "ledger/namednumbers.h"
 #include "platform/applog.h"
 #include "platform/apppaths.h"
 #include "shell/ui/startup.h"
@@ -26,8 +27,10 @@ int main(int argc, char *argv[])
     // A file that cannot be written is told on standard error by the log.
     AppLog::start(AppPaths::path(QStringLiteral("log")));
     registerAllForms();
-    // The member book's step of an older account set's bring-up.
+    // The member book's step of an older account set's bring-up, and the
+    // books' look at the numbers their records name.
     Ledger::addMemberBringUp();
+    Ledger::addNamedNumberLooks();
     Startup::setupApplication(app);
     return Startup::run(app, options);
 }

@@ -55,11 +55,13 @@ QList<TableColumn> extraTables(const QString &prefix, bool withDrafts)
         if (withDrafts)
             t << TableColumn{QStringLiteral("jxc_lsxssptemp"), number};
     }
-    // A voucher's allocation rows outlive it where a period's deletion
-    // takes the voucher, and are found by its number: a number they still
-    // name is not given again, so a new voucher never takes them over.
-    t << TableColumn{QStringLiteral("jxc_fkmx"), QStringLiteral("fk_sn")};
     return t;
+}
+
+QList<NamedNumberLook> &namedNumberLooks()
+{
+    static QList<NamedNumberLook> looks;
+    return looks;
 }
 
 QString requirePrefix(const QString &prefix)
@@ -70,17 +72,45 @@ QString requirePrefix(const QString &prefix)
     return prefix;
 }
 
-// Largest well-formed number of the series in one table. A range over the
-// number column lets an index answer it without reading the table.
-QString largestInSeries(const QString &table, const QString &column, const QString &series)
+} // namespace
+
+QString largestNumberSql(const QString &table, const QString &column)
 {
     const QString &t = SqlNames::identifier(table);
     const QString &c = SqlNames::identifier(column);
-    const QString sql = QStringLiteral("select %2 from %1 where %2>=? and %2<? and length(%2)=14 "
-                                       "and substr(%2,10) not glob '*[^0-9]*' order by %2 desc limit 1")
-                            .arg(t, c);
-    return dm().queryScalar(sql, {series + QLatin1Char('0'), series + QLatin1Char('1')});
+    return QStringLiteral("select %2 from %1 where %2>=? and %2<? and length(%2)=14 "
+                          "and substr(%2,10) not glob '*[^0-9]*' order by %2 desc limit 1")
+        .arg(t, c);
 }
+
+Params seriesBounds(const QString &series)
+{
+    return {series + QLatin1Char('0'), series + QLatin1Char('1')};
+}
+
+QString numberInSql(const QString &table, const QString &column)
+{
+    return QStringLiteral("select 1 from %1 where %2=? limit 1")
+        .arg(SqlNames::identifier(table), SqlNames::identifier(column));
+}
+
+namespace {
+
+// Largest well-formed number of the series in one table. A range over the
+// number column lets an index answer it without reading the table.
+QString largestNumberIn(const QString &table, const QString &column, const QString &series)
+{
+    return dm().queryScalar(largestNumberSql(table, column), seriesBounds(series));
+}
+
+bool numberIn(const QString &table, const QString &column, const QString &number)
+{
+    return !dm().queryScalar(numberInSql(table, column), {number}).isEmpty();
+}
+
+}
+
+namespace {
 
 QString seriesOf(const QString &prefix, const QDate &date)
 {
@@ -195,30 +225,64 @@ QString nextDocumentNoForDate(const QString &table, const QString &column, const
         if (!number.isEmpty())
             last = std::max(last, number.right(5).toInt());
     };
-    consider(largestInSeries(table, column, series));
+    consider(largestNumberIn(table, column, series));
     for (const auto &[extra, extraColumn] : extraTables(prefix, true))
-        consider(largestInSeries(extra, extraColumn, series));
-    const int next = std::max(last + 1, kFirstCounter);
+        consider(largestNumberIn(extra, extraColumn, series));
+    for (const NamedNumberLook &look : std::as_const(namedNumberLooks()))
+        if (look.largest)
+            consider(look.largest(series));
+    int next = std::max(last + 1, kFirstCounter);
+    // A look may name a number without telling it as the largest (a note
+    // is read for the number, not scanned for every number it holds).
+    auto named = [&](int counter) {
+        const QString number = series.toUpper() + QLatin1Char('0') + QString::number(counter);
+        for (const NamedNumberLook &look : std::as_const(namedNumberLooks()))
+            if (!look.largest && look.names(number))
+                return true;
+        return false;
+    };
+    while (next <= kLastCounter && named(next))
+        ++next;
     if (next > kLastCounter)
         throw Refusal(QStringLiteral("该日期的单据号已用完（每天最多99999号），无法再开新单据！"));
     return series.toUpper() + QLatin1Char('0') + QString::number(next);
 }
 
-bool documentNoTaken(const QString &table, const QString &column, const QString &prefix,
-                     const QString &number)
+void addNamedNumberLook(const NamedNumberLook &look)
 {
-    auto taken = [&](const QString &t, const QString &c) {
-        return !dm().queryScalar(QStringLiteral("select 1 from %1 where %2=? limit 1")
-                                     .arg(SqlNames::identifier(t), SqlNames::identifier(c)),
-                                 {number})
-                    .isEmpty();
-    };
-    if (taken(table, column))
+    QList<NamedNumberLook> &looks = namedNumberLooks();
+    for (NamedNumberLook &l : looks)
+        if (l.name == look.name) {
+            l = look;
+            return;
+        }
+    looks << look;
+}
+
+namespace {
+
+// Whether a posted document of the series' tables carries the number.
+bool takenInTables(const QString &table, const QString &column, const QString &prefix, const QString &number)
+{
+    if (numberIn(table, column, number))
         return true;
     // Draft lines of a counter sale carry the number before it is posted;
     // they do not make it taken.
     for (const auto &[extra, extraColumn] : extraTables(prefix, false))
-        if (taken(extra, extraColumn))
+        if (numberIn(extra, extraColumn, number))
+            return true;
+    return false;
+}
+
+}
+
+bool documentNoTaken(const QString &table, const QString &column, const QString &prefix,
+                     const QString &number)
+{
+    if (takenInTables(table, column, prefix, number))
+        return true;
+    for (const NamedNumberLook &look : std::as_const(namedNumberLooks()))
+        if (look.names(number))
             return true;
     return false;
 }
@@ -229,10 +293,12 @@ QString takeDocumentNo(const QString &table, const QString &column, const QStrin
     const QString series = seriesOf(prefix, date);
     if (isWellFormed(shown, series) && !documentNoTaken(table, column, prefix, shown))
         return shown;
+    // Free of every look already: above the largest any record names, and
+    // not one a note names.
     QString next = nextDocumentNoForDate(table, column, prefix, date);
     // Draft lines may already carry a higher number than any header; the
     // scan counts them, so the number found here is free of headers too.
-    while (documentNoTaken(table, column, prefix, next)) {
+    while (takenInTables(table, column, prefix, next)) {
         const int counter = next.right(5).toInt() + 1;
         if (counter > kLastCounter)
             throw Refusal(QStringLiteral("该日期的单据号已用完（每天最多99999号），无法再开新单据！"));

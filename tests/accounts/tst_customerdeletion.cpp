@@ -471,6 +471,27 @@ private slots:
         QCOMPARE(scalar("select count(*) from jxc_xjyh where gl_djh=?", {number}), QString("0"));
     }
 
+    // A deleted payment's number stays in the note it left on the sale it
+    // had paid ("…收款25元；…删除付款单共计25元"): the day's next payment
+    // takes another number, so the note names one payment, and deleting
+    // that one gives back only its own.
+    void aDeletedPaymentsNumberStaysWithItsNote()
+    {
+        const QString saleNo = postSale("in debt");
+        const QString first = memberPays(saleNo, "25", "qk").number;
+        QVERIFY(!first.isEmpty());
+        QVERIFY(customerdeletionRemove(first).ok);
+        const QString note = scalar("select ls_note from jxc_lsxsd where gl_djh=?", {saleNo});
+        QVERIFY2(note.contains(first + "收款25元") && note.contains("删除付款单共计25元"), qPrintable(note));
+        const QString balance = scalar("select hy_zhje from jxc_hyxx where hy_sn=?", {CustomerdeletionCustomer});
+        const QString second = memberPays(saleNo, "10", "qk").number;
+        QVERIFY(!second.isEmpty());
+        QVERIFY2(second != first, qPrintable(second));
+        QVERIFY(customerdeletionRemove(second).ok);
+        QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn=?", {CustomerdeletionCustomer}), balance);
+        QCOMPARE(scalar("select ls_note from jxc_lsxsd where gl_djh=?", {saleNo}).left(note.size()), note);
+    }
+
     // Returns and vouchers are never held; a sale is held while a voucher
     // with money pays it, by its number or through an automatic
     // allocation, but not for a draw row left behind; a missing one is

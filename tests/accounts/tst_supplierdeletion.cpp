@@ -10,6 +10,9 @@
 #include "platform/clock.h"
 #include "purchasing/purchasereturn.h"
 #include "purchasing/zdth.h"
+#include "system/cleanup.h"
+#include "core/codes.h"
+#include "core/session.h"
 
 using namespace purchasefixture;
 namespace SupplierdeletionDeletion = SupplierDocumentDeletion;
@@ -283,6 +286,31 @@ private slots:
                  (Money::fromString(balance) + supplierdeletionM("60")).toString());
         QCOMPARE(scalar("select count(*) from jxc_fkmx"), QString("0"));
         checkInvariants();
+    }
+
+    // A period's deletion takes a receipt and keeps the voucher after it
+    // that paid it, with its allocation row naming the receipt: a receipt
+    // entered afterwards on the cleared day takes a number of its own, and
+    // deleting it gives back its own amount, not the voucher's money.
+    void numberAStandingVoucherNamesIsNotGivenAgain()
+    {
+        const QString a = post(R1, twoGoods(), "60");
+        const QString v = supplierdeletionPay(QString(), "30", "qk");
+        QCOMPARE(row("select fk_sn,gl_djh,fk_je from jxc_fkmx"), v + "/" + a + "/30");
+        editSession().operatorRole = QStringLiteral("100001");
+        QCOMPARE(Cleanup::run(Cleanup::Mode::Period, QDate(2024, 3, 15), QDate(2024, 3, 15)).error, QString());
+        QCOMPARE(scalar("select count(*) from jxc_jhd"), QString("0"));
+        const QString balance = money("select ghs_lwje from jxc_ghsxx where ghs_sn=?", {SupplierdeletionSupplier});
+        const QString shown = nextDocumentNoForDate("jxc_jhd", "j_sn", "CJ", QDate(2024, 3, 15));
+        QCOMPARE(shown, QString("CJ240315010002"));
+        const QString b = post(shown, twoGoods(), "0");
+        QCOMPARE(b, shown);
+        QCOMPARE(money("select ghs_lwje from jxc_ghsxx where ghs_sn=?", {SupplierdeletionSupplier}),
+                 (Money::fromString(balance) - supplierdeletionM("120")).toString());
+        QVERIFY(remove(b).ok);
+        QCOMPARE(money("select ghs_lwje from jxc_ghsxx where ghs_sn=?", {SupplierdeletionSupplier}), balance);
+        QCOMPARE(row("select fk_sn,gl_djh,fk_je from jxc_fkmx"), v + "/" + a + "/30");
+        QCOMPARE(row("select gf_fkje,gf_je from jxc_ghsfk where gf_sn=?", {v}), QString("0/30"));
     }
 
     void refusals_data()

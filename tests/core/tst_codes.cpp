@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "testsupport.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -159,6 +160,72 @@ private slots:
             insertNumbers(t, c, {r.section(':', 1)});
         }
         QCOMPARE(nextDocumentNo(table, column, prefix), next);
+    }
+
+    // A number another record still names (its document gone: a period's
+    // deletion keeps a standing voucher's rows on a receipt it deleted; a
+    // deleted voucher leaves its note on the sale it had paid) is never
+    // given again, in the form nor at the save.
+    void numbersOtherRecordsName_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("ownTable");
+        QTest::addColumn<QString>("ownColumn");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("allocation row's voucher") << "jxc_fkmx" << "fk_sn" << "GF240305010004" << "jxc_ghsfk"
+                                                  << "gf_sn" << "GF240305010005";
+        QTest::newRow("allocation row's receipt") << "jxc_fkmx" << "gl_djh" << "CJ240305010003" << "jxc_jhd" << "j_sn"
+                                                  << "CJ240305010004";
+        QTest::newRow("a voucher's one document") << "jxc_khfk" << "gl_djh" << "XS240305010002" << "jxc_lsxsd"
+                                                  << "gl_djh" << "XS240305010003";
+        QTest::newRow("a draw row under a receipt's number") << "jxc_ghsfk" << "gf_sn" << "CJ240305010006" << "jxc_jhd"
+                                                             << "j_sn" << "CJ240305010007";
+        QTest::newRow("cash movement") << "jxc_xjyh" << "gl_djh" << "CT240305010002" << "jxc_thd" << "gl_djh"
+                                       << "CT240305010003";
+        QTest::newRow("settlement row's settling document") << "jxc_hyjs" << "js_djh" << "XT240305010005"
+                                                            << "jxc_xsthd" << "gl_djh" << "XT240305010006";
+        QTest::newRow("settlement row's sale") << "jxc_hyjs" << "gl_djh" << "XS240305010008" << "jxc_lsxsd" << "gl_djh"
+                                               << "XS240305010009";
+        QTest::newRow("points record") << "jxc_djjf" << "gl_djh" << "XT240305010002" << "jxc_xsthd" << "gl_djh"
+                                       << "XT240305010003";
+        QTest::newRow("member journal's payment") << "jxc_hyxf" << "xf_id" << "KF240305010003" << "jxc_khfk" << "kf_sn"
+                                                  << "KF240305010004";
+        QTest::newRow("count card's use") << "jxc_hycsjl" << "gl_djh" << "XS240305010004" << "jxc_lsxsd" << "gl_djh"
+                                          << "XS240305010005";
+        QTest::newRow("a whole return's document") << "jxc_zdth" << "gl_djh" << "CJ240305010002" << "jxc_jhd"
+                                                   << "j_sn" << "CJ240305010003";
+        QTest::newRow("sale's note names a deleted payment")
+            << "jxc_lsxsd" << "ls_note" << "2024-03-05:KF240305010001收款100元；2024-03-05删除付款单共计100元"
+            << "jxc_khfk" << "kf_sn" << "KF240305010002";
+        QTest::newRow("receipt's note names a deleted payment")
+            << "jxc_jhd" << "j_note" << "2024-03-05:GF240305010001付款30元" << "jxc_ghsfk" << "gf_sn"
+            << "GF240305010002";
+        QTest::newRow("a note names no series but its vouchers'")
+            << "jxc_lsxsd" << "ls_note" << "CJ240305010001" << "jxc_jhd" << "j_sn" << "CJ240305010001";
+        QTest::newRow("another day's number is no bar") << "jxc_fkmx" << "gl_djh" << "CJ240304010003" << "jxc_jhd"
+                                                        << "j_sn" << "CJ240305010001";
+    }
+    void numbersOtherRecordsName()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, ownTable);
+        QFETCH(QString, ownColumn);
+        QFETCH(QString, next);
+        insertNumbers(table, column, {value});
+        const QString prefix = next.left(2);
+        QCOMPARE(nextDocumentNo(ownTable, ownColumn, prefix), next);
+        // The save asked for the number the record names gets the same one:
+        // the named number replaced, a free one kept.
+        static const QRegularExpression number("[A-Z]{2}24030[45]0[0-9]{5}");
+        const QString shown = number.match(value).captured();
+        QVERIFY(!shown.isEmpty());
+        Transaction tx;
+        QCOMPARE(takeDocumentNo(ownTable, ownColumn, prefix, QDate(2024, 3, 5), shown), next);
+        tx.commit();
     }
 
     void pastDateContinuesItsOwnSeries()

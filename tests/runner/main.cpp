@@ -3,6 +3,7 @@
 // with a name the program does not hold, it lists its tests and fails.
 #include "testmain.h"
 #include "ledger/memberbook_bringup.h"
+#include "ledger/namednumbers.h"
 #include "waitforwork.h"
 
 #include <QFileInfo>
@@ -28,8 +29,10 @@ static void scratchInMemory()
 
 int main(int argc, char *argv[])
 {
-    // Every set a test opens is brought up as the program brings it up.
+    // Every set a test opens is brought up, and numbered, as the program
+    // brings it up and numbers.
     Ledger::addMemberBringUp();
+    Ledger::addNamedNumberLooks();
     scratchInMemory();
     const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     for (const QilanTest::Registered &t : QilanTest::registered()) {
