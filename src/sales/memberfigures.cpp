@@ -1,6 +1,7 @@
 #include "sales/memberfigures.h"
 
 #include "core/datamodule.h"
+#include "ledger/memberbook_bringup.h"
 #include "ledger/memberbook_debt.h"
 #include "ledger/pointsrules.h"
 #include "sales/salescommon.h"
@@ -79,13 +80,15 @@ PointsMove movePoints(Ledger::MemberBook &book, const MemberChange &c, const Mem
     return move;
 }
 
-// A deleted document takes back the bonus it recorded; one posted before
-// bonuses were recorded has it counted again under today's card type.
+// A deleted document takes back the bonus its record says it gave: one
+// posted before bonuses were recorded gave none the records know of (the
+// settlement reads none, and the balance an older build left holds what it
+// did), so it takes back none.
 Money bonusOf(Ledger::MemberBook &book, const MemberChange &c, const MemberRow &m,
               const Ledger::PointsRecord &kept)
 {
-    if (kept.bonus)
-        return -*kept.bonus;
+    if (c.deleting)
+        return kept.bonus ? -*kept.bonus : Money();
     const Money bonus = book.cardBonus(m.cardType, c.bonusBase);
     return c.direction < 0 ? -bonus : bonus;
 }
@@ -148,6 +151,9 @@ MemberResult MemberFigures::post(const MemberChange &c)
     book.addSpend(c.memberSn, c.spend);
     if (c.memberSn.trimmed().isEmpty() || c.memberSn == WalkInMemberSn)
         return r;
+    // A set whose bring-up could not make the settlement rows (nor the
+    // points records' columns) refuses, saying why, as a payment does.
+    Ledger::refuseWhileSettlementsPending();
     const MemberRow m = book.read(c.memberSn);
     const Ledger::PointsRecord kept = c.deleting ? book.recordedPoints(c.number) : Ledger::PointsRecord();
     const bool specialPriceEarns = m_posting.context.points.specialPriceEarns;

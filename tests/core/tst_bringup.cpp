@@ -15,6 +15,7 @@
 #include "accounts/customerdocumentdeletion.h"
 #include "accounts/partyledger.h"
 #include "accounts/partypayment.h"
+#include "sales/saleposting.h"
 #include "core/querymodel.h"
 #include "ledger/memberbook_bringup.h"
 #include "platform/apppaths.h"
@@ -170,6 +171,24 @@ PartyPayment::Outcome bringupPay(const char *amount)
     r.date = QDate(2026, 11, 9);
     r.settleMode = QStringLiteral("qk");
     return PartyPayment::post(PartyPayment::Party::Member, r, {});
+}
+
+// A wholesale sale of one 刹车片 to 李推荐, unpaid.
+Documents::PostingOutcome bringupSell()
+{
+    Sales::Sale s;
+    s.memberSn = QStringLiteral("200002");
+    s.warehouseSn = QStringLiteral("100001");
+    s.handlerSn = QStringLiteral("100003");
+    s.date = QDate(2026, 11, 9);
+    Documents::DocumentLine l;
+    l.goodsSn = QStringLiteral("30000002");
+    l.price = l.amount = l.fullAmount = Money::fromInt(88);
+    l.quantity = Money::fromInt(1);
+    s.lines << l;
+    s.accountName = QStringLiteral("现金");
+    s.operatorName = QStringLiteral("admin");
+    return Sales::postSale(s, {});
 }
 
 // The sales' figures and the member's settlement rows of the file at `path`,
@@ -417,6 +436,46 @@ private slots:
         QCOMPARE(settlementAfreshDifferences(QStringLiteral("200002")), QString());
     }
 
+    // On a set of the oldest build this one opens, a sale paid in cash
+    // earned a cash-back that build kept no record of, and a return took
+    // one back; the first opening's rows credit none. Deleting either takes
+    // back what its records say it did: the member's open sales stay his
+    // debt and the rows stay the rule run afresh.
+    void olderDocumentsTakeBackWhatTheirRecordsSay_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("balance");
+        QTest::newRow("sale paid in cash") << QStringLiteral("XS261106010001") << QStringLiteral("-139");
+        QTest::newRow("return put on the card") << QStringLiteral("XT261105010001") << QStringLiteral("-227");
+    }
+    void olderDocumentsTakeBackWhatTheirRecordsSay()
+    {
+        QFETCH(QString, document);
+        QTemporaryDir home;
+        AppPaths::setHome(home.path());
+        QCOMPARE(bringupLoadOlder(QStringLiteral("28ee6bcc"), home.filePath(QStringLiteral("data/jxc.mdb"))), QString());
+        TF_DataModule module;
+        QString error;
+        QVERIFY2(AccountSet::openForLogIn(module, &error), qPrintable(error));
+        QCOMPARE(AccountSet::bringUpToDate(module), QString());
+        const auto balance = [] {
+            return Money::fromString(scalar("select hy_zhje from jxc_hyxx where hy_sn='200002'")).toString();
+        };
+        const auto open = [] {
+            return Money::fromString(scalar("select coalesce(sum(ls_yfje-ls_sfje),0) from jxc_lsxsd where "
+                                            "hy_sn='200002' and ls_zt='pf'"))
+                .toString();
+        };
+        QCOMPARE(balance(), QStringLiteral("-139"));
+        QCOMPARE(open(), QStringLiteral("139"));
+        const auto removed = CustomerDocumentDeletion::deleteDocument(document, QStringLiteral("录错了"),
+                                                                      Documents::PostingContext::forOperator("admin"));
+        QVERIFY2(removed.ok, qPrintable(removed.error));
+        QTEST(balance(), "balance");
+        QCOMPARE("-" + open(), balance());
+        QCOMPARE(settlementAfreshDifferences(QStringLiteral("200002")), QString());
+    }
+
     // A bring-up whose settlement could not be written says what cannot be
     // done meanwhile, a member's posting is refused in Chinese saying why,
     // and the next opening finishes it.
@@ -472,6 +531,12 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(bringupPay("10").error, Ledger::SettlementsPendingMessage);
+        // A sale of the member's and the deletion of its return are refused alike.
+        QCOMPARE(bringupSell().error, Ledger::SettlementsPendingMessage);
+        QCOMPARE(CustomerDocumentDeletion::deleteDocument(QStringLiteral("XT261105010001"), QStringLiteral("录错了"),
+                                                          Documents::PostingContext::forOperator("admin"))
+                     .error,
+                 Ledger::SettlementsPendingMessage);
         QCOMPARE(AccountSet::bringUpToDate(module), QString());
         QCOMPARE(bringupBroken(), QString());
         const PartyPayment::Outcome paid = bringupPay("10");

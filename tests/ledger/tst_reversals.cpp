@@ -82,8 +82,9 @@ private slots:
     // A sale paid partly or wholly from the stored value; the rule that
     // earns on the stored value and the card type's rate change before it
     // is deleted. The member ends as before the sale. A sale posted before
-    // bonuses were kept has its bonus counted again under the rules of the
-    // day of deletion.
+    // bonuses were kept (an older build gave one and recorded none) takes
+    // back what its record says it gave, none, not what the card type of the
+    // day of deletion would count: the bonus stays on the card.
     void bonusComesBackAsGiven_data()
     {
         QTest::addColumn<bool>("counter");
@@ -111,12 +112,18 @@ private slots:
         if (keptBonus) {
             context.points.pointsOnStoredValue = false;
             dm().execSql(QStringLiteral("update jxc_hyyh set hh_yh3=10"));
-        } else {
+        }
+        Money unrecorded;
+        if (!keptBonus) {
+            unrecorded = Money::fromString(scalar("select jf_fxje from jxc_djjf where gl_djh=?", {number}));
+            QVERIFY(unrecorded > Money());
             dm().execSql(QStringLiteral("update jxc_djjf set jf_fxje=null where gl_djh=?"), {number});
         }
         const auto o = CustomerDocumentDeletion::deleteDocument(number, QStringLiteral("开错"), context);
         QVERIFY2(o.ok, qPrintable(o.error));
-        QCOMPARE(cardOf(member), before);
+        const QStringList was = before.split('/'), now = cardOf(member).split('/');
+        QCOMPARE(Money::fromString(now.value(0)).toString(), (Money::fromString(was.value(0)) + unrecorded).toString());
+        QCOMPARE(now.value(1), was.value(1));
     }
 
     // A discount-goods line carrying a quantity is no stock: no book counts
