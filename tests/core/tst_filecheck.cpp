@@ -10,6 +10,7 @@
 #include "core/longjob.h"
 #include "core/onetransaction.h"
 
+#include <QScopeGuard>
 #include <QThread>
 #include <QtTest>
 
@@ -85,6 +86,11 @@ private slots:
             });
         }));
         run->start();
+        // A test that fails before it lets the check go on leaves with it let go and ended.
+        const auto ended = qScopeGuard([&] {
+            phase = 2;
+            run->wait();
+        });
         waitForWork([&] { return phase.load() == 1 || run->isFinished(); });
         QCOMPARE(phase.load(), 1);
         if (fromOpening)

@@ -31,10 +31,16 @@
 // started (the test's own, which the action runs in), those a step has
 // answered (they may stay while the work they started runs) and a
 // progress window, which closes itself when its work ends.
+// A step the test queued and never met fails the test when it ends, naming
+// the window awaited and the line that queued it: each step, once started,
+// tells QtTest of the line it will write when it is met (QTest::ignoreMessage),
+// and QtTest fails a test that ends with such a line unwritten ("Did not
+// receive message: modal step met: ..."), whatever else the test asserted.
 class ModalSteps {
     struct Step {
         QString window;
         std::function<void(QWidget *)> run;
+        QByteArray metLine; // told to QtTest once started; written when met
     };
     struct State {
         QList<Step> steps;
@@ -54,7 +60,9 @@ public:
 
     ModalSteps &then(const QString &window, std::function<void(QWidget *)> run)
     {
-        m_state->steps.append({window, std::move(run)});
+        m_state->steps.append({window, std::move(run), {}});
+        if (!m_state->test.isNull())
+            expect(*m_state, m_state->steps.last());
         return *this;
     }
     // A message box answered with the button (closed when it has none such),
@@ -80,6 +88,8 @@ public:
     {
         m_state->test = testNow();
         m_state->where = where;
+        for (Step &step : m_state->steps)
+            expect(*m_state, step);
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->isModal())
                 m_state->present << w;
@@ -95,6 +105,21 @@ private:
             return {};
         const char *row = QTest::currentDataTag();
         return QByteArray(function) + '/' + QByteArray(row ? row : "");
+    }
+    // Tells QtTest the line the step writes when met, once.
+    static void expect(const State &s, Step &step)
+    {
+        if (!step.metLine.isEmpty())
+            return;
+        const QString awaited = step.window.isEmpty()            ? QStringLiteral("the next modal window")
+                                : step.window == QLatin1String("box") ? QStringLiteral("a message box")
+                                                                      : QStringLiteral("the window \"%1\"").arg(step.window);
+        const QString file = QString::fromUtf8(s.where.file ? s.where.file : "?");
+        step.metLine = QStringLiteral("modal step met: %1, awaited since %2:%3")
+                           .arg(awaited, file.mid(file.lastIndexOf(QLatin1Char('/')) + 1))
+                           .arg(s.where.line)
+                           .toUtf8();
+        QTest::ignoreMessage(QtInfoMsg, step.metLine.constData());
     }
     static void schedule(const std::shared_ptr<State> &s)
     {
@@ -125,7 +150,22 @@ private:
         s->seen << (box ? box->text() : w->objectName());
         if (!box)
             s->present << w; // it may stay while its own work runs
-        s->steps.takeFirst().run(w);
+        const Step step = s->steps.takeFirst();
+        qInfo("%s", step.metLine.constData());
+        try {
+            step.run(w);
+        } catch (const QilanTest::WaitGaveUp &) {
+            // Recorded by the wait. Not thrown through the event loop that
+            // runs this watch (Qt cannot unwind through it): the window
+            // closes and the watch ends, so the test goes on to its end.
+            s->steps.clear();
+            if (QPointer<QWidget> still(w); still && still->isVisible()) {
+                if (auto *d = qobject_cast<QDialog *>(still.data()))
+                    d->reject();
+                else
+                    still->close();
+            }
+        }
     }
     static void failUnexpected(State &s, QWidget *w, const QString &wanted)
     {
@@ -146,9 +186,9 @@ private:
 };
 
 // Runs fn on the modal window that the next action opens, once it shows.
-inline void onNextModal(std::function<void(QWidget *)> fn)
+inline void onNextModal(std::function<void(QWidget *)> fn, const QilanTest::Site &where = {})
 {
-    ModalSteps().then(QString(), std::move(fn)).start();
+    ModalSteps().then(QString(), std::move(fn)).start(where);
 }
 
 // Answers the next message box with that button and keeps its text.

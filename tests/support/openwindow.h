@@ -1,6 +1,7 @@
 #pragma once
 // Opening a window through its entry and reaching it while it runs.
 #include "ui/windowentry.h"
+#include "waitforwork.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -14,11 +15,16 @@
 // class T the body leaves open is then closed (rejected), so the entry
 // returns. Windows of other classes that come first pass by. False when no
 // window of class T showed (assert on it).
+// A wait of the body that gives up (QilanTest::WaitGaveUp) closes the
+// window and is thrown on once the entry has returned, never through the
+// window's event loop (Qt cannot unwind through it): the test then leaves
+// with its own failure, its held work released on the way out.
 template <class T> bool whileOpen(const std::function<void()> &entry, const std::function<void(T *)> &body)
 {
     auto reached = std::make_shared<bool>(false);
+    auto gaveUp = std::make_shared<bool>(false);
     auto previous = std::make_shared<Windows::OpenHook>();
-    *previous = Windows::setOpenHook([reached, previous, body](QDialog *w) {
+    *previous = Windows::setOpenHook([reached, gaveUp, previous, body](QDialog *w) {
         if (qstrcmp(w->metaObject()->className(), T::staticMetaObject.className()) != 0) {
             if (*previous)
                 (*previous)(w);
@@ -27,13 +33,19 @@ template <class T> bool whileOpen(const std::function<void()> &entry, const std:
         Windows::setOpenHook(*previous);
         *reached = true;
         QPointer<QDialog> guard(w);
-        body(static_cast<T *>(w));
+        try {
+            body(static_cast<T *>(w));
+        } catch (const QilanTest::WaitGaveUp &) {
+            *gaveUp = true; // recorded by the wait; thrown on below
+        }
         if (guard && guard->isVisible())
             guard->reject();
     });
     entry();
     if (!*reached)
         Windows::setOpenHook(*previous);
+    if (*gaveUp)
+        throw QilanTest::WaitGaveUp{};
     return *reached;
 }
 

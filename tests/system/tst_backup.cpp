@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QThread>
 #include <QtTest>
 #include <atomic>
@@ -54,6 +55,12 @@ QString logCount(const QString &note)
 class PairWriter : public QThread {
 public:
     explicit PairWriter(QString path) : m_path(std::move(path)) {}
+    // A test that fails before it stops the writer leaves with it stopped.
+    ~PairWriter() override
+    {
+        stop = true;
+        wait();
+    }
     std::atomic<bool> stop{false};
     std::atomic<int> pairs{0};
     QString error;
@@ -530,6 +537,11 @@ private slots:
             });
         }));
         worker->start();
+        // A test that fails before the set closes leaves with the check stopped.
+        const auto stopped = qScopeGuard([&] {
+            checker.stop();
+            worker->wait();
+        });
         waitForWork([&] { return reading.load() || worker->isFinished(); });
         QVERIFY(reading.load());
         dm().disconnectDatabase();

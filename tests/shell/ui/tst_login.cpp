@@ -38,13 +38,15 @@ void closeNextBox(QStringList *seen)
 }
 
 // A set's preparation at start-up that reports a quarter done under the
-// stage and holds on until released.
+// stage and holds on until released, or until the job is cancelled: a test
+// that fails before it releases the work leaves through ~LongJob, which
+// cancels and waits for it.
 LongJob::Work heldPreparation(std::atomic<bool> &release)
 {
     return [&release](LongJob::Context &c) {
         c.stage("正在更新帐套数据库......");
         c.progress(1, 4);
-        while (!release.load())
+        while (!release.load() && !c.cancelled())
             QThread::msleep(1);
         return QString();
     };
@@ -222,10 +224,10 @@ private slots:
         LongJob preparing([&step](LongJob::Context &c) {
             c.stage("正在建立查询索引......");
             c.progress(1, 4);
-            while (step.load() == 0)
+            while (step.load() == 0 && !c.cancelled())
                 QThread::msleep(1);
             c.stage("正在准备商品累计汇总......");
-            while (step.load() == 1)
+            while (step.load() == 1 && !c.cancelled())
                 QThread::msleep(1);
             return QStringLiteral("帐套数据库的更新未能全部完成：准备商品累计汇总未能完成，磁盘空间不足。");
         });

@@ -425,8 +425,8 @@ private slots:
             QVERIFY(!Msg::ask(&main, "是否继续？"));
         } else {
             std::atomic<bool> release{false};
-            LongJob job([&release](LongJob::Context &) {
-                while (!release.load())
+            LongJob job([&release](LongJob::Context &c) {
+                while (!release.load() && !c.cancelled())
                     QThread::msleep(1);
                 return QString();
             });
