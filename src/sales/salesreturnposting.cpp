@@ -119,11 +119,16 @@ SalesReturnResult postSalesReturn(const SalesReturn &r, const PostingContext &co
         p.log(number, r.lines.size(), r.operatorName);
         if (parties.member.exists) {
             MemberChange change{r.memberSn, -1, -r.refunded, due, r.lines, due, toCard, true, number};
-            // A whole sale's points go back at the multiple they were given
-            // at (one kept before that was, at the one of its own day), so a
-            // sale and its return leave none.
+            // A sale's points go back at the multiple they were given at (one
+            // kept before that was, at the one of its own day), whether the
+            // sale comes back whole or by its lines, so a sale and its return
+            // leave none. Lines of a sale of another member's count at today's.
             if (!r.wholeSaleNo.isEmpty())
                 change.multiple = multipleOfSale(p, r.wholeSaleNo);
+            else if (!r.lineSaleNo.isEmpty()
+                     && dm().queryScalar(QStringLiteral("select hy_sn from jxc_lsxsd where gl_djh=?"), {r.lineSaleNo})
+                            == r.memberSn)
+                change.multiple = multipleOfSale(p, r.lineSaleNo);
             MemberFigures(p).post(change);
         }
         if (!r.wholeSaleNo.isEmpty()) {

@@ -19,6 +19,11 @@ struct SalesReturn : SalesDocument {
     Money due;      // the amount due back, positive; the posting takes it from the lines
     Money refunded; // what the customer gets back, positive
     QString wholeSaleNo; // the sale returned whole, marked as returned; empty for a partial return
+    // The one sale a partial return's lines were taken from, line by line;
+    // empty when they were typed in or came from more than one sale. Its
+    // points go back at the multiple that sale's were given at, as a whole
+    // return's do.
+    QString lineSaleNo;
 };
 
 using SalesReturnResult = Documents::PostingOutcome;

@@ -165,6 +165,43 @@ private slots:
         QCOMPARE(scalar("select hy_zje from jxc_hyxx where hy_sn='200001'"), QString("-95"));
     }
 
+    // A sale of 88 on a double-points day (16 points at 10 a point),
+    // returned the next day whole or by its line: the points it earned go
+    // back at the sale's multiple, not at the return day's.
+    void returnTakesBackAtTheSalesMultiple_data()
+    {
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("by its line") << false;
+        QTest::newRow("whole") << true;
+    }
+    void returnTakesBackAtTheSalesMultiple()
+    {
+        QFETCH(bool, whole);
+        editSettings().points.amountPerPoint = Money::fromInt(10);
+        editSettings().points.multiple = Money::fromInt(2);
+        editSettings().points.multipleFrom = "2024-03-15";
+        editSettings().points.multipleTo = "2024-03-15";
+        dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (20,5,0,'10000001','100001')");
+        dm().execSql("update jxc_hyxx set hy_jf=300,hy_ye=0,hy_sj=0 where hy_sn='200001'");
+        const auto points = [] { return Money::fromString(scalar("select hy_jf from jxc_hyxx where hy_sn='200001'")).toString(); };
+        const auto sold = Sales::postSale(sale({saleLine("10000001", "11", "8")}, "88"), programPostingContext());
+        QVERIFY2(sold.ok, qPrintable(sold.error));
+        QCOMPARE(points(), QString("316"));
+        Clock::freezeAt(QDateTime(QDate(2024, 3, 16), QTime(9, 0)));
+        Sales::SalesReturn r;
+        if (whole) {
+            r = wholeReturnOf(sold.number);
+        } else {
+            r = partialReturn("200001", "10000001", "11", "8", "88");
+            r.lineSaleNo = sold.number;
+        }
+        r.number = QStringLiteral("XT240316010001");
+        r.date = QDate(2024, 3, 16);
+        const auto res = Sales::postSalesReturn(r, programPostingContext());
+        QVERIFY2(res.ok, qPrintable(res.error));
+        QCOMPARE(points(), QString("300"));
+    }
+
     void failureLeavesNothing_data()
     {
         QTest::addColumn<QString>("table");

@@ -173,6 +173,20 @@ void TF_Xsth::documentStarted()
     setParty(defaultMemberSn(), defaultMemberName());
     MemberChooser::offer(chooser, false);
     ReturnForm::documentStarted();
+    m_lineSale.started(number());
+}
+
+void TF_Xsth::numberChanged(const QString &from, const QString &to)
+{
+    ReturnForm::numberChanged(from, to);
+    m_lineSale.renumbered(from, to);
+}
+
+void TF_Xsth::discardDraft()
+{
+    ReturnForm::discardDraft();
+    if (!draft().hasLines())
+        m_lineSale.clear();
 }
 
 void TF_Xsth::openLines(QueryModel &into) const
@@ -228,7 +242,15 @@ QString TF_Xsth::takeSaleLine(qint64 saleLineId)
     if (!isVisible() && !m_continuing)
         startDocument();
     Sales::SaleHandover h;
-    return applyHandover(Sales::copySaleLineIntoReturn(saleLineId, number(), session().operatorName, &h).error, h);
+    const bool first = !hasLines();
+    const QString error = Sales::copySaleLineIntoReturn(saleLineId, number(), session().operatorName, &h).error;
+    if (error.isEmpty()) {
+        if (first)
+            m_lineSale.tie(h.saleNo, number());
+        else if (m_lineSale.sourceFor(number()) != h.saleNo)
+            m_lineSale.clear();
+    }
+    return applyHandover(error, h);
 }
 
 void TF_Xsth::wholeReturn()
@@ -372,12 +394,14 @@ PostingOutcome TF_Xsth::post()
     r.remark = tnote->text();
     r.operatorName = session().operatorName;
     r.wholeSaleNo = m_whole.sourceFor(number());
+    r.lineSaleNo = lineSaleNo();
     return Sales::postSalesReturn(r, programPostingContext());
 }
 
 void TF_Xsth::afterPosting(const QString &number)
 {
     m_continuing = false;
+    m_lineSale.clear();
     query->runQuery();
     ReturnForm::afterPosting(number);
 }

@@ -49,6 +49,9 @@ public:
     QString takeSaleLine(qint64 saleLineId);
     // The sale this return takes back whole; "" for none.
     QString wholeSaleNo() const { return m_whole.source(); }
+    // The one sale this return's lines were taken from line by line; "" for
+    // none, or lines of more than one.
+    QString lineSaleNo() const { return m_lineSale.sourceFor(number()); }
 
     void wholeReturn(); // F7
     void previewSaved(); // "查看单据"
@@ -59,6 +62,8 @@ public:
 
 protected:
     void documentStarted() override;
+    void numberChanged(const QString &from, const QString &to) override;
+    void discardDraft() override;
     void openLines(QueryModel &into) const override;
     Money payableOfDraft() const override;
     PostingOutcome post() override;
@@ -80,6 +85,9 @@ private:
     void printSaved(const QString &number);
 
     Money m_memberRate = Money::fromInt(1);
+    // The sale the lines were taken from one by one, tied to the return's
+    // number as a whole sale is; tied to none once a second sale's line joins.
+    WholeReturnTie m_lineSale;
     QString m_historyKey;      // the history's search of this opening
     bool m_overSalesQuery = false;
 };

@@ -282,6 +282,30 @@ private slots:
         }));
     }
 
+    // A sale's line handed over the day after a double-points day: saving
+    // takes back the points the line earned, at the sale's multiple (the
+    // sale of 88 gave 16 at 10 a point), as a whole return would.
+    void lineOfASaleTakesBackItsPoints()
+    {
+        editSettings().points.amountPerPoint = Money::fromInt(10);
+        editSettings().points.multiple = Money::fromInt(2);
+        editSettings().points.multipleFrom = "2024-03-15";
+        editSettings().points.multipleTo = "2024-03-15";
+        dm().execSql("update jxc_hyxx set hy_jf=300,hy_ye=0,hy_sj=0 where hy_sn='200001'");
+        const auto points = [] { return Money::fromString(scalar("select hy_jf from jxc_hyxx where hy_sn='200001'")).toString(); };
+        const QString saleNo = sell({saleLine("10000001", "11", "8")});
+        QCOMPARE(points(), QString("316"));
+        Clock::freezeAt(QDateTime(QDate(2024, 3, 16), QTime(9, 0)));
+        QVERIFY(whileOpenIn<TF_Xsth>(form, [&] {
+            QCOMPARE(form->takeSaleLine(scalar("select id from jxc_lsxssp where gl_djh=?", {saleNo}).toLongLong()),
+                     QString());
+            QCOMPARE(form->lineSaleNo(), saleNo);
+            save();
+            QCOMPARE(points(), QString("300"));
+            QCOMPARE(form->lineSaleNo(), QString());
+        }));
+    }
+
     // Closing keeps the tie to the sale handed over: 取消, and 是 whose
     // confirmation is declined, keep the window with its lines and the tie.
     void closingKeepsTheTie()
