@@ -96,6 +96,8 @@ bool openForLogIn(TF_DataModule &dm, QString *error)
     const QString path = QDir(dir).filePath(QLatin1String(DefaultFile));
     const QString listPath = QDir(dir).filePath(QLatin1String(ListFile));
     const auto fail = [&](const QString &file, const QString &why) {
+        qCWarning(lcAccountSet, "%s",
+                  qPrintable(QStringLiteral("帐套数据库不能打开（文件：%1，原因：%2）").arg(file, why)));
         if (error)
             *error = QStringLiteral("无法打开帐套数据库“%1”：%2").arg(QDir::toNativeSeparators(file), why);
         return false;
@@ -179,7 +181,9 @@ QString bringUpFailureMessage(const QStringList &failed, const QStringList &caus
         full = full || cause.contains(QLatin1String("full"), Qt::CaseInsensitive)
                || cause.contains(QLatin1String("no space"), Qt::CaseInsensitive);
     QString text = QStringLiteral("帐套数据库的更新未能全部完成：%1未能完成").arg(failed.join(QStringLiteral("、")));
-    text += full ? QStringLiteral("，磁盘空间不足。") : QStringLiteral("（%1）。").arg(causes.join(QStringLiteral("；")));
+    // The database's own words (SQLite's English) stay in the log, which
+    // each failed step's line names with its cause.
+    text += full ? QStringLiteral("，磁盘空间不足。") : QStringLiteral("，数据库出错（原因已记入日志）。");
     QStringList cannot;
     for (const QString &m : meanwhile)
         if (!m.isEmpty() && !cannot.contains(m))
@@ -336,7 +340,7 @@ QString runBringUpSteps(TF_DataModule &dm, const std::vector<BringUpStep> &steps
     for (int done = 0; done < count; ++done) {
         watch.step = done;
         watch.expected = 0;
-        if (progress && !progress(done * PerStep, count * PerStep, QStringLiteral("正在%1......").arg(steps[done].named)))
+        if (progress && !progress(done * PerStep, count * PerStep, QStringLiteral("正在%1……").arg(steps[done].named)))
             return bringUpFailureMessage(failed, causes, meanwhile);
         // One that cannot be done still leaves the set open: its lists are
         // only slower, the statistics reading the lines themselves while a

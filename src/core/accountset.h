@@ -72,7 +72,8 @@ QString bringUpToDate(TF_DataModule &dm, const Progress &progress = {});
 // way (rolled back). Returns the message of a step that failed.
 QString bringUpToDate(LongJob::Context &job, const QString &path);
 // The words for the operator when the bring-up's steps `failed` (each: what
-// it does, and the cause the database gave) could not be done; `meanwhile`
+// it does, and the cause the database gave, read only for a full disk: the
+// cause itself is the log's) could not be done; `meanwhile`
 // says, for each, what the operator cannot do until a later opening has done
 // it (empty: the set works as before, only its statistics read slower).
 QString bringUpFailureMessage(const QStringList &failed, const QStringList &causes,

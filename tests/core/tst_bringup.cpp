@@ -283,7 +283,7 @@ private slots:
         QList<int> inStep;
         connect(&job, &LongJob::stageChanged, this, [&](const QString &text) { stage = text; });
         connect(&job, &LongJob::progressed, this, [&](int permille) {
-            if (stage == QStringLiteral("正在准备按日销售汇总......"))
+            if (stage == QStringLiteral("正在准备按日销售汇总……"))
                 inStep << permille;
         });
         QEventLoop loop;
@@ -346,7 +346,7 @@ private slots:
         const QString message = AccountSet::bringUpToDate(dm, [&](qint64 done, qint64 total, const QString &named) {
             if (!named.isEmpty())
                 stage = named;
-            if (stage == QStringLiteral("正在建立查询索引......") && total == 5000)
+            if (stage == QStringLiteral("正在建立查询索引……") && total == 5000)
                 inStep << done;
             return true;
         });
@@ -612,9 +612,17 @@ private slots:
     void failureMessage()
     {
         QCOMPARE(AccountSet::bringUpFailureMessage({}, {}), QString());
-        const QString other = AccountSet::bringUpFailureMessage({QStringLiteral("建立查询索引")}, {QStringLiteral("locked")});
-        QVERIFY2(other.contains(QStringLiteral("建立查询索引未能完成（locked）")), qPrintable(other));
+        // The database's own English stays in the log: the operator reads
+        // that the database failed and what comes next.
+        const QString other = AccountSet::bringUpFailureMessage({QStringLiteral("建立查询索引")},
+                                                                {QStringLiteral("database table is locked")});
+        QVERIFY2(other.contains(QStringLiteral("建立查询索引未能完成，数据库出错（原因已记入日志）。")), qPrintable(other));
+        QVERIFY(!other.contains(QStringLiteral("locked")));
         QVERIFY(!other.contains(QStringLiteral("磁盘空间不足")));
+        const QString full = AccountSet::bringUpFailureMessage({QStringLiteral("建立查询索引")},
+                                                               {QStringLiteral("database or disk is full")});
+        QVERIFY2(full.contains(QStringLiteral("建立查询索引未能完成，磁盘空间不足。")), qPrintable(full));
+        QVERIFY(!full.contains(QStringLiteral("disk")));
     }
 };
 

@@ -211,11 +211,11 @@ void TF_Login::showPreparation()
     // goes in when it is done.
     QString stage = m_preparing->stageText();
     if (stage.isEmpty())
-        stage = QStringLiteral("正在更新帐套数据库......");
+        stage = QStringLiteral("正在更新帐套数据库……");
     if (m_waitingForSet) {
         while (stage.endsWith(QLatin1Char('.')) || stage.endsWith(QChar(0x2026)))
             stage.chop(1);
-        stage += QStringLiteral("，完成后进入系统......");
+        stage += QStringLiteral("，完成后进入系统……");
     }
     lPrepare->setText(stage);
 }

@@ -44,7 +44,7 @@ void closeNextBox(QStringList *seen)
 LongJob::Work heldPreparation(std::atomic<bool> &release)
 {
     return [&release](LongJob::Context &c) {
-        c.stage("正在更新帐套数据库......");
+        c.stage("正在更新帐套数据库……");
         c.progress(1, 4);
         while (!release.load() && !c.cancelled())
             QThread::msleep(1);
@@ -164,7 +164,7 @@ private slots:
             QTest::keyClick(login, Qt::Key_F5);
             QVERIFY(login->isVisible());
             QVERIFY(!login->findChild<QPushButton *>("btnOK")->isEnabled());
-            QCOMPARE(stage->text(), QString("正在更新帐套数据库，完成后进入系统......"));
+            QCOMPARE(stage->text(), QString("正在更新帐套数据库，完成后进入系统……"));
             // Nothing is written while the job may hold the file.
             QCOMPARE(logRows(set.dm(), "登录系统"), 0);
             release = true;
@@ -222,11 +222,11 @@ private slots:
         QVERIFY(set.ok());
         std::atomic<int> step{0};
         LongJob preparing([&step](LongJob::Context &c) {
-            c.stage("正在建立查询索引......");
+            c.stage("正在建立查询索引……");
             c.progress(1, 4);
             while (step.load() == 0 && !c.cancelled())
                 QThread::msleep(1);
-            c.stage("正在准备商品累计汇总......");
+            c.stage("正在准备商品累计汇总……");
             while (step.load() == 1 && !c.cancelled())
                 QThread::msleep(1);
             return QStringLiteral("帐套数据库的更新未能全部完成：准备商品累计汇总未能完成，磁盘空间不足。");
@@ -237,13 +237,13 @@ private slots:
                                     [&](TF_Login *login) {
             auto *stage = login->findChild<QLabel *>("lPrepare");
             // Each stage the job reports replaces the text shown before it.
-            waitForWork([stage] { return stage->text() != QString("正在更新帐套数据库......"); });
-            QCOMPARE(stage->text(), QString("正在建立查询索引......"));
+            waitForWork([stage] { return stage->text() != QString("正在更新帐套数据库……"); });
+            QCOMPARE(stage->text(), QString("正在建立查询索引……"));
             step = 1;
-            waitForWork([stage] { return stage->text() != QString("正在建立查询索引......"); });
-            QCOMPARE(stage->text(), QString("正在准备商品累计汇总......"));
+            waitForWork([stage] { return stage->text() != QString("正在建立查询索引……"); });
+            QCOMPARE(stage->text(), QString("正在准备商品累计汇总……"));
             QTest::keyClick(login, Qt::Key_F5);
-            QCOMPARE(stage->text(), QString("正在准备商品累计汇总，完成后进入系统......"));
+            QCOMPARE(stage->text(), QString("正在准备商品累计汇总，完成后进入系统……"));
             // QILAN_SHOTS=<folder> keeps a picture for a look by eye.
             if (!qEnvironmentVariable("QILAN_SHOTS").isEmpty())
                 login->grab().save(qEnvironmentVariable("QILAN_SHOTS") + "/login-preparing.png");
