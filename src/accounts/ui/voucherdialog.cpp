@@ -40,6 +40,19 @@ namespace {
 const QString kAddMethod = QStringLiteral("新增付款方式.....");
 const QString kAddAccount = QStringLiteral("新增付款账户.....");
 
+// What a member's payment leaves owed once saved: the rest left owing, and
+// where a write-off is offered, what stays owed after it (less than the rest
+// where the payment's place holds less debt than now).
+QString owedAfterSave(const PartyPayment::Preview &v)
+{
+    const Money rest = v.difference() > Money() ? v.difference() : Money();
+    QString text = DisplayFormat::money(rest.toDouble());
+    if (rest > Money() && v.choices.contains(QStringLiteral("yh")))
+        text += QStringLiteral("（优惠后") + DisplayFormat::money((rest - v.writeOff.value_or(rest)).toDouble())
+                + QStringLiteral("）");
+    return text;
+}
+
 }
 
 void choiceLayout(QilanForm *form, const QString &text, const QString &title, const QList<QWidget *> &widgets,
@@ -379,7 +392,7 @@ void VoucherDialog::showPreview()
                 m_settled << s.saleNo;
             zsje->setText(DisplayFormat::money(v.bonus.toDouble()));
             crje->setText(DisplayFormat::money(v.toCard.toDouble()));
-            syqk->setText(DisplayFormat::money((v.difference() > Money() ? v.difference() : Money()).toDouble()));
+            syqk->setText(owedAfterSave(v));
         }
     }
     cxGrid->view()->viewport()->update();

@@ -305,7 +305,9 @@ private slots:
         QCOMPARE(money, QStringLiteral("0,6,0"));
         QCOMPARE(stored, QStringLiteral("0,10,0"));
         QCOMPARE(owed, QStringLiteral("￥76.00"));
-        QCOMPARE(bonus + "/" + toCard + "/" + left, QStringLiteral("￥5.00/￥0.00/￥21.00"));
+        // 保存后欠款 says what each choice of 差额处理 leaves: 21 owing, none
+        // once written off.
+        QCOMPARE(bonus + "/" + toCard + "/" + left, QStringLiteral("￥5.00/￥0.00/￥21.00（优惠后￥0.00）"));
         QCOMPARE(marked, QStringLiteral("1,1,0"));
         QCOMPARE(caption, QStringLiteral("该单据客户欠款21.00元"));
 
