@@ -6,8 +6,6 @@
 #include "core/settings.h"
 #include "core/params.h"
 #include "core/textutil.h"
-#include "platform/clock.h"
-#include "platform/displayformat.h"
 #include "purchasing/purchaselookups.h"
 #include "purchasing/purchasequery.h"
 #include "core/querymodel.h"
@@ -104,11 +102,11 @@ bool goodsDocument(Content &c, const QString &number, bool receipt)
 bool savedVoucher(Content &c, const QString &number, bool supplier)
 {
     const QString sql = supplier
-        ? QStringLiteral("select a.ghs_sn,'',a.a_name,c.u_name,a.gf_fkfs,a.gf_note,a.gf_je from jxc_ghsfk a "
+        ? QStringLiteral("select a.ghs_sn,'',a.a_name,c.u_name,a.gf_fkfs,a.gf_note,a.gf_je,0,a.gf_fkrq from jxc_ghsfk a "
                          "left join jxc_user c on a.u_sn=c.u_sn where a.gf_sn=? order by a.id limit 1")
         : QStringLiteral("select a.kh_sn,coalesce(a.hy_sn,''),a.a_name,c.u_name,a.kf_fkfs,a.kf_note,a.kf_je,"
-                         "a.kf_fkje from jxc_khfk a left join jxc_user c on a.u_sn=c.u_sn where a.kf_sn=? order by "
-                         "a.id limit 1");
+                         "a.kf_fkje,a.kf_fkrq from jxc_khfk a left join jxc_user c on a.u_sn=c.u_sn where a.kf_sn=? "
+                         "order by a.id limit 1");
     QSqlQuery q = dm().openSelect(sql, {number});
     VoucherFill f;
     f.party = supplier ? PartyPayment::Party::Supplier : PartyPayment::Party::Customer;
@@ -126,6 +124,7 @@ bool savedVoucher(Content &c, const QString &number, bool supplier)
     f.method = q.value(4).toString();
     f.note = q.value(5).toString();
     f.amount = Money::fromVariant(q.value(6));
+    f.day = q.value(8).toString();
     // What a member's payment put on the card is its unallocated amount.
     if (f.party == PartyPayment::Party::Member)
         f.onCard = Money::fromVariant(q.value(7));
@@ -231,11 +230,6 @@ void appendLines(Content &c, const QString &sql, const QString &number)
     readLines(c, sql, number);
 }
 
-QString printDay()
-{
-    return Clock::today().toString(DisplayFormat::DayFormat);
-}
-
 Content voucherPrint(const VoucherFill &f)
 {
     using PartyPayment::Party;
@@ -256,7 +250,7 @@ Content voucherPrint(const VoucherFill &f)
     v[QStringLiteral("aname")] = f.operatorName;
     v[QStringLiteral("uname")] = f.handlerName;
     v[QStringLiteral("djh")] = f.number;
-    v[QStringLiteral("kpDate")] = printDay();
+    v[QStringLiteral("kpDate")] = f.day.left(10);
     v[QStringLiteral("fkfs")] = f.method;
     v[QStringLiteral("pnote")] = f.note;
     if (f.party == Party::Member && f.onCard > Money())

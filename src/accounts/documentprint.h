@@ -50,13 +50,14 @@ struct VoucherFill {
     PartyPayment::Party party{};
     QString partySn;
     QString operatorName, handlerName, number, method, note;
+    QString day; // the voucher's date, "yyyy-MM-dd": the day its number and cash movement carry
     Money amount;
     Money onCard; // a member's payment: the money it put on the card
 };
 // The one print of a voucher, whichever way it is reached: the template
 // ("khsk" to a customer or member, "ghsfukuan" to a supplier), the shop,
 // the party's name, telephone (a member's fixed line, else the mobile) and
-// address as on file, the title, the day it is printed, the amount in
+// address as on file, the title, the voucher's date, the amount in
 // capitals and digit cells, and the note: a member's payment's says after
 // its own words what it put on the card ("…，存入储值卡224元"). Throws DbError.
 Content voucherPrint(const VoucherFill &f);
@@ -66,9 +67,6 @@ QMap<QString, QString> voucherAmountVariables(const Money &amount);
 
 // The template a number's kind prints with; empty for an unknown prefix.
 QString reprintTemplate(const QString &number);
-
-// The day a voucher is printed ("开票日期"), from the program's clock.
-QString printDay();
 
 // Appends the rows of a lines statement bound to the number.
 void appendLines(Content &c, const QString &sql, const QString &number);

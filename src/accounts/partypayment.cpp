@@ -165,9 +165,10 @@ void moveBalance(Party party, Documents::Posting &posting, const QString &partyS
 void insertVoucher(Party party, Documents::Posting &posting, const Request &r, const QString &number, Money unallocated,
                    const QString &note, Money whole, const QString &documentNo)
 {
-    // A member's voucher names the member in both party columns.
+    // A member's voucher names the member in both party columns. It is
+    // dated the day chosen for it, as its number and cash movement are.
     posting.voucher.write(settings(party).side().series,
-                          {number, posting.context.today.toString(kDay), r.method, unallocated, note, whole, r.handlerSn,
+                          {number, r.date.toString(kDay), r.method, unallocated, note, whole, r.handlerSn,
                            posting.context.operatorName, r.partySn,
                            party == Party::Member ? r.partySn : QString(), documentNo});
 }
@@ -265,7 +266,8 @@ void allocate(Party party, Documents::Posting &posting, const Request &r, const 
                   QStringLiteral("为") + s.documentWord + r.documentNo + paid + yuan(credited), fromAdvance ? Q : P,
                   r.documentNo);
     if (fromAdvance) {
-        const QString draw = posting.takeNumber(posting.context.today, QString());
+        // The draw belongs to the voucher: numbered on its day as well.
+        const QString draw = posting.takeNumber(r.date, QString());
         insertVoucher(party, posting, r, draw, P - Q, r.documentNo + QStringLiteral("从预付款中支付") + yuan(Q - P), Money(),
                       r.documentNo);
         posting.voucher.allocate(draw, r.documentNo, Q - P);
@@ -316,8 +318,12 @@ void creditMember(Documents::Posting &posting, const Request &r, const QString &
     // The money received is what the voucher holds; the card type's bonus
     // on it is card value.
     const Money bonus = v.bonus;
+    // The journal row is stamped on the voucher's day too, so the member's
+    // payment record lists it where the voucher stands.
+    Documents::PostingContext dated = context;
+    dated.today = r.date;
     Ledger::MemberJournal journal;
-    journal.journal({r.partySn, Members::StoredValue::nowText(context), r.amount, bonus, split.cash, split.card,
+    journal.journal({r.partySn, Members::StoredValue::nowText(dated), r.amount, bonus, split.cash, split.card,
                      split.voucher, context.operatorName, r.note.trimmed(), kTopUpKind, number});
     journal.credit(r.partySn, credited, pointsFor(context, credited));
 

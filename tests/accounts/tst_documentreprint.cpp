@@ -303,7 +303,8 @@ private slots:
     }
 
     // A remark with quotes and markup prints as typed (it once broke the
-    // print); the customer voucher has a template of its own.
+    // print); the customer voucher has a template of its own. A voucher's
+    // copy is dated the voucher's own day, whenever it is printed.
     void printsPlainText()
     {
         const Report r = DocumentPrint::report(DocumentPrint::reprint(Sale));
@@ -317,7 +318,8 @@ private slots:
         Clock::freezeAt(QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
         for (const QString &number : {CustomerVoucher, SupplierVoucher}) {
             const QString html = DocumentPrint::report(DocumentPrint::reprint(number)).html();
-            QVERIFY(html.contains(QStringLiteral("开票日期：2024-06-01")));
+            QVERIFY(html.contains(number == CustomerVoucher ? QStringLiteral("开票日期：2024-05-06")
+                                                            : QStringLiteral("开票日期：2024-05-03")));
             QVERIFY(html.contains(number == CustomerVoucher ? QStringLiteral("顺达汽修") : QStringLiteral("东风配件")));
         }
         Clock::setSource({});

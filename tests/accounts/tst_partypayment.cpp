@@ -3,6 +3,8 @@
 #include "testmain.h"
 
 #include "accounts/customerdocumentdeletion.h"
+#include "accounts/customerstatistics.h"
+#include "accounts/partyledger.h"
 #include "core/accountset.h"
 #include "accounts/partypayment.h"
 #include "accounts/supplierdocumentdeletion.h"
@@ -247,9 +249,9 @@ private slots:
             << "KF121008010001:0:300:XS120910010001:为销售单XS120910010001收款300元" << "200";
         caseOf("customer", "one sale 500 <- 300 yfk")
             << "XS120910010001:500:0" << "500" << "XS120910010001" << "300" << "yfk" << "XS120910010001:500:500:10"
-            << "KF121008010001:XS120910010001:300 KF121009010001:XS120910010001:200"
+            << "KF121008010001:XS120910010001:300 KF121008010002:XS120910010001:200"
             << "KF121008010001:0:500:XS120910010001:为销售单XS120910010001收款500元 "
-               "KF121009010001:-200:0:XS120910010001:XS120910010001从预付款中支付200元"
+               "KF121008010002:-200:0:XS120910010001:XS120910010001从预付款中支付200元"
             << "200";
         caseOf("customer", "one sale 500 <- 300 yh, discount added to the earlier one")
             << "XS120910010001:500:0" << "500" << "XS120910010001" << "300" << "yh" << "XS120910010001:300:300:210"
@@ -313,9 +315,9 @@ private slots:
             << "GF121008010001:0:300:CJ120920010001:为采购单CJ120920010001付款300元" << "-200";
         caseOf("supplier", "one receipt 500 <- 300 yfk")
             << "CJ120920010001:500:0" << "" << "CJ120920010001" << "300" << "yfk" << "CJ120920010001:500:500:0"
-            << "GF121008010001:CJ120920010001:300 GF121009010001:CJ120920010001:200"
+            << "GF121008010001:CJ120920010001:300 GF121008010002:CJ120920010001:200"
             << "GF121008010001:0:500:CJ120920010001:为采购单CJ120920010001付款500元 "
-               "GF121009010001:-200:0:CJ120920010001:CJ120920010001从预付款中支付200元"
+               "GF121008010002:-200:0:CJ120920010001:CJ120920010001从预付款中支付200元"
             << "-200";
         caseOf("supplier", "one receipt 500 <- 300 yh")
             << "CJ120920010001:500:0" << "" << "CJ120920010001" << "300" << "yh" << "CJ120920010001:300:300:200"
@@ -358,8 +360,58 @@ private slots:
                                (k.cashSign > 0 ? partyM(amount) : -partyM(amount)).toString(), k.partySn,
                                warehouse ? "主仓库" : "", "收付'备注"};
         QCOMPARE(column("select xj_rq,gl_djh,xj_dlx,xj_je,ghs_sn,ck_name,xj_note from jxc_xjyh"), cash.join(':'));
-        QCOMPARE(scalar(k.voucherDay, {res.number}), QString("2012-10-09"));
+        // Saved the day after the day chosen for it, the voucher (and a draw
+        // it made on the advance, numbered on that day too) is dated that
+        // day, as its number and cash movement are.
+        QCOMPARE(scalar(k.voucherDay, {res.number}), QString("2012-10-08"));
+        if (mode == "yfk")
+            QCOMPARE(scalar(k.voucherDay, {k.voucherPrefix + "121008010002"}), QString("2012-10-08"));
         checkBooks(k);
+    }
+
+    // A voucher dated back is listed on its own day, in the party's list of
+    // documents and (a receipt) in the receipts, and not on the day it was
+    // saved: one voucher, one date.
+    void datedBackVoucherListedOnItsDay_data()
+    {
+        QTest::addColumn<QString>("party");
+        QTest::addColumn<QString>("open");
+        QTest::newRow("customer") << "customer" << "XS120910010001:600:0";
+        QTest::newRow("member") << "member" << "XS120910010001:600:0";
+        QTest::newRow("supplier") << "supplier" << "CJ120920010001:600:0";
+    }
+    void datedBackVoucherListedOnItsDay()
+    {
+        QFETCH(QString, party);
+        QFETCH(QString, open);
+        const PartypaymentKind &k = kindNamed(party);
+        seedOpen(k, open, "600");
+        const auto res = post(k, request(k, QString(), "200", "qk"));
+        QVERIFY2(res.ok, qPrintable(res.error));
+        const auto listed = [&](const QDate &day) {
+            QStringList where;
+            QVariantList p;
+            const QString documents = k.party == Party::Supplier
+                                          ? PartyLedger::documentsSql({QString(), day, day}, p)
+                                          : PartyLedger::customerDocumentsSql({QString(), day, day}, p);
+            QList<std::pair<QString, QVariantList>> lists{{documents, p}};
+            if (k.party != Party::Supplier) {
+                QVariantList r;
+                const QString receipts = CustomerStatistics::receiptsSql({QString(), day, day}, r);
+                lists.append({receipts, r});
+            }
+            for (const auto &[sql, params] : lists) {
+                const QueryResult q = dm().read(sql, params);
+                bool found = false;
+                for (int row = 0; row < q.rowCount(); ++row)
+                    found = found || q.value(row, q.indexOf("djh")).toString() == res.number;
+                where << (found ? "listed" : "-");
+            }
+            return where.join(' ');
+        };
+        const QString all = k.party == Party::Supplier ? "listed" : "listed listed";
+        QCOMPARE(listed(QDate(2012, 10, 8)), all);
+        QCOMPARE(listed(QDate(2012, 10, 9)), QString(all).replace("listed", "-"));
     }
 
     // A write-off's figures besides the documents: over all of a customer's

@@ -411,13 +411,14 @@ bool VoucherDialog::confirmSave()
 void VoucherDialog::print()
 {
     // What the screen shows, before anything is saved, filled as the saved
-    // copy is (the voucher is dated the day it is printed, as its reprint is).
+    // copy is: dated the day chosen for it, as its number is.
     DocumentPrint::VoucherFill f;
     f.party = party();
     f.partySn = m_partySn;
     f.operatorName = session().operatorName;
     f.handlerName = comUser->currentText();
     f.number = ldjh->text();
+    f.day = tdate->date().toString(DisplayFormat::DayFormat);
     f.method = comFkfs->currentText();
     f.note = tnote->text();
     f.amount = request().amount;

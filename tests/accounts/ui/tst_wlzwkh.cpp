@@ -125,6 +125,27 @@ class TestWlzwKh : public SalesFixture {
         }
     }
 
+    // A member's voucher for 200002, spread over its open sales.
+    static TF_WlzwKh_SK::Request memberVoucher()
+    {
+        TF_WlzwKh_SK::Request r;
+        r.partySn = QStringLiteral("200002");
+        r.member = true;
+        return r;
+    }
+    // The next modal steps of a save: the difference left owing, the
+    // question answered yes.
+    static void leaveOwingAndConfirm(ModalSteps &steps)
+    {
+        steps.then(QString(), [](QWidget *m) {
+                 auto *c = qobject_cast<TF_Wlzwkh_Sk_Chae2 *>(m);
+                 QVERIFY(c);
+                 c->rQk->setChecked(true);
+                 m->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+             })
+            .answer(QMessageBox::Yes);
+    }
+
     // With the amounts times scale.
     static PartyPayment::Outcome putOnTheCard(int scale = 1)
     {
@@ -878,18 +899,10 @@ private slots:
     {
         const QString saleNo = owingOnThe20th();
         QVERIFY(!saleNo.isEmpty());
-        TF_WlzwKh_SK::Request r;
-        r.partySn = QStringLiteral("200002");
-        r.member = true;
+        const TF_WlzwKh_SK::Request r = memberVoucher();
         QString today, datedBack;
         ModalSteps steps;
-        steps.then(QString(), [](QWidget *m) {
-                 auto *c = qobject_cast<TF_Wlzwkh_Sk_Chae2 *>(m);
-                 QVERIFY(c);
-                 c->rQk->setChecked(true);
-                 m->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
-             })
-            .answer(QMessageBox::Yes);
+        leaveOwingAndConfirm(steps);
         QVERIFY(whileOpen<TF_WlzwKh_SK>([&] { TF_WlzwKh_SK::open(nullptr, r); }, [&](TF_WlzwKh_SK *v) {
             v->tfkje->setValue(30);
             today = v->crje->text();
@@ -901,6 +914,43 @@ private slots:
         QCOMPARE(today, QStringLiteral("￥0.00"));
         QCOMPARE(datedBack, QStringLiteral("￥30.00"));
         QCOMPARE(scalar("select kf_fkje from jxc_khfk where kf_sn like 'KF240319%' and hy_sn='200002'").toDouble(), 30.0);
+    }
+
+    // A member's payment dated back keeps the day chosen for it: its copy
+    // printed before saving and the saved voucher carry it, as its number
+    // does. Dated between two of the member's sales, its write-off takes off
+    // only what was owed at its place, and 保存后欠款 says what each choice
+    // of 差额处理 leaves.
+    void datedBackPaymentKeepsItsDate()
+    {
+        QVERIFY(!owingOnThe20th().isEmpty());
+        auto earlier = sale({saleLine("10000001", "10", "5")}, "0", QString(), QStringLiteral("200002"));
+        earlier.number = QStringLiteral("XS240318010001");
+        earlier.date = QDate(2024, 3, 18);
+        const auto posted = Sales::postSale(earlier, programPostingContext());
+        QVERIFY2(posted.ok, qPrintable(posted.error));
+        const TF_WlzwKh_SK::Request r = memberVoucher();
+        QString owed, left, number;
+        ModalSteps steps;
+        leaveOwingAndConfirm(steps);
+        QVERIFY(whileOpen<TF_WlzwKh_SK>([&] { TF_WlzwKh_SK::open(nullptr, r); }, [&](TF_WlzwKh_SK *v) {
+            owed = v->qkje->text();
+            v->tfkje->setValue(30);
+            v->tdate->setDate(QDate(2024, 3, 19));
+            left = v->syqk->text();
+            number = v->ldjh->text();
+            QTest::keyClick(v, Qt::Key_F8);
+            steps.start();
+            v->btnOK->click();
+        }));
+        QCOMPARE(owed, QStringLiteral("￥150.00"));
+        QCOMPARE(left, QStringLiteral("￥120.00（优惠后￥100.00）"));
+        QVERIFY2(number.startsWith(QStringLiteral("KF240319")), qPrintable(number));
+        QCOMPARE(m_print.jobs.size(), 1);
+        QCOMPARE(m_print.jobs.first().report.variable(QStringLiteral("kpDate")), QStringLiteral("2024-03-19"));
+        QCOMPARE(m_print.jobs.first().report.variable(QStringLiteral("djh")), number);
+        QCOMPARE(scalar("select kf_fkrq from jxc_khfk where kf_sn=?", {number}), QStringLiteral("2024-03-19"));
+        QCOMPARE(scalar("select substr(xf_rq,1,10) from jxc_hyxf where xf_id=?", {number}), QStringLiteral("2024-03-19"));
     }
 
     // A member's payment for one sale, dated before that sale: nothing is
