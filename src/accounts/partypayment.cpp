@@ -392,15 +392,17 @@ Preview previewMember(const Request &r, bool settles)
     const bool offered = v.choices.contains(QStringLiteral("yh"));
     const Ledger::CreditWalk walk = Ledger::walkMemberPayment(
         r.partySn, {r.date.toString(kDay), r.amount, v.bonus, r.documentNo, offered ? v.difference() : Money()});
-    v.toCard = walk.cardAfter - walk.cardBefore;
     Money settled, writtenOff;
     for (const Settlement::Row &row : walk.rows) {
         if (row.kind == Settlement::WriteOffRow) {
             writtenOff += row.amount;
             continue;
         }
-        if (row.sale.isEmpty())
+        if (row.sale.isEmpty()) {
+            if (row.kind == Settlement::MoneyRow)
+                v.toCard += row.amount;
             continue;
+        }
         auto it = std::find_if(v.settles.begin(), v.settles.end(),
                                [&](const SettledSale &s) { return s.saleNo == row.sale; });
         if (it == v.settles.end())

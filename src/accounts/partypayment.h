@@ -68,9 +68,11 @@ struct Preview {
     // A member's payment as its save settles it after the member's other
     // documents, by the settlement rule run on the card and the open sales
     // as they stand: the card type's bonus on the money (card value), the
-    // sales it settles in the order it settles them, what it puts on the
-    // card at its own place (after any debt no sale carries), also where a
-    // sale after that place then takes it, and the note its voucher keeps.
+    // sales it settles in the order it settles them, the money no sale
+    // takes at its own place (what its voucher keeps unallocated and every
+    // list and its copy call 存入储值卡: beside the bonus, never with it),
+    // also where a sale after that place then takes it, and the note its
+    // voucher keeps.
     Money bonus;
     QList<SettledSale> settles;
     Money toCard;

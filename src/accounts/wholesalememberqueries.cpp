@@ -115,10 +115,17 @@ void openConsumption(QueryModel &into, const PeriodFilter &f)
 
 QString paymentsSql(const PeriodFilter &f, Params &params)
 {
+    // A payment taken as a voucher says, as the customer accounts list it,
+    // what of its money settled sales and what went onto the card, before
+    // the operator's own remark; 实际存入 keeps the money and the bonus.
+    const AccountSql::SpreadVoucher v = Documents::SpreadVoucher::customerReceipt(QStringLiteral("k"));
     QString sql = QStringLiteral(
-        "select a.*,b.hy_bh,b.hy_name,b.hy_jm,coalesce(a.xf_je,0)+coalesce(a.xf_yhje,0) as sjje "
-        "from jxc_hyxf a join jxc_hyxx b on a.hy_sn=b.hy_sn where a.xf_rq>=? and a.xf_rq<=? "
-        "and coalesce(a.xf_zt,'')<>'计次卡续费'");
+        "select a.*,b.hy_bh,b.hy_name,b.hy_jm,coalesce(a.xf_je,0)+coalesce(a.xf_yhje,0) as sjje,"
+        "case when k.kf_sn is null then a.xf_note else %1||case when coalesce(a.xf_note,'')<>'' then '；'||a.xf_note "
+        "else '' end end as dnote "
+        "from jxc_hyxf a join jxc_hyxx b on a.hy_sn=b.hy_sn left join jxc_khfk k on coalesce(a.xf_id,'')<>'' and "
+        "k.kf_sn=a.xf_id and k.hy_sn=a.hy_sn where a.xf_rq>=? and a.xf_rq<=? "
+        "and coalesce(a.xf_zt,'')<>'计次卡续费'").arg(AccountSql::voucherNote(v));
     bindPeriod(f, params);
     sql += AccountSql::anyLike({QStringLiteral("b.hy_bh"), QStringLiteral("b.hy_name"), QStringLiteral("b.hy_jm")},
                                AccountSql::searchKey(f.key), params);

@@ -47,7 +47,9 @@ QString consumptionSql(const PeriodFilter &f, Params &params);
 void openConsumption(QueryModel &into, const PeriodFilter &f);
 
 // The members' payments of the period with what reached the card (`sjje`:
-// paid plus bonus), newest first; count-card top-ups are left out.
+// paid plus bonus) and the remark (`dnote`: for a payment taken as a
+// voucher, what of its money settled which sales and what went onto the
+// card, then its own remark), newest first; count-card top-ups are left out.
 QString paymentsSql(const PeriodFilter &f, Params &params);
 void openPayments(QueryModel &into, const PeriodFilter &f);
 

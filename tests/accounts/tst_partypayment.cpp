@@ -605,8 +605,8 @@ private slots:
     // What a member's payment shows before it is saved is what its save
     // writes: the bonus at the card type's factor, the sales it settles by
     // its money and its bonus in the order it settles them (a sale dated
-    // back is older), what goes onto the card after a debt no sale carries,
-    // what stays owed, and the voucher's note. A payment dated back settles
+    // back is older), the money no sale takes (存入储值卡, its bonus beside
+    // it, never inside), what stays owed, and the voucher's note. A payment dated back settles
     // from its own place: a sale after it then takes from the card what the
     // payment put there.
     void memberPreviewIsWhatTheSaveWrites_data()
@@ -620,7 +620,7 @@ private slots:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("settles"); // sale:money:card, in order
         QTest::addColumn<QString>("bonus");
-        QTest::addColumn<QString>("toCard");
+        QTest::addColumn<QString>("toCard"); // money alone
         QTest::addColumn<QString>("owedAfter");
         QTest::addColumn<QString>("note");
         const QString twoSales = "XS120910010001:600:0;XS120911010001:700:0";
@@ -632,7 +632,7 @@ private slots:
             << "XS120911010001:700:0 XS120910010001:100:0" << "0" << "0" << "0" << "为销售单XS120911010001收款800元";
         QTest::newRow("a debt no sale carries first, the rest onto the card")
             << twoSales << "" << "" << "50" << "1.1" << "" << "1300" << "XS120910010001:600:0 XS120911010001:650:50"
-            << "130" << "80" << "0" << "销售单合计收款1300元，储值卡赠送130元";
+            << "130" << "50" << "0" << "销售单合计收款1300元，储值卡赠送130元";
         QTest::newRow("a sale dated back is the older")
             << twoSales << "XS120911010001" << "" << "0" << "1.1" << "" << "500" << "XS120911010001:500:50" << "50"
             << "0" << "750" << "销售单合计收款500元，储值卡赠送50元";
@@ -643,7 +643,7 @@ private slots:
             << "0" << "400" << "300" << "销售单合计收款1000元";
         QTest::newRow("dated back before the newer sale, at 1.1")
             << twoSales << "XS120910010001" << "2012-09-07" << "0" << "1.1" << "" << "1000" << "XS120910010001:600:0"
-            << "100" << "500" << "200" << "销售单合计收款1000元，储值卡赠送100元";
+            << "100" << "400" << "200" << "销售单合计收款1000元，储值卡赠送100元";
         QTest::newRow("dated back before the only sale")
             << "XS120911010001:700:0" << "" << "2012-09-07" << "0" << "1" << "" << "100" << "" << "0" << "100" << "600"
             << "";
@@ -699,10 +699,9 @@ private slots:
         QCOMPARE(scalar("select count(distinct gl_djh) from jxc_hyjs where js_djh=? and gl_djh<>''", {res.number}),
                  QString::number(v.settles.size()));
         QCOMPARE(moneyOf("select xf_yhje from jxc_hyxf where xf_id=?", {res.number}), bonus);
-        // What it put on the card at its place, beyond any debt no sale carries.
-        QCOMPARE(moneyOf("select coalesce(sum(js_je),0)-? from jxc_hyjs where js_djh=? and coalesce(gl_djh,'')=''",
-                         {partyM(debt).toVariant(), res.number}),
-                 toCard);
+        // What its money put on the card, as the voucher keeps it unallocated
+        // and its copy and the lists call 存入储值卡; its bonus is apart.
+        QCOMPARE(moneyOf("select kf_fkje from jxc_khfk where kf_sn=?", {res.number}), toCard);
         QCOMPARE(document.isEmpty() ? moneyOf("select max(-hy_zhje,0) from jxc_hyxx where hy_sn=?", {k.partySn})
                                     : moneyOf("select ls_yfje-ls_sfje from jxc_lsxsd where gl_djh=?", {document}),
                  owedAfter);

@@ -136,7 +136,7 @@ TF_Pfzw::TF_Pfzw(QWidget *parent)
                          {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}});
     cxGrid21->setSourceModel(m_consumption);
     cxGrid3->setColumns({{"xf_rq", "交费日期", 140}, {"hy_bh", "会员卡号", 100}, {"hy_name", "会员姓名", 100},
-                         {"xf_je", "续费金额", 110, DisplayFormat::MoneyPattern}, {"sjje", "实际存入", 110, DisplayFormat::MoneyPattern}, {"xf_note", "备注", 200}});
+                         {"xf_je", "续费金额", 110, DisplayFormat::MoneyPattern}, {"sjje", "实际存入", 110, DisplayFormat::MoneyPattern}, {"dnote", "备注", 200}});
     cxGrid3->setFooter({{"xf_rq", GridFooter::Text, "记录数："}, {"hy_bh", GridFooter::Count},
                         {"xf_je", GridFooter::Sum}, {"sjje", GridFooter::Sum}});
     cxGrid3->setSourceModel(m_payments);
@@ -464,7 +464,7 @@ void TF_Pfzw::printPayments()
 {
     printPeriodList(cxGrid3, QStringLiteral("会员续费情况表"), tdate31, tdate32,
                     {{"xf_rq", "续费日期"}, {"hy_bh", "会员卡号"}, {"hy_name", "会员姓名"}, {"xf_je", "续费金额"},
-                     {"sjje", "实际存入"}, {"xf_note", "备注"}},
+                     {"sjje", "实际存入"}, {"dnote", "备注"}},
                     {"xf_je", "sjje"});
 }
 

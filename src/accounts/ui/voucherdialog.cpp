@@ -219,13 +219,15 @@ void VoucherDialog::buildOpenItems()
                         {m_side.party + QStringLiteral("_name"), {}, 0, {}, true}, {"dnote", {}, 0, {}, true}});
     cxGrid->setFooter({{"djh", GridFooter::Count, "单据数量:"}, {"yfje", GridFooter::Sum}, {"sfje", GridFooter::Sum},
                        {"czkje", GridFooter::Sum}, {"yhje", GridFooter::Sum}, {"wfje", GridFooter::Sum}});
-    // A sale to be settled is marked light green: the skin's current row
-    // is yellow, and an unpaid sale under the cursor must not look marked.
+    // A sale to be settled is marked light green. The list is read only and
+    // nothing acts on a row of it, so no row is selected: the skin's yellow
+    // current row would hide the mark (with one open sale, always).
     cxGrid->setBackground([this](int sourceRow, const QString &) {
         return m_settled.contains(cxGrid->model()->sourceValue(sourceRow, QStringLiteral("djh")).toString())
                    ? QColor(0xd6, 0xef, 0xc7)
                    : QColor();
     });
+    cxGrid->view()->setSelectionMode(QAbstractItemView::NoSelection);
     cxGrid->view()->horizontalHeader()->setStretchLastSection(true);
     cxGrid->setSourceModel(m_openItems);
 }
@@ -429,9 +431,7 @@ void VoucherDialog::print()
             if (f.party == PartyPayment::Party::Member) {
                 const PartyPayment::Preview v = PartyPayment::preview(f.party, request());
                 f.note = v.note;
-                f.onCard = f.amount;
-                for (const PartyPayment::SettledSale &s : v.settles)
-                    f.onCard -= s.money;
+                f.onCard = v.toCard;
             }
             c = DocumentPrint::voucherPrint(f);
         }))

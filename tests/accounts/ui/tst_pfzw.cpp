@@ -16,6 +16,8 @@
 #include "widgethelpers.h"
 
 #include <QCheckBox>
+#include <QColor>
+#include <QImage>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
@@ -321,6 +323,57 @@ private slots:
         QCOMPARE(scalar("select group_concat(gl_djh||':'||(ls_yfje-ls_sfje),',') from "
                         "(select * from jxc_lsxsd where hy_sn='200005' order by ls_xsrq)"),
                  QStringLiteral("XS240315010002:0.0,XS240312010001:11.0,XS240315010001:10.0"));
+    }
+
+    // At the card type's factor 1.1, 300 paid toward 76 owed: the voucher
+    // shows the bonus of 30 beside the 224 its money puts on the card, as
+    // its print and the payment record say it, and the record says that 76
+    // of it paid the sale (实际存入 keeps money and bonus: 330).
+    void paymentAtFactorSplitsWhatGoesOnTheCard()
+    {
+        member("200006", "8006", "周批发", -76, 0);
+        dm().execSql("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3) values ('100003','储值九折',0,1.1,0,0)");
+        dm().execSql("update jxc_hyxx set hh_sn='100003' where hy_sn='200006'");
+        dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,hy_sn,ls_zt,ck_sn,ls_xsrq,ls_yfje,ls_sfje,pos_xj,pos_czk,ls_yhje,"
+                     "u_sn,a_name,ls_note) values ('XS240312010009','200006','200006','pf','100001','2024-03-12 10:00:00',"
+                     "76,0,0,0,0,'100002','admin','')");
+        QString bonus, toCard, left, remark, credited;
+        QColor markShown;
+        QVERIFY(whileOpen<TF_Pfzw>([&](TF_Pfzw *w) {
+            QVERIFY(w->cxGrid11->locate(QStringLiteral("hy_sn"), QStringLiteral("200006")));
+            ModalSteps steps;
+            steps.then(QString(), [&](QWidget *m) {
+                     auto *v = qobject_cast<TF_WlzwKh_SK *>(m);
+                     QVERIFY(v);
+                     v->tfkje->setValue(300);
+                     // The one open sale, the grid's first row, shows the
+                     // mark that it will be settled.
+                     QTableView *view = v->cxGrid->view();
+                     const QImage shot = view->viewport()->grab().toImage();
+                     markShown = shot.pixelColor(view->columnViewportPosition(1) + 3, view->rowViewportPosition(0) + 3);
+                     bonus = v->zsje->text();
+                     toCard = v->crje->text();
+                     left = v->syqk->text();
+                     QTest::keyClick(v, Qt::Key_F8);
+                     v->btnOK->click();
+                 })
+                .answer(QMessageBox::Yes);
+            steps.start();
+            click(w, "btn_FuKuan");
+            w->cxPage->setCurrentIndex(TF_Pfzw::PaymentsPage);
+            QVERIFY(w->cxGrid3->locate(QStringLiteral("hy_bh"), QStringLiteral("8006")));
+            credited = w->cxGrid3->model()->textAt(w->cxGrid3->currentRow(), w->cxGrid3->model()->columnOf(QStringLiteral("sjje")));
+            remark = w->cxGrid3->model()->textAt(w->cxGrid3->currentRow(), w->cxGrid3->model()->columnOf(QStringLiteral("dnote")));
+            w->close();
+        }));
+        QCOMPARE(markShown, QColor(0xd6, 0xef, 0xc7));
+        QCOMPARE(bonus + "/" + toCard + "/" + left, QStringLiteral("￥30.00/￥224.00/￥0.00"));
+        QCOMPARE(m_print.jobs.size(), 1);
+        QCOMPARE(m_print.jobs.first().report.variable(QStringLiteral("pnote")),
+                 QStringLiteral("销售单合计收款300元，储值卡赠送30元，存入储值卡224元"));
+        QCOMPARE(scalar("select kf_fkje from jxc_khfk where hy_sn='200006'").toDouble(), 224.0);
+        QCOMPARE(credited, QStringLiteral("￥330.00"));
+        QCOMPARE(remark, QStringLiteral("￥76.00已核销到XS240312010009，￥224.00存入储值卡"));
     }
 
     // "高级查询" with points > 100 confirmed narrows once; F2 lists again
