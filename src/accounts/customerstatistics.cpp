@@ -276,13 +276,22 @@ void openReceipts(QueryModel &into, const Filter &f)
 QString eventsSql(const Filter &f, QVariantList &p)
 {
     const QString a = QStringLiteral("a");
+    // A voucher's row reads what it did not put on a sale, as the documents
+    // list reads it: the sales it paid hold that money in their own 实收, so
+    // the trail counts it once. One spread in full shows no money, its note
+    // saying where it went; a member's payment shows what it put on the card.
+    const AccountSql::SpreadVoucher v = Documents::SpreadVoucher::customerReceipt(a);
     QString arms = partyArm(QStringLiteral("a.kf_fkrq"), f, p, QStringLiteral(
         "select a.kf_sn as djh,a.kf_fkrq as rq,case when a.kf_fkfs='期初应收' then '期初应付' "
         "when coalesce(a.gl_djh,'')='' then '付款自动分配' else '对单据付款' end as fktype,0 as yfje,"
-        "coalesce(a.kf_je,0) as sfje,%5 as czkje,0 as yhje,0 as wfje,a.kf_note as dnote,a.a_name,a.kh_sn,%1 as kh_name,"
+        "%5 as sfje,%6 as czkje,0 as yhje,0 as wfje,%7 as dnote,a.a_name,a.kh_sn,%1 as kh_name,"
         "%2 as kh_jm,"
         "c.u_name,'' as ck_name from jxc_khfk a join jxc_user c on a.u_sn=c.u_sn%3 "
-        "where (coalesce(a.kf_je,0)<>0 or a.kf_fkfs='期初应收')%4").replace(QStringLiteral("%5"), Ledger::voucherCardPartSql(a)));
+        "where (coalesce(a.kf_je,0)<>0 or a.kf_fkfs='期初应收')%4")
+        .replace(QStringLiteral("%5"), AccountSql::unlessSpread(v, QStringLiteral(
+                                           "case when coalesce(a.kf_je,0)<>0 then coalesce(a.kf_fkje,0) else 0 end")))
+        .replace(QStringLiteral("%6"), AccountSql::unlessSpread(v, Ledger::voucherCardPartSql(a)))
+        .replace(QStringLiteral("%7"), AccountSql::voucherNote(v)));
     arms += documentArm(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_xsrq"),
                         QStringLiteral("a.gl_djh,a.ls_xsrq,'商品销售',round(coalesce(a.ls_yfje,0)+coalesce(a.ls_yhje,0),4),")
                             + AccountSql::saleMoney(a) + QLatin1Char(',') + AccountSql::saleCardPart(a)

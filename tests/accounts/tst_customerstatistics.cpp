@@ -291,9 +291,15 @@ private slots:
             got << m->value(r, "djh").toString() + QLatin1Char(':') + m->value(r, "fktype").toString() + QLatin1Char('/')
                     + customerstatisticsMoney(m->value(r, "yfje")) + QLatin1Char('/') + customerstatisticsMoney(m->value(r, "sfje")) + QLatin1Char('/')
                     + customerstatisticsMoney(m->value(r, "wfje"));
-        QCOMPARE(got, QStringList({Opening + ":期初应付/0.00/0.00/0.00", ForSale + ":对单据付款/0.00/30.00/0.00",
-                                   customerworld::SpentVoucher + ":付款自动分配/0.00/500.00/0.00",
-                                   customerworld::OpenVoucher + ":付款自动分配/0.00/300.00/0.00"}));
+        // A voucher reads what it did not put on a sale: the sales it paid
+        // hold the rest in their own 实收, so the trail counts it once; one
+        // spent in full shows none and says where it went.
+        QCOMPARE(got, QStringList({Opening + ":期初应付/0.00/0.00/0.00", ForSale + ":对单据付款/0.00/null/0.00",
+                                   customerworld::SpentVoucher + ":付款自动分配/0.00/null/0.00",
+                                   customerworld::OpenVoucher + ":付款自动分配/0.00/100.00/0.00"}));
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->value(r, "djh").toString() == ForSale)
+                QCOMPARE(m->value(r, "dnote").toString(), QStringLiteral("￥30.00已核销到") + customerworld::PartPaid);
         // The member sharing the code has its sales and return as its own.
         // The card's part of a sale stands apart from the money.
         m = opened(&CustomerStatistics::openEvents, "王会员");
