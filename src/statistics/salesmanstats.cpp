@@ -16,6 +16,16 @@ const QString Day = QStringLiteral("yyyy-MM-dd");
 // onto the member's card), as the accounts read it.
 const QString ReturnCard = QStringLiteral("coalesce(%1.pos_czk,0)");
 
+// A signed stored-value part (positive: the card paid; negative: value put
+// on the card) as the two columns that show it apart, the card's spending
+// (czzf) and what was put on it (czcr), each positive: a sum of the signed
+// part nets a deposit against spending and reads as neither. `aggregate`
+// sums each over a group.
+QString cardColumns(const QString &part, const QString &aggregate = QString())
+{
+    return QStringLiteral("%2(max(%1,0)) as czzf,%2(max(-(%1),0)) as czcr").arg(part, aggregate);
+}
+
 // round(profit/amount*100,2), 0 when the amount is 0.
 QString rate(const QString &amount, const QString &profit)
 {
@@ -138,10 +148,10 @@ Statement journalDocuments(const Criteria &c, const QString &flag, const QString
                            "max(a.gl_kdrq) as rq,max(%1) as yfje,max(round(%2-%8,4)) as sfje,max(%8) as czkje,"
                            "sum(a.gl_lr) as lr,%3 as lrl,"
                            "'%4' as fktype,max(a.u_name) as uname,max(b.%5) as dnote,max(a.a_name) as aname,"
-                           "max(a.ck_name) as ckname from jxc_goodslist a join %6 b on b.gl_djh=a.gl_djh "
+                           "max(a.ck_name) as ckname,%9 from jxc_goodslist a join %6 b on b.gl_djh=a.gl_djh "
                            "where a.gl_flag='%7' and ")
                 .arg(due, paid, rate(QStringLiteral("max(%1)").arg(due), QStringLiteral("sum(a.gl_lr)")), kindText,
-                     note, header, flag, card);
+                     note, header, flag, card, cardColumns(card, QStringLiteral("max")));
     s.sql += period(QStringLiteral("a.gl_kdrq"), c.from, c.to, s.params) + QStringLiteral(" group by a.gl_djh");
     return s;
 }
@@ -156,7 +166,9 @@ Statement receipts(const Criteria &c)
                                         "a.kf_fkrq as rq,%1 as yfje,%2 as sfje,")
                              + Ledger::voucherCardPartSql(QStringLiteral("a"))
                              + QStringLiteral(" as czkje,0 as lr,0 as lrl,a.kf_fkfs as fktype,c.u_name as uname,%3 as dnote,"
-                                              "a.a_name as aname,'' as ckname from jxc_khfk a "),
+                                              "a.a_name as aname,'' as ckname,")
+                             + cardColumns(Ledger::voucherCardPartSql(QStringLiteral("a")))
+                             + QStringLiteral(" from jxc_khfk a "),
                          QStringLiteral("left join jxc_khxx b on coalesce(a.hy_sn,'')='' and a.kh_sn=b.kh_sn "
                                         "left join jxc_hyxx h on a.hy_sn=h.hy_sn "
                                         "join jxc_user c on a.u_sn=c.u_sn where coalesce(b.kh_sn,h.hy_sn) is not null and "),
@@ -170,9 +182,10 @@ Statement receipts(const Criteria &c)
 QString salesSums(const QString &keys, const QString &group, const QString &narrow, const QDate &from, const QDate &to,
                   Params &params)
 {
-    return QStringLiteral("(select %1,sum(ls_yfje) as yfje,sum(round(coalesce(ls_sfje,0)-%2,4)) as sfje,sum(%2) as czkje "
-                          "from jxc_lsxsd x where %3")
-               .arg(keys, Ledger::storedValuePartSql(QStringLiteral("x")), narrow)
+    const QString card = Ledger::storedValuePartSql(QStringLiteral("x"));
+    return QStringLiteral("(select %1,sum(ls_yfje) as yfje,sum(round(coalesce(ls_sfje,0)-%2,4)) as sfje,sum(%2) as czkje,"
+                          "%4 from jxc_lsxsd x where %3")
+               .arg(keys, card, narrow, cardColumns(card, QStringLiteral("sum")))
            + period(QStringLiteral("ls_xsrq"), from, to, params) + QStringLiteral(" group by %1)").arg(group);
 }
 
@@ -263,25 +276,30 @@ Statement performance(const QDate &from, const QDate &to, const QString &salesma
     // Each level names what the one inside computed, so no select list
     // refers to an alias of its own.
     s.sql = QStringLiteral(
-        "select u_sn,u_name,yfje,thje,xssfje,thsfje,khfkje,sfje,czkje,hjje,hjje-sfje-czkje as wfje,u_tc,"
+        "select u_sn,u_name,yfje,thje,xssfje,thsfje,khfkje,sfje,czkje,czzf,czcr,hjje,hjje-sfje-czkje as wfje,u_tc,"
         "(sfje+czkje)*u_tc*0.01 as tcje from ("
-        "select u_sn,u_name,yfje,thje,xssfje,thsfje,khfkje,xssfje+thsfje+khfkje as sfje,czkje,yfje-thje as hjje,u_tc from ("
+        "select u_sn,u_name,yfje,thje,xssfje,thsfje,khfkje,xssfje+thsfje+khfkje as sfje,czkje,czzf,czcr,"
+        "yfje-thje as hjje,u_tc from ("
         "select a.u_sn,a.u_name,coalesce(b.yfje,0) as yfje,-coalesce(c.thje,0) as thje,"
         "coalesce(b.sfje,0) as xssfje,coalesce(c.thsfje,0) as thsfje,coalesce(d.fkje,0) as khfkje,"
-        "coalesce(b.czkje,0)+coalesce(c.czkje,0)+coalesce(d.czkje,0) as czkje,coalesce(a.u_tc,0) as u_tc "
+        "coalesce(b.czkje,0)+coalesce(c.czkje,0)+coalesce(d.czkje,0) as czkje,"
+        "coalesce(b.czzf,0)+coalesce(c.czzf,0)+coalesce(d.czzf,0) as czzf,"
+        "coalesce(b.czcr,0)+coalesce(c.czcr,0)+coalesce(d.czcr,0) as czcr,coalesce(a.u_tc,0) as u_tc "
         "from jxc_user a left join ");
     s.sql += salesSums(QStringLiteral("u_sn"), QStringLiteral("u_sn"), QString(), from, to, s.params);
     s.sql += QStringLiteral(" b on b.u_sn=a.u_sn "
                             "left join (select u_sn,sum(th_yfje) as thje,sum(round(coalesce(th_sfje,0)-%1,4)) as thsfje,"
-                            "sum(%1) as czkje from jxc_xsthd x where ")
-                 .arg(ReturnCard.arg(QStringLiteral("x")));
+                            "sum(%1) as czkje,%2 from jxc_xsthd x where ")
+                 .arg(ReturnCard.arg(QStringLiteral("x")),
+                      cardColumns(ReturnCard.arg(QStringLiteral("x")), QStringLiteral("sum")));
     s.sql += period(QStringLiteral("th_xsrq"), from, to, s.params);
     // A voucher's money is collected when paid; what a member's payment put
     // on the card is its card part, so the card's later spending on a sale
     // adds nothing to what was collected.
     s.sql += QStringLiteral(" group by u_sn) c on c.u_sn=a.u_sn "
-                            "left join (select u_sn,sum(kf_fkje) as fkje,sum(%1) as czkje from jxc_khfk x where ")
-                 .arg(Ledger::voucherCardPartSql(QStringLiteral("x")));
+                            "left join (select u_sn,sum(kf_fkje) as fkje,sum(%1) as czkje,%2 from jxc_khfk x where ")
+                 .arg(Ledger::voucherCardPartSql(QStringLiteral("x")),
+                      cardColumns(Ledger::voucherCardPartSql(QStringLiteral("x")), QStringLiteral("sum")));
     s.sql += period(QStringLiteral("kf_fkrq"), from, to, s.params);
     s.sql += QStringLiteral(" group by u_sn) d on d.u_sn=a.u_sn where a.u_name<>''");
     equal(s.sql, s.params, QStringLiteral("a.u_sn"), salesmanSn);
@@ -299,10 +317,11 @@ Statement customers(const QDate &from, const QDate &to, const QString &salesmanS
     // to it. Customers come first, each series in the order of its records.
     Statement s;
     s.sql = QStringLiteral(
-        "select kh_sn,kh_name,yfje,thje,sfje,czkje,yfje-thje as hjje,yfje-thje-sfje-czkje as wfje from ("
+        "select kh_sn,kh_name,yfje,thje,sfje,czkje,czzf,czcr,yfje-thje as hjje,yfje-thje-sfje-czkje as wfje from ("
         "select case when b.hy='' then 0 else 1 end as kh_order,coalesce(k.id,h.id) as kh_id,b.kh_sn,"
-        "coalesce(h.hy_name,k.kh_name) as kh_name,b.yfje,b.thje,b.sfje,b.czkje from ("
-        "select hy,kh_sn,sum(yfje) as yfje,sum(thje) as thje,sum(sfje) as sfje,sum(czkje) as czkje from ("
+        "coalesce(h.hy_name,k.kh_name) as kh_name,b.yfje,b.thje,b.sfje,b.czkje,b.czzf,b.czcr from ("
+        "select hy,kh_sn,sum(yfje) as yfje,sum(thje) as thje,sum(sfje) as sfje,sum(czkje) as czkje,"
+        "sum(max(czkje,0)) as czzf,sum(max(-czkje,0)) as czcr from ("
         "select coalesce(hy_sn,'') as hy,kh_sn,coalesce(ls_yfje,0) as yfje,0 as thje,"
         "round(coalesce(ls_sfje,0)-%1,4) as sfje,%1 as czkje from jxc_lsxsd x where u_sn=? and ")
                 .arg(Ledger::storedValuePartSql(QStringLiteral("x")));

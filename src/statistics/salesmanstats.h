@@ -30,7 +30,8 @@ struct Criteria {
 // One row per sale, sales return and customer receipt, newest first: djh,
 // khsn, khname, rq, yfje, sfje (money alone), czkje (the member's stored
 // value that paid, negative where it took a return's value), lr, lrl,
-// fktype, uname, dnote, aname, ckname.
+// fktype, uname, dnote, aname, ckname, and czkje apart as czzf (what the
+// card paid) and czcr (what was put on the card), each positive.
 // A sale's yfje is the amount before the written-off discount; a return
 // shows its stored negative amounts; a receipt of x shows x as sfje when
 // positive, -x as yfje when negative, and has no warehouse; one spread in
@@ -56,14 +57,17 @@ Statement lines(const Criteria &c);
 // thsfje, khfkje, sfje (the money collected), czkje (what members' stored
 // value settled, less what was put on it: a member's payment's money on the
 // card is collected once, when paid), hjje (net sales), wfje (outstanding), u_tc (rate in
-// percent), tcje (commission on what was collected: money and stored value).
+// percent), tcje (commission on what was collected: money and stored value);
+// czkje apart: czzf (what the card paid) and czcr (what was put on it), so
+// that neither is read as the net of the other.
 // salesmanSn empty: every employee.
 Statement performance(const QDate &from, const QDate &to, const QString &salesmanSn = QString());
 // One row per party of this salesman's sales, returns and receipts in the
 // period: kh_sn, kh_name, yfje, thje, sfje (money received on the sales and
 // receipts less the money paid back on the returns), czkje (the stored-value
 // part: what the card paid, less what returns and a member's payments put on
-// it), hjje, wfje. The rows add up to the salesman's line of performance().
+// it; czzf and czcr apart as in performance()), hjje, wfje. The rows add up
+// to the salesman's line of performance().
 Statement customers(const QDate &from, const QDate &to, const QString &salesmanSn);
 
 }

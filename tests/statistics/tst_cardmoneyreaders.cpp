@@ -87,6 +87,18 @@ class TestCardMoneyReaders : public QObject {
         const Statement s = SalesmanSalesStats::performance(CardDay, CardDay, BusinessFixture::Salesman);
         return statementRows(s.sql, s.params, {"hjje", "sfje", "czkje", "wfje", "tcje"}).join(QLatin1Char(','));
     }
+    // The card's spending and what was put on it, apart: on his line, and
+    // summed over his customers.
+    static QString cardApart()
+    {
+        const Statement s = SalesmanSalesStats::performance(CardDay, CardDay, BusinessFixture::Salesman);
+        QStringList out = statementRows(s.sql, s.params, {"czzf", "czcr"});
+        QStringList sums;
+        for (const Money &m : cardSums(SalesmanSalesStats::customers(CardDay, CardDay, BusinessFixture::Salesman),
+                                       {"czzf", "czcr"}))
+            sums << m.toFixed(2);
+        return out.join(QLatin1Char(',')) + QLatin1Char('/') + sums.join(QLatin1Char('|'));
+    }
     // The sum of his customers' lines, as the line's first four.
     static QString customersSum()
     {
@@ -141,8 +153,13 @@ private slots:
         // earns when it settles one.
         QCOMPARE(commission() - before, Money::fromString(u"5.32"));
         QVERIFY(!salesmanLine().section(QLatin1Char('|'), 3, 3).startsWith(QLatin1Char('-')));
+        // The 224 put on the card is not read against the 118.40 the day's
+        // sales took from cards: each stands apart, and the sale the card
+        // then pays adds to what it spent.
+        QCOMPARE(cardApart(), QStringLiteral("118.40|224.00/118.40|224.00"));
         buyOnCredit();
         QCOMPARE(salesmanLine().section(QLatin1Char('|'), 0, 3), customersSum());
+        QCOMPARE(cardApart(), QStringLiteral("342.40|224.00/342.40|224.00"));
         QCOMPARE(commission() - before, Money::fromString(u"5.32") + Money::fromString(u"15.68"));
 
         // The voucher in his documents list: the money received, and what of

@@ -97,23 +97,27 @@ void TF_Ywyxstj::buildDocumentGrids(QWidget *tab1)
 {
     cxGrid1View = grid(tab1, "cxGrid1View",
                        {{"djh", QStringLiteral("单据号"), 105},
-                        {"rq", QStringLiteral("开单日期"), 80, DisplayFormat::DayFormat},
-                        {"uname", QStringLiteral("业务员"), 55},
-                        {"ckname", QStringLiteral("仓库名称"), 65},
-                        {"fktype", QStringLiteral("单据说明"), 65},
-                        {"yfje", QStringLiteral("应付金额"), 80, DisplayFormat::MoneyPattern},
-                        {"sfje", QStringLiteral("实付金额"), 80, DisplayFormat::MoneyPattern},
-                        {"czkje", QStringLiteral("储值卡"), 56, DisplayFormat::StoredValuePattern},
-                        {"lr", QStringLiteral("利润"), 80, DisplayFormat::MoneyPattern},
+                        {"rq", QStringLiteral("开单日期"), 72, DisplayFormat::DayFormat},
+                        {"uname", QStringLiteral("业务员"), 50},
+                        {"ckname", QStringLiteral("仓库名称"), 56},
+                        {"fktype", QStringLiteral("单据说明"), 60},
+                        {"yfje", QStringLiteral("应付金额"), 70, DisplayFormat::MoneyPattern},
+                        {"sfje", QStringLiteral("实付金额"), 70, DisplayFormat::MoneyPattern},
+                        // What the card paid, and apart what was put on it:
+                        // their sum would read as a deposit or a spending
+                        // that nobody made.
+                        {"czzf", QStringLiteral("储值卡"), 60, DisplayFormat::MoneyPattern},
+                        {"czcr", QStringLiteral("存入储值卡"), 70, DisplayFormat::MoneyPattern},
+                        {"lr", QStringLiteral("利润"), 66, DisplayFormat::MoneyPattern},
                         {"lrl", QStringLiteral("毛利率(%)"), 65, DisplayFormat::PercentPattern},
-                        {"aname", QStringLiteral("操作员"), 50},
-                        {"khname", QStringLiteral("客户名称"), 90},
-                        {"dnote", QStringLiteral("备注"), 70},
+                        {"aname", QStringLiteral("操作员"), 48},
+                        {"khname", QStringLiteral("客户名称"), 60},
+                        {"dnote", QStringLiteral("备注"), 46},
                         {"khsn", {}, 0, {}, true}},
                        QStringLiteral("khname"), &m_docs);
     cxGrid1View->setFooter({{"djh", GridFooter::Count, QStringLiteral("单据合计：")},
-                            {"yfje", GridFooter::Sum}, {"sfje", GridFooter::Sum}, {"czkje", GridFooter::Sum},
-                            {"lr", GridFooter::Sum}});
+                            {"yfje", GridFooter::Sum}, {"sfje", GridFooter::Sum}, {"czzf", GridFooter::Sum},
+                            {"czcr", GridFooter::Sum}, {"lr", GridFooter::Sum}});
     cxGrid11View = documentLinesGrid(tab1, &m_docLines);
 }
 
@@ -222,37 +226,39 @@ QWidget *TF_Ywyxstj::buildPerformanceTab()
 void TF_Ywyxstj::buildPerformanceGrids(QWidget *tab2)
 {
     cxGrid4View = grid(tab2, "cxGrid4View",
-                       {{"u_name", QStringLiteral("业务员名称"), 120},
-                        {"yfje", QStringLiteral("销售金额"), 110, DisplayFormat::MoneyPattern},
-                        {"thje", QStringLiteral("退货金额"), 100, DisplayFormat::MoneyPattern},
-                        {"hjje", QStringLiteral("合计金额"), 110, DisplayFormat::MoneyPattern},
-                        {"sfje", QStringLiteral("已回收金额"), 110, DisplayFormat::MoneyPattern},
-                        {"czkje", QStringLiteral("储值卡"), 90, DisplayFormat::StoredValuePattern},
-                        {"wfje", QStringLiteral("未回收金额"), 110, DisplayFormat::MoneyPattern},
+                       {{"u_name", QStringLiteral("业务员名称"), 90},
+                        {"yfje", QStringLiteral("销售金额"), 95, DisplayFormat::MoneyPattern},
+                        {"thje", QStringLiteral("退货金额"), 90, DisplayFormat::MoneyPattern},
+                        {"hjje", QStringLiteral("合计金额"), 95, DisplayFormat::MoneyPattern},
+                        {"sfje", QStringLiteral("已回收金额"), 95, DisplayFormat::MoneyPattern},
+                        {"czzf", QStringLiteral("储值卡"), 90, DisplayFormat::MoneyPattern},
+                        {"czcr", QStringLiteral("存入储值卡"), 90, DisplayFormat::MoneyPattern},
+                        {"wfje", QStringLiteral("未回收金额"), 95, DisplayFormat::MoneyPattern},
                         {"u_tc", QStringLiteral("提成比例"), 70},
-                        {"tcje", QStringLiteral("提成金额"), 100, DisplayFormat::MoneyPattern},
+                        {"tcje", QStringLiteral("提成金额"), 90, DisplayFormat::MoneyPattern},
                         {"u_sn", {}, 0, {}, true}},
                        QStringLiteral("u_name"), &m_performance);
     cxGrid4View->setBands({{QStringLiteral(" "), {"u_name"}},
                            {QStringLiteral("销售商品往来金额"), {"yfje", "thje", "hjje"}},
-                           {QStringLiteral("结账金额"), {"sfje", "czkje", "wfje"}},
+                           {QStringLiteral("结账金额"), {"sfje", "czzf", "czcr", "wfje"}},
                            {QStringLiteral("员工提成"), {"u_tc", "tcje"}}});
     cxGrid4View->setFooter({{"u_name", GridFooter::Count, QStringLiteral("业务员数量:")},
                             {"yfje", GridFooter::Sum}, {"thje", GridFooter::Sum}, {"hjje", GridFooter::Sum},
-                            {"sfje", GridFooter::Sum}, {"czkje", GridFooter::Sum}, {"wfje", GridFooter::Sum},
-                            {"tcje", GridFooter::Sum}});
+                            {"sfje", GridFooter::Sum}, {"czzf", GridFooter::Sum}, {"czcr", GridFooter::Sum},
+                            {"wfje", GridFooter::Sum}, {"tcje", GridFooter::Sum}});
     cxGrid5View = grid(tab2, "cxGrid5View",
                        {{"kh_name", QStringLiteral("客户名称"), 200},
                         {"hjje", QStringLiteral("销售合计金额"), 130, DisplayFormat::MoneyPattern},
                         {"sfje", QStringLiteral("已回收金额"), 130, DisplayFormat::MoneyPattern},
-                        {"czkje", QStringLiteral("储值卡"), 110, DisplayFormat::StoredValuePattern},
+                        {"czzf", QStringLiteral("储值卡"), 100, DisplayFormat::MoneyPattern},
+                        {"czcr", QStringLiteral("存入储值卡"), 100, DisplayFormat::MoneyPattern},
                         {"wfje", QStringLiteral("未回收金额"), 130, DisplayFormat::MoneyPattern},
                         {"yfje", {}, 0, {}, true},
                         {"thje", {}, 0, {}, true}},
                        QStringLiteral("kh_name"), &m_customers);
     cxGrid5View->setFooter({{"kh_name", GridFooter::Count, QStringLiteral("客户合计：")},
-                            {"hjje", GridFooter::Sum}, {"sfje", GridFooter::Sum}, {"czkje", GridFooter::Sum},
-                            {"wfje", GridFooter::Sum}});
+                            {"hjje", GridFooter::Sum}, {"sfje", GridFooter::Sum}, {"czzf", GridFooter::Sum},
+                            {"czcr", GridFooter::Sum}, {"wfje", GridFooter::Sum}});
 }
 
 void TF_Ywyxstj::connectActions()
@@ -463,10 +469,13 @@ void TF_Ywyxstj::btn_PrinClick()
                    {QStringLiteral("fktype"), QStringLiteral("单据说明")},
                    {QStringLiteral("yfje"), QStringLiteral("应付金额")},
                    {QStringLiteral("sfje"), QStringLiteral("实付金额")},
-                   {QStringLiteral("czkje"), QStringLiteral("储值卡")},
+                   {QStringLiteral("czzf"), QStringLiteral("储值卡")},
+                   {QStringLiteral("czcr"), QStringLiteral("存入储值卡")},
                    {QStringLiteral("lr"), QStringLiteral("利润")},
                    {QStringLiteral("dnote"), QStringLiteral("备注")}},
-                  {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("czkje"), QStringLiteral("lr")}, {},
+                  {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("czzf"), QStringLiteral("czcr"),
+                   QStringLiteral("lr")},
+                  {},
                   QStringLiteral("uname"));
         break;
     case 1:
@@ -500,13 +509,14 @@ void TF_Ywyxstj::btn_Prin2Click()
                {QStringLiteral("thje"), QStringLiteral("退货金额")},
                {QStringLiteral("hjje"), QStringLiteral("合计金额")},
                {QStringLiteral("sfje"), QStringLiteral("已收回金额")},
-               {QStringLiteral("czkje"), QStringLiteral("储值卡")},
+               {QStringLiteral("czzf"), QStringLiteral("储值卡")},
+               {QStringLiteral("czcr"), QStringLiteral("存入储值卡")},
                {QStringLiteral("wfje"), QStringLiteral("未收回金额")},
                {QStringLiteral("u_tc"), QStringLiteral("提成比例")},
                {QStringLiteral("tcje"), QStringLiteral("提成金额")}},
               {QStringLiteral("yfje"), QStringLiteral("thje"), QStringLiteral("hjje"), QStringLiteral("sfje"),
-               QStringLiteral("czkje"), QStringLiteral("wfje"), QStringLiteral("tcje")},
-              {{QStringLiteral(" "), 1}, {QStringLiteral("销售商品往来金额"), 3}, {QStringLiteral("结账金额"), 3},
+               QStringLiteral("czzf"), QStringLiteral("czcr"), QStringLiteral("wfje"), QStringLiteral("tcje")},
+              {{QStringLiteral(" "), 1}, {QStringLiteral("销售商品往来金额"), 3}, {QStringLiteral("结账金额"), 4},
                {QStringLiteral("员工提成"), 2}});
 }
 

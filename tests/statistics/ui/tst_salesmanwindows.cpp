@@ -212,7 +212,8 @@ private slots:
     }
 
     // A sale overpaid with the rest put on the card reads so in the
-    // documents, as the sales document query and the sale's copy say it.
+    // documents, as the sales document query and the sale's copy say it:
+    // under 存入储值卡, the card having paid nothing.
     void cardPartPutOnTheCard()
     {
         QVERIFY(dm().execSql("update jxc_lsxsd set ls_sfje=ls_yfje,pos_xj=1028.75,pos_czk=-28.75 where gl_djh='XS1'") > 0);
@@ -222,8 +223,11 @@ private slots:
         const int row = m->find(QStringLiteral("djh"), QStringLiteral("XS1"));
         QVERIFY(row >= 0);
         QCOMPARE(m->textAt(row, m->columnOf(QStringLiteral("sfje"))) + QLatin1Char('/')
-                     + m->textAt(row, m->columnOf(QStringLiteral("czkje"))),
-                 QStringLiteral("￥1,028.75/存入￥28.75"));
+                     + m->textAt(row, m->columnOf(QStringLiteral("czzf"))) + QLatin1Char('/')
+                     + m->textAt(row, m->columnOf(QStringLiteral("czcr"))),
+                 QStringLiteral("￥1,028.75/￥0.00/￥28.75"));
+        // The footers sum each apart: nothing the card paid reads as a deposit.
+        QCOMPARE(w.cxGrid1View->footerText(QStringLiteral("czcr")), QStringLiteral("￥28.75"));
     }
 
     // "查看单据" previews a sale, a return and a receipt; on the goods page
