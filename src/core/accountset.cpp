@@ -10,12 +10,14 @@
 #include "platform/fileops.h"
 
 #include <QLoggingCategory>
+#include <QCryptographicHash>
 #include <QScopeGuard>
 #include <QDir>
 #include <QFile>
 #include <QStorageInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <sqlite3.h>
@@ -89,6 +91,92 @@ bool createComplete(const QString &path, const std::function<bool(const QString 
 
 }
 
+namespace {
+
+QList<AddedStep> &addedSteps()
+{
+    static QList<AddedStep> steps;
+    return steps;
+}
+
+constexpr qint64 bitOf(int step)
+{
+    return qint64(1) << step;
+}
+
+// The core's own steps, each its bits: a registry changed later gives each
+// a bit more, never one given before, and ShapeOfTheSteps the digest its
+// steps then bring a set to.
+constexpr qint64 TablesSteps = bitOf(0);
+constexpr qint64 IndexesSteps = bitOf(1);
+constexpr QLatin1StringView ShapeOfTheSteps("17691fb04a40b571");
+
+// The registry's tables and indexes, digested.
+QByteArray registryShape()
+{
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    for (const Schema::Table &t : Schema::tables()) {
+        digest.addData(Schema::createTableSql(t).toUtf8());
+        for (const QString &ix : Schema::createIndexSql(t))
+            digest.addData(ix.toUtf8());
+    }
+    return digest.result().toHex().left(16);
+}
+
+// The steps the set has been through (0: a set of an earlier build, which
+// kept no record).
+qint64 stepsRecorded(TF_DataModule &dm)
+{
+    return dm.queryScalar(QStringLiteral("pragma user_version")).toLongLong();
+}
+
+// Adds `steps` to the set's record, in the caller's transaction.
+void record(TF_DataModule &dm, qint64 steps)
+{
+    const qint64 now = stepsRecorded(dm);
+    if ((now | steps) != now)
+        dm.execSql(QStringLiteral("pragma user_version=%1").arg(now | steps));
+}
+
+void recordEveryStep(TF_DataModule &dm)
+{
+    qint64 steps = TablesSteps | IndexesSteps;
+    for (const AddedStep &a : std::as_const(addedSteps()))
+        steps |= bitOf(a.bit);
+    record(dm, steps);
+}
+
+}
+
+void addBringUpStep(const AddedStep &step)
+{
+    Q_ASSERT(step.bit >= 0 && step.bit < 31 && !((TablesSteps | IndexesSteps) & bitOf(step.bit)));
+    QList<AddedStep> &steps = addedSteps();
+    for (AddedStep &s : steps)
+        if (s.named == step.named) {
+            s = step;
+            return;
+        }
+    Q_ASSERT(std::none_of(steps.cbegin(), steps.cend(), [&step](const AddedStep &s) { return s.bit == step.bit; }));
+    steps << step;
+}
+
+bool stepsKnowTheRegistry()
+{
+    static const bool known = registryShape() == ShapeOfTheSteps;
+    return known;
+}
+
+bool waitsFor(TF_DataModule &dm, int bit)
+{
+    if (const qint64 recorded = stepsRecorded(dm))
+        return !(recorded & bitOf(bit));
+    for (const AddedStep &a : std::as_const(addedSteps()))
+        if (a.bit == bit)
+            return !a.doneByShape || !a.doneByShape(dm);
+    return true;
+}
+
 bool openForLogIn(TF_DataModule &dm, QString *error)
 {
     Schema::registerBitColumns();
@@ -122,6 +210,7 @@ bool openForLogIn(TF_DataModule &dm, QString *error)
                 return false;
             try {
                 Schema::createAllTables(dm);
+                recordEveryStep(dm);
             } catch (const DbError &e) {
                 *whyNot = e.message();
                 dm.disconnectDatabase();
@@ -200,27 +289,6 @@ QString bringUpFailureMessage(const QStringList &failed, const QStringList &caus
 
 namespace {
 
-QList<AddedStep> &addedSteps()
-{
-    static QList<AddedStep> steps;
-    return steps;
-}
-
-}
-
-void addBringUpStep(const AddedStep &step)
-{
-    QList<AddedStep> &steps = addedSteps();
-    for (AddedStep &s : steps)
-        if (s.named == step.named) {
-            s = step;
-            return;
-        }
-    steps << step;
-}
-
-namespace {
-
 constexpr qint64 PerStep = 1000;
 
 // A step's part of its share, in thousandths, from the steps of SQLite's
@@ -270,46 +338,80 @@ QString waitedFor(TF_DataModule &dm, const AddedStep *only)
 {
     QStringList cannot;
     for (const AddedStep &a : std::as_const(addedSteps()))
-        if ((!only || only == &a) && a.waiting && a.waiting(dm))
+        if ((!only || only == &a) && waitsFor(dm, a.bit))
             cannot << a.meanwhile;
     return cannot.join(QStringLiteral("；"));
 }
 
-// The steps in the order they run. `tablesExpect` carries the first step's
-// measure of work to the tables the libraries above fill as they are made.
+// The steps in the order they run, read from the set's record. The core's
+// two stand on the bar also when recorded (passed at once). `tablesExpect`
+// carries the first step's measure of work to the tables the libraries
+// above fill as they are made.
 std::vector<BringUpStep> bringUpSteps(TF_DataModule &dm, KeptSummary::Expect &tablesExpect)
 {
-    // The steps of their own that the libraries above add, those this set
-    // needs, asked before any step has changed it.
+    const qint64 recorded = stepsRecorded(dm);
+    // A registry changed without a step: the core's steps make what this
+    // set lacks of it at every opening.
+    const qint64 shapeDone = stepsKnowTheRegistry() ? recorded : 0;
+    if (!shapeDone && recorded)
+        qCWarning(lcAccountSet, "the schema registry changed without a bring-up step: its tables and indexes are "
+                                "checked at every opening until one is added");
+    // A set of an earlier build: the steps whose work its shape holds are
+    // recorded with its first step; those that need a step of their own,
+    // asked before any step has changed it.
+    qint64 recognised = 0;
     QList<const AddedStep *> added;
-    for (const AddedStep &a : std::as_const(addedSteps()))
-        if (!a.due || a.due(dm))
+    for (const AddedStep &a : std::as_const(addedSteps())) {
+        if (recorded & bitOf(a.bit))
+            continue;
+        if (!recorded && a.doneByShape && a.doneByShape(dm))
+            recognised |= bitOf(a.bit);
+        else if (recorded || !a.due || a.due(dm))
             added << &a;
+    }
     std::vector<BringUpStep> steps = {
         // A set made before a table, a column or an index joined the registry
         // gets it: the tables and their columns first, so that every step
         // after finds what it reads.
         {QStringLiteral("补建新增的数据表"),
-         [&dm, &tablesExpect](const KeptSummary::Expect &expect) {
+         [&dm, &tablesExpect, recorded, shapeDone, recognised](const KeptSummary::Expect &expect) {
+             if ((shapeDone & TablesSteps) == TablesSteps)
+                 return;
              tablesExpect = expect;
-             Schema::createMissingTables(dm, [&dm, &tablesExpect](const QStringList &made) {
+             Schema::createMissingTables(dm, [&dm, &tablesExpect, recorded, recognised](const QStringList &made) {
+                 qint64 done = recognised | TablesSteps;
                  for (const AddedStep &a : std::as_const(addedSteps()))
-                     if (a.withTables)
-                         a.withTables(dm, made, tablesExpect);
+                     if (!(recorded & bitOf(a.bit)) && a.withTables && a.withTables(dm, made, tablesExpect))
+                         done |= bitOf(a.bit);
+                 record(dm, done);
              });
          },
          [&dm] { return waitedFor(dm, nullptr); }},
-        {QStringLiteral("建立查询索引"), [&dm](const KeptSummary::Expect &expect) { Schema::createMissingIndexes(dm, expect); },
+        {QStringLiteral("建立查询索引"),
+         [&dm, shapeDone](const KeptSummary::Expect &expect) {
+             if ((shapeDone & IndexesSteps) == IndexesSteps)
+                 return;
+             Transaction tx(dm);
+             Schema::createMissingIndexes(dm, expect);
+             record(dm, IndexesSteps);
+             tx.commit();
+         },
          [] { return QString(); }},
     };
     for (const AddedStep *a : std::as_const(added))
         steps.push_back({a->named,
                          [&dm, a](const KeptSummary::Expect &expect) {
+                             // Done already with the tables it reads.
+                             if (stepsRecorded(dm) & bitOf(a->bit))
+                                 return;
                              Transaction tx(dm);
                              a->run(dm, expect);
+                             record(dm, bitOf(a->bit));
                              tx.commit();
                          },
                          [&dm, a] { return waitedFor(dm, a); }});
+    // The kept summaries: their triggers compared with this build's at
+    // every opening, a summary that differs rebuilt.
     steps.push_back({QStringLiteral("准备按日销售汇总"), [&dm](const KeptSummary::Expect &expect) { SalesDays::ensure(dm, expect); },
                      [] { return QString(); }});
     steps.push_back({QStringLiteral("准备商品累计汇总"), [&dm](const KeptSummary::Expect &expect) { GoodsTotals::ensure(dm, expect); },

@@ -79,29 +79,60 @@ QString bringUpToDate(LongJob::Context &job, const QString &path);
 QString bringUpFailureMessage(const QStringList &failed, const QStringList &causes,
                               const QStringList &meanwhile = {});
 
+// What a set has been through. The bring-up's steps that bring a set to
+// the shape of a later build (the tables and columns, the indexes, the
+// steps the libraries above add) record themselves in the set, one bit of
+// SQLite's user_version each, written in the same transaction as the step's
+// own work: a set opened again reads that first and runs only the steps it
+// has not been through, so a step cut short is done again whole and no
+// other. A new set is made with every step recorded. A set of an earlier
+// build records none (0): its first opening recognises by its shape the
+// steps whose work it holds already (AddedStep::doneByShape; the core's own
+// steps run, finding nothing to make) and records them with its first
+// step. Each bit is given once and never again: 0 the tables and columns,
+// 1 the indexes (the core's), 2 the member book's settlement rows. A table,
+// a column or an index added to the schema registry later gives the core's
+// two steps a bit more each (accountset.cpp), so that a set that recorded
+// them runs them again once; until it does, stepsKnowTheRegistry() is
+// false and they run at every opening. The kept summaries are no such
+// step: each opening compares their triggers with this build's and
+// rebuilds one that differs, as a repair.
+// Whether the core's steps know the schema registry as it is (a digest of
+// its tables and indexes); false: it changed without their bits.
+bool stepsKnowTheRegistry();
+
 // A step of the bring-up that a library above the core adds (the member
 // book's settlement rows): the core runs it without knowing what it does.
-// `withTables` runs inside the transaction of the first step, which makes
-// the tables and columns a set lacks, after them, with the names of the
-// tables made and of the columns added ("table.column"): rows of a table
-// made there are made there too, so that the table comes whole or not at all. `due` is asked before the steps begin:
-// whether the set needs `run` as a step of its own (one not due is not
-// counted on the bar); it runs after the core's tables, columns and indexes,
-// before the kept summaries, in a transaction of its own, and a failure
-// rolls it back whole for the next opening to run again. `meanwhile`: what
-// the operator cannot do while `waiting` says the set still waits for the
-// step's work, for the message of a failed step (its own, or the tables step
-// its work goes with).
+// `bit`: its bit in the set's record. `withTables` runs inside the
+// transaction of the first step, which makes the tables and columns a set
+// lacks, after them, with the names of the tables made and of the columns
+// added ("table.column"), when the step is not recorded: rows of a table
+// made there are made there too, so that the table comes whole or not at
+// all; it answers whether it did the step's work there (recorded with the
+// first step then). `due`, asked of a set without a record before the
+// steps begin: whether its shape needs `run` as a step of its own (one not
+// due is not counted on the bar). `run` runs after the core's tables,
+// columns and indexes, before the kept summaries, in a transaction of its
+// own with its record, and a failure rolls it back whole for the next
+// opening to run again. `doneByShape`: whether a set without a record
+// holds the step's work already. `meanwhile`: what the operator cannot do
+// while the set waits for the step's work (waitsFor), for the message of a
+// failed step (its own, or the tables step its work goes with).
 struct AddedStep {
     QString named;
+    int bit = -1;
     QString meanwhile;
-    std::function<bool(TF_DataModule &)> waiting;
-    std::function<void(TF_DataModule &, const QStringList &tablesMade, const KeptSummary::Expect &)> withTables;
+    std::function<bool(TF_DataModule &)> doneByShape;
+    std::function<bool(TF_DataModule &, const QStringList &tablesMade, const KeptSummary::Expect &)> withTables;
     std::function<bool(TF_DataModule &)> due;
     std::function<void(TF_DataModule &, const KeptSummary::Expect &)> run;
 };
 // Adds a step, once for each name (a second call with the name replaces it).
 void addBringUpStep(const AddedStep &step);
+// Whether the set on `dm` still waits for the work of the step of `bit`:
+// not recorded in a set that keeps its record, not held by its shape in one
+// of an earlier build not yet brought up. Throws DbError.
+bool waitsFor(TF_DataModule &dm, int bit);
 // The file of the account set open in the run's data module; "" when none.
 QString openPath();
 // Makes the run's data module into `module` (kept there even on a failure,

@@ -90,21 +90,31 @@ void rewriteNotes(TF_DataModule &dm, const QHash<QString, QList<NotePart>> &part
 
 namespace {
 
+// The step's bit in the set's record (core/accountset.h).
+constexpr int SettlementsStepBit = 2;
+
 // A set whose rows an earlier bring-up made.
 bool rowsOfEarlierBringUp(TF_DataModule &dm)
 {
     return !dm.queryScalar(QStringLiteral("select 1 from jxc_hyjs where js_gd<>0 limit 1")).isEmpty();
 }
 
+// A set of an earlier build that holds the rows as this build makes them:
+// the table, no row an earlier bring-up made, and the points records'
+// columns the rule reads, which came with the rows.
+bool settlementsHeld(TF_DataModule &dm)
+{
+    return dm.tableExists(SettlementRows) && !rowsOfEarlierBringUp(dm)
+           && dm.queryScalar(QStringLiteral("select count(*) from pragma_table_info('jxc_djjf') where name in "
+                                            "('jf_je','jf_kje','jf_kfx','jf_pje','jf_pfx','jf_bs')"))
+                  == QLatin1String("6");
+}
+
 }
 
 bool memberSettlementsDue(TF_DataModule &dm)
 {
-    // The points records' columns the rule reads come with the rows.
-    return !dm.tableExists(SettlementRows) || rowsOfEarlierBringUp(dm)
-           || dm.queryScalar(QStringLiteral("select count(*) from pragma_table_info('jxc_djjf') where name in "
-                                            "('jf_je','jf_kje','jf_kfx','jf_pje','jf_pfx','jf_bs')"))
-                  != QLatin1String("6");
+    return AccountSet::waitsFor(dm, SettlementsStepBit);
 }
 
 void refuseWhileSettlementsPending()
@@ -280,7 +290,9 @@ void addMemberBringUp()
 {
     AccountSet::AddedStep step;
     step.named = QStringLiteral("整理会员结算数据");
+    step.bit = SettlementsStepBit;
     step.meanwhile = QStringLiteral("会员的销售、退货、付款、充值和会员单据的删除不能保存");
+    step.doneByShape = settlementsHeld;
     // A set made before the rows were kept gets them with their table; so
     // does one whose rows or points records an earlier build kept without a
     // column this build keeps: its rows came from an earlier rule.
@@ -289,12 +301,12 @@ void addMemberBringUp()
             if (name == SettlementRows || name.startsWith(SettlementRows + QLatin1Char('.'))
                 || name.startsWith(QStringLiteral("jxc_djjf."))) {
                 settleMembersAfresh(dm, expect);
-                return;
+                return true;
             }
+        return false;
     };
     // One whose rows an earlier bring-up made, in a step of its own.
     step.due = [](TF_DataModule &dm) { return dm.tableExists(SettlementRows) && rowsOfEarlierBringUp(dm); };
-    step.waiting = memberSettlementsDue;
     step.run = settleMembersAfresh;
     AccountSet::addBringUpStep(step);
 }

@@ -13,7 +13,9 @@ class TF_DataModule;
 // replay of every document would leave them: the rows, each wholesale sale's
 // received and card parts, each member payment's allocation rows and money
 // put on the card (through the voucher book's MemberVouchersAfresh), and the
-// sales' notes naming exactly the payments whose money they hold.
+// sales' notes naming exactly the payments whose money they hold. The step
+// records itself in the set (core/accountset.h): a set that recorded it
+// never runs it again; a set of an earlier build is told by its shape once.
 namespace Ledger {
 
 // Said when a member's posting or deletion comes while the set's settlement
@@ -28,7 +30,8 @@ inline const QString SettlementsPendingMessage = QStringLiteral(
 // mains call it once before opening a set.
 void addMemberBringUp();
 
-// Whether the set on `dm` still has its settlement rows to make.
+// Whether the set on `dm` still has its settlement rows to make: the step
+// not recorded (AccountSet::waitsFor). Throws DbError.
 bool memberSettlementsDue(TF_DataModule &dm);
 
 // The step's work on `dm`, inside the caller's transaction: every member's

@@ -10,6 +10,7 @@
 #include "purchaseworld.h"
 #include "faultinject.h"
 #include "settlementafresh.h"
+#include "olderset.h"
 
 #include "accounts/customerdocumentdeletion.h"
 #include "accounts/documentprint.h"
@@ -823,6 +824,7 @@ private slots:
         QVERIFY(!xt.isEmpty());
         const QString figures = parts(xs1) + " " + parts(xs7) + " " + balance();
         QCOMPARE(figures, QStringLiteral("176/0/0 0/84/4 -4"));
+        forgetStepsDone(dm());
         dm().execSql("drop table jxc_hyjs");
         QCOMPARE(AccountSet::bringUpToDate(dm()), QString());
         QCOMPARE(parts(xs1) + " " + parts(xs7) + " " + balance(), figures);
@@ -852,6 +854,7 @@ private slots:
         const QString xs = sale(176, 0);
         QVERIFY(!pay(100).isEmpty());
         QVERIFY(!returnOntoCard(30).isEmpty());
+        forgetStepsDone(dm());
         dm().execSql("drop table jxc_hyjs");
         const auto bringUp = [] { return AccountSet::bringUpToDate(dm()).isEmpty(); };
         QCOMPARE(failsLeavingNothing("jxc_fkmx", "insert", bringUp), QString());
@@ -900,6 +903,7 @@ private slots:
         QVERIFY(!kf.isEmpty() && !xt.isEmpty() && !back.isEmpty());
         const QString figures = parts(xs1) + " " + parts(xs2) + " " + balance();
         // As an earlier bring-up left such a set: every part fixed on its sale.
+        forgetStepsDone(dm());
         dm().execSql("delete from jxc_hyjs");
         dm().execSql("insert into jxc_hyjs (hy_sn,js_djh,gl_djh,js_lx,js_je,js_rq,js_xh,js_dy,js_gd) "
                      "select hy_sn,gl_djh,gl_djh,2,ls_sfje-pos_xj,substr(ls_xsrq,1,10),0,'',1 from jxc_lsxsd "

@@ -1,6 +1,7 @@
 #include "purchaseworld.h"
 #include "supplierbooks.h"
 #include "testmain.h"
+#include "olderset.h"
 
 #include "accounts/customerdocumentdeletion.h"
 #include "accounts/customerstatistics.h"
@@ -669,6 +670,7 @@ private slots:
         dm().execSql("update jxc_hyyh set hh_yh1=? where hh_sn='100009'", {partyM(factor).toVariant()});
         if (!paidOn.isEmpty()) {
             // The sales' rows as their postings keep them, each sale at its place.
+            forgetStepsDone(dm());
             dm().execSql("drop table jxc_hyjs");
             AccountSet::bringUpToDate(dm());
         }

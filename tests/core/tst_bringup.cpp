@@ -339,6 +339,7 @@ private slots:
                                   "select 'G'||i,'10000'||(i%3),i%50,i*0.5,i%7 from n"));
         const QStringList missing = {QStringLiteral("ix_jxc_kcsp_g_sn_ck_sn_kc_sl_kc_cbj_kc_xssl"),
                                      QStringLiteral("ix_jxc_kcsp_ck_sn_g_sn_kc_sl_kc_cbj_kc_xssl")};
+        forgetStepsDone(dm);
         for (const QString &ix : missing)
             dm.execSql(QStringLiteral("drop index ") + ix);
         QString stage;
@@ -503,6 +504,7 @@ private slots:
 
         // A set whose rows an earlier bring-up made: its own step, named.
         QCOMPARE(AccountSet::bringUpToDate(module), QString());
+        forgetStepsDone(module);
         module.execSql(QStringLiteral("update jxc_hyjs set js_gd=1 where id in (select min(id) from jxc_hyjs)"));
         {
             FailingStatement boom(module, QStringLiteral("jxc_hyjs"), QStringLiteral("insert"));
@@ -592,9 +594,12 @@ private slots:
             TF_DataModule module;
             QString error;
             QVERIFY2(AccountSet::openForLogIn(module, &error), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(error)));
+            // The set records the rows' step exactly when it holds them.
+            const bool due = Ledger::memberSettlementsDue(module);
             module.disconnectDatabase();
             const QString found = bringupFigures(target);
             QVERIFY2(found == before || found == whole, qPrintable(QStringLiteral("step %1: %2").arg(step).arg(found)));
+            QVERIFY2(due == (found == before), qPrintable(QStringLiteral("step %1: due %2, %3").arg(step).arg(due).arg(found)));
             if (!seen.contains(found))
                 seen << found;
             if (step % 7 == 1 || found == whole) {
@@ -606,6 +611,65 @@ private slots:
         }
         QCOMPARE(ended, CrashPoints::Ended::Finished);
         QCOMPARE(seen.size(), 2);
+    }
+
+    // A set says which steps of the bring-up it has been through, and its
+    // opening reads that, not its shape: a new set has them all, so a row an
+    // earlier bring-up fixed is left as it stands. The set without its
+    // record, as an earlier build left it, is told by that shape once: its
+    // step runs and is recorded with the rest. A set of the oldest build
+    // kept records the same steps at its first opening.
+    void aSetSaysWhichStepsItHasBeenThrough()
+    {
+        const QString fixed = QStringLiteral("select count(*) from jxc_hyjs where js_gd<>0");
+        const QString age = QStringLiteral("pragma user_version");
+        QString everyStep;
+        {
+            TempAccountSet set;
+            QVERIFY(set.ok());
+            TF_DataModule &dm = set.dm();
+            everyStep = dm.queryScalar(age);
+            QVERIFY(everyStep.toInt() > 0);
+            dm.execSql(QStringLiteral("insert into jxc_hyjs (hy_sn,js_djh,gl_djh,js_lx,js_je,js_rq,js_xh,js_dy,js_gd) values "
+                                      "('200002','XS1','XS1',2,5,'2026-11-02',0,'',1)"));
+            QCOMPARE(AccountSet::bringUpToDate(dm), QString());
+            QCOMPARE(dm.queryScalar(fixed), QStringLiteral("1"));
+            QVERIFY(!Ledger::memberSettlementsDue(dm));
+
+            forgetStepsDone(dm);
+            QVERIFY(Ledger::memberSettlementsDue(dm));
+            QStringList stages;
+            const QString message = AccountSet::bringUpToDate(dm, [&stages](qint64, qint64, const QString &stage) {
+                if (!stage.isEmpty())
+                    stages << stage;
+                return true;
+            });
+            QCOMPARE(message, QString());
+            QVERIFY2(stages.contains(QStringLiteral("正在整理会员结算数据……")), qPrintable(stages.join(' ')));
+            QCOMPARE(dm.queryScalar(fixed), QStringLiteral("0"));
+            QCOMPARE(dm.queryScalar(age), everyStep);
+            QVERIFY(!Ledger::memberSettlementsDue(dm));
+        }
+        QTemporaryDir home;
+        AppPaths::setHome(home.path());
+        QCOMPARE(bringupLoadOlder(QStringLiteral("28ee6bcc"), home.filePath(QStringLiteral("data/jxc.mdb"))), QString());
+        TF_DataModule module;
+        QString error;
+        QVERIFY2(AccountSet::openForLogIn(module, &error), qPrintable(error));
+        QCOMPARE(module.queryScalar(age), QStringLiteral("0"));
+        QCOMPARE(AccountSet::bringUpToDate(module), QString());
+        QCOMPARE(module.queryScalar(age), everyStep);
+    }
+
+    // The core's steps know the schema registry as it stands: a table, a
+    // column or an index added to it comes with a bit more for them (see
+    // accountset.cpp), else a set of this build that recorded them would
+    // never get it.
+    void registryChangesComeWithAStep()
+    {
+        QVERIFY2(AccountSet::stepsKnowTheRegistry(),
+                 "the schema registry changed: give the core's tables and indexes steps a new bit each and the "
+                 "registry's digest (accountset.cpp)");
     }
 
     // The operator's words name the steps and say what comes next.

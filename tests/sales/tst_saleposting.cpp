@@ -1,6 +1,7 @@
 #include "memberworld.h"
 #include "core/settings.h"
 #include "testmain.h"
+#include "olderset.h"
 #include "sales/countermember.h"
 #include "businessfixture.h"
 #include "core/accountset.h"
@@ -420,6 +421,7 @@ private slots:
     void olderSetGetsTheIndexesOnOpening()
     {
         const QString has = "select count(*) from sqlite_master where type='index' and name='ix_jxc_lsxsd_hy_sn'";
+        forgetStepsDone(dm());
         dm().execSql("drop index ix_jxc_lsxsd_hy_sn");
         QCOMPARE(scalar(has), QString("0"));
         dm().disconnectDatabase();

@@ -6,8 +6,17 @@
 #include "core/datamodule.h"
 #include "core/opensales.h"
 
+// Makes the open account set's record of the bring-up's steps into an
+// earlier build's, which kept none (core/accountset.h): its next opening
+// tells by its shape what it needs, as at an older set's first opening.
+inline void forgetStepsDone(TF_DataModule &dm)
+{
+    dm.execSql(QStringLiteral("pragma user_version=0"));
+}
+
 inline void makeOlderSet(TF_DataModule &dm)
 {
+    forgetStepsDone(dm);
     for (const char *t : {"ins_xs", "del_xs", "ins_cg", "del_cg", "upd"})
         dm.execSql(QStringLiteral("drop trigger if exists tr_spnhz_") + QLatin1String(t));
     dm.execSql(QStringLiteral("drop table if exists jxc_spnhz"));
@@ -34,6 +43,7 @@ inline void makeSetBeforeOpenSales(TF_DataModule &dm)
 // next opening adds them and makes the rows.
 inline void makeSetBeforeSettlementRows(TF_DataModule &dm)
 {
+    forgetStepsDone(dm);
     makeSetBeforeOpenSales(dm);
     dm.execSql(QStringLiteral("drop table if exists jxc_hyjs"));
     for (const char *c : {"jf_je", "jf_kje", "jf_kfx", "jf_pje", "jf_pfx", "jf_bs"})
