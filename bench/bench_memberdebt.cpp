@@ -180,6 +180,7 @@ bool timeLongHistory(const QString &member, LongTimes &t)
 // The shop's settlement rows made afresh, timed.
 double settleAfresh()
 {
+    forgetStepsDone(dm());
     makeSetBeforeOpenSales(dm());
     dm().execSql("drop table if exists jxc_hyjs");
     const auto start = std::chrono::steady_clock::now();
@@ -228,6 +229,7 @@ QILAN_BENCH_MAIN(bench_memberdebt)
         dm().execSql("update jxc_kcsp set kc_sl=1000000 where g_sn=?", {saleBenchGoods(0)});
         addLongHistory(card);
         // Written as a set made before settlements were kept, then brought up.
+        forgetStepsDone(dm());
         makeSetBeforeOpenSales(dm());
         dm().execSql("drop table if exists jxc_hyjs");
         addDebtMember(open, QStringLiteral("9001"), Money::fromInt(-100 * kDebtSales));
