@@ -179,9 +179,12 @@ QILAN_BENCH_MAIN(bench_print)
     QTemporaryDir dir;
     for (const int rows : lengths) {
         const GridPrint list = rankingList(rows);
+        QElapsedTimer made;
+        made.start();
         const Report report = ReportLayouts::gridList(list);
+        std::printf("%d rows: the list's layout made (its sums, its columns kept on one line) in %.1f ms\n", rows,
+                    made.nsecsElapsed() / 1e6);
         if (previewOnly) {
-            std::printf("%d rows:\n", rows);
             previewAndTurn(report);
             continue;
         }

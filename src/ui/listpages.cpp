@@ -85,14 +85,17 @@ qsizetype find(const QString &html, QLatin1StringView what, qsizetype from = 0)
     return html.indexOf(what, from, Qt::CaseInsensitive);
 }
 
-// A cell's opening tag, aligned as its column.
-QLatin1StringView cellTag(Qt::Alignment align)
+// A cell's opening tag, aligned as its column; a cell kept on one line
+// makes its column as wide as its text.
+QLatin1StringView cellTag(Qt::Alignment align, bool whole)
 {
     if (align & Qt::AlignRight)
-        return QLatin1StringView("<td align=\"right\">");
+        return whole ? QLatin1StringView("<td align=\"right\" style=\"white-space: nowrap;\">")
+                     : QLatin1StringView("<td align=\"right\">");
     if (align & Qt::AlignHCenter)
-        return QLatin1StringView("<td align=\"center\">");
-    return QLatin1StringView("<td>");
+        return whole ? QLatin1StringView("<td align=\"center\" style=\"white-space: nowrap;\">")
+                     : QLatin1StringView("<td align=\"center\">");
+    return whole ? QLatin1StringView("<td style=\"white-space: nowrap;\">") : QLatin1StringView("<td>");
 }
 
 } // namespace
@@ -102,7 +105,7 @@ QString Sheet::rowHtml(int i) const
     QString t = QStringLiteral("<tr>");
     const QStringList &row = rows.at(i);
     for (int c = 0; c < columns; ++c)
-        t += cellTag(align.value(c)) + ReportPages::escape(row.value(c)) + QStringLiteral("</td>");
+        t += cellTag(align.value(c), whole.value(c)) + ReportPages::escape(row.value(c)) + QStringLiteral("</td>");
     t += QStringLiteral("</tr>\n");
     return t;
 }
@@ -405,7 +408,7 @@ QString Layout::Data::calibration(int rows, bool twoLines) const
     for (int r = 0; r < rows; ++r) {
         h += QStringLiteral("<tr>");
         for (int c = 0; c < sheet.columns; ++c)
-            h += cellTag(sheet.align.value(c))
+            h += cellTag(sheet.align.value(c), sheet.whole.value(c))
                  + (c == 0 ? (twoLines && r == 1 ? QStringLiteral("机0<br/>机0") : QStringLiteral("机0")) : QStringLiteral("0"))
                  + QStringLiteral("</td>");
         h += QStringLiteral("</tr>\n");

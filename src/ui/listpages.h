@@ -36,6 +36,9 @@ struct Sheet {
     QString head;               // up to and with "</thead>"
     QList<QStringList> rows;    // the cells of each row
     QList<Qt::Alignment> align; // per column: its cells' alignment (left, right or centred)
+    // Per column: its cells are each kept on one line (figures, dates,
+    // document numbers, codes: a column of them is as wide as its widest).
+    QList<bool> whole;
     QString footer;             // the footer row's HTML ("<tr>...</tr>")
     QString tail;               // from "</table>" to the end of the body
     int columns = 0;

@@ -41,6 +41,43 @@ double neededWidth(const GridPrint &g)
     return total;
 }
 
+// A figure, a date, a document number or a code: one run of Latin letters,
+// figures and signs, perhaps with a word of two characters beside it
+// ("存入￥224.00"; a unit "个", a colour "黑色"). Broken over two lines it
+// would be misread ("XS26121801000" over "7").
+bool oneWord(QStringView cell)
+{
+    if (cell.size() > 32)
+        return false;
+    int others = 0;
+    for (const QChar c : cell) {
+        const char16_t u = c.unicode();
+        if (u < 0x7f) {
+            if (u <= 0x20)
+                return false;
+        } else if (u != 0xffe5 && (c.isSpace() || ++others > 2)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Per column: every cell of it is one word, kept on one line. Some 10 ms
+// a column of such words at 300,000 rows; a column of names stops at its
+// first name.
+QList<bool> wholeColumns(const GridPrint &g)
+{
+    QList<bool> whole(g.captions.size(), true);
+    qsizetype looked = 0;
+    for (int c = 0; c < g.captions.size(); ++c)
+        for (qsizetype r = 0; r < g.rows.size() && whole[c]; ++r) {
+            PrintPreparation::turnEvents(looked++);
+            const QStringList &row = g.rows.at(r);
+            whole[c] = c >= row.size() || oneWord(row.at(c));
+        }
+    return whole;
+}
+
 }
 
 std::optional<GridPrint> GridPrint::fromView(const QTableView &view, PrintPreparation &reading, const QString &title,
@@ -121,6 +158,7 @@ std::shared_ptr<const ListPages::Sheet> sheetOf(const GridPrint &g, const QStrin
     sheet->columns = int(g.captions.size());
     for (int c = 0; c < g.captions.size(); ++c)
         sheet->align << (g.sumColumns.contains(c) ? Qt::AlignRight : Qt::AlignLeft);
+    sheet->whole = wholeColumns(g);
     sheet->rows = g.rows;
     QString t;
     t += QStringLiteral("<meta name=\"paper\" content=\"A4\">\n<meta name=\"orientation\" content=\"%1\">\n"

@@ -208,6 +208,7 @@ private slots:
     void printsAGridAsShown();
     void printedAndExportedTotalsAreTheFooters_data();
     void printedAndExportedTotalsAreTheFooters();
+    void aDocumentNumberIsNeverBroken();
     void printsPriceTags();
     void withoutPrinterOffersPdf();
     void longListPagesHoldTheWholeBodysPages();
@@ -438,6 +439,55 @@ void TestReport::printedAndExportedTotalsAreTheFooters()
         QVERIFY2(figure, qPrintable(row.join(QLatin1Char('|'))));
     }
     QCOMPARE(DisplayFormat::format(exported, DisplayFormat::StoredValuePattern), footer);
+}
+
+// The customers' accounts with long notes, which take the room the other
+// columns can give, and a goods detail on portrait paper: every document
+// number, date and amount prints on one line, and the table stays within
+// the paper's printable width.
+void TestReport::aDocumentNumberIsNeverBroken()
+{
+    const QString money = DisplayFormat::MoneyPattern;
+    auto *accounts = new ListFigures({{"rq", "日期"}, {"kh_name", "客户名称"}, {"djh", "单据号"}, {"fktype", "类型"},
+                                      {"yfje", "应收金额", 0, money}, {"sfje", "实收金额", 0, money},
+                                      {"czkje", "储值卡", 0, DisplayFormat::StoredValuePattern},
+                                      {"wfje", "欠款金额", 0, money}, {"u_name", "经办人"}, {"a_name", "操作员"},
+                                      {"dnote", "备注"}});
+    auto *detail = new ListFigures({{"gl_djh", "销售单号"}, {"gl_kdrq", "开单日期"}, {"g_name", "商品名称"},
+                                    {"dw_name", "单位"}, {"gg_name", "规格型号"}, {"color_name", "颜色"},
+                                    {"gl_dj", "单价", 0, money}, {"gl_sl", "数量"}, {"gl_zje", "总金额", 0, money}});
+    QStringList numbers;
+    for (int i = 0; i < 30; ++i) {
+        numbers << QStringLiteral("XS2612180100%1").arg(i + 10);
+        accounts->add({"2026-12-18", i % 3 ? "李推荐" : "张记汽修有限公司", numbers.last(), i % 4 ? "销售单" : "会员付款",
+                       264.0, 40.0, i % 4 ? 224.0 : -224.0, 0.0, "李业务", "管理员",
+                       i % 4 ? QString()
+                             : QStringLiteral("￥76.00已核销到XS261218010007，￥76.00已核销到XS261218010008，"
+                                              "￥224.00存入储值卡，客户要求下次送货前先电话联系")});
+        detail->add({numbers.last(), "2026-12-18", "刹车片 前轮 陶瓷", "套", "BP-2231A", "黑色", 88.0, 3, 264.0});
+    }
+    for (ListFigures *values : {accounts, detail}) {
+        GridPrint g = values->print(QStringLiteral("往来账务"), QStringLiteral("统计日期：2026-12-01 至 2026-12-31"));
+        g.sumColumns = values == accounts ? QList<int>{4, 5, 6, 7} : QList<int>{7, 8};
+        const Report r = ReportLayouts::gridList(g);
+        QCOMPARE(r.page().orientation, values == accounts ? QPageLayout::Landscape : QPageLayout::Portrait);
+        const QString pdf = m_dir->filePath(QStringLiteral("numbers.pdf"));
+        QVERIFY(r.exportPdf(pdf));
+        const QString text = pdfText(pdf);
+        for (const QString &whole : numbers + QStringList{QStringLiteral("2026-12-18"), QStringLiteral("￥264.00")})
+            QVERIFY2(text.contains(whole), qPrintable(whole + QStringLiteral(" broken in:\n") + text));
+        if (values == accounts)
+            QVERIFY2(text.contains(QStringLiteral("存入￥224.00")), qPrintable(text));
+
+        // Within the paper's printable width (Qt rounds a table's columns
+        // to whole pixels: up to two more).
+        const double width = r.page().layout().paintRect(QPageLayout::Point).width() * 96.0 / 72.0;
+        const ReportPages::LaidOut laid(r.html(), width);
+        QTextFrame *table = laid.doc.rootFrame()->childFrames().value(0);
+        QVERIFY(table);
+        const double used = laid.doc.documentLayout()->frameBoundingRect(table).width();
+        QVERIFY2(used <= width + 2, qPrintable(QStringLiteral("%1 > %2").arg(used).arg(width)));
+    }
 }
 
 void TestReport::printsPriceTags()
