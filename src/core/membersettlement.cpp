@@ -418,8 +418,9 @@ void DocumentsReader::topUpsAndTransfers()
 {
     if (!m_kinds[3])
         return;
-    // Top-ups and transfers; a member payment's journal row names its voucher.
-    Params params;
+    // Top-ups, transfers and what a period's deletion carried; a member
+    // payment's journal row names its voucher.
+    Params params{CarriedKind};
     QString which;
     if (!m_named.isEmpty()) {
         params << m_named;
@@ -429,7 +430,7 @@ void DocumentsReader::topUpsAndTransfers()
     const QueryResult q = FastQuery::read(
         m_dm.db(),
         QStringLiteral("select hy_sn,'XF'||id,substr(xf_rq,1,10),coalesce(xf_je,0)+coalesce(xf_yhje,0),id from jxc_hyxf "
-                       "where xf_zt in ('储值卡续费','会员转帐') and coalesce(xf_id,'')=''")
+                       "where xf_zt in ('储值卡续费','会员转帐',?) and coalesce(xf_id,'')=''")
             + which + whose(QStringLiteral("hy_sn"), params),
         params);
     for (int r = 0; r < q.rowCount(); ++r) {

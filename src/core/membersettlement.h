@@ -34,6 +34,11 @@ class TF_DataModule;
 // a transfer out) — comes off the card, below zero as a debt no sale carries.
 namespace Settlement {
 
+// The member journal's row (jxc_hyxf, xf_zt) a period's deletion leaves
+// where what the deleted documents moved a member's balance by stood: read
+// with the top-ups and transfers, a credit or a debit at its day.
+inline const QString CarriedKind = QStringLiteral("营业信息结转");
+
 // A write-off's rows (WriteOffRow) are what it took off at its place, on
 // sales and off the debt no sale carries; its let-go row (LetGoRow) what of
 // it found nothing owed there, which moves nothing.

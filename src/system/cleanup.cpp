@@ -7,6 +7,7 @@
 #include "core/onetransaction.h"
 #include "core/schema.h"
 #include "ledger/memberbook_bringup.h"
+#include "ledger/memberbook_carry.h"
 #include "platform/apppaths.h"
 
 #include <QHash>
@@ -184,7 +185,8 @@ LongJob::Work runJob(Mode mode, const QDate &from, const QDate &to)
     // Reading statements block DROP and DELETE of their tables.
     dm().closeAllQueries();
     const QString path = dm().databasePath();
-    return [path, mode, from, to](LongJob::Context &job) {
+    const QString operatorName = session().operatorName;
+    return [path, mode, from, to, operatorName](LongJob::Context &job) {
         job.stage(QStringLiteral("正在删除数据，请稍候……"));
         job.openAccountSet(path);
         job.useLargeCache();
@@ -205,17 +207,23 @@ LongJob::Work runJob(Mode mode, const QDate &from, const QDate &to)
                 Schema::recreateAllTables(dm());
                 deleted = 1;
                 break;
-            case Mode::Period:
+            case Mode::Period: {
+                const QHash<QString, Money> moved = Ledger::membersMoved(dm());
                 deleted = deletePeriod(from, to, [&job](int done, int total) {
                     if (job.cancelled())
                         throw Refusal(QStringLiteral("已取消"));
                     job.progressIn(0, 700, done, total);
                 });
-                // The members' balances stay; what settled their sales
-                // follows the documents that stand, as at an older set's
-                // first opening, so no settlement row names a document gone.
+                // The members' balances stay, and what the deleted documents
+                // moved them by stays at the period's place in the order;
+                // what settled their sales follows the documents that stand,
+                // as at an older set's first opening, so no settlement row
+                // names a document gone.
+                Ledger::carryMembersMoved(dm(), moved, from.toString(Qt::ISODate), to.toString(Qt::ISODate),
+                                          operatorName);
                 Ledger::settleMembersAfresh(dm());
                 break;
+            }
             }
             if (job.cancelled())
                 throw Refusal(QStringLiteral("已取消"));

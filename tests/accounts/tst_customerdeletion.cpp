@@ -6,9 +6,12 @@
 #include "memberworld.h"
 #include "probe.h"
 #include "setdifferences.h"
+#include "settlementafresh.h"
 
 #include "accounts/customerdocumentdeletion.h"
 #include "accounts/partypayment.h"
+#include "ledger/memberbook_debt.h"
+#include "system/cleanup.h"
 #include "documents/ui/programcontext.h"
 #include "sales/countercarduse.h"
 #include "sales/counterreturn.h"
@@ -148,7 +151,8 @@ class TestCustomerDeletion : public QObject {
         return number;
     }
 
-    PartyPayment::Outcome memberPays(const QString &saleNo, const char *amount, const QString &mode = QString())
+    PartyPayment::Outcome memberPays(const QString &saleNo, const char *amount, const QString &mode = QString(),
+                                     const QDate &day = QDate(2024, 3, 15))
     {
         PartyPayment::Request r;
         r.partySn = CustomerdeletionCustomer;
@@ -156,7 +160,7 @@ class TestCustomerDeletion : public QObject {
         r.amount = Money::fromString(QString::fromLatin1(amount));
         r.method = r.accountName = QStringLiteral("现金");
         r.handlerSn = QStringLiteral("100002");
-        r.date = QDate(2024, 3, 15);
+        r.date = day;
         r.settleMode = mode;
         const auto res = PartyPayment::post(PartyPayment::Party::Member, r, programPostingContext());
         if (!res.ok)
@@ -490,6 +494,49 @@ private slots:
         QVERIFY(customerdeletionRemove(second).ok);
         QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn=?", {CustomerdeletionCustomer}), balance);
         QCOMPARE(scalar("select ls_note from jxc_lsxsd where gl_djh=?", {saleNo}).left(note.size()), note);
+    }
+
+    // A payment's card value that a sale spent stays spent when a period's
+    // deletion takes the sale: deleting the payment afterwards is refused,
+    // as it was before the clean-up, so the member's open sales stay his
+    // debt; a sale after the period gives back only its own.
+    void paymentSpentByACleanedSale()
+    {
+        dm().execSql("update jxc_hyxx set hy_zhje=0 where hy_sn=?", {CustomerdeletionCustomer});
+        const auto sell = [](const QDate &day, const QList<Sales::SaleLine> &lines) {
+            Sales::Sale s = sale(lines, "0");
+            s.number.clear();
+            s.date = day;
+            return Sales::postSale(s, programPostingContext()).number;
+        };
+        const auto figures = [] {
+            return Money::fromString(scalar("select hy_zhje from jxc_hyxx where hy_sn=?", {CustomerdeletionCustomer}))
+                       .toString()
+                   + " owed, "
+                   + Money::fromString(scalar("select coalesce(sum(ls_yfje-ls_sfje),0) from jxc_lsxsd where hy_sn=? "
+                                              "and ls_zt='pf'",
+                                              {CustomerdeletionCustomer}))
+                         .toString()
+                   + " open";
+        };
+        const QString paid = memberPays(QString(), "45", QString(), QDate(2024, 3, 1)).number;
+        const QString spent = sell(QDate(2024, 3, 5), {saleLine("10000001", "15", "3")});
+        const QString later = sell(QDate(2024, 3, 10), {saleLine("10000001", "14", "8"), saleLine("10000002", "64", "1")});
+        QVERIFY(!paid.isEmpty() && !spent.isEmpty() && !later.isEmpty());
+        QCOMPARE(figures(), QString("-176 owed, 176 open"));
+        editSession().operatorRole = QStringLiteral("100001");
+        QCOMPARE(Cleanup::run(Cleanup::Mode::Period, QDate(2024, 3, 5), QDate(2024, 3, 5)).error, QString());
+        QCOMPARE(scalar("select count(*) from jxc_lsxsd where gl_djh=?", {spent}), QString("0"));
+        QCOMPARE(figures(), QString("-176 owed, 176 open"));
+        QCOMPARE(settlementAfreshDifferences(CustomerdeletionCustomer), QString());
+
+        const auto refused = customerdeletionRemove(paid);
+        QVERIFY(!refused.ok);
+        QCOMPARE(refused.error, Ledger::DebtBeyondSalesMessage);
+        QCOMPARE(figures(), QString("-176 owed, 176 open"));
+        QVERIFY(customerdeletionRemove(later).ok);
+        QCOMPARE(figures(), QString("0 owed, 0 open"));
+        QCOMPARE(settlementAfreshDifferences(CustomerdeletionCustomer), QString());
     }
 
     // Returns and vouchers are never held; a sale is held while a voucher
