@@ -1,6 +1,7 @@
 // The steps of the goods totals' first fill (goodstotals.h): the lines of
 // the goods after the mark added a few thousand at a time, and the rest of
 // a year read ahead.
+#include "core/datamodule.h"
 #include "core/goodstotalsstep.h"
 
 #include "core/dberror.h"

@@ -3,6 +3,7 @@
 #include "core/nocase.h"
 
 #include <QByteArray>
+#include <QList>
 #include <cstring>
 #include <string>
 #include <vector>

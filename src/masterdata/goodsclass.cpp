@@ -1,4 +1,5 @@
 #include "masterdata/goodsclass.h"
+#include "core/readrow.h"
 
 #include "core/datamodule.h"
 #include "core/codes.h"

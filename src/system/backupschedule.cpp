@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/longjob.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <optional>
 

@@ -8,6 +8,7 @@
 #include "ui/windowentry.h"
 
 #include <QDate>
+#include <QRadioButton>
 #include <functional>
 #include <optional>
 #include <type_traits>

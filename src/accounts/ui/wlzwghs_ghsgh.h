@@ -2,6 +2,8 @@
 #include "ui/qilanform.h"
 #include "ui/windowentry.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <optional>
 
 class QLabel;

@@ -1,4 +1,5 @@
 #include "documents/ui/documentform.h"
+#include "ui/combofill.h"
 #include "ui/moneybox.h"
 #include "ui/printservice.h"
 #include "ui/report.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {

@@ -2,6 +2,7 @@
 #include "ui/grid.h"
 #include "ui/reportlayouts.h"
 
+#include <QHBoxLayout>
 #include <QVariantList>
 #include <QWidget>
 

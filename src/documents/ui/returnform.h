@@ -1,6 +1,9 @@
 #pragma once
 #include "documents/ui/documentform.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QString>
 

@@ -4,6 +4,9 @@
 #include "sales/salesprints.h"
 #include "core/querymodel.h"
 #include "documents/ui/documentform.h"
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
 
 namespace SalesDocPrint {
 

@@ -1,4 +1,5 @@
 #include "statistics/ui/spxsph_pages.h"
+#include "platform/figures.h"
 
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"

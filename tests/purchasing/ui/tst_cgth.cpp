@@ -18,6 +18,7 @@
 #include "purchasing/ui/zdth.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>

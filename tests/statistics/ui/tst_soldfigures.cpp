@@ -29,6 +29,7 @@
 #include "businessfixture.h"
 #include "core/datamodule.h"
 #include <QDateEdit>
+#include <QLayout>
 #include <QLineEdit>
 
 #include <QComboBox>
