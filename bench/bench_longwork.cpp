@@ -40,6 +40,9 @@
 #include "core/accountset.h"
 #include "core/datamodule.h"
 #include "core/goodstotals.h"
+#include "core/keptsummary.h"
+#include "core/opensales.h"
+#include "core/salesdays.h"
 #include "core/session.h"
 #include "core/longjob.h"
 #include "masterdata/goodsclass.h"
@@ -81,6 +84,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <sqlite3.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -199,6 +203,36 @@ double lwStartOnce(const QString &home)
     });
 }
 
+// The part of the check behind the windows that compares the kept summaries
+// with their derivation, each summary timed alone (warm), on a connection
+// of its own as the check's.
+void lwSummariesCompared(const QString &db)
+{
+    std::thread([&db] {
+        TF_DataModule module{TF_DataModule::ForThisThread{}};
+        QString error;
+        if (!module.openDatabaseFile(db, &error)) {
+            std::printf("kept summaries compared: the set could not be opened: %s\n", qPrintable(error));
+            return;
+        }
+        double all = 0;
+        QString each;
+        for (const KeptSummary::Comparison &c : {OpenSales::comparison(), SalesDays::comparison(),
+                                                 GoodsTotals::comparison(), GoodsTotals::yearsComparison()}) {
+            qint64 differing = 0;
+            QElapsedTimer t;
+            t.start();
+            if (c.intact(module))
+                for (const QString &kept : c.kept)
+                    differing += module.queryScalar(KeptSummary::differingSql(c.key, kept, c.derived)).toLongLong();
+            const double s = t.nsecsElapsed() / 1e9;
+            all += s;
+            each += QStringLiteral(" | %1 %2 s (%3 differing)").arg(c.name).arg(s, 0, 'f', 2).arg(differing);
+        }
+        std::printf("of it, the kept summaries compared with their derivation, warm: %.2f s%s\n", all, qPrintable(each));
+    }).join();
+}
+
 void lwStartup()
 {
     const std::unique_ptr<QTemporaryDir> copy = lwCopyOfSet();
@@ -226,6 +260,7 @@ void lwStartup()
         return lwTimed([&] {
             AccountSet::Checker checker(db, AccountSet::Check::Quick);
             checker.setBehind([] { return false; });
+            checker.setMendsSummaries(true);
             QThread *worker = QThread::create([&] { checker.run(&why); });
             worker->start();
             worker->wait();
@@ -234,6 +269,7 @@ void lwStartup()
     };
     const double behind = behindTimed();
     std::printf("whole-file check behind the windows (after the log-in), warm: %.2f s\n", behind);
+    lwSummariesCompared(db);
     lwEvict(db);
     const double cold = lwStartOnce(home);
     lwEvict(db);

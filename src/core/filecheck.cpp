@@ -169,6 +169,20 @@ void Checker::State::close(sqlite3 *db)
     sqlite3_close_v2(db);
 }
 
+void Checker::State::keep(sqlite3 *db)
+{
+    QMutexLocker lock(&g_checksLock);
+    dbs << db;
+    if (stop.load())
+        sqlite3_interrupt(db);
+}
+
+void Checker::State::letGo(sqlite3 *db)
+{
+    QMutexLocker lock(&g_checksLock);
+    dbs.removeOne(db);
+}
+
 void Checker::State::interrupt()
 {
     stop = true;
@@ -188,6 +202,16 @@ Checker::~Checker() = default;
 void Checker::setBehind(std::function<bool()> busy)
 {
     d->busy = busy ? std::move(busy) : [] { return false; };
+}
+
+void Checker::setMendsSummaries(bool on)
+{
+    d->mendsSummaries = on;
+}
+
+QStringList Checker::mended() const
+{
+    return d->mended;
 }
 
 void Checker::stop()
@@ -252,6 +276,7 @@ public:
     {
         d.damaged = false;
         d.finding.clear();
+        d.mended.clear();
     }
     ~CheckSteps()
     {
@@ -412,6 +437,15 @@ public:
         return true;
     }
 
+    // The kept summaries against their derivation, those that differ
+    // rebuilt: only for the open set, once it has been found sound.
+    bool summariesMended()
+    {
+        if (d.mendsSummaries && !d.stop.load())
+            d.mended = mendKeptSummaries(d);
+        return true;
+    }
+
     // Unstopped to the end: the whole way told.
     bool ended()
     {
@@ -500,7 +534,8 @@ bool Checker::run(QString *error, const std::function<bool(int)> &progress)
         return false;
     if (d->check == Check::Open)
         return steps.openingReadable() && steps.ended();
-    return steps.pagesSound() && (d->check != Check::Quick || steps.indexesAgree()) && steps.ended();
+    return steps.pagesSound() && (d->check != Check::Quick || steps.indexesAgree()) && steps.summariesMended()
+           && steps.ended();
 }
 
 }

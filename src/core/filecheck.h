@@ -5,6 +5,7 @@
 // look shows again, and says what it found where in the program's log.
 #include <QLoggingCategory>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -54,6 +55,14 @@ public:
     // the file (SQLite's own pass included) and between the statements that
     // compare the indexes. Stopped while it waits, it ends at once.
     void setBehind(std::function<bool()> busy);
+    // For the check of the open set (set before run()): once the file is
+    // found sound, every summary the database keeps by triggers is compared
+    // with what it is derived from, and one that differs is rebuilt in one
+    // transaction, each said in the log (a warning naming the summary and
+    // how many of its rows differed). Not for a copy about to be restored.
+    void setMendsSummaries(bool on);
+    // The summaries the last run rebuilt, as the log names them.
+    QStringList mended() const;
     // Any thread.
     void stop();
     bool wasStopped() const;

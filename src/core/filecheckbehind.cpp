@@ -130,14 +130,22 @@ CheckBehindWindows::CheckBehindWindows(const QString &path, Ended ended)
     const std::shared_ptr<Run> run = m_run;
     GuiBeat::start();
     run->checker.setBehind([] { return GuiBeat::windowsBusy(); });
+    run->checker.setMendsSummaries(true);
     // Heard through an object of this, so that nothing is heard once this
     // is gone.
     m_thread = std::make_unique<Worker>(
         [run] {
             QElapsedTimer took;
             took.start();
-            if (run->checker.run(&run->why))
-                qCInfo(lcFileCheck, "%s", qPrintable(QStringLiteral("帐套数据库检查完毕，未发现错误（%1 秒）").arg(took.elapsed() / 1000.0, 0, 'f', 1)));
+            if (run->checker.run(&run->why)) {
+                const QStringList mended = run->checker.mended();
+                const QString seconds = QString::number(took.elapsed() / 1000.0, 'f', 1);
+                if (mended.isEmpty())
+                    qCInfo(lcFileCheck, "%s", qPrintable(QStringLiteral("帐套数据库检查完毕，未发现错误（%1 秒）").arg(seconds)));
+                else
+                    qCInfo(lcFileCheck, "%s", qPrintable(QStringLiteral("帐套数据库检查完毕，未发现文件损坏，重建了与来源不符的汇总：%1（%2 秒）")
+                                                            .arg(mended.join(QStringLiteral("、")), seconds)));
+            }
             GuiBeat::stop();
         },
         m_heard.get(),

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <sqlite3.h>
@@ -22,10 +23,16 @@ struct Checker::State {
     bool damaged = false; // the last run found damage
     QString finding;      // what, where, by which check
 
+    bool mendsSummaries = false; // compares the kept summaries after a sound check
+    QStringList mended;          // the summaries the last run rebuilt
+
     // Opens a read-only connection that stop() reaches; nullptr (with the
     // message) when it cannot be opened.
     sqlite3 *open(QString *error);
     void close(sqlite3 *db);
+    // A connection opened otherwise, reached by stop() until let go.
+    void keep(sqlite3 *db);
+    void letGo(sqlite3 *db);
     void interrupt(); // under the checks' lock
 };
 
@@ -117,6 +124,12 @@ void readBehind(const BehindWait *wait);
 // The name of the file layer a check behind the windows opens its
 // connection through, registered on first use.
 const char *behindVfsName();
+
+// After a sound check of the open set (filechecksummaries.cpp): every
+// summary the database keeps compared with its derivation, on a connection
+// of this thread, and one that differs rebuilt in one transaction, each
+// said in the log. The names of those rebuilt. Stopped, it ends at once.
+QStringList mendKeptSummaries(Checker::State &d);
 
 }
 }

@@ -340,13 +340,19 @@ void rebuildYears(TF_DataModule &dm)
     KeptSummary::makeTriggers(dm, allYearTriggers());
 }
 
+// The table's rows as the lines make them, in the order of Columns.
+QString allTimeSql()
+{
+    return QStringLiteral("select x.g_sn as g_sn,ifnull(x.ck_sn,'') collate nocase as ck_sn,%1 from jxc_goodslist x "
+                          "where %2 group by 1,2")
+        .arg(figures(QStringLiteral("x"), QStringLiteral("sum(%1)")), kept(QStringLiteral("x")));
+}
+
 void rebuildAllTime(TF_DataModule &dm)
 {
     KeptSummary::dropTriggers(dm, allTriggers());
     dm.execSql(QStringLiteral("delete from jxc_spljhz"));
-    dm.execSql(addTo(QStringLiteral("select x.g_sn,ifnull(x.ck_sn,'') collate nocase,%1 from jxc_goodslist x "
-                                    "where %2 group by 1,2")
-                         .arg(figures(QStringLiteral("x"), QStringLiteral("sum(%1)")), kept(QStringLiteral("x")))));
+    dm.execSql(addTo(allTimeSql(), false));
     KeptSummary::makeTriggers(dm, allTriggers());
 }
 
@@ -419,6 +425,23 @@ bool beginFill(TF_DataModule &dm, const Kept &k)
 bool intact(TF_DataModule &dm)
 {
     return intactKept(dm, AllTime);
+}
+
+KeptSummary::Comparison comparison()
+{
+    return {QStringLiteral("商品累计汇总（jxc_spljhz）"), QStringLiteral("g_sn,ck_sn"),
+            {QStringLiteral("select %1 from jxc_spljhz").arg(Columns)}, allTimeSql(), intact, rebuild};
+}
+
+KeptSummary::Comparison yearsComparison()
+{
+    return {QStringLiteral("商品年度汇总（jxc_spnhz）"), QStringLiteral("nf,g_sn,ck_sn"),
+            {QStringLiteral("select nf,%1 from jxc_spnhz").arg(Columns)},
+            QStringLiteral("select %1 as nf,x.g_sn as g_sn,ifnull(x.ck_sn,'') collate nocase as ck_sn,%2 from "
+                           "jxc_goodslist x where %3 group by 1,2,3")
+                .arg(yearOf(QStringLiteral("x")), figures(QStringLiteral("x"), QStringLiteral("sum(%1)")),
+                     keptInYear(QStringLiteral("x"))),
+            yearsIntact, rebuild};
 }
 
 bool yearsIntact(TF_DataModule &dm)

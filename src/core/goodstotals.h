@@ -75,6 +75,10 @@ void rebuild(TF_DataModule &dm);
 void ensure(TF_DataModule &dm, const KeptSummary::Expect &expect = {});
 bool intact(TF_DataModule &dm);
 bool yearsIntact(TF_DataModule &dm);
+// What the whole-file check compares: every kept row (per goods and
+// warehouse; per year, goods and warehouse) against the sums of the lines.
+KeptSummary::Comparison comparison();
+KeptSummary::Comparison yearsComparison();
 
 // For a job that deletes the movement lines of whole stretches of the years
 // firstYear..lastYear in the caller's transaction (the year-end closing, the

@@ -12,6 +12,13 @@ QString units(const QString &value)
     return QStringLiteral("cast(round(coalesce(%1,0)*10000) as integer)").arg(value);
 }
 
+QString differingSql(const QString &key, const QString &kept, const QString &derived)
+{
+    return QStringLiteral("select count(*) from (select %1 from (select * from (%2) except select * from (%3)) union "
+                          "select %1 from (select * from (%3) except select * from (%2)))")
+        .arg(key, kept, derived);
+}
+
 namespace {
 
 // The names of the triggers beginning with the prefix.

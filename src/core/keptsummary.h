@@ -39,6 +39,24 @@ void createMissing(TF_DataModule &dm, const QString &table);
 // rows they will read. A progress handler counting the steps as they go
 // then tells how far the rebuild has come, inside its statements.
 using Expect = std::function<void(qint64 steps)>;
+// What the whole-file check compares of a kept summary (filecheck.h): the
+// figures of its rows per key as kept, and as derived from the rows it sums.
+// Each select of `kept` gives the columns `derived` gives, named alike, the
+// key's among them. Compared only while `intact` answers true (its triggers
+// this build's, no fill under way); where they differ, `rebuild` makes it
+// again in the caller's transaction.
+struct Comparison {
+    QString name; // as the log names it
+    QString key;  // the key's columns, "a,b"
+    QStringList kept;
+    QString derived;
+    bool (*intact)(TF_DataModule &);
+    void (*rebuild)(TF_DataModule &);
+};
+// A select of one number: the keys whose figures differ between `kept` and
+// `derived` (a key on one side only counts too).
+QString differingSql(const QString &key, const QString &kept, const QString &derived);
+
 // At opening: unless intact, in one transaction, creates the table when it
 // is missing (as the schema registry has it), drops the prefix's triggers
 // and runs rebuild, which refills the table and makes the triggers; before

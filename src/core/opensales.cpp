@@ -256,6 +256,16 @@ void ensure(TF_DataModule &dm, const KeptSummary::Expect &expect)
     lookedAt(dm);
 }
 
+KeptSummary::Comparison comparison()
+{
+    return {QStringLiteral("会员未结销售（jxc_hyqkd、jxc_hyqkhz）"), QStringLiteral("hy_sn"),
+            {QStringLiteral("select hy_sn,qk_n as n,qk_je as je from jxc_hyqkhz"),
+             QStringLiteral("select hy_sn,count(*) as n,sum(qk_je) as je from jxc_hyqkd group by hy_sn")},
+            QStringLiteral("select hy_sn,count(*) as n,sum(qk_je) as je from (%1) group by hy_sn")
+                .arg(derivedSql(QStringLiteral("1"), false)),
+            intact, rebuild};
+}
+
 bool intact(TF_DataModule &dm)
 {
     const Known &k = known();

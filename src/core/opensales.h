@@ -60,6 +60,9 @@ void pause(TF_DataModule &dm);
 // At opening: unless intact, makes what is missing and rebuilds, in one
 // transaction; `expect` hears the work before it begins. Throws DbError.
 void ensure(TF_DataModule &dm, const KeptSummary::Expect &expect = {});
+// What the whole-file check compares: per member, the count of its kept
+// sales and what is open on them, in either table, against the sale headers.
+KeptSummary::Comparison comparison();
 // True when both tables are there and every trigger is this build's; asked
 // once for each change of the file's schema, not at every read.
 bool intact(TF_DataModule &dm);

@@ -36,5 +36,9 @@ void rebuild(TF_DataModule &dm);
 void ensure(TF_DataModule &dm, const KeptSummary::Expect &expect = {});
 // True when every trigger of this build is in place as this build makes it.
 bool intact(TF_DataModule &dm);
+// What the whole-file check compares: per day and kind of row, the sums of
+// the kept rows against those of the lines (the classes' rows of a day
+// summed together).
+KeptSummary::Comparison comparison();
 
 }

@@ -29,6 +29,31 @@ void filecheckLines(TF_DataModule &m)
     tx.commit();
 }
 
+// Members' wholesale sales, some paid, sale and return lines of goods with
+// and without a class over a few days, and movement lines over two years:
+// every kept summary has rows.
+void keptSummariesFilled(TF_DataModule &m)
+{
+    filecheckLines(m);
+    Transaction tx(m);
+    const char *const fill[] = {
+        "with recursive n(i) as (select 0 union all select i+1 from n where i<29) insert into jxc_goods "
+        "(g_sn,g_name,gc_sn) select 'G'||i,'商品'||i,case i%3 when 0 then '10' when 1 then '20' end from n",
+        "with recursive n(i) as (select 0 union all select i+1 from n where i<59) insert into jxc_lsxsd "
+        "(gl_djh,ls_xsrq,ls_zt,hy_sn,ls_yfje,ls_sfje) select 'S'||i,date('2026-01-01','+'||(i%9)||' days')||' 10:00:00',"
+        "case when i%5=0 then 'ls' else 'pf' end,'M'||(i%4),100+i,case i%3 when 0 then 100+i when 1 then 20 else 0 end from n",
+        "with recursive n(i) as (select 0 union all select i+1 from n where i<199) insert into jxc_lsxssp "
+        "(gl_djh,g_sn,ls_sl,ls_zje) select 'S'||(i%60),'G'||(i%31),1+i%3,(i%7)*2.5 from n",
+        "with recursive n(i) as (select 0 union all select i+1 from n where i<9) insert into jxc_xsthd "
+        "(gl_djh,th_xsrq) select 'T'||i,date('2026-01-02','+'||(i%5)||' days') from n",
+        "with recursive n(i) as (select 0 union all select i+1 from n where i<29) insert into jxc_xsthsp "
+        "(gl_djh,g_sn,th_sl,th_zje) select 'T'||(i%10),'G'||(i%30),1,(i%4)*1.5 from n",
+    };
+    for (const char *sql : fill)
+        m.execSql(QString::fromUtf8(sql));
+    tx.commit();
+}
+
 // The check's warnings, as the program's log hears them.
 QStringList g_filecheckHeard;
 void filecheckHear(QtMsgType type, const QMessageLogContext &context, const QString &text)
@@ -137,6 +162,80 @@ private slots:
 
     // Damage is said in the program's log with what was found where, and
     // the check that found it.
+    // A kept summary whose rows drifted with its triggers intact (a row
+    // written by hand) is found by the check of the open set, rebuilt, and
+    // said in the log with how many of its rows differed; the next check
+    // finds nothing, and neither does one of a sound set.
+    void driftedSummaryIsRebuilt_data()
+    {
+        QTest::addColumn<QString>("drift");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("row"); // a figure the drift changed
+        QTest::newRow("sound") << "" << "" << "select qk_je from jxc_hyqkhz where hy_sn='M1'";
+        QTest::newRow("a member's totals") << "update jxc_hyqkhz set qk_je=qk_je+10000 where hy_sn='M1'"
+                                           << "会员未结销售" << "select qk_je from jxc_hyqkhz where hy_sn='M1'";
+        QTest::newRow("a member's kept sale, its totals following")
+            << "update jxc_hyqkd set qk_je=0 where gl_djh='S2'" << "会员未结销售"
+            << "select qk_je from jxc_hyqkd where gl_djh='S2'";
+        QTest::newRow("a day's sales") << "update jxc_xsrhz set xs_zje=xs_zje+1 where lx=0 and rq='2026-01-03'"
+                                       << "每日销售汇总" << "select xs_zje from jxc_xsrhz where lx=0 and rq='2026-01-03'";
+        QTest::newRow("a class's row gone") << "delete from jxc_xsrhz where lx=1 and rq='2026-01-04' and gc_sn='20'"
+                                            << "每日销售汇总"
+                                            << "select xs_n from jxc_xsrhz where lx=1 and rq='2026-01-04' and gc_sn='20'";
+        QTest::newRow("a goods' totals") << "update jxc_spljhz set xs_n=xs_n+1 where g_sn='G0001'" << "商品累计汇总"
+                                         << "select xs_n from jxc_spljhz where g_sn='G0001'";
+        QTest::newRow("a goods' year") << "update jxc_spnhz set cg_sl=cg_sl-10000 where nf=2023 and g_sn='G0003'"
+                                       << "商品年度汇总" << "select cg_sl from jxc_spnhz where nf=2023 and g_sn='G0003'";
+    }
+    void driftedSummaryIsRebuilt()
+    {
+        QFETCH(QString, drift);
+        QFETCH(QString, summary);
+        QFETCH(QString, row);
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        keptSummariesFilled(set.dm());
+        GoodsTotals::waitForFills();
+        QVERIFY(GoodsTotals::yearsIntact(set.dm()));
+        const QString kept = set.dm().queryScalar(row);
+        QVERIFY(!kept.isEmpty());
+        if (!drift.isEmpty())
+            QCOMPARE(set.dm().execSql(drift), 1);
+        const QString path = set.dbPath();
+        set.dm().disconnectDatabase();
+        // What a check rebuilt; a check that finds the file unsound says why.
+        const auto check = [&path](bool mends) {
+            g_filecheckHeard.clear();
+            const QtMessageHandler before = qInstallMessageHandler(filecheckHear);
+            AccountSet::Checker checker(path, AccountSet::Check::Quick);
+            checker.setMendsSummaries(mends);
+            QString why;
+            const bool sound = checker.run(&why);
+            qInstallMessageHandler(before);
+            return sound ? checker.mended() : QStringList{QStringLiteral("unsound: ") + why};
+        };
+        // A copy's check (a restore's) compares nothing.
+        QCOMPARE(check(false), QStringList());
+        QCOMPARE(g_filecheckHeard, QStringList());
+        const QStringList mended = check(true);
+        if (summary.isEmpty()) {
+            QCOMPARE(mended, QStringList());
+            QCOMPARE(g_filecheckHeard, QStringList());
+        } else {
+            QCOMPARE(mended.size(), 1);
+            QVERIFY2(mended.first().startsWith(summary), qPrintable(mended.first()));
+            QCOMPARE(g_filecheckHeard.size(), 1);
+            QVERIFY2(g_filecheckHeard.first().contains(summary + QStringLiteral("（"))
+                         && g_filecheckHeard.first().contains(QStringLiteral("：1 行不同，已重建")),
+                     qPrintable(g_filecheckHeard.first()));
+        }
+        QCOMPARE(check(true), QStringList());
+        QCOMPARE(g_filecheckHeard, QStringList());
+        QString error;
+        QVERIFY2(set.dm().openDatabaseFile(path, &error), qPrintable(error));
+        QCOMPARE(set.dm().queryScalar(row), kept);
+    }
+
     void damageIsLoggedWithWhatAndWhere_data()
     {
         QTest::addColumn<QString>("damage");
