@@ -1,5 +1,6 @@
 #include "accounts/wholesalememberqueries.h"
 #include "core/datamodule.h"
+#include "core/membersettlement.h"
 
 #include "accounts/accountsql.h"
 #include "core/pagedquerymodel.h"
@@ -125,8 +126,10 @@ QString paymentsSql(const PeriodFilter &f, Params &params)
         "else '' end end as dnote "
         "from jxc_hyxf a join jxc_hyxx b on a.hy_sn=b.hy_sn left join jxc_khfk k on coalesce(a.xf_id,'')<>'' and "
         "k.kf_sn=a.xf_id and k.hy_sn=a.hy_sn where a.xf_rq>=? and a.xf_rq<=? "
-        "and coalesce(a.xf_zt,'')<>'计次卡续费'").arg(AccountSql::voucherNote(v));
+        "and coalesce(a.xf_zt,'')<>'计次卡续费' and coalesce(a.xf_zt,'')<>?").arg(AccountSql::voucherNote(v));
     bindPeriod(f, params);
+    // What a period's deletion carried is no money paid.
+    params << Settlement::CarriedKind;
     sql += AccountSql::anyLike({QStringLiteral("b.hy_bh"), QStringLiteral("b.hy_name"), QStringLiteral("b.hy_jm")},
                                AccountSql::searchKey(f.key), params);
     return sql + QStringLiteral(" order by a.id desc");

@@ -1,5 +1,6 @@
 #include "members/memberhistory.h"
 #include "core/datamodule.h"
+#include "core/membersettlement.h"
 #include "core/querymodel.h"
 
 #include "core/textutil.h"
@@ -54,10 +55,12 @@ QString consumptionSql(const QDate &from, const QDate &to, const QString &key, P
 QString topUpSql(const QDate &from, const QDate &to, const QString &key, Params &params)
 {
     bindPeriodAndKey(params, from, to, key);
+    // What a period's deletion carried is no top-up.
+    params << Settlement::CarriedKind;
     return QStringLiteral(
         "select a.*,b.hy_bh,b.hy_name,b.hy_jm,iif(a.xf_zt='计次卡续费',0,coalesce(a.xf_je,0)+coalesce(a.xf_yhje,0)) as sjje "
         "from jxc_hyxf a join jxc_hyxx b on a.hy_sn=b.hy_sn where a.xf_rq>=? and a.xf_rq<=? "
-        "and (b.hy_bh like ? or b.hy_name like ? or b.hy_jm like ?) order by a.id desc");
+        "and (b.hy_bh like ? or b.hy_name like ? or b.hy_jm like ?) and coalesce(a.xf_zt,'')<>? order by a.id desc");
 }
 
 QList<TreeRow> tree()

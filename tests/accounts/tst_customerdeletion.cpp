@@ -10,6 +10,8 @@
 
 #include "accounts/customerdocumentdeletion.h"
 #include "accounts/partypayment.h"
+#include "accounts/wholesalememberqueries.h"
+#include "members/memberhistory.h"
 #include "ledger/memberbook_debt.h"
 #include "system/cleanup.h"
 #include "documents/ui/programcontext.h"
@@ -529,6 +531,16 @@ private slots:
         QCOMPARE(scalar("select count(*) from jxc_lsxsd where gl_djh=?", {spent}), QString("0"));
         QCOMPARE(figures(), QString("-176 owed, 176 open"));
         QCOMPARE(settlementAfreshDifferences(CustomerdeletionCustomer), QString());
+        // Kept on the period's last day; no list of payments or top-ups shows it.
+        QCOMPARE(scalar("select xf_rq||'/'||xf_je||'/'||xf_note from jxc_hyxf where xf_zt='营业信息结转'"),
+                 QString("2024-03-05 23:59:59/-45.0/删除2024-03-05至2024-03-05的营业信息"));
+        for (const bool topUps : {false, true}) {
+            Params params;
+            const QDate from(2024, 3, 1), to(2024, 3, 31);
+            const QString sql = topUps ? Members::MemberHistory::topUpSql(from, to, QString(), params)
+                                       : WholesaleMemberQueries::paymentsSql({from, to, QString()}, params);
+            QCOMPARE(scalar("select group_concat(xf_zt) from (" + sql + ")", params), QString("储值卡续费"));
+        }
 
         const auto refused = customerdeletionRemove(paid);
         QVERIFY(!refused.ok);
