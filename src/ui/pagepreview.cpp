@@ -45,7 +45,7 @@ public:
     double zoom() const { return m_zoom; }
     void setZoom(double zoom)
     {
-        m_zoom = std::clamp(zoom, 0.1, 5.0);
+        m_zoom = std::clamp(zoom, 0.2, 5.0);
         m_kept.clear();
         m_order.clear();
         updateRanges();
