@@ -85,6 +85,14 @@ bool intact(TF_DataModule &dm, const QString &table, const QString &prefix, cons
     return true;
 }
 
+qint64 rowSpan(TF_DataModule &dm, const QString &table)
+{
+    // One min() and one max() each: together in one select they read every row.
+    return dm.queryScalar(QStringLiteral("select coalesce((select max(rowid) from %1)-(select min(rowid) from %1)+1,0)")
+                              .arg(table))
+        .toLongLong();
+}
+
 void createMissing(TF_DataModule &dm, const QString &table)
 {
     if (dm.tableExists(table))

@@ -57,6 +57,10 @@ struct Comparison {
 // `derived` (a key on one side only counts too).
 QString differingSql(const QString &key, const QString &kept, const QString &derived);
 
+// The rows of `table` as an Expect measures them, from the ends of its
+// rowids: two lookups, the table itself not read (a table of a million rows
+// counted takes seconds). Throws DbError.
+qint64 rowSpan(TF_DataModule &dm, const QString &table);
 // At opening: unless intact, in one transaction, creates the table when it
 // is missing (as the schema registry has it), drops the prefix's triggers
 // and runs rebuild, which refills the table and makes the triggers; before

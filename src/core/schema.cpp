@@ -490,11 +490,8 @@ void createMissingIndexes(TF_DataModule &dm, const KeptSummary::Expect &expect)
         for (const Index &ix : t.indexes)
             if (!indexes.contains(ix.name.toLower()))
                 perRow += indexStepsPerRow(ix);
-        // The rows from the ends of the table's rowids, found without
-        // reading the table (counting them read the whole file: seconds).
         if (perRow > 0)
-            work += perRow * dm.queryScalar(QStringLiteral("select coalesce(max(rowid)-min(rowid)+1,0) from ") + t.name)
-                                 .toLongLong();
+            work += perRow * KeptSummary::rowSpan(dm, t.name);
     }
     if (expect && work > 0)
         expect(work);

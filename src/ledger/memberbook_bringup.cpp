@@ -255,8 +255,7 @@ void settleMembersAfresh(TF_DataModule &dm, const KeptSummary::Expect &expect)
     if (expect) {
         qint64 rows = 0;
         for (const char *table : {"jxc_lsxsd", "jxc_xsthd", "jxc_khfk", "jxc_hyxf", "jxc_xjyh"})
-            rows += dm.queryScalar(QStringLiteral("select coalesce(max(rowid)-min(rowid)+1,0) from ") + QLatin1String(table))
-                        .toLongLong();
+            rows += KeptSummary::rowSpan(dm, QLatin1String(table));
         expect(40 * rows);
     }
     // Its indexes are made after its rows: written into an indexed table, a
