@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/keptsummary.h"
+#include "core/schema.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -148,8 +149,7 @@ constexpr qint64 StepsPerSale = 30;
 
 qint64 rebuildWork(TF_DataModule &dm)
 {
-    return StepsPerSale * dm.queryScalar(QStringLiteral("select coalesce(max(rowid)-min(rowid)+1,0) from jxc_lsxsd"))
-                              .toLongLong();
+    return StepsPerSale * KeptSummary::rowSpan(dm, QStringLiteral("jxc_lsxsd"));
 }
 
 // What intact() last found on this thread, for the file's schema as it
@@ -229,10 +229,18 @@ void rebuild(TF_DataModule &dm)
     KeptSummary::dropTriggers(dm, allTriggers());
     KeptSummary::createMissing(dm, QString::fromLatin1(Table));
     KeptSummary::createMissing(dm, QString::fromLatin1(TotalsTable));
+    // The rows are written before the table's indexes are made: the shop
+    // set's 66,667 wholesale sales took 165 ms into the indexed table, 64 ms
+    // into the bare one and 83 ms for its indexes after.
+    const Schema::Table *kept = Schema::table(QString::fromLatin1(Table));
+    for (const Schema::Index &ix : kept->indexes)
+        dm.execSql(QStringLiteral("drop index if exists ") + ix.name);
     dm.execSql(QStringLiteral("delete from jxc_hyqkd"));
     dm.execSql(QStringLiteral("delete from jxc_hyqkhz"));
     dm.execSql(QStringLiteral("insert into jxc_hyqkd (gl_djh,hy_sn,qk_rq,qk_xh,qk_je) ")
                + derivedSql(QStringLiteral("1"), false));
+    for (const QString &sql : Schema::createIndexSql(*kept))
+        dm.execSql(sql);
     dm.execSql(QStringLiteral("insert into jxc_hyqkhz (hy_sn,qk_n,qk_je) select hy_sn,count(*),sum(qk_je) from "
                               "jxc_hyqkd group by hy_sn"));
     KeptSummary::makeTriggers(dm, allTriggers());
