@@ -66,8 +66,11 @@ void printList(QWidget *parent, QilanGrid *grid, const QString &title, const QDa
     std::optional<GridPrint> p = GridPrint::fromView(*grid->view(), reading, title, period);
     if (!p)
         return;
+    // A total column is found where it prints (its field among the printed
+    // columns'), not where the grid's model keeps it: the operator may have
+    // moved or hidden columns.
     for (const QString &f : sumFields) {
-        const int column = grid->model()->columnOf(f);
+        const int column = int(p->fields.indexOf(f));
         if (column >= 0)
             p->sumColumns << column;
     }

@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QAction>
+#include <QRegularExpression>
 #include <QtTest>
 
 class tst_Spxstj : public QObject {
@@ -62,6 +63,14 @@ class tst_Spxstj : public QObject {
     {
         w.findChild<QDateEdit *>(QStringLiteral("tdate11"))->setDate(QDate(2026, 3, 1));
         w.findChild<QDateEdit *>(QStringLiteral("tdate12"))->setDate(QDate(2026, 3, 31));
+    }
+
+    // Opened and searched on the month.
+    static void searchMarch(TF_Spxstj &w)
+    {
+        w.FormActivate();
+        march(w);
+        w.btnSearch1Click();
     }
 
 private slots:
@@ -435,9 +444,7 @@ private slots:
         RecordingPrintService fake;
         PrintServiceGuard guard(&fake);
         TF_Spxstj w;
-        w.FormActivate();
-        march(w);
-        w.btnSearch1Click();
+        searchMarch(w);
         QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btn_Prin")), Qt::LeftButton);
         QCOMPARE(fake.jobs.size(), 1);
         QCOMPARE(fake.jobs.first().action, QStringLiteral("preview"));
@@ -452,6 +459,62 @@ private slots:
         w.findChild<QTabWidget *>(QStringLiteral("cxPageControl2"))->setCurrentIndex(1);
         QCOMPARE(boxTextDuring([&] { click(&w, "btn_ChaKan"); }),
                  QStringLiteral("请在销售商品明细表中选择要查看的单据！"));
+    }
+
+    // A column dragged to another place prints there with its figures: each
+    // total column's cells stand right under its caption, and the total
+    // row's cell under it is the grid's footer.
+    void aMovedColumnPrintsItsTotalUnderItsCaption()
+    {
+        RecordingPrintService fake;
+        PrintServiceGuard guard(&fake);
+        TF_Spxstj w;
+        searchMarch(w);
+        auto *grid = w.findChild<QilanGrid *>(QStringLiteral("cxGrid1View"));
+        QVERIFY(grid->rowCount() > 0);
+        QHeaderView *h = grid->view()->horizontalHeader();
+        const int zje = grid->model()->columnOf(QStringLiteral("gl_zje"));
+        h->moveSection(h->visualIndex(zje), 1);
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btn_Prin")), Qt::LeftButton);
+        QCOMPARE(fake.jobs.size(), 1);
+        const QString html = fake.jobs.first().report.html();
+
+        static const QRegularExpression rowRx(QStringLiteral("<tr>(.*?)</tr>"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression cellRx(QStringLiteral("<t[hd]([^>]*)>(.*?)</t[hd]>"));
+        struct Cell {
+            QString tag, text;
+        };
+        QList<QList<Cell>> rows;
+        for (auto m = rowRx.globalMatch(html); m.hasNext();) {
+            QList<Cell> row;
+            const QString inner = m.next().captured(1);
+            for (auto c = cellRx.globalMatch(inner); c.hasNext();) {
+                const auto cell = c.next();
+                row << Cell{cell.captured(1), cell.captured(2).remove(QRegularExpression(QStringLiteral("<[^>]*>")))};
+            }
+            rows << row;
+        }
+        QVERIFY(rows.size() >= 3);
+        QStringList captions;
+        for (const Cell &c : rows.first())
+            captions << c.text;
+        QCOMPARE(captions.mid(0, 3), QStringList({QStringLiteral("单据号"), QStringLiteral("总金额"),
+                                                  QStringLiteral("销售日期")}));
+        const QList<Cell> &firstRow = rows.at(1);
+        const QList<Cell> &total = rows.last();
+        for (const auto &[field, caption] : {std::pair{"gl_sl", "销售数量"}, std::pair{"gl_zje", "总金额"},
+                                             std::pair{"gl_lr", "利润"}}) {
+            const int at = int(captions.indexOf(QString::fromUtf8(caption)));
+            QVERIFY2(at > 0, caption);
+            QVERIFY2(firstRow.at(at).tag.contains(QStringLiteral("right")), caption);
+            QCOMPARE(total.at(at).text, grid->footerText(QString::fromLatin1(field)));
+        }
+        // The texts that moved aside for it stay on the left.
+        for (const char *caption : {"销售日期", "商品名称"}) {
+            const int at = int(captions.indexOf(QString::fromUtf8(caption)));
+            QVERIFY2(!firstRow.at(at).tag.contains(QStringLiteral("right")), caption);
+        }
     }
 };
 
