@@ -3,9 +3,12 @@
 // sales, and over a member with 3,000 sales paid by 3,000 payments and one
 // sale open. Then, over a member with 10,000 sales paid by 10,000 payments
 // and its card topped up: a wholesale sale paid in full, the same sale left
-// to the card, and a counter sale paid from the card. The documents are
-// written straight into the set and brought up as an older set is (that
-// bring-up timed too), so the set holds what the postings would have left.
+// to the card, and a counter sale paid from the card. Last, a payment dated
+// before 1,000 and before 3,000 of a member's documents (sales on credit, one
+// a day, the card paying each), and its deletion: every document after it is
+// read and settled again. The documents are written straight into the set
+// and brought up as an older set is (that bring-up timed too), so the set
+// holds what the postings would have left.
 // With "shop": on a copy of the shop-sized set (bigset.h), its settlement
 // rows made afresh as at an older set's first opening, with its members'
 // sales as built (paid), then with every wholesale sale of a card member
@@ -19,6 +22,7 @@
 #include "accounts/partypayment.h"
 #include "core/datamodule.h"
 #include "core/schema.h"
+#include "ledger/memberbook_bringup.h"
 #include "members/storedvalue.h"
 #include "sales/counterlines.h"
 #include "sales/countersale.h"
@@ -63,16 +67,42 @@ struct DebtTimes {
     std::vector<double> pay, remove, topUp, payBack, removeBack;
 };
 
-bool timeDebtMember(const QString &member, DebtTimes &t)
+// A member's payment of 50 in cash on `day`, for no one sale.
+PartyPayment::Request debtPayment(const QString &member, const QDate &day)
 {
-    const auto context = Documents::PostingContext::forOperator(QStringLiteral("admin"));
     PartyPayment::Request r;
     r.partySn = member;
     r.amount = Money::fromInt(50);
     r.method = r.accountName = QStringLiteral("现金");
     r.handlerSn = QStringLiteral("100001");
-    r.date = QDate::currentDate(); // the day the top-ups are dated
+    r.date = day;
     r.settleMode = QStringLiteral("qk");
+    return r;
+}
+
+// A payment dated `day`, before some of the member's documents, and its
+// deletion: what follows it in the order is read and settled again.
+bool timeDatedBefore(const QString &member, const QDate &day, DebtTimes &t)
+{
+    const auto context = Documents::PostingContext::forOperator(QStringLiteral("admin"));
+    const PartyPayment::Request r = debtPayment(member, day);
+    for (int run = 0; run < kDebtRuns; ++run) {
+        const auto paid = timed(t.payBack, [&] { return PartyPayment::post(PartyPayment::Party::Member, r, context); });
+        if (!paid.ok)
+            return false;
+        if (!timed(t.removeBack, [&] {
+                 return CustomerDocumentDeletion::deleteDocument(paid.number, QStringLiteral("试"), context);
+             }).ok)
+            return false;
+    }
+    return true;
+}
+
+bool timeDebtMember(const QString &member, DebtTimes &t)
+{
+    const auto context = Documents::PostingContext::forOperator(QStringLiteral("admin"));
+    // On the day the top-ups are dated.
+    const PartyPayment::Request r = debtPayment(member, QDate::currentDate());
     const Members::TopUp topUp{member, Money::fromInt(50), Money::fromInt(50), QString(),
                                Members::MemberPayment::exact(Money::fromInt(50))};
     for (int run = 0; run < kDebtRuns; ++run) {
@@ -86,20 +116,8 @@ bool timeDebtMember(const QString &member, DebtTimes &t)
         if (!timed(t.topUp, [&] { return Members::StoredValue::topUp(topUp, context, Members::TopUpPoints()); }).ok)
             return false;
     }
-    // A payment dated back before the member's last documents, and its
-    // deletion: what follows it in the order is settled again.
-    PartyPayment::Request back = r;
-    back.date = r.date.addDays(-1);
-    for (int run = 0; run < kDebtRuns; ++run) {
-        const auto paid = timed(t.payBack, [&] { return PartyPayment::post(PartyPayment::Party::Member, back, context); });
-        if (!paid.ok)
-            return false;
-        if (!timed(t.removeBack, [&] {
-                 return CustomerDocumentDeletion::deleteDocument(paid.number, QStringLiteral("试"), context);
-             }).ok)
-            return false;
-    }
-    return true;
+    // Dated back before the member's last documents (the top-ups).
+    return timeDatedBefore(member, r.date.addDays(-1), t);
 }
 
 // The card member of the sale benches given a history: each of its sales of
@@ -259,10 +277,30 @@ QILAN_BENCH_MAIN(bench_memberdebt)
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
 
-    DebtTimes withOpen, withPaid;
+    // Members with 1,000 and 3,000 sales on credit, one a day, each paid
+    // from what the card holds, their rows made as a bring-up makes them.
+    const QDate firstDay(2010, 1, 1);
+    const int behind[] = {1000, 3000};
+    const QString behindSn[] = {QStringLiteral("400003"), QStringLiteral("400004")};
+    {
+        Transaction tx;
+        for (int m = 0; m < 2; ++m) {
+            addDebtMember(behindSn[m], QStringLiteral("900%1").arg(m + 3), Money::fromInt(1000000));
+            for (int i = 0; i < behind[m]; ++i)
+                addDebtSale(QStringLiteral("XS%1%2").arg(m + 3).arg(i + 1, 6, 10, QLatin1Char('0')), behindSn[m],
+                            qPrintable(firstDay.addDays(i).toString(QStringLiteral("yyyy-MM-dd"))), 100, 0);
+        }
+        Ledger::settleMembersAfresh(dm());
+        tx.commit();
+    }
+
+    DebtTimes withOpen, withPaid, before[2];
     LongTimes long_;
     if (!timeDebtMember(open, withOpen) || !timeDebtMember(paid, withPaid) || !timeLongHistory(card, long_))
         return 1;
+    for (int m = 0; m < 2; ++m)
+        if (!timeDatedBefore(behindSn[m], firstDay.addDays(-1), before[m]))
+            return 1;
     std::printf("member with %d open sales:\n", kDebtSales);
     printBenchStats("  payment ", withOpen.pay);
     printBenchStats("  deletion", withOpen.remove);
@@ -279,5 +317,10 @@ QILAN_BENCH_MAIN(bench_memberdebt)
     printBenchStats("  wholesale sale paid in full     ", long_.paidInFull);
     printBenchStats("  the same sale left to the card  ", long_.leftToCard);
     printBenchStats("  counter sale paid from the card ", long_.counter);
+    for (int m = 0; m < 2; ++m) {
+        std::printf("member with %d sales paid from the card, one a day:\n", behind[m]);
+        printBenchStats("  payment dated before them all", before[m].payBack);
+        printBenchStats("  its deletion                 ", before[m].removeBack);
+    }
     return 0;
 }

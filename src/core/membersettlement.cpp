@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -198,17 +199,25 @@ class DocumentsReader {
 public:
     // Every member's documents (`memberSn` empty) or one member's; of
     // these, with `named`, only the documents of those numbers, each placed
-    // by its kept order (`kept`, Last where it has none yet).
+    // by its kept order (`kept`, Last where it has none yet). With
+    // `fromDay`, `named` are the documents `kept` names, none of them
+    // before that day: the member's sales and returns are read from that
+    // day on, by their days, and the rest by number.
     DocumentsReader(TF_DataModule &dm, const QString &memberSn, const QStringList &named = {},
-                    const QHash<QString, qint64> *kept = nullptr)
+                    const QHash<QString, qint64> *kept = nullptr, const QString &fromDay = {})
         : m_dm(dm), m_memberSn(memberSn), m_kept(kept),
           // Documents are named by a set that keeps its rows.
           m_settled(!named.isEmpty() || dm.tableExists(QStringLiteral("jxc_hyjs")))
     {
-        if (!named.isEmpty()) {
-            m_named = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(named)).toJson(QJsonDocument::Compact));
-            findKinds();
+        if (named.isEmpty())
+            return;
+        if (!fromDay.isEmpty() && kept && !memberSn.isEmpty()) {
+            m_fromDay = fromDay;
+            m_kinds[2] = m_kinds[3] = false;
+            return;
         }
+        m_named = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(named)).toJson(QJsonDocument::Compact));
+        findKinds();
     }
     void sales();
     void returns();
@@ -249,10 +258,35 @@ private:
         for (int k = 0; k < 4; ++k)
             m_kinds[k] = q.rowCount() == 1 && q.value(0, k).toBool();
     }
+    // A member's sales or returns from a day on: only those kept names.
+    QString fromDay(const QString &column, Params &params) const
+    {
+        params << m_fromDay;
+        return QStringLiteral(" and %1>=?").arg(column);
+    }
+    // Read by their days, the documents kept names that are not sales or
+    // returns are named by number: the payments, top-ups and transfers.
+    void nameTheRest()
+    {
+        if (m_fromDay.isEmpty() || !m_named.isEmpty() || size_t(m_kept->size()) == m_read.size())
+            return;
+        QSet<QString> read;
+        read.reserve(qsizetype(m_read.size()));
+        for (const Read &d : m_read)
+            read.insert(d.e.document);
+        QJsonArray rest;
+        for (auto it = m_kept->keyBegin(); it != m_kept->keyEnd(); ++it)
+            if (!read.contains(*it)) {
+                rest.append(*it);
+                m_kinds[it->startsWith(QLatin1String("XF")) ? 3 : 2] = true;
+            }
+        m_named = QString::fromUtf8(QJsonDocument(rest).toJson(QJsonDocument::Compact));
+    }
     void add(QString member, Event &&e, int rank, bool journaled, const SaleNow &now = {})
     {
-        if (!e.empty())
-            m_read.push_back(Read{std::move(member), std::move(e), rank, journaled, Last, Last, 0, now});
+        if (e.empty() || (!m_fromDay.isEmpty() && m_named.isEmpty() && !m_kept->contains(e.document)))
+            return;
+        m_read.push_back(Read{std::move(member), std::move(e), rank, journaled, Last, Last, 0, now});
     }
     void byMember(Ordered &out) const;
     void placeSharedDays(Ordered &out, bool keptOrder);
@@ -260,6 +294,7 @@ private:
     TF_DataModule &m_dm;
     QString m_memberSn;
     QString m_named; // the numbers as a JSON list; empty: every document
+    QString m_fromDay; // set: sales and returns read from that day on
     const QHash<QString, qint64> *m_kept;
     bool m_settled; // the set keeps its settlement rows (jxc_hyjs)
     bool m_kinds[4] = {true, true, true, true}; // sales, returns, payments, top-ups and transfers to read
@@ -279,31 +314,51 @@ void DocumentsReader::sales()
     // earning (takeTwoWays).
     // A write-off the rule placed on a sale took it off its payable:
     // what the sale left to settle is its payable before that.
+    // From a day on, each sale of those days is looked up in the points
+    // records (one lookup a sale, where finding the few first would read
+    // them all), and the write-offs its payments of those days placed are
+    // read (a sale's are its own day's or later).
     Params params;
-    const QString cashBacks = named(QStringLiteral("gl_djh"), params);
-    const QString twoWays = named(QStringLiteral("gl_djh"), params);
+    QString points, pointsJoin, twoWays;
+    if (m_fromDay.isEmpty()) {
+        points = QStringLiteral("j as materialized (select gl_djh,jf_fxje from jxc_djjf where coalesce(jf_fxje,0)<>0%1), "
+                                "w as materialized (select gl_djh,jf_kje,jf_kfx,jf_pfx,jf_je from jxc_djjf where "
+                                "jf_kje is not null%2), ")
+                     .arg(named(QStringLiteral("gl_djh"), params), named(QStringLiteral("gl_djh"), params));
+        pointsJoin = QStringLiteral(" left join j on j.gl_djh=s.gl_djh left join w on w.gl_djh=s.gl_djh");
+        twoWays = QStringLiteral("w");
+    } else {
+        pointsJoin = QStringLiteral(" left join jxc_djjf j on j.gl_djh=s.gl_djh");
+        twoWays = QStringLiteral("j");
+    }
+    QString placed;
+    if (m_fromDay.isEmpty()) {
+        placed = named(QStringLiteral("gl_djh"), params);
+    } else {
+        params << m_memberSn << m_fromDay;
+        placed = QStringLiteral(" and hy_sn=? and js_rq>=?");
+    }
     const QString writtenOff =
         m_settled
             ? QStringLiteral("h as materialized (select gl_djh,sum(js_je) as w from jxc_hyjs where js_lx=4 and "
                              "coalesce(gl_djh,'')<>''%1 group by gl_djh)")
-                  .arg(named(QStringLiteral("gl_djh"), params))
+                  .arg(placed)
             : QStringLiteral("h as (select null as gl_djh,0 as w where 0)");
     const QString left = QStringLiteral("(coalesce(s.ls_yfje,0)+coalesce(h.w,0)-coalesce(s.pos_xj,0))");
-    const QString which = named(QStringLiteral("s.gl_djh"), params);
+    const QString which = m_fromDay.isEmpty() ? named(QStringLiteral("s.gl_djh"), params)
+                                              : fromDay(QStringLiteral("s.ls_xsrq"), params);
     const QueryResult q = FastQuery::read(
         m_dm.db(),
-        QStringLiteral("with j as materialized (select gl_djh,jf_fxje from jxc_djjf where coalesce(jf_fxje,0)<>0%1), "
-                       "w as materialized (select gl_djh,jf_kje,jf_kfx,jf_pfx,jf_je from jxc_djjf where jf_kje is "
-                       "not null%2), %3 "
-                       "select s.hy_sn,s.gl_djh,substr(s.ls_xsrq,1,10),s.ls_zt,%4,coalesce(s.pos_czk,0),"
+        QStringLiteral("with %1%2 "
+                       "select s.hy_sn,s.gl_djh,substr(s.ls_xsrq,1,10),s.ls_zt,%3,coalesce(s.pos_czk,0),"
                        "coalesce(j.jf_fxje,0),(s.ls_zt='qtxs' and "
                        "coalesce(s.pos_czk,0)<>0) or coalesce(j.jf_fxje,0)<>0,coalesce(s.pos_xj,0),"
-                       "coalesce(s.ls_sfje,0),w.jf_kje,w.jf_kfx,w.jf_pfx,coalesce(w.jf_je,0),coalesce(h.w,0) from "
-                       "jxc_lsxsd s left join j on j.gl_djh=s.gl_djh left join w on w.gl_djh=s.gl_djh left join h "
-                       "on h.gl_djh=s.gl_djh where ((s.ls_zt='pf' and abs(%4)>=0.00004) or "
+                       "coalesce(s.ls_sfje,0),%4.jf_kje,%4.jf_kfx,%4.jf_pfx,coalesce(%4.jf_je,0),coalesce(h.w,0) from "
+                       "jxc_lsxsd s%5 left join h "
+                       "on h.gl_djh=s.gl_djh where ((s.ls_zt='pf' and abs(%3)>=0.00004) or "
                        "(s.ls_zt='qtxs' and coalesce(s.pos_czk,0)<>0) or (s.ls_zt in ('pf','qtxs') and "
-                       "coalesce(j.jf_fxje,0)<>0))%5")
-                .arg(cashBacks, twoWays, writtenOff, left, which)
+                       "coalesce(j.jf_fxje,0)<>0))%6")
+                .arg(points, writtenOff, left, twoWays, pointsJoin, which)
             + whose(QStringLiteral("s.hy_sn"), params),
         params);
     m_read.reserve(m_read.size() + size_t(q.rowCount()));
@@ -340,7 +395,8 @@ void DocumentsReader::returns()
     if (!m_kinds[1])
         return;
     Params params;
-    const QString which = named(QStringLiteral("t.gl_djh"), params);
+    const QString which = m_fromDay.isEmpty() ? named(QStringLiteral("t.gl_djh"), params)
+                                              : fromDay(QStringLiteral("t.th_xsrq"), params);
     const QueryResult q = FastQuery::read(
         m_dm.db(),
         QStringLiteral("select t.hy_sn,t.gl_djh,substr(t.th_xsrq,1,10),coalesce(t.pos_czk,0),coalesce(j.jf_fxje,0) "
@@ -358,6 +414,7 @@ void DocumentsReader::returns()
 
 void DocumentsReader::payments()
 {
+    nameTheRest();
     if (!m_kinds[2])
         return;
     Params params;
@@ -416,6 +473,7 @@ void DocumentsReader::payments()
 
 void DocumentsReader::topUpsAndTransfers()
 {
+    nameTheRest();
     if (!m_kinds[3])
         return;
     // Top-ups, transfers and what a period's deletion carried; a member
@@ -575,13 +633,13 @@ Ordered readDocuments(TF_DataModule &dm, const QString &memberSn, bool keptOrder
 }
 
 std::vector<Read> readNamed(TF_DataModule &dm, const QString &memberSn, const QHash<QString, qint64> &kept,
-                            const QStringList &posted)
+                            const QStringList &posted, const QString &fromDay)
 {
     QStringList named = kept.keys();
     named += posted;
     if (named.isEmpty())
         return {};
-    DocumentsReader reader(dm, memberSn, named, &kept);
+    DocumentsReader reader(dm, memberSn, named, &kept, posted.isEmpty() ? fromDay : QString());
     Ordered docs = readEveryKind(reader, true);
     std::vector<Read> out;
     out.reserve(docs.order.size());

@@ -176,9 +176,12 @@ Ordered readDocuments(TF_DataModule &dm, const QString &memberSn, bool keptOrder
 // their day; a payment's write-off is placed by the rule). `e.seq` is the
 // kept order, 0 for a document posted now. A number that names no document
 // moving the balance is left out. On a set that keeps its settlement rows
-// (jxc_hyjs); throws DbError.
+// (jxc_hyjs); throws DbError. With `fromDay` (and nothing posted now),
+// the documents kept names are those whose rows stand from that day on,
+// read in one pass over what follows it: the member's sales and returns by
+// their days, the rest by number.
 std::vector<Read> readNamed(TF_DataModule &dm, const QString &memberSn, const QHash<QString, qint64> &kept,
-                            const QStringList &posted);
+                            const QStringList &posted, const QString &fromDay = {});
 
 // A member's payment as the rule takes it, read or about to be written:
 // its money (none below 0), the card type's bonus on it, the sale it was

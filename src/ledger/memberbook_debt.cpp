@@ -49,7 +49,17 @@ struct KeptRow {
     QString forSale;
 };
 
-using RowKey = std::tuple<QString, QString, int>; // document, sale, kind
+// A settlement row's key: the document, the sale and the kind.
+struct RowKey {
+    QString document, sale;
+    int kind = SaleTakes;
+    bool operator==(const RowKey &) const = default;
+    bool operator<(const RowKey &o) const
+    {
+        return std::tie(document, sale, kind) < std::tie(o.document, o.sale, o.kind);
+    }
+    friend size_t qHash(const RowKey &k, size_t seed = 0) { return qHashMulti(seed, k.document, k.sale, k.kind); }
+};
 
 Money memberBalance(const QString &memberSn)
 {
@@ -59,15 +69,17 @@ Money memberBalance(const QString &memberSn)
 
 QList<KeptRow> rowsFrom(const QString &memberSn, const Place &from)
 {
-    QList<KeptRow> rows;
-    QSqlQuery q = dm().openSelect(
+    const QueryResult q = FastQuery::read(
+        dm().db(),
         QStringLiteral("select id,js_djh,coalesce(gl_djh,''),js_lx,coalesce(js_je,0),js_rq,coalesce(js_xh,0),"
                        "js_dy from jxc_hyjs where hy_sn=? and (js_rq>? or (js_rq=? and js_xh>=?))"),
         {memberSn, from.day, from.day, from.seq});
-    while (q.next())
-        rows << KeptRow{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt(),
-                        Money::fromVariant(q.value(4)), q.value(5).toString(), q.value(6).toLongLong(),
-                        q.value(7).toString()};
+    QList<KeptRow> rows;
+    rows.reserve(q.rowCount());
+    for (int r = 0; r < q.rowCount(); ++r)
+        rows << KeptRow{q.value(r, 0).toLongLong(), q.value(r, 1).toString(), q.value(r, 2).toString(),
+                        q.value(r, 3).toInt(),      Money::fromVariant(q.value(r, 4)), q.value(r, 5).toString(),
+                        q.value(r, 6).toLongLong(), q.value(r, 7).toString()};
     return rows;
 }
 
@@ -188,7 +200,7 @@ KeptFrom keptFrom(const QString &memberSn, const Place &from, const QString &rem
             *it = r.seq;
     }
     k.documents = QSet<QString>(kept.keyBegin(), kept.keyEnd());
-    for (Settlement::Read &d : Settlement::readNamed(dm(), memberSn, kept, {}))
+    for (Settlement::Read &d : Settlement::readNamed(dm(), memberSn, kept, {}, from.day))
         k.events << std::move(d.e);
     return k;
 }
@@ -244,7 +256,7 @@ Settlement::State stateAt(const QString &memberSn, const Place &from, const Kept
 
 // The walk from the state, and the rows it gives.
 struct Walk {
-    std::map<RowKey, Money> rows;
+    QHash<RowKey, Money> rows;
     QHash<QString, const Event *> placeOf;
     QList<std::pair<const Event *, bool>> earnAgain; // two-way sales the walk made earn the other way
     Money pool;
@@ -254,6 +266,8 @@ struct Walk {
 Walk walkFrom(Settlement::State state, const QList<Event> &events, CreditWalk *dry)
 {
     Walk w;
+    w.rows.reserve(events.size() * 2);
+    w.placeOf.reserve(events.size());
     for (const Event &e : events) {
         QList<Settlement::Row> made;
         const Money cardBefore = std::max(state.pool, Money());
@@ -330,38 +344,48 @@ RowChanges writeRows(const QString &memberSn, const QList<KeptRow> &kept, const 
                                        "values (?,?,?,?,?,?,?,?,0)"));
     Statement updateRow(QStringLiteral("update jxc_hyjs set js_je=? where id=?"));
     Statement deleteRow(QStringLiteral("delete from jxc_hyjs where id=?"));
-    std::set<RowKey> seen;
+    QSet<RowKey> seen;
+    seen.reserve(kept.size());
     for (const KeptRow &r : kept) {
         const RowKey key{r.document, r.sale, r.kind};
-        const auto made = w.rows.find(key);
-        if (made == w.rows.end() || seen.count(key) != 0) {
+        const auto made = w.rows.constFind(key);
+        if (made == w.rows.constEnd() || seen.contains(key)) {
             deleteRow.exec({r.id});
             c.add(r.document, r.sale, r.kind, -r.amount, r.day);
             continue;
         }
         seen.insert(key);
-        if (made->second != r.amount) {
-            updateRow.exec({made->second.toVariant(), r.id});
-            c.add(r.document, r.sale, r.kind, made->second - r.amount, r.day);
+        if (*made != r.amount) {
+            updateRow.exec({made->toVariant(), r.id});
+            c.add(r.document, r.sale, r.kind, *made - r.amount, r.day);
         }
     }
-    // New rows in the order of their documents: a row's order is never
-    // above its id (nextSeq), also where several documents are posted at once.
-    std::vector<std::pair<const Event *, const std::pair<const RowKey, Money> *>> added;
-    for (const auto &row : w.rows) {
-        const auto &[document, sale, kind] = row.first;
+    // New rows in the order of their documents (a document's by sale and
+    // kind): a row's order is never above its id (nextSeq), also where
+    // several documents are posted at once.
+    struct Added {
+        const Event *e;
+        const RowKey *key;
+        Money amount;
+    };
+    std::vector<Added> added;
+    for (auto it = w.rows.constBegin(); it != w.rows.constEnd(); ++it) {
+        const RowKey &key = it.key();
         // A sale's take and a write-off's row with no sale stand also at 0.
-        if (seen.count(row.first) != 0
-            || (row.second.isZero() && kind != SaleTakes && !(kind == WriteOffRow && sale.isEmpty())))
+        if (seen.contains(key)
+            || (it->isZero() && key.kind != SaleTakes && !(key.kind == WriteOffRow && key.sale.isEmpty())))
             continue;
-        added.emplace_back(w.placeOf.value(document), &row);
+        added.push_back({w.placeOf.value(key.document), &key, *it});
     }
-    std::stable_sort(added.begin(), added.end(),
-                     [](const auto &a, const auto &b) { return Settlement::before(*a.first, *b.first); });
-    for (const auto &[e, row] : added) {
-        const auto &[document, sale, kind] = row->first;
-        insertRow.exec({memberSn, document, sale, kind, row->second.toVariant(), e->day, e->seq, e->forSale});
-        c.add(document, sale, kind, row->second, e->day);
+    std::sort(added.begin(), added.end(), [](const Added &a, const Added &b) {
+        if (Settlement::before(*a.e, *b.e) || Settlement::before(*b.e, *a.e))
+            return Settlement::before(*a.e, *b.e);
+        return *a.key < *b.key;
+    });
+    for (const Added &a : added) {
+        insertRow.exec({memberSn, a.key->document, a.key->sale, a.key->kind, a.amount.toVariant(), a.e->day, a.e->seq,
+                        a.e->forSale});
+        c.add(a.key->document, a.key->sale, a.key->kind, a.amount, a.e->day);
     }
     return c;
 }
@@ -371,20 +395,19 @@ RowChanges writeRows(const QString &memberSn, const QList<KeptRow> &kept, const 
 // payment taken over the member's whole debt, the day's profit, which moves
 // with the voucher's rows. The rule's rows are the one record of what was
 // written off; what was let go is on neither.
-void followWriteOff(VoucherBook &vouchers, const QString &document, const Event &e,
-                    const std::map<RowKey, Money> &rows)
+void followWriteOff(VoucherBook &vouchers, const QString &document, const Event &e, const QHash<RowKey, Money> &rows)
 {
     QList<AllocationRow> onSales;
     Money placed;
-    for (auto it = rows.lower_bound(RowKey{document, QString(), SaleTakes});
-         it != rows.end() && std::get<0>(it->first) == document; ++it) {
-        const auto &[doc, sale, kind] = it->first;
-        if (kind != WriteOffRow)
+    for (auto it = rows.constBegin(); it != rows.constEnd(); ++it) {
+        if (it.key().document != document || it.key().kind != WriteOffRow)
             continue;
-        placed += it->second;
-        if (!sale.isEmpty() && !it->second.isZero())
-            onSales << AllocationRow{document, sale, it->second};
+        placed += *it;
+        if (!it.key().sale.isEmpty() && !it->isZero())
+            onSales << AllocationRow{document, it.key().sale, *it};
     }
+    std::sort(onSales.begin(), onSales.end(),
+              [](const AllocationRow &a, const AllocationRow &b) { return a.documentNo < b.documentNo; });
     moveWriteOffProfit(dm(), e, placed - vouchers.rewriteWriteOffs(document, onSales, placed));
 }
 
@@ -433,7 +456,7 @@ QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const
     // write-off's whole is what the rule placed there.
     for (const Event &e : added)
         if (e.writeOff > Money())
-            w.rows.erase(RowKey{e.document, QString(), LetGoRow});
+            w.rows.remove(RowKey{e.document, QString(), LetGoRow});
     // Refused where the walk ends owing more beyond the sales than the
     // member owed so at `from`: card value the document gave was spent
     // since. A debt no sale carried before it (a clean-up kept the balance

@@ -28,24 +28,45 @@ inline QString settlementEventText(const Settlement::Event &e)
         .arg(int(e.cardPaidNow));
 }
 
-// What the documents named by their kept rows, read one by one as a
-// posting reads the documents after its place (Settlement::readNamed),
-// differ in from the member's documents read whole, "" when nothing: the
-// same documents, read alike, in the same order; so every document that
-// moves the balance keeps its rows.
+// What the documents named by their kept rows, read one by one
+// (Settlement::readNamed) and as a posting reads the documents after its
+// place (from a day on: the day of the middle one of them), differ in from
+// the member's documents read whole, "" when nothing: the same documents,
+// read alike, in the same order; so every document that moves the balance
+// keeps its rows.
 inline QString namedReadDifferences(const QString &member, const QList<Settlement::Event> &whole)
 {
     QHash<QString, qint64> kept;
-    QSqlQuery q = dm().openSelect("select js_djh,min(js_xh) from jxc_hyjs where hy_sn=? group by js_djh", {member});
-    while (q.next())
+    QHash<QString, QString> keptFrom; // each one's first day
+    QSqlQuery q =
+        dm().openSelect("select js_djh,min(js_xh),min(js_rq) from jxc_hyjs where hy_sn=? group by js_djh", {member});
+    while (q.next()) {
         kept.insert(q.value(0).toString(), q.value(1).toLongLong());
+        keptFrom.insert(q.value(0).toString(), q.value(2).toString());
+    }
     QStringList named, read;
     for (const Settlement::Read &d : Settlement::readNamed(dm(), member, kept, {}))
         named << settlementEventText(d.e);
     for (const Settlement::Event &e : whole)
         read << settlementEventText(e);
-    return named == read ? QString()
-                         : QStringLiteral("read by number %1, read whole %2").arg(named.join(" | "), read.join(" | "));
+    if (named != read)
+        return QStringLiteral("read by number %1, read whole %2").arg(named.join(" | "), read.join(" | "));
+    if (whole.isEmpty())
+        return QString();
+    const QString day = whole.at(whole.size() / 2).day;
+    QHash<QString, qint64> after;
+    for (auto it = kept.constBegin(); it != kept.constEnd(); ++it)
+        if (keptFrom.value(it.key()) >= day)
+            after.insert(it.key(), it.value());
+    QStringList fromDay, wholeFromDay;
+    for (const Settlement::Read &d : Settlement::readNamed(dm(), member, after, {}, day))
+        fromDay << settlementEventText(d.e);
+    for (const Settlement::Event &e : whole)
+        if (e.day >= day)
+            wholeFromDay << settlementEventText(e);
+    return fromDay == wholeFromDay ? QString()
+                                   : QStringLiteral("read from %1 %2, read whole %3")
+                                         .arg(day, fromDay.join(" | "), wholeFromDay.join(" | "));
 }
 
 // What the member's wholesale sales as kept for the settlement order
