@@ -7,6 +7,7 @@
 #include "core/opensales.h"
 #include "core/schema.h"
 #include "ledger/memberbook_debt.h"
+#include "ledger/memberdocuments.h"
 #include "ledger/voucherbook.h"
 
 #include <QJsonArray>

@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/membersettlement.h"
 #include "ledger/memberbook.h"
+#include "ledger/memberdocuments.h"
 
 #include <QStringList>
 

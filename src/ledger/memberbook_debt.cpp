@@ -7,6 +7,7 @@
 #include "ledger/daybook.h"
 #include "ledger/memberbook.h"
 #include "ledger/memberbook_bringup.h"
+#include "ledger/memberdocuments.h"
 #include "ledger/statement.h"
 #include "ledger/voucherbook.h"
 
@@ -16,9 +17,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
-#include <map>
 #include <optional>
-#include <set>
 
 namespace Ledger {
 

@@ -10,6 +10,7 @@
 #include "core/datamodule.h"
 #include "core/membersettlement.h"
 #include "core/opensales.h"
+#include "ledger/memberdocuments.h"
 
 #include <QSet>
 #include <QSqlQuery>
