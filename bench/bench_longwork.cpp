@@ -222,9 +222,12 @@ void lwSummariesCompared(const QString &db)
             qint64 differing = 0;
             QElapsedTimer t;
             t.start();
-            if (c.intact(module))
-                for (const QString &kept : c.kept)
-                    differing += module.queryScalar(KeptSummary::differingSql(c.key, kept, c.derived)).toLongLong();
+            if (c.intact(module)) {
+                if (!c.totalsKey.isEmpty())
+                    differing = module.queryScalar(KeptSummary::differingSql(c.totalsKey, c.keptTotals, c.derivedTotals)).toLongLong();
+                else
+                    differing = module.queryScalar(KeptSummary::differingSql(c.key, c.kept, c.derived)).toLongLong();
+            }
             const double s = t.nsecsElapsed() / 1e9;
             all += s;
             each += QStringLiteral(" | %1 %2 s (%3 differing)").arg(c.name).arg(s, 0, 'f', 2).arg(differing);

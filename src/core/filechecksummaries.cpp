@@ -61,8 +61,10 @@ QStringList mendKeptSummaries(Checker::State &d)
             // opening makes it again in any case.
             if (!c.intact(module))
                 continue;
-            for (const QString &kept : c.kept)
-                differing = qMax(differing, module.queryScalar(KeptSummary::differingSql(c.key, kept, c.derived)).toLongLong());
+            if (!c.totalsKey.isEmpty()
+                && module.queryScalar(KeptSummary::differingSql(c.totalsKey, c.keptTotals, c.derivedTotals)).toLongLong() == 0)
+                continue;
+            differing = module.queryScalar(KeptSummary::differingSql(c.key, c.kept, c.derived)).toLongLong();
         } catch (const DbError &e) {
             if (!d.stop.load())
                 qCInfo(lcFileCheck, "%s", qPrintable(QStringLiteral("汇总%1未能核对：%2（文件：%3）").arg(c.name, e.message(), where(d))));

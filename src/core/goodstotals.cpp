@@ -427,21 +427,46 @@ bool intact(TF_DataModule &dm)
     return intactKept(dm, AllTime);
 }
 
+namespace {
+
+// The totals the check compares first: per `group` (a constant, or the
+// year), the sale-side lines, their quantity and amount, the purchase-side
+// lines and their quantity.
+QString lineTotals(const QString &group, const QString &where)
+{
+    const QString x = QStringLiteral("x");
+    const QString s = QStringLiteral("(%1)").arg(saleSide(x)), p = QStringLiteral("(%1)").arg(purchaseSide(x));
+    return QStringLiteral("select %1 as t,sum(%2),sum(%2*%3),sum(%2*%4),sum(%5),sum(%5*%3) from jxc_goodslist x "
+                          "where %6 group by 1")
+        .arg(group, s, units(QStringLiteral("x.gl_sl")), units(QStringLiteral("x.gl_zje")), p, where);
+}
+
+QString keptTotals(const QString &group, const QString &table)
+{
+    return QStringLiteral("select %1 as t,sum(xs_n),sum(xs_sl),sum(xs_zje),sum(cg_n),sum(cg_sl) from %2 group by 1")
+        .arg(group, table);
+}
+
+}
+
 KeptSummary::Comparison comparison()
 {
     return {QStringLiteral("商品累计汇总（jxc_spljhz）"), QStringLiteral("g_sn,ck_sn"),
-            {QStringLiteral("select %1 from jxc_spljhz").arg(Columns)}, allTimeSql(), intact, rebuild};
+            QStringLiteral("select %1 from jxc_spljhz").arg(Columns), allTimeSql(), QStringLiteral("t"),
+            keptTotals(QStringLiteral("0"), QStringLiteral("jxc_spljhz")),
+            lineTotals(QStringLiteral("0"), kept(QStringLiteral("x"))), intact, rebuild};
 }
 
 KeptSummary::Comparison yearsComparison()
 {
     return {QStringLiteral("商品年度汇总（jxc_spnhz）"), QStringLiteral("nf,g_sn,ck_sn"),
-            {QStringLiteral("select nf,%1 from jxc_spnhz").arg(Columns)},
+            QStringLiteral("select nf,%1 from jxc_spnhz").arg(Columns),
             QStringLiteral("select %1 as nf,x.g_sn as g_sn,ifnull(x.ck_sn,'') collate nocase as ck_sn,%2 from "
                            "jxc_goodslist x where %3 group by 1,2,3")
                 .arg(yearOf(QStringLiteral("x")), figures(QStringLiteral("x"), QStringLiteral("sum(%1)")),
                      keptInYear(QStringLiteral("x"))),
-            yearsIntact, rebuild};
+            QStringLiteral("t"), keptTotals(QStringLiteral("nf"), QStringLiteral("jxc_spnhz")),
+            lineTotals(yearOf(QStringLiteral("x")), keptInYear(QStringLiteral("x"))), yearsIntact, rebuild};
 }
 
 bool yearsIntact(TF_DataModule &dm)

@@ -75,8 +75,12 @@ void rebuild(TF_DataModule &dm);
 void ensure(TF_DataModule &dm, const KeptSummary::Expect &expect = {});
 bool intact(TF_DataModule &dm);
 bool yearsIntact(TF_DataModule &dm);
-// What the whole-file check compares: every kept row (per goods and
-// warehouse; per year, goods and warehouse) against the sums of the lines.
+// What the whole-file check compares: the totals (the sale-side lines,
+// their quantity and amount, the purchase-side lines and their quantity;
+// per year for the table per year) against those of the lines, and only
+// where they differ every kept row (per goods and warehouse; per year,
+// goods and warehouse) against the sums of the lines, which reads for
+// seconds at shop scale.
 KeptSummary::Comparison comparison();
 KeptSummary::Comparison yearsComparison();
 

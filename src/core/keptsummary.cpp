@@ -14,8 +14,9 @@ QString units(const QString &value)
 
 QString differingSql(const QString &key, const QString &kept, const QString &derived)
 {
-    return QStringLiteral("select count(*) from (select %1 from (select * from (%2) except select * from (%3)) union "
-                          "select %1 from (select * from (%3) except select * from (%2)))")
+    return QStringLiteral("with k as materialized (%2), d as materialized (%3) select count(*) from (select %1 from "
+                          "(select * from k except select * from d) union select %1 from (select * from d except "
+                          "select * from k))")
         .arg(key, kept, derived);
 }
 

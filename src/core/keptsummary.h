@@ -40,21 +40,26 @@ void createMissing(TF_DataModule &dm, const QString &table);
 // then tells how far the rebuild has come, inside its statements.
 using Expect = std::function<void(qint64 steps)>;
 // What the whole-file check compares of a kept summary (filecheck.h): the
-// figures of its rows per key as kept, and as derived from the rows it sums.
-// Each select of `kept` gives the columns `derived` gives, named alike, the
-// key's among them. Compared only while `intact` answers true (its triggers
-// this build's, no fill under way); where they differ, `rebuild` makes it
-// again in the caller's transaction.
+// figures of its rows per key as kept, and as derived from the rows it sums,
+// each select giving the same columns, named alike, the key's among them.
+// Where deriving every key reads too much for a check at every log-in, the
+// summary's totals (a few figures, per `totalsKey`) are compared first, and
+// its keys only when they differ. Compared only while `intact` answers true
+// (its triggers this build's, no fill under way); where they differ,
+// `rebuild` makes it again in the caller's transaction.
 struct Comparison {
     QString name; // as the log names it
     QString key;  // the key's columns, "a,b"
-    QStringList kept;
+    QString kept;
     QString derived;
+    QString totalsKey; // empty: the keys are compared at once
+    QString keptTotals;
+    QString derivedTotals;
     bool (*intact)(TF_DataModule &);
     void (*rebuild)(TF_DataModule &);
 };
 // A select of one number: the keys whose figures differ between `kept` and
-// `derived` (a key on one side only counts too).
+// `derived` (a key on one side only counts too), each select read once.
 QString differingSql(const QString &key, const QString &kept, const QString &derived);
 
 // The rows of `table` as an Expect measures them, from the ends of its

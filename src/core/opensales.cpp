@@ -266,12 +266,14 @@ void ensure(TF_DataModule &dm, const KeptSummary::Expect &expect)
 
 KeptSummary::Comparison comparison()
 {
+    // Both tables in one: a member on whom they disagree has two rows, and
+    // one of them differs from what is derived.
     return {QStringLiteral("会员未结销售（jxc_hyqkd、jxc_hyqkhz）"), QStringLiteral("hy_sn"),
-            {QStringLiteral("select hy_sn,qk_n as n,qk_je as je from jxc_hyqkhz"),
-             QStringLiteral("select hy_sn,count(*) as n,sum(qk_je) as je from jxc_hyqkd group by hy_sn")},
+            QStringLiteral("select hy_sn,qk_n as n,qk_je as je from jxc_hyqkhz union select hy_sn,count(*),sum(qk_je) "
+                           "from jxc_hyqkd group by hy_sn"),
             QStringLiteral("select hy_sn,count(*) as n,sum(qk_je) as je from (%1) group by hy_sn")
                 .arg(derivedSql(QStringLiteral("1"), false)),
-            intact, rebuild};
+            {}, {}, {}, intact, rebuild};
 }
 
 bool intact(TF_DataModule &dm)

@@ -61,7 +61,8 @@ void pause(TF_DataModule &dm);
 // transaction; `expect` hears the work before it begins. Throws DbError.
 void ensure(TF_DataModule &dm, const KeptSummary::Expect &expect = {});
 // What the whole-file check compares: per member, the count of its kept
-// sales and what is open on them, in either table, against the sale headers.
+// sales and what is open on them, in either table, against the sale headers
+// (0.7 s at shop scale: 67,000 wholesale sales).
 KeptSummary::Comparison comparison();
 // True when both tables are there and every trigger is this build's; asked
 // once for each change of the file's schema, not at every read.

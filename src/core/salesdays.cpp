@@ -216,29 +216,24 @@ bool intact(TF_DataModule &dm)
 
 KeptSummary::Comparison comparison()
 {
-    // Each side's figures per day, of every line and of those whose goods
-    // have a class, under its own columns.
+    // Each side's figures per day under its own columns.
     QStringList sides;
     for (const Side &s : kSides) {
         const QString day = QStringLiteral("h.") + L(s.date);
-        const QString pairs = QStringLiteral("from %1 x join %2 h on h.gl_djh=x.gl_djh ").arg(L(s.lines), L(s.headers));
         const QString own = L(s.prefix), other = QLatin1String(s.prefix[0] == 'x' ? "th" : "xs");
-        sides << QStringLiteral("select * from (with d(rq,lx,gc_sn,%1_sl,%1_zje,%1_n,%2_sl,%2_zje,%2_n) as (%3 union all %4) "
-                                "select rq,lx,xs_sl,xs_zje,xs_n,th_sl,th_zje,th_n from d)")
+        sides << QStringLiteral("select * from (with d(rq,lx,gc_sn,%1_sl,%1_zje,%1_n,%2_sl,%2_zje,%2_n) as (%3) "
+                                "select rq,xs_sl,xs_zje,xs_n,th_sl,th_zje,th_n from d)")
                      .arg(own, other,
                           figures(s, day, QStringLiteral("0"), QStringLiteral("''"), QStringLiteral("x"), QString(),
-                                  pairs + QStringLiteral("where %1 is not null group by 1").arg(day)),
-                          figures(s, day, QStringLiteral("1"), QStringLiteral("''"), QStringLiteral("x"), QString(),
-                                  pairs + QStringLiteral("join jxc_goods z on z.g_sn=x.g_sn where %1 is not null "
-                                                         "and z.gc_sn is not null group by 1")
-                                              .arg(day)));
+                                  QStringLiteral("from %1 x join %2 h on h.gl_djh=x.gl_djh where %3 is not null group by 1")
+                                      .arg(L(s.lines), L(s.headers), day)));
     }
-    const QString sums = QStringLiteral("rq,lx,sum(xs_sl) as xs_sl,sum(xs_zje) as xs_zje,sum(xs_n) as xs_n,"
+    const QString sums = QStringLiteral("rq,sum(xs_sl) as xs_sl,sum(xs_zje) as xs_zje,sum(xs_n) as xs_n,"
                                         "sum(th_sl) as th_sl,sum(th_zje) as th_zje,sum(th_n) as th_n");
-    return {QStringLiteral("每日销售汇总（jxc_xsrhz）"), QStringLiteral("rq,lx"),
-            {QStringLiteral("select %1 from jxc_xsrhz group by rq,lx").arg(sums)},
-            QStringLiteral("select %1 from (%2) group by rq,lx").arg(sums, sides.join(QStringLiteral(" union all "))),
-            intact, rebuild};
+    return {QStringLiteral("每日销售汇总（jxc_xsrhz）"), QStringLiteral("rq"),
+            QStringLiteral("select %1 from jxc_xsrhz where lx=0 group by rq").arg(sums),
+            QStringLiteral("select %1 from (%2) group by rq").arg(sums, sides.join(QStringLiteral(" union all "))),
+            {}, {}, {}, intact, rebuild};
 }
 
 void ensure(TF_DataModule &dm, const KeptSummary::Expect &expect)

@@ -36,9 +36,10 @@ void rebuild(TF_DataModule &dm);
 void ensure(TF_DataModule &dm, const KeptSummary::Expect &expect = {});
 // True when every trigger of this build is in place as this build makes it.
 bool intact(TF_DataModule &dm);
-// What the whole-file check compares: per day and kind of row, the sums of
-// the kept rows against those of the lines (the classes' rows of a day
-// summed together).
+// What the whole-file check compares: per day, the sums of the row of all
+// goods against those of the lines (1.2 s at shop scale: a million lines).
+// The classes' rows are not compared: deriving them reads the goods of
+// every line (5-7 s at that scale); they are rebuilt with the day's rows.
 KeptSummary::Comparison comparison();
 
 }

@@ -163,7 +163,8 @@ private slots:
     // Damage is said in the program's log with what was found where, and
     // the check that found it.
     // A kept summary whose rows drifted with its triggers intact (a row
-    // written by hand) is found by the check of the open set, rebuilt, and
+    // written by hand; a kept sale written alone, its member's totals
+    // following by trigger) is found by the check of the open set, rebuilt, and
     // said in the log with how many of its rows differed; the next check
     // finds nothing, and neither does one of a sound set.
     void driftedSummaryIsRebuilt_data()
@@ -179,9 +180,8 @@ private slots:
             << "select qk_je from jxc_hyqkd where gl_djh='S2'";
         QTest::newRow("a day's sales") << "update jxc_xsrhz set xs_zje=xs_zje+1 where lx=0 and rq='2026-01-03'"
                                        << "每日销售汇总" << "select xs_zje from jxc_xsrhz where lx=0 and rq='2026-01-03'";
-        QTest::newRow("a class's row gone") << "delete from jxc_xsrhz where lx=1 and rq='2026-01-04' and gc_sn='20'"
-                                            << "每日销售汇总"
-                                            << "select xs_n from jxc_xsrhz where lx=1 and rq='2026-01-04' and gc_sn='20'";
+        QTest::newRow("a day's row gone") << "delete from jxc_xsrhz where lx=0 and rq='2026-01-04'" << "每日销售汇总"
+                                          << "select xs_n from jxc_xsrhz where lx=0 and rq='2026-01-04'";
         QTest::newRow("a goods' totals") << "update jxc_spljhz set xs_n=xs_n+1 where g_sn='G0001'" << "商品累计汇总"
                                          << "select xs_n from jxc_spljhz where g_sn='G0001'";
         QTest::newRow("a goods' year") << "update jxc_spnhz set cg_sl=cg_sl-10000 where nf=2023 and g_sn='G0003'"
