@@ -106,15 +106,18 @@ void TF_Ywyxstj::buildDocumentGrids(QWidget *tab1)
                         // What the card paid, and apart what was put on it:
                         // their sum would read as a deposit or a spending
                         // that nobody made.
-                        {"czzf", QStringLiteral("储值卡"), 60, DisplayFormat::MoneyPattern},
+                        {"czzf", QStringLiteral("储值卡"), 56, DisplayFormat::MoneyPattern},
                         {"czcr", QStringLiteral("存入储值卡"), 70, DisplayFormat::MoneyPattern},
-                        {"lr", QStringLiteral("利润"), 66, DisplayFormat::MoneyPattern},
+                        {"lr", QStringLiteral("利润"), 58, DisplayFormat::MoneyPattern},
                         {"lrl", QStringLiteral("毛利率(%)"), 65, DisplayFormat::PercentPattern},
                         {"aname", QStringLiteral("操作员"), 48},
                         {"khname", QStringLiteral("客户名称"), 60},
                         {"dnote", QStringLiteral("备注"), 46},
                         {"khsn", {}, 0, {}, true}},
                        QStringLiteral("khname"), &m_docs);
+    // Fourteen columns in the window as it opens, a scroll bar beside them:
+    // captions as narrow as their words.
+    StatWidgets::compactHeader(cxGrid1View);
     cxGrid1View->setFooter({{"djh", GridFooter::Count, QStringLiteral("单据合计：")},
                             {"yfje", GridFooter::Sum}, {"sfje", GridFooter::Sum}, {"czzf", GridFooter::Sum},
                             {"czcr", GridFooter::Sum}, {"lr", GridFooter::Sum}});

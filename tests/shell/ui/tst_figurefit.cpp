@@ -508,7 +508,10 @@ private slots:
         }
         // Lists that fit their window whole: none scrolls sideways. A page
         // named by its tab is looked at on that page.
-        const QList<QPair<const char *, const char *>> whole = {{"TF_Ywygl", ""}, {"TF_Jbgl2", "历次交班记录"}};
+        const QList<QPair<const char *, const char *>> whole = {{"TF_Ywygl", ""},
+                                                                {"TF_Jbgl2", "历次交班记录"},
+                                                                {"TF_Ywyxstj", "业务员销售明细"},
+                                                                {"TF_Ywyxstj", "业务员业绩统计"}};
         // A busy day: more documents than the list has room for, so that it
         // shows its scroll bar.
         for (int i = 0; i < 30; ++i)
@@ -516,6 +519,19 @@ private slots:
                                         "select 'CJ24050101%1',j_jhrq,ghs_sn,ck_sn,u_sn,j_yfje,j_sfje,a_name from jxc_jhd "
                                         "order by id limit 1")
                              .arg(100 + i, 4, 10, QLatin1Char('0')));
+        // As many sales, and as many salesmen, each with a sale.
+        for (int i = 0; i < 30; ++i) {
+            const QString n = QString::number(100 + i);
+            QCOMPARE(dm().execSql(QStringLiteral("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) "
+                                        "values (?,?,0,1,0,0,0,0)"),
+                                  {QStringLiteral("9%1").arg(n), QStringLiteral("销售员%1").arg(n)}),
+                     1);
+            QCOMPARE(dm().execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,hy_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,"
+                                        "ls_note,a_name,ls_zt) select 'XS24053101'||?,kh_sn,hy_sn,ck_sn,ls_xsrq,ls_yfje,"
+                                        "ls_sfje,?,ls_note,a_name,ls_zt from jxc_lsxsd order by id limit 1"),
+                                  {n, QStringLiteral("9%1").arg(n)}),
+                     1);
+        }
         for (const auto &row : whole) {
             const QString name = QString::fromLatin1(row.first);
             const std::unique_ptr<QDialog> window = figurefitOpen(name);
