@@ -1,5 +1,10 @@
 // Next document number with a million purchase receipts in the table.
+// With "shop": on a copy of the shop-sized set (bigset.h), the next number
+// of a receipt voucher and of a payment voucher on the set's last day, the
+// notes of its sales and receipts naming neither.
+// Run: build/bench/bench_docno [shop]
 #include "benchmain.h"
+#include "bigset.h"
 #include "core/codes.h"
 #include "core/datamodule.h"
 #include "platform/clock.h"
@@ -19,11 +24,36 @@ double microsPerCall(int calls, const std::function<QString()> &fn, QString *las
         *last = fn();
     return double(t.nsecsElapsed()) / 1000.0 / calls;
 }
+
+int shopNumbers()
+{
+    BigAccountSet big(BigAccountSet::Mode::Copy);
+    if (!big.ok()) {
+        std::fprintf(stderr, "big set: %s\n", qPrintable(big.error()));
+        return 1;
+    }
+    std::printf("shop set: %s sales, %s receipts\n", qPrintable(dm().queryScalar(QStringLiteral("select count(*) from jxc_lsxsd"))),
+                qPrintable(dm().queryScalar(QStringLiteral("select count(*) from jxc_jhd"))));
+    Clock::freezeAt(QDateTime(BigSet::scale().lastDay(), QTime(10, 0)));
+    const struct {
+        const char *table, *column, *prefix;
+    } series[] = {{"jxc_khfk", "kf_sn", "KF"}, {"jxc_ghsfk", "gf_sn", "GF"}};
+    for (const auto &s : series) {
+        QString last;
+        const double us = microsPerCall(50, [&s] {
+            return nextDocumentNo(QLatin1String(s.table), QLatin1String(s.column), QLatin1String(s.prefix));
+        }, &last);
+        std::printf("shop set, nextDocumentNo %s: %.1f us per call (%s)\n", s.prefix, us, qPrintable(last));
+    }
+    return 0;
+}
 }
 
 QILAN_BENCH_MAIN(bench_docno)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "shop") == 0)
+        return shopNumbers();
     TempAccountSet set;
     if (!set.ok())
         return 1;
@@ -80,5 +110,18 @@ QILAN_BENCH_MAIN(bench_docno)
     }
     us = microsPerCall(200, [] { return nextDocumentNo(QStringLiteral("jxc_ghsfk"), QStringLiteral("gf_sn"), QStringLiteral("GF")); }, &last);
     std::printf("nextDocumentNo GF, a million receipts' notes: %.1f us per call (%s)\n", us, qPrintable(last));
+
+    // One in a thousand of them also says a payment was deleted, and one of
+    // those names the day's first number: that number is skipped.
+    {
+        Transaction tx;
+        dm().execSql(QStringLiteral("update jxc_jhd set j_note=j_note||'；2024-01-05删除付款单共计1元' where id%1000=0"));
+        dm().execSql(QStringLiteral("update jxc_jhd set j_note='2024-02-15:GF240215010001付款1元；2024-02-15删除付款单共计1元' "
+                                    "where id=500000"));
+        tx.commit();
+    }
+    us = microsPerCall(200, [] { return nextDocumentNo(QStringLiteral("jxc_ghsfk"), QStringLiteral("gf_sn"), QStringLiteral("GF")); }, &last);
+    std::printf("nextDocumentNo GF, a thousand notes of deleted payments, the day's first named: %.1f us per call (%s)\n",
+                us, qPrintable(last));
     return 0;
 }
