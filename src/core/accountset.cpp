@@ -107,9 +107,9 @@ constexpr qint64 bitOf(int step)
 // The core's own steps, each its bits: a registry changed later gives each
 // a bit more, never one given before, and ShapeOfTheSteps the digest its
 // steps then bring a set to.
-constexpr qint64 TablesSteps = bitOf(0);
-constexpr qint64 IndexesSteps = bitOf(1);
-constexpr QLatin1StringView ShapeOfTheSteps("17691fb04a40b571");
+constexpr qint64 TablesSteps = bitOf(0) | bitOf(3);
+constexpr qint64 IndexesSteps = bitOf(1) | bitOf(4);
+constexpr QLatin1StringView ShapeOfTheSteps("0623d1cfb9a71874");
 
 // The registry's tables and indexes, digested.
 QByteArray registryShape()

@@ -90,7 +90,8 @@ QString bringUpFailureMessage(const QStringList &failed, const QStringList &caus
 // steps whose work it holds already (AddedStep::doneByShape; the core's own
 // steps run, finding nothing to make) and records them with its first
 // step. Each bit is given once and never again: 0 the tables and columns,
-// 1 the indexes (the core's), 2 the member book's settlement rows. A table,
+// 1 the indexes (the core's), 2 the member book's settlement rows, 3 and 4
+// the core's two again (the notes that say a payment was deleted). A table,
 // a column or an index added to the schema registry later gives the core's
 // two steps a bit more each (accountset.cpp), so that a set that recorded
 // them runs them again once; until it does, stepsKnowTheRegistry() is

@@ -12,7 +12,9 @@ std::vector<TableDef> tradeDocumentTables()
         {"jxc_jhd", Business,
              "j_sn:v16 ghs_sn:v8 ck_sn:v8 j_jhrq:v16 j_yfje:m j_sfje:m u_sn:v8 j_note:v200 a_name:v32 "
              "j_sn2:v16 j_yhje:m j_th:i j_qk:B j_dhdid:v16 j_dhbz:i",
-             "!j_sn; j_jhrq; ghs_sn,j_sn"},
+             // The notes that say a payment was deleted: the numbering reads
+             // them for the numbers they still name (ledger/namednumbers.cpp).
+             "!j_sn; j_jhrq; ghs_sn,j_sn; j_note where instr(j_note,'删除付款单')>0 as deleted"},
         {"jxc_jhsp", Business,
              "j_sn:v16 jh_dj:m jh_sl:m jh_zje:m g_sn:v32 a_name:v32 t_ph:v64 t_scrq:v16",
              // A document's lines in line order, with the figures its sums read.
@@ -30,9 +32,11 @@ std::vector<TableDef> tradeDocumentTables()
              "ls_dhbz:i ls_lr:m ls_zt:v8 hy_sn:v8 pos_xfcs:i pos_sdjf:i pos_zffs:i pos_xj:m pos_czk:m "
              "pos_yhk:m pos_djq:m pos_rjid:v32 hy_fdzt:v32 hy_fd:v32",
              // The counter console pages a member's history newest first; a
-             // member's settlement reads its open wholesale sales alone.
+             // member's settlement reads its open wholesale sales alone; the
+             // numbering the notes that say a payment was deleted.
              "!gl_djh; ls_xsrq; hy_sn; kh_sn; hy_sn,ls_xsrq; "
-             "hy_sn where ls_zt='pf' and round(coalesce(ls_yfje,0)-coalesce(ls_sfje,0),4)>0 as open"},
+             "hy_sn where ls_zt='pf' and round(coalesce(ls_yfje,0)-coalesce(ls_sfje,0),4)>0 as open; "
+             "ls_note where instr(ls_note,'删除付款单')>0 as deleted"},
         {"jxc_lsxssp", Business,
              "gl_djh:v16 g_sn:v32 ls_dj:m ls_sl:m ls_zje:m a_name:v32 ls_dzl:m ls_zhje:m ls_dhdj:m "
              "ls_dhbz:i ghs_sn:v8 gl_djh2:v16 t_ph:v64 t_scrq:v16 ls_ygmc:v64",

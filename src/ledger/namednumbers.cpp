@@ -2,6 +2,7 @@
 
 #include "core/codes.h"
 #include "core/datamodule.h"
+#include "core/schema.h"
 #include "core/sqlnames.h"
 #include "core/sqlparams.h"
 
@@ -48,9 +49,17 @@ const NumberColumn kNumberColumns[] = {
 };
 
 // The note a voucher's money leaves on a document it paid names the
-// voucher ("day:number收款m元", kept after a deletion of the voucher beside
-// "…删除付款单共计m元"): the receipt vouchers' on the sales, the payment
-// vouchers' on the purchase receipts.
+// voucher ("day:number收款m元"): the receipt vouchers' on the sales, the
+// payment vouchers' on the purchase receipts. A number a note names and no
+// record above does is a deleted voucher's, and its deletion wrote its mark
+// after the number on each document its money stood on
+// ("…删除付款单共计m元"). What is written to a note after keeps that order:
+// a payment's part is changed or taken out where it stands, anything else
+// comes at the end, and a note too long is cut from the left, so the mark
+// stays as long as the number does. (A period's deletion writes no mark; it
+// keeps the voucher's allocation rows, which the records above name.) So
+// only the notes that carry the mark are read, through the registry's
+// partial index of them (core/schema_documents.cpp).
 struct NoteColumn {
     const char *prefix;
     const char *table;
@@ -61,6 +70,19 @@ const NoteColumn kNoteColumns[] = {
     {"KF", "jxc_lsxsd", "ls_note"},
     {"GF", "jxc_jhd", "j_note"},
 };
+
+// 1 when a marked note of the column names the number: the condition is the
+// partial index's own, so SQLite reads that index alone.
+QString noteLookSql(const NoteColumn &n)
+{
+    const QString table = QLatin1String(n.table), column = QLatin1String(n.column);
+    const Schema::Table *t = Schema::table(table);
+    for (const Schema::Index &ix : t ? t->indexes : QList<Schema::Index>())
+        if (ix.columns == QStringList{column} && !ix.where.isEmpty())
+            return QStringLiteral("select 1 from %1 where %2 and instr(%3,?)>0 limit 1")
+                .arg(SqlNames::identifier(table), ix.where, SqlNames::identifier(column));
+    qFatal("the schema registry keeps no index of the marked notes of %s.%s", n.table, n.column);
+}
 
 // The statements over the number columns whose tables the open set holds,
 // each run as one: a set of an earlier build whose bring-up has not made a
@@ -125,17 +147,17 @@ bool named(const QString &number)
     return dm().queryScalar(s.names, Params(s.columns, number)) == QLatin1String("1");
 }
 
-// A note is searched for the one number: no index reads inside a text, so
-// only the series whose vouchers write notes read the notes.
 bool namedInNotes(const QString &number)
 {
-    for (const NoteColumn &n : kNoteColumns)
-        if (number.startsWith(QLatin1String(n.prefix), Qt::CaseInsensitive)
-            && !dm().queryScalar(QStringLiteral("select 1 from %1 where instr(%2,?)>0 limit 1")
-                                     .arg(SqlNames::identifier(QLatin1String(n.table)),
-                                          SqlNames::identifier(QLatin1String(n.column))),
-                                 {number})
-                    .isEmpty())
+    static const QStringList sql = [] {
+        QStringList all;
+        for (const NoteColumn &n : kNoteColumns)
+            all << noteLookSql(n);
+        return all;
+    }();
+    for (qsizetype i = 0; i < sql.size(); ++i)
+        if (number.startsWith(QLatin1String(kNoteColumns[i].prefix), Qt::CaseInsensitive)
+            && !dm().queryScalar(sql.at(i), {number}).isEmpty())
             return true;
     return false;
 }

@@ -313,6 +313,34 @@ private slots:
         QCOMPARE(row("select gf_fkje,gf_je from jxc_ghsfk where gf_sn=?", {v}), QString("0/30"));
     }
 
+    // A deleted voucher's number stays in the note its money left on the
+    // receipt it paid, so the day's next voucher takes another number:
+    // after its own deletion (which marks the note) and after a period's
+    // (which keeps its allocation row).
+    void aDeletedVouchersNumberIsNotGivenAgain_data()
+    {
+        QTest::addColumn<bool>("period");
+        QTest::newRow("deleted alone") << false;
+        QTest::newRow("by a period's deletion") << true;
+    }
+    void aDeletedVouchersNumberIsNotGivenAgain()
+    {
+        QFETCH(bool, period);
+        const QString a = post(R1, twoGoods(), "60");
+        const QString v = supplierdeletionPay(QString(), "30", "qk");
+        QCOMPARE(v, QString("GF240316010001"));
+        if (period) {
+            editSession().operatorRole = QStringLiteral("100001");
+            QCOMPARE(Cleanup::run(Cleanup::Mode::Period, QDate(2024, 3, 16), QDate(2024, 3, 16)).error, QString());
+        } else {
+            QVERIFY(remove(v).ok);
+        }
+        QCOMPARE(scalar("select count(*) from jxc_ghsfk where gf_sn=?", {v}), QString("0"));
+        const QString note = scalar("select j_note from jxc_jhd where j_sn=?", {a});
+        QVERIFY2(note.contains(v), qPrintable(note));
+        QCOMPARE(nextDocumentNoForDate("jxc_ghsfk", "gf_sn", "GF", QDate(2024, 3, 16)), QString("GF240316010002"));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("payment"); // how the receipt is paid

@@ -200,7 +200,7 @@ private slots:
             << "jxc_lsxsd" << "ls_note" << "2024-03-05:KF240305010001收款100元；2024-03-05删除付款单共计100元"
             << "jxc_khfk" << "kf_sn" << "KF240305010002";
         QTest::newRow("receipt's note names a deleted payment")
-            << "jxc_jhd" << "j_note" << "2024-03-05:GF240305010001付款30元" << "jxc_ghsfk" << "gf_sn"
+            << "jxc_jhd" << "j_note" << "2024-03-05:GF240305010001付款30元；2024-03-05删除付款单共计30元" << "jxc_ghsfk" << "gf_sn"
             << "GF240305010002";
         QTest::newRow("a note names no series but its vouchers'")
             << "jxc_lsxsd" << "ls_note" << "CJ240305010001" << "jxc_jhd" << "j_sn" << "CJ240305010001";

@@ -430,7 +430,7 @@ private slots:
         QCOMPARE(scalar(has), QString("1"));
         Schema::createMissingIndexes(dm()); // nothing missing: no error, nothing changes
         QCOMPARE(scalar("select count(*) from sqlite_master where type='index' and name like 'ix_jxc_lsxsd_%'"),
-                 QString("6"));
+                 QString("7"));
     }
 
     void takenNumberMovesToTheNextFree()
