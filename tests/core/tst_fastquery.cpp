@@ -705,7 +705,10 @@ private slots:
             rows.appendInteger(7);
             return std::pair{std::move(rows), QueryModel::RestReader()};
         });
+        const QDeadlineTimer limit(QilanTest::waitLimitMs());
         while (!model.isComplete()) {
+            if (limit.hasExpired())
+                QilanTest::waitGaveUp(QStringLiteral("the worker's rows posted to the model"), {});
             QCoreApplication::sendPostedEvents(&model, QEvent::MetaCall);
             QThread::yieldCurrentThread();
         }

@@ -36,6 +36,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QDir>
 #include <QFileInfo>
@@ -43,6 +44,8 @@
 #include <atomic>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+Q_DECLARE_LOGGING_CATEGORY(lcAccountSet)
 
 namespace {
 
@@ -429,9 +432,13 @@ void TF_MainForm::startFileCheck()
     m_fileCheck = std::make_unique<AccountSet::CheckBehindWindows>(path, [this](bool damaged, const QString &why, const QString &finding) {
         if (damaged) {
             // The operation log keeps what was found where beside the message.
+            // The damage is told whether or not its log row can be written;
+            // a row that cannot is said in the program's log with its cause.
             try {
                 writeLog(QStringLiteral("帐套数据库检查发现错误：%1").arg(finding));
-            } catch (const DbError &) {
+            } catch (const DbError &e) {
+                qCWarning(lcFileCheck).noquote() << "the damage found could not be written to the operation log:"
+                                                 << e.message();
             }
             reportDamage(why);
         }
@@ -492,7 +499,10 @@ void TF_MainForm::Timer1Timer()
     StartUpWindows open;
     try {
         open = startUpWindows();
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // Only the tip of the day and the reminders wait on this read; the
+        // operator works on without them.
+        qCWarning(lcAccountSet).noquote() << "the start-up windows' settings could not be read:" << e.message();
         return;
     }
     if (open.tipOfDay)

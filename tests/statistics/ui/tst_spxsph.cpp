@@ -54,9 +54,13 @@ class tst_Spxsph : public QObject {
     // Steps the event loop until the grid shows rows or its whole list, one
     // pass at a time: the rest starts on a later pass than the first screen
     // shows, so a first screen is seen before the rest can replace it.
-    static bool firstScreen(QilanGrid *g)
+    static bool firstScreen(QilanGrid *g, const QilanTest::Site &where = {})
     {
+        const QDeadlineTimer limit(QilanTest::waitLimitMs());
         while (g->rowCount() == 0 && !landed(g)) {
+            if (limit.hasExpired())
+                QilanTest::waitGaveUp(QStringLiteral("the first screen or the whole list of %1").arg(g->objectName()),
+                                      where);
             QCoreApplication::processEvents();
             QThread::yieldCurrentThread();
         }
