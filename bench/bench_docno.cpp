@@ -1,9 +1,13 @@
 // Next document number with a million purchase receipts in the table.
 // With "shop": on a copy of the shop-sized set (bigset.h), the next number
 // of a receipt voucher and of a payment voucher on the set's last day, the
-// notes of its sales and receipts naming neither.
+// notes of its sales and receipts naming neither; then a member's payment
+// posted and deleted there, each over and over.
 // Run: build/bench/bench_docno [shop]
+#include "accounts/customerdocumentdeletion.h"
+#include "accounts/partypayment.h"
 #include "benchmain.h"
+#include "benchstats.h"
 #include "bigset.h"
 #include "core/codes.h"
 #include "core/datamodule.h"
@@ -45,6 +49,35 @@ int shopNumbers()
         }, &last);
         std::printf("shop set, nextDocumentNo %s: %.1f us per call (%s)\n", s.prefix, us, qPrintable(last));
     }
+    // A member's payment of 50 in cash (qk) on the day, each deleted after:
+    // every one takes the day's first number again.
+    PartyPayment::Request r;
+    r.partySn = BigSet::memberSn(1);
+    r.amount = Money::fromInt(50);
+    r.method = r.accountName = QStringLiteral("现金");
+    r.handlerSn = QStringLiteral("100001");
+    r.date = BigSet::scale().lastDay();
+    r.settleMode = QStringLiteral("qk");
+    const auto context = Documents::PostingContext::forOperator(QStringLiteral("admin"));
+    std::vector<double> pay, remove;
+    for (int run = 0; run < 21; ++run) {
+        auto start = std::chrono::steady_clock::now();
+        const auto paid = PartyPayment::post(PartyPayment::Party::Member, r, context);
+        pay.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (!paid.ok) {
+            std::fprintf(stderr, "payment failed: %s\n", qPrintable(paid.error));
+            return 1;
+        }
+        start = std::chrono::steady_clock::now();
+        const auto removed = CustomerDocumentDeletion::deleteDocument(paid.number, QStringLiteral("试"), context);
+        remove.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (!removed.ok) {
+            std::fprintf(stderr, "deletion failed: %s\n", qPrintable(removed.error));
+            return 1;
+        }
+    }
+    printBenchStats("shop set, a member's payment", pay);
+    printBenchStats("shop set, its deletion      ", remove);
     return 0;
 }
 }
