@@ -521,6 +521,12 @@ void TF_DataModule::closeAllQueries()
 
 void TF_DataModule::beginTransaction()
 {
+    // A select its caller left half-read keeps a snapshot open: the
+    // transaction would begin from it, and SQLite refuses at once, without
+    // waiting, whenever another connection (the goods totals' fill behind
+    // the windows) writes or has committed since it was read.
+    if (m_txDepth == 0)
+        releaseBusyStatements();
     QSqlQuery q(db());
     const QString sql = m_txDepth == 0 ? QStringLiteral("BEGIN IMMEDIATE")
                                        : QStringLiteral("SAVEPOINT sp%1").arg(m_txDepth);

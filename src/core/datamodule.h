@@ -141,7 +141,8 @@ private:
     // Stops keeping the selects handed out since the last call that a caller
     // has not finished: one still reading keeps its own copy alive, one left
     // half-read is then finalized as soon as its caller drops it, so no kept
-    // statement holds a read snapshot across a commit, a checkpoint or a DROP.
+    // statement holds a read snapshot across a commit, a checkpoint, a DROP or
+    // into a transaction begun.
     void releaseBusyStatements();
     void clearStatements();
     bool openSqlite(const QString &connection, const QString &path, QString *error);

@@ -1,3 +1,4 @@
+#include "core/connections.h"
 #include "core/fieldtext.h"
 #include "core/longjob.h"
 #include "testmain.h"
@@ -10,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSqlQueryModel>
 #include <QtTest>
+#include <sqlite3.h>
 
 class TestDataModule : public QObject {
     Q_OBJECT
@@ -194,8 +196,10 @@ private slots:
         QCOMPARE(dm().queryScalar("select m from t where s='a'"), QString("49"));
     }
 
-    // A select left half-read must not keep the table locked or the WAL from
-    // being copied into the main file once its caller has dropped it.
+    // A select left half-read must not keep the table locked, its snapshot
+    // into the next transaction (which another connection's commit since
+    // would refuse at once: "database is locked"), or the WAL from being
+    // copied into the main file once its caller has dropped it.
     void halfReadSelectHoldsNothing()
     {
         dm().execSql("insert into t (s) values ('x'), ('y')");
@@ -204,10 +208,17 @@ private slots:
             QVERIFY(q.next());
         }
         {
+            Connections::FileConnection other(m_set->dbPath(), nullptr);
+            QCOMPARE(sqlite3_exec(other.handle(), "insert into t (s) values ('w')", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        try {
             Transaction tx;
             dm().execSql("insert into t (s) values ('z')");
             tx.commit();
+        } catch (const DbError &e) {
+            QFAIL(qPrintable(e.message()));
         }
+        QCOMPARE(dm().queryScalar("select group_concat(s) from (select s from t order by id)"), QString("x,y,w,z"));
         QVERIFY(dm().checkpoint(true));
         QCOMPARE(QFileInfo(m_set->dbPath() + "-wal").size(), 0);
         QVERIFY(dm().dropTableIfExists("t"));
