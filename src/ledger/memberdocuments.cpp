@@ -217,48 +217,54 @@ void DocumentsReader::sales()
     // From a day on, each sale of those days is looked up in the points
     // records (one lookup a sale, where finding the few first would read
     // them all), and the write-offs its payments of those days placed are
-    // read (a sale's are its own day's or later).
+    // read (a sale's are its own day's or later). A posting's own documents
+    // (named) are each looked up in both where they stand: a table made for
+    // the statement cost every posting 0.4-0.6 ms, three of them.
     Params params;
+    const bool oneByOne = !m_named.isEmpty();
     QString points, pointsJoin, twoWays;
-    if (m_fromDay.isEmpty()) {
-        points = QStringLiteral("j as materialized (select gl_djh,jf_fxje from jxc_djjf where coalesce(jf_fxje,0)<>0%1), "
+    if (m_fromDay.isEmpty() && !oneByOne) {
+        points = QStringLiteral("j as materialized (select gl_djh,jf_fxje from jxc_djjf where coalesce(jf_fxje,0)<>0), "
                                 "w as materialized (select gl_djh,jf_kje,jf_kfx,jf_pfx,jf_je from jxc_djjf where "
-                                "jf_kje is not null%2), ")
-                     .arg(named(QStringLiteral("gl_djh"), params), named(QStringLiteral("gl_djh"), params));
+                                "jf_kje is not null), ");
         pointsJoin = QStringLiteral(" left join j on j.gl_djh=s.gl_djh left join w on w.gl_djh=s.gl_djh");
         twoWays = QStringLiteral("w");
     } else {
         pointsJoin = QStringLiteral(" left join jxc_djjf j on j.gl_djh=s.gl_djh");
         twoWays = QStringLiteral("j");
     }
-    QString placed;
-    if (m_fromDay.isEmpty()) {
-        placed = named(QStringLiteral("gl_djh"), params);
+    QString writtenOff, writtenOffJoin = QStringLiteral(" left join h on h.gl_djh=s.gl_djh");
+    QString onSale = QStringLiteral("coalesce(h.w,0)");
+    if (!m_settled) {
+        writtenOff = QStringLiteral("h as (select null as gl_djh,0 as w where 0)");
+    } else if (oneByOne) {
+        writtenOffJoin.clear();
+        onSale = QStringLiteral("coalesce((select sum(x.js_je) from jxc_hyjs x where x.gl_djh=s.gl_djh and x.js_lx=4),0)");
     } else {
-        params << m_memberSn << m_fromDay;
-        placed = QStringLiteral(" and hy_sn=? and js_rq>=?");
+        QString placed;
+        if (!m_fromDay.isEmpty()) {
+            params << m_memberSn << m_fromDay;
+            placed = QStringLiteral(" and hy_sn=? and js_rq>=?");
+        }
+        writtenOff = QStringLiteral("h as materialized (select gl_djh,sum(js_je) as w from jxc_hyjs where js_lx=4 and "
+                                    "coalesce(gl_djh,'')<>''%1 group by gl_djh)")
+                         .arg(placed);
     }
-    const QString writtenOff =
-        m_settled
-            ? QStringLiteral("h as materialized (select gl_djh,sum(js_je) as w from jxc_hyjs where js_lx=4 and "
-                             "coalesce(gl_djh,'')<>''%1 group by gl_djh)")
-                  .arg(placed)
-            : QStringLiteral("h as (select null as gl_djh,0 as w where 0)");
-    const QString left = QStringLiteral("(coalesce(s.ls_yfje,0)+coalesce(h.w,0)-coalesce(s.pos_xj,0))");
+    const QString tables = points + writtenOff;
+    const QString left = QStringLiteral("(coalesce(s.ls_yfje,0)+%1-coalesce(s.pos_xj,0))").arg(onSale);
     const QString which = m_fromDay.isEmpty() ? named(QStringLiteral("s.gl_djh"), params)
                                               : fromDay(QStringLiteral("s.ls_xsrq"), params);
     const QueryResult q = FastQuery::read(
         m_dm.db(),
-        QStringLiteral("with %1%2 "
-                       "select s.hy_sn,s.gl_djh,substr(s.ls_xsrq,1,10),s.ls_zt,%3,coalesce(s.pos_czk,0),"
-                       "coalesce(j.jf_fxje,0),(s.ls_zt='qtxs' and "
-                       "coalesce(s.pos_czk,0)<>0) or coalesce(j.jf_fxje,0)<>0,coalesce(s.pos_xj,0),"
-                       "coalesce(s.ls_sfje,0),%4.jf_kje,%4.jf_kfx,%4.jf_pfx,coalesce(%4.jf_je,0),coalesce(h.w,0) from "
-                       "jxc_lsxsd s%5 left join h "
-                       "on h.gl_djh=s.gl_djh where ((s.ls_zt='pf' and abs(%3)>=0.00004) or "
-                       "(s.ls_zt='qtxs' and coalesce(s.pos_czk,0)<>0) or (s.ls_zt in ('pf','qtxs') and "
-                       "coalesce(j.jf_fxje,0)<>0))%6")
-                .arg(points, writtenOff, left, twoWays, pointsJoin, which)
+        (tables.isEmpty() ? QString() : QStringLiteral("with %1 ").arg(tables))
+            + QStringLiteral("select s.hy_sn,s.gl_djh,substr(s.ls_xsrq,1,10),s.ls_zt,%1,coalesce(s.pos_czk,0),"
+                             "coalesce(j.jf_fxje,0),(s.ls_zt='qtxs' and "
+                             "coalesce(s.pos_czk,0)<>0) or coalesce(j.jf_fxje,0)<>0,coalesce(s.pos_xj,0),"
+                             "coalesce(s.ls_sfje,0),%2.jf_kje,%2.jf_kfx,%2.jf_pfx,coalesce(%2.jf_je,0),%3 from "
+                             "jxc_lsxsd s%4%5 where ((s.ls_zt='pf' and abs(%1)>=0.00004) or "
+                             "(s.ls_zt='qtxs' and coalesce(s.pos_czk,0)<>0) or (s.ls_zt in ('pf','qtxs') and "
+                             "coalesce(j.jf_fxje,0)<>0))%6")
+                  .arg(left, twoWays, onSale, pointsJoin, writtenOffJoin, which)
             + whose(QStringLiteral("s.hy_sn"), params),
         params);
     m_read.reserve(m_read.size() + size_t(q.rowCount()));
