@@ -3,11 +3,11 @@
 #include <QAction>
 #include <QHash>
 #include <QImage>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -176,7 +176,8 @@ PagePreview::PagePreview(std::shared_ptr<const Report::Pages> pages, const QSize
     m_page->setObjectName(QStringLiteral("previewPage"));
     m_page->setToolTip(QStringLiteral("当前页码：输入页码后按回车转到该页"));
     m_page->setAlignment(Qt::AlignRight);
-    m_page->setValidator(new QIntValidator(1, std::max(1, pageCount()), m_page));
+    // Figures only; a page out of the document is turned away on Enter.
+    m_page->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), m_page));
     m_page->setFixedWidth(m_page->fontMetrics().horizontalAdvance(QString(QString::number(pageCount()).size() + 1, QLatin1Char('0')))
                           + 12);
     bar->addWidget(m_page);
@@ -279,6 +280,11 @@ void PagePreview::showPage()
 
 void PagePreview::pageTyped()
 {
-    goToPage(m_page->text().toInt());
+    // A page the document does not have: the field shows the page in sight again.
+    const int page = m_page->text().toInt();
+    if (page >= 1 && page <= pageCount())
+        goToPage(page);
+    else
+        showPage();
     m_sheets->setFocus();
 }

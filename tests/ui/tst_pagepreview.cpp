@@ -103,11 +103,16 @@ private slots:
         QTest::keyClick(number, Qt::Key_Return);
         QCOMPARE(preview->currentPage(), 17);
         QCOMPARE(pageOnTop(*preview), 17);
-        // A page past the last is not taken.
-        number->selectAll();
-        QTest::keyClicks(number, QString::number(pages + 1));
-        QTest::keyClick(number, Qt::Key_Return);
-        QCOMPARE(preview->currentPage(), 17);
+        // A page past the last, or none, is not taken, and the field shows
+        // again the page in sight.
+        for (const QString &typed : {QString::number(pages + 1), QStringLiteral("0"), QString()}) {
+            number->selectAll();
+            QTest::keyClick(number, Qt::Key_Backspace);
+            QTest::keyClicks(number, typed);
+            QTest::keyClick(number, Qt::Key_Return);
+            QCOMPARE(preview->currentPage(), 17);
+            QCOMPARE(field(*preview), QStringLiteral("17"));
+        }
         // Keys turn pages again once a page was typed.
         QTest::keyClick(preview->focusWidget(), Qt::Key_PageDown);
         QCOMPARE(field(*preview), QStringLiteral("18"));
