@@ -594,7 +594,9 @@ void TF_WlzwKh::btn_PrinClick()
     // The rows the grid shows, filter included.
     PrintPreparation reading(this, *cxGrid11->model());
     std::optional<GridPrint> list = DocumentQueryPanel::listOf(
-        reading, cxGrid11, title, QStringLiteral("统计日期：") + from + QStringLiteral(" 至 ") + to,
+        reading, cxGrid11, title,
+        QStringLiteral("统计日期：%1 至 %2    打印时间：%3")
+            .arg(from, to, Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))),
         {{"rq", "日期"}, {"kh_name", "客户名称"}, {"djh", "单据号"}, {"fktype", "类型"}, {"yfje", "应收金额"},
          {"sfje", "实收金额"}, {"czkje", "储值卡"}, {"wfje", "欠款金额"}, {"u_name", "经办人"}, {"a_name", "操作员"},
          {"dnote", "备注"}},

@@ -526,6 +526,8 @@ private slots:
             const QString statement = m_print.jobs.at(0).report.html();
             // A code both a member and a customer hold stays as typed.
             QVERIFY(statement.contains(QStringLiteral("200001往来账务")));
+            // The period and the hour it was printed at.
+            QVERIFY2(statement.contains(QStringLiteral("打印时间：2024-03-20 09:00:00")), qPrintable(statement));
             // The open rows only: the card covered the part-paid sale.
             QVERIFY(statement.contains(customerworld::OpenVoucher) && statement.contains(Opening));
             QVERIFY(!statement.contains(customerworld::PartPaid) && !statement.contains(customerworld::Discounted) && !statement.contains(customerworld::SpentVoucher));
