@@ -17,6 +17,7 @@
 #include <QThread>
 #include <QWaitCondition>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -27,10 +28,27 @@ namespace AccountSet {
 
 bool hasDatabaseHeader(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // Read through SQLite's own file layer, never through a descriptor of
+    // our own: the locks on a file belong to the process, and closing any
+    // descriptor of it lets go of them all, the program's own connections'
+    // included. Another program would then take the set for no one's and
+    // could fold and delete the write-ahead log the program still writes.
+    // SQLite keeps its descriptors of a file open while a connection of the
+    // process holds a lock on it. Opened read-only, the file is not changed.
+    if (!QFileInfo(path).isFile())
         return false;
-    return f.read(16) == QByteArray("SQLite format 3\0", 16);
+    sqlite3 *db = nullptr;
+    bool header = false;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_file *file = nullptr;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file && file->pMethods) {
+            char bytes[16] = {};
+            header = file->pMethods->xRead(file, bytes, sizeof bytes, 0) == SQLITE_OK
+                     && std::memcmp(bytes, "SQLite format 3\0", sizeof bytes) == 0;
+        }
+    }
+    sqlite3_close_v2(db);
+    return header;
 }
 
 using namespace FileCheck;

@@ -18,8 +18,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcFileCheck)
 
 namespace AccountSet {
 
-// True when the file starts with the SQLite header (read without opening it
-// as a database, so a foreign file is never changed).
+// True when the file starts with the SQLite header (read through SQLite's
+// file layer, read-only, so a foreign file is never changed and the locks
+// of the program's connections to the file stay held).
 bool hasDatabaseHeader(const QString &path);
 // How deep validateFile looks. Open at every start: what opening and the
 // log-in need (the header, the schema with every table and column, every

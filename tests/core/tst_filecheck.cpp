@@ -10,11 +10,14 @@
 #include "core/longjob.h"
 #include "core/onetransaction.h"
 
+#include <QFile>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
 #include <atomic>
+#include <sys/stat.h>
 
 namespace {
 // Movement lines of many goods over two years, so that the totals' fill
@@ -167,6 +170,49 @@ private slots:
     // following by trigger) is found by the check of the open set, rebuilt, and
     // said in the log with how many of its rows differed; the next check
     // finds nothing, and neither does one of a sound set.
+    // Reading a file's header while the program's connection has it open
+    // keeps that connection's locks: the locks belong to the process, and a
+    // descriptor of the file closed outside SQLite lets go of them all, so
+    // another program would take the set for no one's and could fold and
+    // delete the write-ahead log the program still writes to.
+    void headerReadKeepsTheConnectionsLocks()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        QVERIFY(!set.dm().queryScalar(QStringLiteral("select count(*) from jxc_role")).isEmpty());
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(set.dbPath()).constData(), &st), 0);
+        const QByteArray inode = ':' + QByteArray::number(qulonglong(st.st_ino));
+        const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid());
+        const auto held = [&] {
+            QFile locks(QStringLiteral("/proc/locks"));
+            if (!locks.open(QIODevice::ReadOnly))
+                return -1;
+            int n = 0;
+            for (const QByteArray &line : locks.readAll().split('\n')) {
+                const QList<QByteArray> f = line.simplified().split(' ');
+                n += f.size() > 5 && f[4] == pid && f[5].endsWith(inode);
+            }
+            return n;
+        };
+        const int before = held();
+        QVERIFY2(before > 0, "the connection holds no lock on its set to keep");
+        QVERIFY(AccountSet::hasDatabaseHeader(set.dbPath()));
+        QCOMPARE(held(), before);
+
+        QTemporaryDir dir;
+        const auto file = [&dir](const char *name, const QByteArray &bytes) {
+            QFile f(dir.filePath(QString::fromLatin1(name)));
+            f.open(QIODevice::WriteOnly);
+            f.write(bytes);
+            return f.fileName();
+        };
+        QVERIFY(!AccountSet::hasDatabaseHeader(file("text", "not a database at all")));
+        QVERIFY(!AccountSet::hasDatabaseHeader(file("empty", QByteArray())));
+        QVERIFY(!AccountSet::hasDatabaseHeader(dir.filePath(QStringLiteral("missing"))));
+        QVERIFY(!AccountSet::hasDatabaseHeader(dir.path()));
+    }
+
     void driftedSummaryIsRebuilt_data()
     {
         QTest::addColumn<QString>("drift");
