@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QThread>
 #include <cerrno>
 #include <cstring>
@@ -149,20 +151,75 @@ std::optional<qint64> copyByKernel(int from, int to, qint64 done, qint64 total, 
 // `atLeast` bytes (its pages as the database counts them), was cut while
 // it was read: the copy fails rather than end there. ToDisk::ByCaller
 // leaves forcing the copy to disk to the caller (forceToDisk).
+namespace {
+
+// A descriptor of a file the program's connections have open, kept for the
+// run: locks on a file belong to the process, and closing any descriptor of
+// it lets go of them all, the connections' included, after which another
+// program would take the set for no one's (and could fold and delete the
+// write-ahead log the program still writes to). One per name, opened anew
+// once the name stands for another file (a restore put one in its place;
+// the program then holds no lock on the old one). -1 with `error` set when
+// the file cannot be opened.
+int keptDescriptor(const QString &path, QString *error)
+{
+    static QMutex guard;
+    static QHash<QString, int> kept;
+    const QMutexLocker locked(&guard);
+    const QByteArray name = QFile::encodeName(path);
+    struct stat now {};
+    if (::stat(name.constData(), &now) != 0) {
+        *error = systemError(QStringLiteral("无法读取“%1”").arg(QDir::toNativeSeparators(path)));
+        return -1;
+    }
+    const auto it = kept.constFind(path);
+    if (it != kept.constEnd()) {
+        struct stat was {};
+        if (::fstat(*it, &was) == 0 && was.st_dev == now.st_dev && was.st_ino == now.st_ino)
+            return *it;
+        ::close(*it);
+        kept.remove(path);
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *error = systemError(QStringLiteral("无法读取“%1”").arg(QDir::toNativeSeparators(path)));
+        return -1;
+    }
+    kept.insert(path, fd);
+    return fd;
+}
+
+} // namespace
+
 bool copyStableFile(const QString &source, const QString &target, const Backup::Progress &progress, QString *error,
-                    qint64 atLeast, ToDisk toDisk)
+                    qint64 atLeast, ToDisk toDisk, Source held)
 {
     QFile in(source), out(target);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        *error = in.errorString();
-        return false;
+    int from = -1;
+    qint64 total = 0;
+    if (held == Source::Open) {
+        from = keptDescriptor(source, error);
+        struct stat st {};
+        if (from < 0)
+            return false;
+        if (::fstat(from, &st) != 0) {
+            *error = systemError(QStringLiteral("无法读取“%1”").arg(QDir::toNativeSeparators(source)));
+            return false;
+        }
+        total = qint64(st.st_size);
+    } else {
+        if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            *error = in.errorString();
+            return false;
+        }
+        from = in.handle();
+        total = in.size();
     }
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         *error = out.errorString();
         return false;
     }
-    const int from = in.handle(), to = out.handle();
-    const qint64 total = in.size();
+    const int to = out.handle();
     QByteArray buf; // only where the kernel cannot copy
     bool byKernel = true;
     qint64 done = 0;
@@ -341,7 +398,7 @@ bool writeCopy(const QString &source, const QString &target, const Backup::Progr
             return false;
         }
         if (holdFileSnapshot(src, source)) {
-            ok = copyStableFile(source, tmp, copying, error, src.databaseBytes());
+            ok = copyStableFile(source, tmp, copying, error, src.databaseBytes(), ToDisk::Now, Source::Open);
         } else {
             Connection dest;
             if (!dest.open(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))

@@ -62,10 +62,14 @@ std::function<void(const QString &, qint64)> &copyHook();
 // Copies the bytes of a database file no one can change meanwhile, marked
 // as a stand-alone file; fails where the file ends before the size it had
 // when the copy began or before `atLeast` bytes. ToDisk::ByCaller leaves
-// forcing the copy to disk to the caller (forceToDisk).
+// forcing the copy to disk to the caller (forceToDisk). Source::Open says
+// the program's connections have the source open: it is then read through
+// a descriptor kept for the run, since closing one would let go of every
+// lock the process holds on the file, theirs included.
 enum class ToDisk { Now, ByCaller };
+enum class Source { Closed, Open };
 bool copyStableFile(const QString &source, const QString &target, const Backup::Progress &progress, QString *error,
-                    qint64 atLeast = 0, ToDisk toDisk = ToDisk::Now);
+                    qint64 atLeast = 0, ToDisk toDisk = ToDisk::Now, Source held = Source::Closed);
 // Forces a file written with ToDisk::ByCaller to disk; "" or why not.
 QString forceToDisk(const QString &path);
 // Holds a read on the source that keeps its file as it is (its log folded

@@ -1,5 +1,6 @@
 #include "spoiltset.h"
 #include "olderset.h"
+#include "processlocks.h"
 #include "testmain.h"
 #include "waitforwork.h"
 #include "testsupport.h"
@@ -17,7 +18,6 @@
 #include <QtTest>
 
 #include <atomic>
-#include <sys/stat.h>
 
 namespace {
 // Movement lines of many goods over two years, so that the totals' fill
@@ -180,21 +180,7 @@ private slots:
         TempAccountSet set;
         QVERIFY(set.ok());
         QVERIFY(!set.dm().queryScalar(QStringLiteral("select count(*) from jxc_role")).isEmpty());
-        struct stat st {};
-        QCOMPARE(::stat(QFile::encodeName(set.dbPath()).constData(), &st), 0);
-        const QByteArray inode = ':' + QByteArray::number(qulonglong(st.st_ino));
-        const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid());
-        const auto held = [&] {
-            QFile locks(QStringLiteral("/proc/locks"));
-            if (!locks.open(QIODevice::ReadOnly))
-                return -1;
-            int n = 0;
-            for (const QByteArray &line : locks.readAll().split('\n')) {
-                const QList<QByteArray> f = line.simplified().split(' ');
-                n += f.size() > 5 && f[4] == pid && f[5].endsWith(inode);
-            }
-            return n;
-        };
+        const auto held = [&set] { return processLocksOn(set.dbPath()); };
         const int before = held();
         QVERIFY2(before > 0, "the connection holds no lock on its set to keep");
         QVERIFY(AccountSet::hasDatabaseHeader(set.dbPath()));

@@ -11,6 +11,7 @@
 #include "coretestfixture.h"
 #include "indexpages.h"
 #include "changedwhilecopied.h"
+#include "processlocks.h"
 
 #include <QSignalSpy>
 #include <QSqlError>
@@ -181,6 +182,22 @@ private slots:
         addLog("after");
         QVERIFY(Backup::backupTo(m_dir->path()).ok);
         QCOMPARE(valueIn(r.file, "select count(*) from jxc_log where log_note='after'"), QString("1"));
+    }
+
+    // A backup of the open set leaves the program's connection its locks on
+    // the set, the next backup too: another program must not take the set
+    // for no one's while the program writes it.
+    void backupKeepsTheConnectionsLocks()
+    {
+        addLog("held");
+        const QString live = m_set->set().dbPath();
+        const int before = processLocksOn(live);
+        QVERIFY2(before > 0, "the connection holds no lock on its set to keep");
+        for (int backup = 0; backup < 2; ++backup) {
+            const Backup::Result r = Backup::backupTo(m_dir->path());
+            QVERIFY2(r.ok, qPrintable(r.error));
+            QCOMPARE(processLocksOn(live), before);
+        }
     }
 
     // A copy of a set larger than its first page holds every byte of the
