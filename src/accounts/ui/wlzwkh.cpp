@@ -47,18 +47,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = named(new QPushButton(caption, parent), name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 TF_WlzwKh::TF_WlzwKh(QWidget *parent)
     : TF_WlzwKh(parent, Request())
 {
