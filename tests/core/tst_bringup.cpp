@@ -222,6 +222,20 @@ void failFirstOpening(const QString &set, const QTemporaryDir &home, TF_DataModu
 }
 }
 
+// Loads the older set `dump` into `home` (the program's home from now on),
+// opens it for the log-in and brings it up to date: "" or what failed.
+QString openOlderBroughtUp(const QString &dump, const QTemporaryDir &home, TF_DataModule &module)
+{
+    AppPaths::setHome(home.path());
+    const QString loaded = bringupLoadOlder(dump, home.filePath(QStringLiteral("data/jxc.mdb")));
+    if (!loaded.isEmpty())
+        return loaded;
+    QString error;
+    if (!AccountSet::openForLogIn(module, &error))
+        return QStringLiteral("not opened: ") + error;
+    return AccountSet::bringUpToDate(module);
+}
+
 // An older set's first opening on a disk with no room: the step that could
 // not be written is rolled back, said in the log with its cause and told to
 // the operator in words he can act on; the next opening with room finishes
@@ -377,12 +391,8 @@ private slots:
     {
         QFETCH(QString, dump);
         QTemporaryDir home;
-        AppPaths::setHome(home.path());
-        QCOMPARE(bringupLoadOlder(dump, home.filePath(QStringLiteral("data/jxc.mdb"))), QString());
         TF_DataModule module;
-        QString error;
-        QVERIFY2(AccountSet::openForLogIn(module, &error), qPrintable(error));
-        QCOMPARE(AccountSet::bringUpToDate(module), QString());
+        QCOMPARE(openOlderBroughtUp(dump, home, module), QString());
         QCOMPARE(bringupBroken(), QString());
         // The payment of 20 taken for the third sale is on it, and its note
         // alone names it; the first sale keeps the payment on the account.
@@ -412,12 +422,8 @@ private slots:
     void olderWriteOffStaysOnItsSale()
     {
         QTemporaryDir home;
-        AppPaths::setHome(home.path());
-        QCOMPARE(bringupLoadOlder(QStringLiteral("39e26c7-writeoff"), home.filePath(QStringLiteral("data/jxc.mdb"))), QString());
         TF_DataModule module;
-        QString error;
-        QVERIFY2(AccountSet::openForLogIn(module, &error), qPrintable(error));
-        QCOMPARE(AccountSet::bringUpToDate(module), QString());
+        QCOMPARE(openOlderBroughtUp(QStringLiteral("39e26c7-writeoff"), home, module), QString());
         QCOMPARE(bringupBroken(), QString());
         const auto sale = [] {
             return scalar("select ls_yfje||'/'||ls_sfje||'/'||ls_yhje from jxc_lsxsd where gl_djh='XS261102010001'");
@@ -453,12 +459,8 @@ private slots:
     {
         QFETCH(QString, document);
         QTemporaryDir home;
-        AppPaths::setHome(home.path());
-        QCOMPARE(bringupLoadOlder(QStringLiteral("28ee6bcc"), home.filePath(QStringLiteral("data/jxc.mdb"))), QString());
         TF_DataModule module;
-        QString error;
-        QVERIFY2(AccountSet::openForLogIn(module, &error), qPrintable(error));
-        QCOMPARE(AccountSet::bringUpToDate(module), QString());
+        QCOMPARE(openOlderBroughtUp(QStringLiteral("28ee6bcc"), home, module), QString());
         const auto balance = [] {
             return Money::fromString(scalar("select hy_zhje from jxc_hyxx where hy_sn='200002'")).toString();
         };
