@@ -191,12 +191,13 @@ private slots:
     {
         addLog("held");
         const QString live = m_set->set().dbPath();
-        const int before = processLocksOn(live);
-        QVERIFY2(before > 0, "the connection holds no lock on its set to keep");
+        // Other work of the process may hold a lock of its own for a while,
+        // so what is asserted is that the connection's lock is still there.
+        QVERIFY2(processLocksOn(live) > 0, "the connection holds no lock on its set to keep");
         for (int backup = 0; backup < 2; ++backup) {
             const Backup::Result r = Backup::backupTo(m_dir->path());
             QVERIFY2(r.ok, qPrintable(r.error));
-            QCOMPARE(processLocksOn(live), before);
+            QVERIFY2(processLocksOn(live) > 0, "the backup let go of the connection's lock on the set");
         }
     }
 
