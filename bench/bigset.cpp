@@ -3,8 +3,8 @@
 
 #include "core/accountset.h"
 #include "core/goodstotals.h"
-#include "core/opensales.h"
 #include "core/salesdays.h"
+#include "ledger/opensales.h"
 #include "platform/apppaths.h"
 
 #include <QDir>

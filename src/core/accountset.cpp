@@ -2,9 +2,7 @@
 
 #include "core/connections.h"
 #include "core/datamodule.h"
-#include "core/goodstotals.h"
-#include "core/opensales.h"
-#include "core/salesdays.h"
+#include "core/keptsummaries.h"
 #include "core/schema.h"
 #include "platform/apppaths.h"
 #include "platform/fileops.h"
@@ -412,12 +410,9 @@ std::vector<BringUpStep> bringUpSteps(TF_DataModule &dm, KeptSummary::Expect &ta
                          [&dm, a] { return waitedFor(dm, a); }});
     // The kept summaries: their triggers compared with this build's at
     // every opening, a summary that differs rebuilt.
-    steps.push_back({QStringLiteral("准备按日销售汇总"), [&dm](const KeptSummary::Expect &expect) { SalesDays::ensure(dm, expect); },
-                     [] { return QString(); }});
-    steps.push_back({QStringLiteral("准备商品累计汇总"), [&dm](const KeptSummary::Expect &expect) { GoodsTotals::ensure(dm, expect); },
-                     [] { return QString(); }});
-    steps.push_back({QStringLiteral("准备会员未结销售单"), [&dm](const KeptSummary::Expect &expect) { OpenSales::ensure(dm, expect); },
-                     [] { return QString(); }});
+    for (const KeptSummaries::Kept &k : KeptSummaries::all())
+        steps.push_back({k.named, [&dm, ensure = k.ensure](const KeptSummary::Expect &expect) { ensure(dm, expect); },
+                         [] { return QString(); }});
     return steps;
 }
 

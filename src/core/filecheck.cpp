@@ -2,9 +2,7 @@
 
 #include "core/filecheckindexes.h"
 #include "core/filereaders.h"
-#include "core/goodstotals.h"
-#include "core/opensales.h"
-#include "core/salesdays.h"
+#include "core/keptsummaries.h"
 #include "core/schema.h"
 #include "core/worker.h"
 
@@ -59,9 +57,7 @@ namespace {
 // opening when missing.
 bool madeAtOpening(const QString &name)
 {
-    return name == QLatin1String(SalesDays::Table) || name == QLatin1String(GoodsTotals::Table)
-           || name == QLatin1String(OpenSales::Table) || name == QLatin1String(OpenSales::TotalsTable)
-           || Schema::addedLater(name);
+    return KeptSummaries::isKept(name) || Schema::addedLater(name);
 }
 
 // "" when every table of the schema registry is there with its columns.

@@ -7,10 +7,7 @@
 
 #include "core/connections.h"
 #include "core/datamodule.h"
-#include "core/goodstotals.h"
-#include "core/keptsummary.h"
-#include "core/opensales.h"
-#include "core/salesdays.h"
+#include "core/keptsummaries.h"
 
 #include <QDir>
 #include <QList>
@@ -50,8 +47,9 @@ QStringList mendKeptSummaries(Checker::State &d)
     sqlite3 *db = Connections::handleOf(module.db());
     d.keep(db);
     sqlite3_progress_handler(db, 10000, watchSummaries, &d);
-    const QList<KeptSummary::Comparison> summaries = {OpenSales::comparison(), SalesDays::comparison(),
-                                                      GoodsTotals::comparison(), GoodsTotals::yearsComparison()};
+    QList<KeptSummary::Comparison> summaries;
+    for (const KeptSummaries::Kept &k : KeptSummaries::all())
+        summaries << k.comparisons();
     for (const KeptSummary::Comparison &c : summaries) {
         if (d.stop.load())
             break;

@@ -1,8 +1,6 @@
 #include "core/schema.h"
 
-#include "core/goodstotals.h"
-#include "core/opensales.h"
-#include "core/salesdays.h"
+#include "core/keptsummaries.h"
 
 #include "core/accountset.h"
 #include "core/datamodule.h"
@@ -311,9 +309,8 @@ void recreate(TF_DataModule &dm, const std::function<void(const Target &)> &work
     Transaction tx(dm);
     work(accountSetTarget(dm));
     // The kept summaries follow whatever was made anew.
-    SalesDays::rebuild(dm);
-    GoodsTotals::rebuild(dm);
-    OpenSales::rebuild(dm);
+    for (const KeptSummaries::Kept &k : KeptSummaries::all())
+        k.rebuild(dm);
     tx.commit();
 }
 

@@ -3,11 +3,12 @@
 #include "core/accountset.h"
 #include "core/datamodule.h"
 #include "core/fastquery.h"
+#include "core/keptsummaries.h"
 #include "core/membersettlement.h"
-#include "core/opensales.h"
 #include "core/schema.h"
 #include "ledger/memberbook_debt.h"
 #include "ledger/memberdocuments.h"
+#include "ledger/opensales.h"
 #include "ledger/voucherbook.h"
 
 #include <QJsonArray>
@@ -309,6 +310,13 @@ void addMemberBringUp()
     step.due = [](TF_DataModule &dm) { return dm.tableExists(SettlementRows) && rowsOfEarlierBringUp(dm); };
     step.run = settleMembersAfresh;
     AccountSet::addBringUpStep(step);
+    // The members' open sales, kept by triggers from the sale headers and
+    // these rows, made ready after them at every opening.
+    KeptSummaries::add({QStringLiteral("准备会员未结销售单"),
+                        {QLatin1String(OpenSales::Table), QLatin1String(OpenSales::TotalsTable)},
+                        OpenSales::ensure,
+                        OpenSales::rebuild,
+                        [] { return QList<KeptSummary::Comparison>{OpenSales::comparison()}; }});
 }
 
 }

@@ -26,8 +26,10 @@ inline const QString SettlementsPendingMessage = QStringLiteral(
     "请退出并重新打开本系统，系统将在打开帐套时重新整理；如果再次出现本提示，请联系维护人员。");
 
 // Adds the step to the bring-up of every account set opened from now on
-// (AccountSet::addBringUpStep); the program and the test and benchmark
-// mains call it once before opening a set.
+// (AccountSet::addBringUpStep), and the members' open sales to the
+// summaries every set keeps (KeptSummaries::add, ledger/opensales.h); the
+// program and the test and benchmark mains call it once before opening a
+// set.
 void addMemberBringUp();
 
 // Whether the set on `dm` still has its settlement rows to make: the step

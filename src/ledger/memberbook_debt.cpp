@@ -3,11 +3,11 @@
 #include "core/datamodule.h"
 #include "core/fastquery.h"
 #include "core/membersettlement.h"
-#include "core/opensales.h"
 #include "ledger/daybook.h"
 #include "ledger/memberbook.h"
 #include "ledger/memberbook_bringup.h"
 #include "ledger/memberdocuments.h"
+#include "ledger/opensales.h"
 #include "ledger/statement.h"
 #include "ledger/voucherbook.h"
 

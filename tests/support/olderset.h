@@ -4,7 +4,7 @@
 // rows' narrow indexes in place of this build's, so that its next opening
 // brings it up to date (the index rebuild, the new table and its fill).
 #include "core/datamodule.h"
-#include "core/opensales.h"
+#include "ledger/opensales.h"
 
 // Makes the open account set's record of the bring-up's steps into an
 // earlier build's, which kept none (core/accountset.h): its next opening

@@ -9,8 +9,8 @@
 
 #include "core/datamodule.h"
 #include "core/membersettlement.h"
-#include "core/opensales.h"
 #include "ledger/memberdocuments.h"
+#include "ledger/opensales.h"
 
 #include <QSet>
 #include <QSqlQuery>

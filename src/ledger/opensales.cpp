@@ -1,4 +1,4 @@
-#include "core/opensales.h"
+#include "ledger/opensales.h"
 
 #include "core/datamodule.h"
 #include "core/keptsummary.h"
