@@ -2,13 +2,19 @@
 
 #include "core/datamodule.h"
 #include "core/membersettlement.h"
+#include "core/money.h"
 #include "ledger/memberbook.h"
+#include "ledger/memberbook_bringup.h"
 #include "ledger/memberdocuments.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace Ledger {
 
+namespace {
+
+// Each member's documents' whole move of the balance.
 QHash<QString, Money> membersMoved(TF_DataModule &dm)
 {
     QHash<QString, Money> moved;
@@ -18,9 +24,13 @@ QHash<QString, Money> membersMoved(TF_DataModule &dm)
     return moved;
 }
 
-void carryMembersMoved(TF_DataModule &dm, const QHash<QString, Money> &before, const QString &firstDay,
-                       const QString &lastDay, const QString &operatorName)
+} // namespace
+
+void deleteKeepingMembersMoved(TF_DataModule &dm, const QString &firstDay, const QString &lastDay,
+                               const QString &operatorName, const std::function<void()> &deletion)
 {
+    const QHash<QString, Money> before = membersMoved(dm);
+    deletion();
     const QHash<QString, Money> after = membersMoved(dm);
     QStringList members = before.keys() + after.keys();
     members.sort();
@@ -35,6 +45,7 @@ void carryMembersMoved(TF_DataModule &dm, const QHash<QString, Money> &before, c
                                   "xf_zt,a_name) values (?,?,?,0,0,0,0,0,?,?,?)"),
                    {member, at, carried.toVariant(), note, Settlement::CarriedKind, operatorName});
     }
+    settleMembersAfresh(dm);
 }
 
 }

@@ -286,6 +286,38 @@ Walk walkFrom(Settlement::State state, const QList<Event> &events, CreditWalk *d
     return w;
 }
 
+// The debt no sale carries that the carried rows of a period's deletion or a
+// year's closing (Settlement::CarriedKind) brought after `from`, as the kept
+// rows walked them from `pool`, the card there: what each took beyond the
+// card value it found. A deletion may leave that debt as it was; only card
+// value the deleted document gave and a carried row spent keeps it.
+Money carriedDebtKept(const QString &memberSn, QList<KeptRow> rows, Money pool)
+{
+    QSet<QString> carried;
+    {
+        QSqlQuery q = dm().openSelect(QStringLiteral("select 'XF'||id from jxc_hyxf where hy_sn=? and xf_zt=?"),
+                                      {memberSn, Settlement::CarriedKind});
+        while (q.next())
+            carried.insert(q.value(0).toString());
+    }
+    if (carried.isEmpty())
+        return Money();
+    std::sort(rows.begin(), rows.end(), [](const KeptRow &a, const KeptRow &b) {
+        return std::tie(a.day, a.seq, a.id) < std::tie(b.day, b.seq, b.id);
+    });
+    Money debt;
+    for (const KeptRow &r : std::as_const(rows)) {
+        // As keptFrom counts what the rows did to the card.
+        if (r.kind == LetGoRow || !(r.kind == SaleTakes || r.sale.isEmpty()))
+            continue;
+        const bool down = r.kind == SaleTakes || r.kind == DebitRow;
+        if (r.kind == DebitRow && carried.contains(r.document))
+            debt += std::max(r.amount - std::max(pool, Money()), Money());
+        pool += down ? -r.amount : r.amount;
+    }
+    return debt;
+}
+
 // What the rows written changed: the payments' money on each sale, each
 // sale's received and card parts, each payment's money on the card, and a
 // write-off's rows, which move their sales' payables and the balance (a
@@ -457,10 +489,12 @@ QList<SettlementChange> runFrom(MemberBook &book, const QString &memberSn, const
         if (e.writeOff > Money())
             w.rows.remove(RowKey{e.document, QString(), LetGoRow});
     // Refused where the walk ends owing more beyond the sales than the
-    // member owed so at `from`: card value the document gave was spent
-    // since. A debt no sale carried before it (a clean-up kept the balance
-    // of sales it deleted) may come back as it was.
-    if (uncarried == UncarriedDebt::Refused && w.pool < std::min(state.pool, Money()))
+    // member owed so at `from`, and than the carried rows after it brought
+    // as the rows kept them: card value the document gave was spent since.
+    // A debt no sale carried before it (a clean-up kept the balance of
+    // sales it deleted) may come back as it was.
+    if (uncarried == UncarriedDebt::Refused && w.pool < std::min(state.pool, Money())
+        && (removed.isEmpty() || w.pool < std::min(state.pool, Money()) - carriedDebtKept(memberSn, k.rows, state.pool)))
         throw Refusal(DebtBeyondSalesMessage);
     RowChanges c = writeRows(memberSn, k.rows, w, removed);
     // Its voucher said what it asked to let go; it now says what was placed.

@@ -6,7 +6,6 @@
 #include "core/money.h"
 #include "core/onetransaction.h"
 #include "core/schema.h"
-#include "ledger/memberbook_bringup.h"
 #include "ledger/memberbook_carry.h"
 #include "platform/apppaths.h"
 
@@ -207,23 +206,18 @@ LongJob::Work runJob(Mode mode, const QDate &from, const QDate &to)
                 Schema::recreateAllTables(dm());
                 deleted = 1;
                 break;
-            case Mode::Period: {
-                const QHash<QString, Money> moved = Ledger::membersMoved(dm());
-                deleted = deletePeriod(from, to, [&job](int done, int total) {
-                    if (job.cancelled())
-                        throw Refusal(QStringLiteral("已取消"));
-                    job.progressIn(0, 700, done, total);
-                });
+            case Mode::Period:
                 // The members' balances stay, and what the deleted documents
-                // moved them by stays at the period's place in the order;
-                // what settled their sales follows the documents that stand,
-                // as at an older set's first opening, so no settlement row
-                // names a document gone.
-                Ledger::carryMembersMoved(dm(), moved, from.toString(Qt::ISODate), to.toString(Qt::ISODate),
-                                          operatorName);
-                Ledger::settleMembersAfresh(dm());
+                // moved them by stays at the period's place in the order.
+                Ledger::deleteKeepingMembersMoved(dm(), from.toString(Qt::ISODate), to.toString(Qt::ISODate),
+                                                  operatorName, [&] {
+                                                      deleted = deletePeriod(from, to, [&job](int done, int total) {
+                                                          if (job.cancelled())
+                                                              throw Refusal(QStringLiteral("已取消"));
+                                                          job.progressIn(0, 700, done, total);
+                                                      });
+                                                  });
                 break;
-            }
             }
             if (job.cancelled())
                 throw Refusal(QStringLiteral("已取消"));

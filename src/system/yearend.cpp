@@ -5,7 +5,8 @@
 #include "core/goodstotals.h"
 #include "core/money.h"
 #include "core/onetransaction.h"
-#include "ledger/memberbook_bringup.h"
+#include "core/session.h"
+#include "ledger/memberbook_carry.h"
 #include "platform/clock.h"
 
 #include <QSqlQuery>
@@ -100,7 +101,8 @@ LongJob::Work closeYearJob(int year)
     const QString path = dm().databasePath();
     const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
     const QString y = QString::number(year).rightJustified(4, QLatin1Char('0'));
-    return [path, today, y](LongJob::Context &job) {
+    const QString operatorName = session().operatorName;
+    return [path, today, y, operatorName](LongJob::Context &job) {
         job.stage(QStringLiteral("正在进行%1年的年终结算，请稍候……").arg(y));
         job.openAccountSet(path);
         job.useLargeCache();
@@ -134,24 +136,27 @@ LongJob::Work closeYearJob(int year)
             dm().execSql(QStringLiteral("insert into jxc_nj (%1) values (%2)")
                              .arg(columns.join(QLatin1Char(',')), QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),
                          values);
-            // The year's movement lines go: its totals are summed again once,
-            // not kept line by line.
-            GoodsTotals::withYearsSummedAfter(dm(), y.toInt(), y.toInt(), [&] {
-                for (const Document &d : kDocuments) {
-                    const QString header = QString::fromLatin1(d.header), date = QString::fromLatin1(d.date);
-                    deleted += dm().execSql(QStringLiteral("delete from %1 where %2 in (select %2 from %3 where substr(%4,1,4)=?)")
-                                                .arg(QString::fromLatin1(d.lines), QString::fromLatin1(d.key), header, date),
-                                            {y});
+            // The members' balances stay, and what the year's documents moved
+            // them by stays at the year's end in the order, as after a
+            // period's deletion.
+            Ledger::deleteKeepingMembersMoved(dm(), y + QStringLiteral("-01-01"), y + QStringLiteral("-12-31"),
+                                              operatorName, [&] {
+                // The year's movement lines go: its totals are summed again
+                // once, not kept line by line.
+                GoodsTotals::withYearsSummedAfter(dm(), y.toInt(), y.toInt(), [&] {
+                    for (const Document &d : kDocuments) {
+                        const QString header = QString::fromLatin1(d.header), date = QString::fromLatin1(d.date);
+                        deleted += dm().execSql(QStringLiteral("delete from %1 where %2 in (select %2 from %3 where substr(%4,1,4)=?)")
+                                                    .arg(QString::fromLatin1(d.lines), QString::fromLatin1(d.key), header, date),
+                                                {y});
+                        done();
+                        deleted += dm().execSql(QStringLiteral("delete from %1 where substr(%2,1,4)=?").arg(header, date), {y});
+                        done();
+                    }
+                    deleted += dm().execSql(QStringLiteral("delete from jxc_goodslist where substr(gl_kdrq,1,4)=?"), {y});
                     done();
-                    deleted += dm().execSql(QStringLiteral("delete from %1 where substr(%2,1,4)=?").arg(header, date), {y});
-                    done();
-                }
-                deleted += dm().execSql(QStringLiteral("delete from jxc_goodslist where substr(gl_kdrq,1,4)=?"), {y});
-                done();
+                });
             });
-            // The members' balances stay; what settled their sales follows
-            // the documents that stand (as after a period's deletion).
-            Ledger::settleMembersAfresh(dm());
         });
         if (!error.isEmpty())
             return error;

@@ -14,6 +14,7 @@
 #include "members/memberhistory.h"
 #include "ledger/memberbook_debt.h"
 #include "system/cleanup.h"
+#include "system/yearend.h"
 #include "documents/ui/programcontext.h"
 #include "sales/countercarduse.h"
 #include "sales/counterreturn.h"
@@ -499,11 +500,28 @@ private slots:
     }
 
     // A payment's card value that a sale spent stays spent when a period's
-    // deletion takes the sale: deleting the payment afterwards is refused,
-    // as it was before the clean-up, so the member's open sales stay his
-    // debt; a sale after the period gives back only its own.
+    // deletion or a year's closing takes the sale: deleting the payment
+    // afterwards is refused, as it was before, so the member's open sales
+    // stay his debt; a sale after the period gives back only its own.
+    void paymentSpentByACleanedSale_data()
+    {
+        QTest::addColumn<bool>("closeTheYear");
+        QTest::addColumn<QDate>("laterDay"); // the sale that stays
+        QTest::addColumn<QString>("carried");
+        QTest::addColumn<QDate>("listTo");
+        QTest::newRow("period deleted") << false << QDate(2024, 3, 10)
+                                        << "2024-03-05 23:59:59/-45.0/删除2024-03-05至2024-03-05的营业信息"
+                                        << QDate(2024, 3, 31);
+        QTest::newRow("year closed") << true << QDate(2025, 1, 10)
+                                     << "2024-12-31 23:59:59/-45.0/删除2024-01-01至2024-12-31的营业信息"
+                                     << QDate(2024, 12, 31);
+    }
     void paymentSpentByACleanedSale()
     {
+        QFETCH(bool, closeTheYear);
+        QFETCH(QDate, laterDay);
+        QFETCH(QString, carried);
+        QFETCH(QDate, listTo);
         dm().execSql("update jxc_hyxx set hy_zhje=0 where hy_sn=?", {CustomerdeletionCustomer});
         const auto sell = [](const QDate &day, const QList<Sales::SaleLine> &lines) {
             Sales::Sale s = sale(lines, "0");
@@ -523,20 +541,21 @@ private slots:
         };
         const QString paid = memberPays(QString(), "45", QString(), QDate(2024, 3, 1)).number;
         const QString spent = sell(QDate(2024, 3, 5), {saleLine("10000001", "15", "3")});
-        const QString later = sell(QDate(2024, 3, 10), {saleLine("10000001", "14", "8"), saleLine("10000002", "64", "1")});
+        const QString later = sell(laterDay, {saleLine("10000001", "14", "8"), saleLine("10000002", "64", "1")});
         QVERIFY(!paid.isEmpty() && !spent.isEmpty() && !later.isEmpty());
         QCOMPARE(figures(), QString("-176 owed, 176 open"));
         editSession().operatorRole = QStringLiteral("100001");
-        QCOMPARE(Cleanup::run(Cleanup::Mode::Period, QDate(2024, 3, 5), QDate(2024, 3, 5)).error, QString());
+        QCOMPARE(closeTheYear ? YearEnd::closeYear(2024).error
+                              : Cleanup::run(Cleanup::Mode::Period, QDate(2024, 3, 5), QDate(2024, 3, 5)).error,
+                 QString());
         QCOMPARE(scalar("select count(*) from jxc_lsxsd where gl_djh=?", {spent}), QString("0"));
         QCOMPARE(figures(), QString("-176 owed, 176 open"));
         QCOMPARE(settlementAfreshDifferences(CustomerdeletionCustomer), QString());
         // Kept on the period's last day; no list of payments or top-ups shows it.
-        QCOMPARE(scalar("select xf_rq||'/'||xf_je||'/'||xf_note from jxc_hyxf where xf_zt='营业信息结转'"),
-                 QString("2024-03-05 23:59:59/-45.0/删除2024-03-05至2024-03-05的营业信息"));
+        QCOMPARE(scalar("select xf_rq||'/'||xf_je||'/'||xf_note from jxc_hyxf where xf_zt='营业信息结转'"), carried);
         for (const bool topUps : {false, true}) {
             Params params;
-            const QDate from(2024, 3, 1), to(2024, 3, 31);
+            const QDate from(2024, 3, 1), to = listTo;
             const QString sql = topUps ? Members::MemberHistory::topUpSql(from, to, QString(), params)
                                        : WholesaleMemberQueries::paymentsSql({from, to, QString()}, params);
             QCOMPARE(scalar("select group_concat(xf_zt) from (" + sql + ")", params), QString("储值卡续费"));
