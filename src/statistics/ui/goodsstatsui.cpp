@@ -4,6 +4,7 @@
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
 #include "masterdata/goodsclass.h"
+#include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "ui/chart.h"
 #include "ui/classtree.h"
@@ -158,7 +159,10 @@ void previewList(QWidget *parent, const QilanGrid &grid, const QString &title, c
     const QString d1 = from.toString(DisplayFormat::DayFormat);
     const QString d2 = to.toString(DisplayFormat::DayFormat);
     PrintPreparation reading(parent, *grid.model());
-    std::optional<GridPrint> list = GridPrint::fromView(*grid.view(), reading, title, heading + d1 + QStringLiteral(" 至 ") + d2);
+    std::optional<GridPrint> list =
+        GridPrint::fromView(*grid.view(), reading, title,
+                            heading + d1 + QStringLiteral(" 至 ") + d2 + QStringLiteral("    打印日期：") +
+                                Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     if (!list)
         return;
     Report r = ListPrint::withFooter(*list, grid, notes);

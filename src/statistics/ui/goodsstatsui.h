@@ -62,8 +62,8 @@ StatModels ownModels(QilanGrid *lines, QilanGrid *goods, QilanGrid *classes);
 // the rows, from their gcname and zje; no legend.
 void drawClassChart(QilanChart *chart, QueryModel &classes, const QString &title, const QString &axisTitle,
                     bool pie);
-// Previews the grid as shown, under the title and "heading from 至 to", with
-// the period also as the variables date1 and date2.
+// Previews the grid as shown, under the title and "heading from 至 to" with
+// the time of printing, the period also as the variables date1 and date2.
 void previewList(QWidget *parent, const QilanGrid &grid, const QString &title, const QString &heading,
                  const QDate &from, const QDate &to, const ListPrint::Notes &notes = {});
 }

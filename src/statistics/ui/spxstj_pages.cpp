@@ -62,6 +62,7 @@ void printList(QWidget *parent, QilanGrid *grid, const QString &title, const QDa
                          .arg(from.toString(DisplayFormat::DayFormat), to.toString(DisplayFormat::DayFormat));
     if (!extra.isEmpty())
         period += QStringLiteral("  ") + extra;
+    period += QStringLiteral("    打印日期：") + Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     PrintPreparation reading(parent, *grid->model());
     std::optional<GridPrint> p = GridPrint::fromView(*grid->view(), reading, title, period);
     if (!p)

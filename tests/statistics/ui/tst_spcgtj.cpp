@@ -155,6 +155,9 @@ private slots:
         press("btn_Prin");
         QCOMPARE(fake.jobs.size(), 2);
         QCOMPARE(fake.jobs.last().report.variable(QStringLiteral("date1")), QStringLiteral("2026-03-01"));
+        QVERIFY2(fake.jobs.last().report.html().contains(
+                     QStringLiteral("采购日期：2026-03-01 至 2026-03-31    打印日期：2026-03-31 20:00:00")),
+                 qPrintable(fake.jobs.last().report.html().left(600)));
         pages()->setCurrentIndex(2);
         press("btn_Search1");
         QVERIFY(!m_form->findChild<TF_Spcgtj_Cx *>());

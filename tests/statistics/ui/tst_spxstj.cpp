@@ -445,9 +445,14 @@ private slots:
         PrintServiceGuard guard(&fake);
         TF_Spxstj w;
         searchMarch(w);
+        Clock::freezeAt(QDateTime(QDate(2026, 4, 2), QTime(9, 30)));
         QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btn_Prin")), Qt::LeftButton);
         QCOMPARE(fake.jobs.size(), 1);
         QCOMPARE(fake.jobs.first().action, QStringLiteral("preview"));
+        // Its heading says the period, the warehouse and when it was printed.
+        QVERIFY2(fake.jobs.first().report.html().contains(
+                     QStringLiteral("统计日期：2026-03-01 至 2026-03-31  统计仓库：所有仓库    打印日期：2026-04-02 09:30:00")),
+                 qPrintable(fake.jobs.first().report.html().left(600)));
         // The chart page prints, exports, views and analyses nothing, and
         // says why instead of leaving the button looking broken; the
         // summary has no document to view.
