@@ -319,11 +319,12 @@ void creditMember(Documents::Posting &posting, const Request &r, const QString &
     // on it is card value.
     const Money bonus = v.bonus;
     // The journal row is stamped on the voucher's day too, so the member's
-    // payment record lists it where the voucher stands.
-    Documents::PostingContext dated = context;
-    dated.today = r.date;
+    // payment record lists it where the voucher stands: taken on the day, at
+    // the moment it was saved; dated to another day, with that day alone, as
+    // the voucher is, for it was taken at no time of that day.
+    const QString stamp = r.date == context.today ? Members::StoredValue::nowText(context) : day;
     Ledger::MemberJournal journal;
-    journal.journal({r.partySn, Members::StoredValue::nowText(dated), r.amount, bonus, split.cash, split.card,
+    journal.journal({r.partySn, stamp, r.amount, bonus, split.cash, split.card,
                      split.voucher, context.operatorName, r.note.trimmed(), kTopUpKind, number});
     journal.credit(r.partySn, credited, pointsFor(context, credited));
 

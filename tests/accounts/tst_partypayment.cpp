@@ -415,6 +415,28 @@ private slots:
         QCOMPARE(listed(QDate(2012, 10, 9)), QString(all).replace("listed", "-"));
     }
 
+    // A member's payment's journal row, which the member lists show as its
+    // time, carries its voucher's day: dated back, the day alone, as its
+    // voucher, for it was taken at no time of that day (it read 23:59:59);
+    // taken on the day, the moment it was saved.
+    void memberPaymentJournalStampedOnItsDay_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("stamp");
+        QTest::newRow("dated back") << QDate(2012, 10, 8) << "2012-10-08";
+        QTest::newRow("on the day") << QDate(2012, 10, 9) << "2012-10-09 09:00:00";
+    }
+    void memberPaymentJournalStampedOnItsDay()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, stamp);
+        const PartypaymentKind &k = kindNamed("member");
+        seedOpen(k, "XS120910010001:600:0", "600");
+        const auto res = post(k, request(k, QString(), "200", "qk", date));
+        QVERIFY2(res.ok, qPrintable(res.error));
+        QCOMPARE(scalar("select xf_rq from jxc_hyxf where xf_id=?", {res.number}), stamp);
+    }
+
     // A write-off's figures besides the documents: over all of a customer's
     // sales the day's profit the sales never made (whether the day had its
     // row or not), on a supplier's receipt its day's and month's purchases,
