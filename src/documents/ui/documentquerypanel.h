@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/grid.h"
+#include "ui/listprint.h"
 #include "ui/reportlayouts.h"
 
 #include <QHBoxLayout>
@@ -43,6 +44,8 @@ public:
         QString title;
         QList<QPair<QString, QString>> columns;
         QStringList sums;
+        // Under the table: each caption with the sum of its field.
+        ListPrint::Notes notes = {};
     };
     struct Lists {
         ListSetup documents, summary, detail;
@@ -94,11 +97,13 @@ public:
     static std::optional<GridPrint> listOf(PrintPreparation &reading, const QilanGrid *g, const QString &title,
                                            const QString &period, const QList<QPair<QString, QString>> &columns,
                                            const QStringList &sumFields);
-    // Previews that list over `parent` (ReportLayouts::gridList), with the
-    // report's variables set to the given (name, value) pairs.
+    // Previews that list over `parent` (ReportLayouts::gridList) with the
+    // notes under its table, the report's variables set to the given (name,
+    // value) pairs.
     static void previewList(QWidget *parent, const QilanGrid *g, const QString &title, const QString &period,
                             const QList<QPair<QString, QString>> &columns, const QStringList &sumFields,
-                            const QList<QPair<QString, QString>> &variables = {});
+                            const QList<QPair<QString, QString>> &variables = {},
+                            const ListPrint::Notes &notes = {});
 
     QLineEdit *tchkKey;
     QDateEdit *tdate1, *tdate2;

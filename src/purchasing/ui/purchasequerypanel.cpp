@@ -125,7 +125,8 @@ DocumentQueryPanel::Lists queryLists(Kind kind)
                     {"u_name", QStringLiteral("经办人")},
                     {"a_name", QStringLiteral("操作员")},
                     {receipts ? QStringLiteral("j_note") : QStringLiteral("th_note"), QStringLiteral("备注")}},
-                   {yf, sf}};
+                   {yf, sf},
+                   {{QStringLiteral("应付金额合计："), yf}, {QStringLiteral("实付金额合计："), sf}}};
     l.summary = {receipts ? QStringLiteral("商品采购进货汇总表") : QStringLiteral("商品采购退货汇总表"),
                  {{"g_sn", QStringLiteral("商品编号")}, {"g_name", QStringLiteral("商品名称")},
                   {"dw_name", QStringLiteral("单位")}, {"sl", QStringLiteral("数量")},

@@ -115,7 +115,8 @@ DocumentQueryPanel::Setup panelSetup()
                           {"ls_yfje", QStringLiteral("应收金额")}, {"ls_sfje", QStringLiteral("实收金额")},
                           {"czkje", QStringLiteral("储值卡")}, {"u_name", QStringLiteral("经办人")}, {"a_name", QStringLiteral("操作员")},
                           {"ls_note", QStringLiteral("备注")}},
-                         {"ls_yfje", "ls_sfje", "czkje"}};
+                         {"ls_yfje", "ls_sfje", "czkje"},
+                         {{QStringLiteral("应收金额合计："), "ls_yfje"}, {QStringLiteral("实收金额合计："), "ls_sfje"}}};
     s.lists.summary = {QStringLiteral("商品销售总表"),
                        QList<QPair<QString, QString>>{{"g_sn", QStringLiteral("商品编号")}, {"g_name", QStringLiteral("商品名称")},
                                                       {"sl", QStringLiteral("数量")}, {"zje", QStringLiteral("总金额")},

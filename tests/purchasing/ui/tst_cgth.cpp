@@ -136,6 +136,14 @@ private slots:
             auto intoForm = [form] { TF_Cgth_Zdth::open(form, {form, {}}); };
             QVERIFY(whileOpen<TF_Cgth_Zdth>(intoForm, [&](TF_Cgth_Zdth *query) {
                 QCOMPARE(query->query->docGrid->rowCount(), 1);
+                // The receipts' list prints the totals of what was payable and paid under its table.
+                query->query->printList();
+                QCOMPARE(m_print.jobs.size(), 1);
+                const QString list = m_print.jobs.last().report.html();
+                QVERIFY2(list.contains(QStringLiteral("应付金额合计：￥30.00")) &&
+                             list.contains(QStringLiteral("实付金额合计：￥25.00")),
+                         qPrintable(list.right(800)));
+                m_print.clear();
                 query->wholeReturn();
                 QVERIFY(!query->isVisible());
             }));

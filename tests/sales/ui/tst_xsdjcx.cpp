@@ -334,6 +334,14 @@ private slots:
             QCOMPARE(fake.jobs.at(1).action, QString("direct"));
             QCOMPARE(fake.jobs.at(2).action, QString("preview"));
             fake.clear();
+            // The documents' list prints the totals due and received under its table.
+            query->panel->printList();
+            QCOMPARE(fake.jobs.size(), 1);
+            const QString list = fake.jobs.at(0).report.html();
+            QVERIFY2(list.contains(QStringLiteral("应收金额合计：￥100.00")) &&
+                         list.contains(QStringLiteral("实收金额合计：￥100.00")),
+                     qPrintable(list.right(800)));
+            fake.clear();
             for (QRadioButton *r : {query->panel->rbHzb, query->panel->rbMxb}) {
                 r->click();
                 query->btn_Prin->click();
