@@ -584,6 +584,13 @@ QVariant QilanGrid::value(const QString &field) const { return m_model->value(cu
 QVariant QilanGrid::value(int row, const QString &field) const { return m_model->value(row, field); }
 QString QilanGrid::footerText(const QString &field) const { return m_footer->text(field); }
 
+bool QilanGrid::footerCounts(const QString &field) const
+{
+    return std::any_of(m_footer->items.cbegin(), m_footer->items.cend(), [&field](const GridFooter &item) {
+        return item.kind == GridFooter::Count && item.field.compare(field, Qt::CaseInsensitive) == 0;
+    });
+}
+
 QAction *QilanGrid::addMenuAction(const QString &caption, QAbstractButton *button)
 {
     return addMenuAction(caption, [button] {

@@ -95,6 +95,8 @@ public:
     QVariant value(const QString &field) const; // of the current row
     QVariant value(int row, const QString &field) const;
     QString footerText(const QString &field) const;
+    // Whether the footer counts the rows under that column (whatever its caption).
+    bool footerCounts(const QString &field) const;
 
     // Right-click menu. Entries run the button's click (so a disabled or
     // hidden button does nothing) or a function.

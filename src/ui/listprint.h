@@ -25,10 +25,14 @@ using Notes = QList<QPair<QString, QString>>;
 
 // The list's layout: its title, period, heading, rows, the footer row (the
 // given texts, else "记录数：" and the sums of sumColumns) and the notes
-// under the table.
-Report layout(const GridPrint &g, const QStringList &footer, const QStringList &notes);
+// under the table. A footer without a row count ("数：" in a text, or
+// `footerCounts`: the list's own count under a caption such as "合计：")
+// gets "记录数：" in its first cell. Figures stand right: the summed columns
+// and those the list's grid sets right (amounts, quantities).
+Report layout(const GridPrint &g, const QStringList &footer, const QStringList &notes, bool footerCounts = false);
 // The parts of that layout, from which its pages are painted.
-std::shared_ptr<const ListPages::Sheet> sheetOf(const GridPrint &g, const QStringList &footer, const QStringList &notes);
+std::shared_ptr<const ListPages::Sheet> sheetOf(const GridPrint &g, const QStringList &footer, const QStringList &notes,
+                                                bool footerCounts = false);
 
 // The grid's footer texts by the columns of print (its visible columns as
 // GridPrint::fromView() takes them); empty when the list has no footer.

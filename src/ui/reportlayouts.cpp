@@ -150,14 +150,23 @@ namespace ListPrint {
 
 // gridList() with the list's own footer row (else "记录数：" and the sums)
 // and notes under the table.
-std::shared_ptr<const ListPages::Sheet> sheetOf(const GridPrint &g, const QStringList &footer, const QStringList &notes)
+std::shared_ptr<const ListPages::Sheet> sheetOf(const GridPrint &g, const QStringList &footer, const QStringList &notes,
+                                                bool footerCounts)
 {
     const double portraitWidth = (210.0 - 20.0) / 25.4 * 96.0;
     const bool landscape = neededWidth(g) > portraitWidth;
     auto sheet = std::make_shared<ListPages::Sheet>();
     sheet->columns = int(g.captions.size());
+    // A figure stands right as on screen, where the grid says so of its first row.
+    auto setRight = [&g](int c) {
+        const QString field = g.fields.value(c);
+        if (!g.figures || field.isEmpty() || g.figures->rowCount() == 0)
+            return false;
+        const int at = g.figures->columnOf(field);
+        return at >= 0 && (g.figures->data(g.figures->index(0, at), Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+    };
     for (int c = 0; c < g.captions.size(); ++c)
-        sheet->align << (g.sumColumns.contains(c) ? Qt::AlignRight : Qt::AlignLeft);
+        sheet->align << (g.sumColumns.contains(c) || setRight(c) ? Qt::AlignRight : Qt::AlignLeft);
     sheet->whole = wholeColumns(g);
     sheet->rows = g.rows;
     QString t;
@@ -180,8 +189,9 @@ std::shared_ptr<const ListPages::Sheet> sheetOf(const GridPrint &g, const QStrin
     sheet->head = t;
     QString f = QStringLiteral("<tr>");
     // The list's own footer when it has one; a row count stands in it once.
-    const bool counted = std::any_of(footer.cbegin(), footer.cend(),
-                                     [](const QString &f) { return f.contains(QStringLiteral("数：")); });
+    const bool counted = footerCounts || std::any_of(footer.cbegin(), footer.cend(), [](const QString &f) {
+                             return f.contains(QStringLiteral("数："));
+                         });
     for (int c = 0; c < g.captions.size(); ++c) {
         QString cell;
         bool right = g.sumColumns.contains(c);
@@ -207,9 +217,9 @@ std::shared_ptr<const ListPages::Sheet> sheetOf(const GridPrint &g, const QStrin
     return sheet;
 }
 
-Report layout(const GridPrint &g, const QStringList &footer, const QStringList &notes)
+Report layout(const GridPrint &g, const QStringList &footer, const QStringList &notes, bool footerCounts)
 {
-    std::shared_ptr<const ListPages::Sheet> sheet = sheetOf(g, footer, notes);
+    std::shared_ptr<const ListPages::Sheet> sheet = sheetOf(g, footer, notes, footerCounts);
     Report r;
     r.setList(std::move(sheet), kPageFooter + QStringLiteral("</body></html>\n"), g.title);
     return r;
@@ -242,7 +252,9 @@ QStringList notesOf(const QilanGrid &grid, const Notes &list)
 
 Report withFooter(const GridPrint &list, const QilanGrid &grid, const Notes &notes)
 {
-    return layout(list, footerOf(grid), notesOf(grid, notes));
+    const bool counts = std::any_of(list.fields.cbegin(), list.fields.cend(),
+                                    [&grid](const QString &field) { return !field.isEmpty() && grid.footerCounts(field); });
+    return layout(list, footerOf(grid), notesOf(grid, notes), counts);
 }
 
 Report withNotes(const GridPrint &list, const QilanGrid &grid, const Notes &notes)

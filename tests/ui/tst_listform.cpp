@@ -161,6 +161,33 @@ private slots:
         QVERIFY(!html.contains(QStringLiteral("东区库")));
     }
 
+    // The list's own row count, under whatever caption ("合计："), stands in
+    // the printed total row once, as on screen; a figure column stands right
+    // as on screen though it is not summed, a code column left.
+    void printsItsFooterAndFiguresAsShown()
+    {
+        QueryResult r;
+        r.fields = QStringList{QStringLiteral("g_sn"), QStringLiteral("g_kc")};
+        for (const auto &[sn, stock] : {std::pair{"30000001", 84.0}, std::pair{"30000006", 16.5}}) {
+            r.appendText(sn, int(qstrlen(sn)));
+            r.appendReal(stock);
+        }
+        QueryModel rows;
+        rows.setResult(std::move(r));
+        QilanGrid grid;
+        grid.setColumns({{"g_sn", QStringLiteral("商品编号"), 90}, {"g_kc", QStringLiteral("库存数量"), 70}});
+        grid.setFooter({{"g_sn", GridFooter::Count, QStringLiteral("合计：")}});
+        grid.setSourceModel(&rows);
+        QCOMPARE(grid.footerText(QStringLiteral("g_sn")), QStringLiteral("合计：2"));
+        PrintPreparation reading(nullptr, *grid.model());
+        const std::optional<GridPrint> p = GridPrint::fromView(*grid.view(), reading, QStringLiteral("商品"));
+        QVERIFY(p);
+        const QString html = ListPrint::withFooter(*p, grid).html();
+        QVERIFY2(html.contains(QStringLiteral(">合计：2<")) && !html.contains(QStringLiteral("记录数：")), qPrintable(html));
+        QVERIFY2(html.contains(QRegularExpression(QStringLiteral("<td align=\"right\"[^>]*>16.5</td>"))), qPrintable(html));
+        QVERIFY2(html.contains(QRegularExpression(QStringLiteral("<td( style=\"[^\"]*\")?>30000006</td>"))), qPrintable(html));
+    }
+
     // A list printed while the rest of its rows is still being read prints
     // all of them, whichever way the window takes the rows to paper.
     void printsTheWholeListStillBeingRead_data()
