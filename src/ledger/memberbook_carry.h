@@ -19,11 +19,15 @@ namespace Ledger {
 // Runs `deletion` (which deletes the documents dated firstDay..lastDay,
 // yyyy-MM-dd) inside the caller's transaction; then, for each member whose
 // documents, read as the settlement reads them, moved the balance by less
-// than before, writes the difference as the carried row, dated `lastDay` and
-// noted with the period, and settles every member's sales afresh from the
-// documents that stand, so no settlement row names a document gone. The
-// walk-in member keeps no account and gets no row. Throws DbError.
+// than before, writes the difference as the carried row, noted with the
+// period, and settles every member's sales afresh from the documents that
+// stand, so no settlement row names a document gone. The row is dated
+// `lastDay`, or `today` when the period runs past it: the documents posted
+// afterwards on the days still to come follow what was deleted, as they
+// would have followed the deleted documents. The walk-in member keeps no
+// account and gets no row. Throws DbError.
 void deleteKeepingMembersMoved(TF_DataModule &dm, const QString &firstDay, const QString &lastDay,
-                               const QString &operatorName, const std::function<void()> &deletion);
+                               const QString &today, const QString &operatorName,
+                               const std::function<void()> &deletion);
 
 }

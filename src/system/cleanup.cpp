@@ -8,6 +8,7 @@
 #include "core/schema.h"
 #include "ledger/memberbook_carry.h"
 #include "platform/apppaths.h"
+#include "platform/clock.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -185,7 +186,8 @@ LongJob::Work runJob(Mode mode, const QDate &from, const QDate &to)
     dm().closeAllQueries();
     const QString path = dm().databasePath();
     const QString operatorName = session().operatorName;
-    return [path, mode, from, to, operatorName](LongJob::Context &job) {
+    const QString today = Clock::today().toString(Qt::ISODate);
+    return [path, mode, from, to, operatorName, today](LongJob::Context &job) {
         job.stage(QStringLiteral("正在删除数据，请稍候……"));
         job.openAccountSet(path);
         job.useLargeCache();
@@ -209,7 +211,7 @@ LongJob::Work runJob(Mode mode, const QDate &from, const QDate &to)
             case Mode::Period:
                 // The members' balances stay, and what the deleted documents
                 // moved them by stays at the period's place in the order.
-                Ledger::deleteKeepingMembersMoved(dm(), from.toString(Qt::ISODate), to.toString(Qt::ISODate),
+                Ledger::deleteKeepingMembersMoved(dm(), from.toString(Qt::ISODate), to.toString(Qt::ISODate), today,
                                                   operatorName, [&] {
                                                       deleted = deletePeriod(from, to, [&job](int done, int total) {
                                                           if (job.cancelled())

@@ -137,9 +137,9 @@ LongJob::Work closeYearJob(int year)
                              .arg(columns.join(QLatin1Char(',')), QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),
                          values);
             // The members' balances stay, and what the year's documents moved
-            // them by stays at the year's end in the order, as after a
-            // period's deletion.
-            Ledger::deleteKeepingMembersMoved(dm(), y + QStringLiteral("-01-01"), y + QStringLiteral("-12-31"),
+            // them by stays at the year's end (today's, for this year) in the
+            // order, as after a period's deletion.
+            Ledger::deleteKeepingMembersMoved(dm(), y + QStringLiteral("-01-01"), y + QStringLiteral("-12-31"), today,
                                               operatorName, [&] {
                 // The year's movement lines go: its totals are summed again
                 // once, not kept line by line.

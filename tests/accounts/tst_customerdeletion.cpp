@@ -15,6 +15,7 @@
 #include "ledger/memberbook_debt.h"
 #include "system/cleanup.h"
 #include "system/yearend.h"
+#include "platform/clock.h"
 #include "documents/ui/programcontext.h"
 #include "sales/countercarduse.h"
 #include "sales/counterreturn.h"
@@ -522,6 +523,9 @@ private slots:
         QFETCH(QDate, laterDay);
         QFETCH(QString, carried);
         QFETCH(QDate, listTo);
+        // A year is closed once it is over.
+        if (closeTheYear)
+            Clock::freezeAt(QDateTime(QDate(2025, 1, 20), QTime(9, 0)));
         dm().execSql("update jxc_hyxx set hy_zhje=0 where hy_sn=?", {CustomerdeletionCustomer});
         const auto sell = [](const QDate &day, const QList<Sales::SaleLine> &lines) {
             Sales::Sale s = sale(lines, "0");

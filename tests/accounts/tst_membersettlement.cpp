@@ -558,6 +558,40 @@ private slots:
         QCOMPARE(afreshDifferences(Member), QString());
     }
 
+    // A period's deletion that runs to today or later, and the closing of
+    // this year, keep what they took from the member at today's end, not
+    // after the days still to come: a sale on credit posted afterwards
+    // stays open, as it would have before, and takes no card value that the
+    // deleted sale had spent.
+    void documentsDeletedUpToToday_data()
+    {
+        QTest::addColumn<bool>("closeTheYear");
+        QTest::addColumn<QString>("carried"); // the carried row's day
+        QTest::newRow("period deleted") << false << "2024-03-15";
+        QTest::newRow("year closed") << true << "2024-03-15";
+    }
+    void documentsDeletedUpToToday()
+    {
+        QFETCH(bool, closeTheYear);
+        QFETCH(QString, carried);
+        editSession().operatorRole = QStringLiteral("100001");
+        dm().execSql("update jxc_hyxx set hy_zhje=0 where hy_sn=?", {Member});
+        QVERIFY(!sale(176, 0, SettleDay.addDays(-2)).isEmpty());
+        QVERIFY(topUp(100));
+        QCOMPARE(balance(), QStringLiteral("-76"));
+        QCOMPARE(closeTheYear ? YearEnd::closeYear(SettleDay.year()).error
+                              : Cleanup::run(Cleanup::Mode::Period, SettleDay.addDays(-30), SettleDay.addDays(10)).error,
+                 QString());
+        QCOMPARE(scalar("select substr(xf_rq,1,10) from jxc_hyxf where hy_sn=? and xf_zt=?",
+                        {Member, Settlement::CarriedKind}),
+                 carried);
+        const QString xs = sale(50, 0);
+        QVERIFY(!xs.isEmpty());
+        QCOMPARE(parts(xs), QStringLiteral("0/0/50"));
+        QCOMPARE(balance(), QStringLiteral("-126"));
+        QCOMPARE(afreshDifferences(Member), QString());
+    }
+
     // A payment dated before the sale that holds the debt finds nothing owed
     // at its place: its money goes onto the card, which the sale then takes,
     // and nothing is written off, so neither its voucher nor the day's profit
