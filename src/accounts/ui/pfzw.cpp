@@ -14,6 +14,7 @@
 #include "ui/datemenuui.h"
 #include "ui/grid.h"
 #include "ui/inputfilter.h"
+#include "ui/listprint.h"
 #include "ui/messages.h"
 #include "ui/named.h"
 #include "ui/printservice.h"
@@ -431,21 +432,14 @@ void TF_Pfzw::printPeriodList(QilanGrid *list, const QString &title, QDateEdit *
     std::optional<GridPrint> sheet = DocumentQueryPanel::listOf(reading, list, title, period, columns, sums);
     if (!sheet)
         return;
-    Report report = ReportLayouts::gridList(*sheet);
-    // The totals line under the table, as the operator reads it out.
-    QStringList totals;
-    if (list == cxGrid21)
-        totals << QStringLiteral("会员消费总数量：") + list->footerText(QStringLiteral("sl"))
-               << QStringLiteral("会员消费总金额：") + list->footerText(QStringLiteral("zje"));
-    else
-        totals << QStringLiteral("记录数：") + QString::number(list->rowCount())
-               << QStringLiteral("续费金额：") + list->footerText(QStringLiteral("xf_je"))
-               << QStringLiteral("实际存入：") + list->footerText(QStringLiteral("sjje"));
-    QString html = report.templateHtml();
-    html.replace(QStringLiteral("</table>\n"), QStringLiteral("</table>\n<p>") +
-                                                   Report::escape(totals.join(QStringLiteral("    "))) +
-                                                   QStringLiteral("</p>\n"));
-    report.setTemplate(html, title);
+    // The totals under the table, as the operator reads them out; the row
+    // count stands in the table's total row.
+    const ListPrint::Notes totals =
+        list == cxGrid21 ? ListPrint::Notes{{QStringLiteral("会员消费总数量："), QStringLiteral("sl")},
+                                            {QStringLiteral("会员消费总金额："), QStringLiteral("zje")}}
+                         : ListPrint::Notes{{QStringLiteral("续费金额："), QStringLiteral("xf_je")},
+                                            {QStringLiteral("实际存入："), QStringLiteral("sjje")}};
+    Report report = ListPrint::withNotes(*sheet, *list, totals);
     report.setVariable(QStringLiteral("date1"), day(from));
     report.setVariable(QStringLiteral("date2"), day(to));
     ReportLayouts::preview(std::move(report), std::move(*sheet), this);

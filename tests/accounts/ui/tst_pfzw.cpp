@@ -230,6 +230,11 @@ private slots:
             const QString html = m_print.jobs.last().report.html();
             QVERIFY(html.contains(QStringLiteral("会员续费情况表")));
             QVERIFY(html.contains(QStringLiteral("查询日期：2024-03-01 至 2024-03-20")));
+            // The row count once, in the total row; the sums under the table;
+            // its pages laid out a page at a time, as every list's.
+            QCOMPARE(html.count(QStringLiteral("记录数：")), 1);
+            QVERIFY2(html.contains(QStringLiteral("实际存入：￥100.00")), qPrintable(html.right(600)));
+            QVERIFY(m_print.jobs.last().report.listSheet());
 
             QTemporaryDir dir;
             QString error;
