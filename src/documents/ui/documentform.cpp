@@ -323,6 +323,12 @@ void DocumentForm::showChooser()
 void DocumentForm::takeParty(const QString &sn, const QString &name)
 {
     setParty(sn, name);
+    showPartyAccount();
+}
+
+void DocumentForm::showPartyAccount()
+{
+    const QString &sn = m_partySn;
     bool show = false;
     PartyBalance b;
     try {
@@ -339,6 +345,12 @@ void DocumentForm::takeParty(const QString &sn, const QString &name)
     }
     RzPanel_Ghs1->setVisible(show && b.found);
     partyChosen();
+}
+
+void DocumentForm::openPartyDetail(int item)
+{
+    partyDetail(item);
+    showPartyAccount();
 }
 
 // ----------------------------------------------------------------- save

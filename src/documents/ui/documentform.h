@@ -348,6 +348,11 @@ private:
     void scan();
     void showChooser();
     void takeParty(const QString &sn, const QString &name);
+    // The party's account box read afresh: when a party is taken, and when a
+    // window its detail menu opened closes, for a document of the party may
+    // have been posted or deleted there.
+    void showPartyAccount();
+    void openPartyDetail(int item);
     QString standardRefusal() const;
 
     Setup m_setup;

@@ -166,7 +166,7 @@ void DocumentForm::buildPartyAccount(const PartyLook &look)
     m_detailMenu = new QMenu(btnDetail);
     const QStringList &items = look.detailMenu;
     for (int i = 0; i < items.size(); ++i)
-        m_detailMenu->addAction(items[i], this, [this, i] { partyDetail(i); });
+        m_detailMenu->addAction(items[i], this, [this, i] { openPartyDetail(i); });
     btnDetail->setMenu(m_detailMenu);
     auto *account = new QHBoxLayout(RzPanel_Ghs1);
     account->setContentsMargins(6, 2, 6, 2);
@@ -304,8 +304,8 @@ void DocumentForm::buildButtons()
     m_gridPrint->addAction(m_setup.gridPrintMenu.value(1), this, [this] { previewDocument(); });
     m_gridParty = lineGrid->menu()->addMenu(m.value(4));
     const PartyLook look = partyLook(m_setup.party);
-    m_gridParty->addAction(look.gridPartyMenu.value(0), this, [this] { partyDetail(0); });
-    m_gridParty->addAction(look.gridPartyMenu.value(1), this, [this] { partyDetail(1); });
+    m_gridParty->addAction(look.gridPartyMenu.value(0), this, [this] { openPartyDetail(0); });
+    m_gridParty->addAction(look.gridPartyMenu.value(1), this, [this] { openPartyDetail(1); });
     m_gridParty->menuAction()->setVisible(m_setup.partyField);
     QAction *barcodeToggle = nullptr;
     if (m_setup.barcodePanel) {

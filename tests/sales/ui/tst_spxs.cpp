@@ -34,13 +34,16 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <functional>
+
 using namespace salesfixture;
 
 namespace {
 
 // Stands in for the customer-account window: keeps the requests it was
-// opened with.
+// opened with, and does there what a test asks.
 QList<Openers::CustomerAccounts> accountsOpened;
+std::function<void()> whileAccountsOpen;
 
 std::function<void(QWidget *)> pick(const char *radio)
 {
@@ -58,7 +61,11 @@ private slots:
     void initTestCase()
     {
         Openers::installCustomerAccounts(
-            [](QWidget *, const Openers::CustomerAccounts &request) { accountsOpened << request; });
+            [](QWidget *, const Openers::CustomerAccounts &request) {
+                accountsOpened << request;
+                if (whileAccountsOpen)
+                    whileAccountsOpen();
+            });
     }
     void init()
     {
@@ -75,6 +82,7 @@ private slots:
     }
     void cleanup()
     {
+        whileAccountsOpen = nullptr;
         close();
     }
 
@@ -136,6 +144,21 @@ private slots:
             QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn='200001'"), QString("40"));
             QCOMPARE(scalar("select ghs_sn from jxc_xjyh where gl_djh='XS240315010001'"), QString("200001"));
             QCOMPARE(form->number(), QString("XS240315010002"));
+        }));
+    }
+
+    // The member's account box shows the balance as it stands once the
+    // customer accounts opened from it close: a document deleted there moved
+    // it (the box kept the figure from before).
+    void accountBoxReadAgainAfterTheAccounts()
+    {
+        QVERIFY(whileOpenIn(form, [&] {
+            chooseMember("200001");
+            QCOMPARE(form->lGhsSf->text(), QString("￥50.00"));
+            whileAccountsOpen = [] { dm().execSql("update jxc_hyxx set hy_zhje=-26 where hy_sn='200001'"); };
+            form->btnDetail->menu()->actions().at(1)->trigger(); // "客户往来帐务"
+            QCOMPARE(form->lGhsSf->text(), QString("-￥26.00"));
+            QVERIFY(form->RzPanel_Ghs1->isVisible());
         }));
     }
 
