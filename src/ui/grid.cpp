@@ -544,6 +544,27 @@ void QilanGrid::setBands(const QList<GridBand> &bands)
     m_bands->update();
 }
 
+QList<QPair<QString, int>> QilanGrid::bandsOver(const QStringList &fields) const
+{
+    QList<QPair<QString, int>> spans;
+    int last = -2;
+    bool any = false;
+    for (const QString &field : fields) {
+        const auto &bands = m_bands->bands;
+        const auto band = std::find_if(bands.cbegin(), bands.cend(), [&field](const GridBand &b) {
+            return b.fields.contains(field, Qt::CaseInsensitive);
+        });
+        const int at = band == bands.cend() ? -1 : int(band - bands.cbegin());
+        any = any || at >= 0;
+        if (at >= 0 && at == last)
+            ++spans.last().second;
+        else
+            spans.append({at >= 0 ? band->caption : QString(), 1});
+        last = at;
+    }
+    return any ? spans : QList<QPair<QString, int>>();
+}
+
 void QilanGrid::setRowNumbers(bool on) { m_view->verticalHeader()->setVisible(on); }
 void QilanGrid::setBackground(GridModel::ColorFn fn) { m_model->setBackground(std::move(fn)); m_view->viewport()->update(); }
 void QilanGrid::setForeground(GridModel::ColorFn fn) { m_model->setForeground(std::move(fn)); m_view->viewport()->update(); }

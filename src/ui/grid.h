@@ -75,6 +75,11 @@ public:
     int captionWidth(int column) const;
     void setFooter(const QList<GridFooter> &items);
     void setBands(const QList<GridBand> &bands);
+    // The bands over the given columns in their order, as a print heads them
+    // (GridPrint::bands): each band's caption and how many neighbouring
+    // columns of the list it spans, a column under none an empty caption of
+    // its own; empty when the grid has no bands over them.
+    QList<QPair<QString, int>> bandsOver(const QStringList &fields) const;
     void setRowNumbers(bool on);
     // Colours by row (ignore the field) or by cell; invalid colour = default.
     void setBackground(GridModel::ColorFn fn);

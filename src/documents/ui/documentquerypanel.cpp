@@ -333,5 +333,6 @@ std::optional<GridPrint> DocumentQueryPanel::listOf(PrintPreparation &reading, c
         PrintPreparation::letGo(std::move(p));
         return std::nullopt;
     }
+    p.bands = g->bandsOver(p.fields);
     return p;
 }

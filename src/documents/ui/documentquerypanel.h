@@ -92,7 +92,8 @@ public:
     // the documents of the current goods, or the detail.
     const QilanGrid *shownGrid() const;
     // A list report over a grid's rows with the given (field, caption)
-    // columns, the named fields summed, read in the print's progress window
+    // columns under the grid's bands, the named fields summed, read in the
+    // print's progress window
     // (PrintPreparation::readRows); nothing when the print is not to be made.
     static std::optional<GridPrint> listOf(PrintPreparation &reading, const QilanGrid *g, const QString &title,
                                            const QString &period, const QList<QPair<QString, QString>> &columns,

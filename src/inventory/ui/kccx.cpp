@@ -450,6 +450,7 @@ void TF_Kccx::printPeriod()
         return;
     for (int i = 4; i < print->captions.size(); ++i)
         print->sumColumns << i;
+    print->bands = cxGrid2View->bandsOver(print->fields);
     ReportLayouts::preview(ReportLayouts::gridList(*print), std::move(*print), this);
 }
 

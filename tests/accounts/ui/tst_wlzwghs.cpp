@@ -241,6 +241,11 @@ private slots:
             QCOMPARE(m_print.jobs.size(), 1);
             QCOMPARE(m_print.jobs.at(0).report.html().count(QStringLiteral("相差金额")), 1);
             QCOMPARE(m_print.jobs.at(0).report.html().count(QStringLiteral("未付金额")), 1);
+            // Under the list's bands, as the window shows them.
+            QVERIFY2(m_print.jobs.at(0).report.html().contains(
+                         QStringLiteral("<th colspan=\"1\">供货商</th><th colspan=\"3\">供货商商品销售情况</th>"
+                                        "<th colspan=\"3\">供货商账务情况</th>")),
+                     qPrintable(m_print.jobs.at(0).report.html().left(1500)));
             QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("btn_Xsmx")), Qt::LeftButton);
             QCOMPARE(w->page(), TF_WlzwGhs::DocumentsPage);
             QCOMPARE(w->cxGrid1->rowCount(), 2);

@@ -153,6 +153,17 @@ private slots:
             QCOMPARE(shown(w->cxGrid2View, cols),
                      QStringList({"10000001/10/50/10/0", "10000002/2/100/2/0", "10000003/0/0/0/0"}));
             QCOMPARE(w->cxGrid2View->footerText("jhje"), QStringLiteral("￥150.00"));
+            {
+                // Its print is headed by the grid's three bands over their columns.
+                RecordingPrintService fake;
+                PrintServiceGuard guard(&fake);
+                w->btnPrin2->click();
+                QCOMPARE(fake.jobs.size(), 1);
+                const QString html = fake.jobs.first().report.html();
+                QVERIFY2(html.contains(QStringLiteral("<th colspan=\"4\">商品信息</th><th colspan=\"6\">商品进货统计</th>"
+                                                      "<th colspan=\"6\">商品销售统计</th>")),
+                         qPrintable(html.left(1500)));
+            }
             w->tdate1->setDate(QDate(2024, 3, 16));
             QTest::keyClick(w, Qt::Key_F2);
             QCOMPARE(shown(w->cxGrid2View, {"jhsl"}), QStringList({"0", "0", "0"}));
