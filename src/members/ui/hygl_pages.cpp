@@ -10,6 +10,7 @@
 #include "platform/displayformat.h"
 #include "ui/datemenuui.h"
 #include "ui/grid.h"
+#include "ui/listprint.h"
 #include "ui/inputfilter.h"
 #include "ui/named.h"
 #include "ui/printservice.h"
@@ -82,7 +83,8 @@ void MemberPeriodPage::printList()
     std::optional<GridPrint> list = GridPrint::fromView(*grid()->view(), reading, m_title, from + QStringLiteral(" 至 ") + to);
     if (!list)
         return;
-    Report r = ReportLayouts::gridList(*list);
+    // Its total row is the list's own footer: the count and the sums as shown.
+    Report r = ListPrint::withFooter(*list, *grid());
     r.setVariable(QStringLiteral("date1"), from);
     r.setVariable(QStringLiteral("date2"), to);
     ReportLayouts::preview(std::move(r), std::move(*list), this);

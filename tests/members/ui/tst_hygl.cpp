@@ -449,6 +449,13 @@ private slots:
         QVERIFY(whileOpen<TF_Hygl>([&](TF_Hygl *w) {
             QCOMPARE(w->consumption->grid()->rowCount(), 1);
             QCOMPARE(w->consumption->grid()->value("zffs").toString(), QString("储值卡结账"));
+            // Its print totals as the page's footer does.
+            click(w, "cxButton2");
+            QCOMPARE(fake.jobs.size(), 1);
+            const QString consumed = fake.jobs.first().report.html();
+            QVERIFY2(consumed.contains(">" + w->consumption->grid()->footerText("zje") + "<"), qPrintable(consumed));
+            QCOMPARE(w->consumption->grid()->footerText("zje"), QString("合计：￥10.00"));
+            fake.clear();
             w->cxPage->setCurrentIndex(2);
             QCOMPARE(w->topUps->grid()->rowCount(), 0);
             QMenu *menu = w->topUps->findChild<QMenu *>();
