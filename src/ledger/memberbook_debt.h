@@ -18,9 +18,12 @@ namespace Ledger {
 class MemberBook;
 
 // Said when taking a document back would leave the member owing more than
-// its wholesale sales carry: card value it gave has been spent since.
+// its wholesale sales carry: card value it gave has been spent since, by a
+// sale or by a transfer to another member, and the operator is told both
+// ways of giving it back.
 inline const QString DebtBeyondSalesMessage =
-    QStringLiteral("删除后会员欠款将超出其批发销售单的未付金额，不能删除！请先在往来账务(客户)中删除用去这笔储值卡金额的销售单（前台销售或批发销售）。");
+    QStringLiteral("删除后会员欠款将超出其批发销售单的未付金额，不能删除！请先在往来账务(客户)中删除用去这笔储值卡金额的销售单（前台销售或批发销售），"
+                   "或在会员管理中用会员转账把转出的储值卡金额转回。");
 
 // The numbers the member's latest `count` member journal rows (jxc_hyxf: a
 // top-up, a transfer) stand under as the member's documents, oldest first.
