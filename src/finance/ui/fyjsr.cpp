@@ -16,6 +16,7 @@
 #include "ui/datemenuui.h"
 #include "ui/grid.h"
 #include "ui/inputfilter.h"
+#include "ui/listprint.h"
 #include "ui/messages.h"
 #include "ui/moneybox.h"
 #include "ui/named.h"
@@ -312,5 +313,6 @@ void TF_Fyjsr::printList(bool totals)
     if (!g)
         return;
     g->sumColumns = {1};
-    ReportLayouts::preview(ReportLayouts::gridList(*g), std::move(*g), this);
+    const QString amount = totals ? QStringLiteral("fyje") : QStringLiteral("fy_je");
+    ReportLayouts::preview(ListPrint::withNotes(*g, *grid, {{QStringLiteral("金额合计："), amount}}), std::move(*g), this);
 }

@@ -12,6 +12,7 @@
 #include "ui/datemenuui.h"
 #include "ui/grid.h"
 #include "ui/inputfilter.h"
+#include "ui/listprint.h"
 #include "ui/messages.h"
 #include "ui/moneybox.h"
 #include "ui/named.h"
@@ -248,5 +249,5 @@ void TF_Gdzc::btn_PrinClick()
     if (!g)
         return;
     g->sumColumns = {2};
-    ReportLayouts::preview(ReportLayouts::gridList(*g), std::move(*g), this);
+    ReportLayouts::preview(ListPrint::withNotes(*g, *cxGrid1View, {{QStringLiteral("金额合计："), QStringLiteral("zc_je")}}), std::move(*g), this);
 }

@@ -16,6 +16,7 @@
 #include "masterdata/ui/yhzh.h"
 #include "ui/grid.h"
 #include "ui/inputfilter.h"
+#include "ui/listprint.h"
 #include "ui/messages.h"
 #include "ui/moneybox.h"
 #include "ui/named.h"
@@ -282,7 +283,7 @@ void TF_Xjyh::btn_PrinClick()
         return;
     g->captions[0] = QStringLiteral("科目名称");
     g->sumColumns = {1};
-    ReportLayouts::preview(ReportLayouts::gridList(*g), std::move(*g), this);
+    ReportLayouts::preview(ListPrint::withNotes(*g, *cxGrid1View, {{QStringLiteral("金额合计："), QStringLiteral("yh_zje")}}), std::move(*g), this);
 }
 
 void TF_Xjyh::btnPrin2Click()
@@ -296,5 +297,5 @@ void TF_Xjyh::btnPrin2Click()
     if (!g)
         return;
     g->sumColumns = {3};
-    ReportLayouts::preview(ReportLayouts::gridList(*g), std::move(*g), this);
+    ReportLayouts::preview(ListPrint::withNotes(*g, *cxGrid2View, {{QStringLiteral("金额合计："), QStringLiteral("xj_je")}}), std::move(*g), this);
 }

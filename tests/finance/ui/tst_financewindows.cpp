@@ -3,6 +3,8 @@
 #include "testmain.h"
 #include "modal.h"
 #include "openwindow.h"
+#include <QAction>
+#include <QMenu>
 #include "typing.h"
 #include "widgethelpers.h"
 
@@ -154,6 +156,12 @@ private:
             QCOMPARE(printer.jobs.last().report.variable("yuan"), QString());
             QCOMPARE(fy->cxGrid1View->rowCount(), 1);
             QCOMPARE(fy->cxGrid2View->rowCount(), 1);
+            // Both lists print their amount's total under the table.
+            for (QAction *list : fy->btn_Prin->menu()->actions()) {
+                list->trigger();
+                QVERIFY2(printer.jobs.last().report.html().contains(QStringLiteral("金额合计：-￥0.50")),
+                         qPrintable(list->text()));
+            }
             shoot(fy, "fyjsr");
             fy->close();
         }));
@@ -163,6 +171,12 @@ private:
         QCOMPARE(form->cxGrid2View->value(1, "xj_note").toString(), QString("[名目：房租]"));
         QCOMPARE(balance("现金"), QString("-300.5"));
         shoot(form, "xjyh");
+        // The accounts and the journal print their amount's total under the table.
+        form->btn_PrinClick();
+        QVERIFY(printer.jobs.last().report.html().contains(QStringLiteral("金额合计：") +
+                                                           form->cxGrid1View->footerText(QStringLiteral("yh_zje"))));
+        form->btnPrin2Click();
+        QVERIFY(printer.jobs.last().report.html().contains(QStringLiteral("金额合计：-￥800.50")));
     }
 
     void expenseWithoutTypeRefusedOpen(TF_Fyjsr *fy)
@@ -240,6 +254,8 @@ private:
         QCOMPARE(form->qcje->text(), QString("期初金额：￥1,000.00"));
         QCOMPARE(form->cxGrid1View->rowCount(), 3);
         QCOMPARE(form->cxGrid1View->footerText("zc_je"), QString("￥1,070.00"));
+        form->btn_Prin->click();
+        QVERIFY(printer.jobs.last().report.html().contains(QStringLiteral("金额合计：￥1,070.00")));
         const QString refused = boxTextDuring([&] { form->btn_Zcjz->click(); });
         QCOMPARE(refused, QString("固定资产已经存在资产增加或减少或期初资产，不能再期初建账！"));
         menuAction(form->cxGrid1View, "显示减少资产(&Y)")->trigger();
