@@ -54,7 +54,7 @@ const char *RecordLayout = R"(<html><head><meta name="paper" content="A5"><meta 
 <body><h2 align="center">操作员交班记录</h2>
 <p>当前操作员：{{aname}}　　当班时间：{{date1}} 至 {{date2}}</p>
 <table width="100%" border="1" cellspacing="0" cellpadding="4">
-<tr><th>会员消费情况</th><th></th><th>会员交费情况</th><th></th><th>综合情况</th><th></th></tr>
+<tr><th colspan="2">会员消费情况</th><th colspan="2">会员交费情况</th><th colspan="2">综合情况</th></tr>
 <tr><td>现金消费</td><td align="right">{{xjxf}}</td><td>现金交费</td><td align="right">{{xjjf}}</td><td>现金合计</td><td align="right">{{xjhj}}</td></tr>
 <tr><td>储值卡消费</td><td align="right">{{czkxf}}</td><td></td><td></td><td>储值卡合计</td><td align="right">{{czkhj}}</td></tr>
 <tr><td>信用卡消费</td><td align="right">{{yhkxf}}</td><td>信用卡交费</td><td align="right">{{yhkjf}}</td><td>信用卡合计</td><td align="right">{{yhkhj}}</td></tr>

@@ -58,6 +58,10 @@ private slots:
             QTest::keyClick(w, Qt::Key_F6);
             QCOMPARE(fake.jobs.size(), 1);
             QCOMPARE(fake.jobs[0].report.variable("yyje"), QString("￥190.00"));
+            // Each group's heading stands over its captions and figures, not over the captions alone.
+            const QString record = fake.jobs[0].report.html();
+            for (const char *group : {"会员消费情况", "会员交费情况", "综合情况"})
+                QVERIFY2(record.contains(QStringLiteral("<th colspan=\"2\">") + QString::fromUtf8(group) + "</th>"), group);
             QCOMPARE(fake.jobs[0].report.variable("date1"), QString("2024-05-01 08:00:00"));
 
             QTest::keyClick(w, Qt::Key_F5);
