@@ -68,8 +68,10 @@ struct SalePrintValues {
     QString companyName, companyTel, companyAddress;
     MemberSnapshot member; // before the sale when printed after posting
     // The part of the due the member's stored value paid (negative: an
-    // overpayment put on the card); the rest of the due is paid or owed.
+    // overpayment put on the card); the rest of the due is paid or owed. Of
+    // a return (`refund`): the part of the due put on the card, not paid back.
     Money stored;
+    bool refund = false;
     // A copy of a saved document: the member's spend, stored value and points
     // of today are not the document's, so they are left out.
     bool copy = false;

@@ -21,7 +21,7 @@ Header readHeader(const QString &table, const QString &prefix, bool negated, con
         QStringLiteral("select a.%2_xsrq,a.%2_note,a.%2_yfje,a.%2_sfje,b.ck_name,c.u_name,a.kh_sn,%3 from %1 a "
                        "left join jxc_ckxx b on a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn "
                        "where a.gl_djh=?")
-            .arg(table, prefix, negated ? QStringLiteral("0") : Ledger::storedValuePartSql(QStringLiteral("a"))),
+            .arg(table, prefix, negated ? QStringLiteral("a.pos_czk") : Ledger::storedValuePartSql(QStringLiteral("a"))),
         {number});
     if (!q.next())
         return h;
@@ -30,15 +30,18 @@ Header readHeader(const QString &table, const QString &prefix, bool negated, con
     h.note = q.value(1).toString();
     h.due = Money::fromVariant(q.value(2));
     h.paid = Money::fromVariant(q.value(3));
+    // A sale's stored-value part as every window reads it; a return's is
+    // what it put on the card (kept negative, as its refund), which its
+    // settled amount holds beside the money paid back.
+    h.stored = Money::fromVariant(q.value(7));
     if (negated) {
         h.due = -h.due;
         h.paid = -h.paid;
+        h.stored = -h.stored;
     }
     h.warehouseName = q.value(4).toString();
     h.handlerName = q.value(5).toString();
     h.customerSn = q.value(6).toString();
-    // A sale's stored-value part as every window reads it; a return's is none.
-    h.stored = Money::fromVariant(q.value(7));
     return h;
 }
 
@@ -75,7 +78,7 @@ void takeHeader(const Header &h, SalePrintValues &v)
     v.handlerName = h.handlerName;
 }
 
-Amounts amounts(const Money &due, const Money &paid, const Money &stored)
+Amounts amounts(const Money &due, const Money &paid, const Money &stored, bool refund)
 {
     Amounts a;
     auto &v = a.variables;
@@ -94,7 +97,8 @@ Amounts amounts(const Money &due, const Money &paid, const Money &stored)
     v[QStringLiteral("qk")] = capitals(owed);
     if (stored != Money()) {
         const Money part = stored.isNegative() ? -stored : stored;
-        v[QStringLiteral("czkCaption")] = stored.isNegative() ? QStringLiteral("存入储值卡：") : QStringLiteral("储值卡付款：");
+        v[QStringLiteral("czkCaption")] =
+            stored.isNegative() != refund ? QStringLiteral("存入储值卡：") : QStringLiteral("储值卡付款：");
         v[QStringLiteral("czkje")] = figure(part);
         v[QStringLiteral("czk")] = capitals(part);
         a.storedPart = true;
@@ -108,7 +112,7 @@ PrintFill printFill(const SalePrintValues &v, const QString &number)
     auto &vars = f.variables;
     vars = salePrintVariables(v);
     vars[QStringLiteral("djh")] = number;
-    const Amounts a = amounts(v.due, v.paid, v.stored);
+    const Amounts a = amounts(v.due, v.paid, v.stored, v.refund);
     for (auto it = a.variables.begin(); it != a.variables.end(); ++it)
         vars[it.key()] = it.value();
     if (a.storedPart)
@@ -175,6 +179,7 @@ Copy copyOf(const QString &number)
     SalePrintValues v = companyValues();
     v.member = memberSnapshot(h.found ? h.customerSn : QString());
     v.copy = true;
+    v.refund = !sale;
     takeHeader(h, v);
     c.fill = printFill(v, number);
     // A sale's lines at a rate of 0 are its discount line: not on its copy.

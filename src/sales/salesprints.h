@@ -26,7 +26,8 @@ struct Header {
     QString warehouseName, handlerName;
     QString customerSn; // kh_sn: the member's code on these documents
     // Of a sale: the part of `paid` the member's stored value paid (negative:
-    // an overpayment put on the card); 0 for a return.
+    // an overpayment put on the card). Of a return: the part of `paid` put on
+    // the member's card instead of paid back.
     Money stored;
 };
 Header saleHeader(const QString &number);
@@ -40,12 +41,13 @@ void takeHeader(const Header &h, SalePrintValues &v);
 // prints it: "yfje", "sfje", "qkje" as figures (owed = due − paid − stored)
 // with their capitals "yf", "sf", "qk" (a zero as "零元整"), and, when the
 // stored value paid a part or took an overpayment, "czkCaption", "czkje"
-// and "czk". `paid` is the money paid, without the stored-value part.
+// and "czk". `paid` is the money paid, without the stored-value part. Of a
+// `refund`, a positive `stored` is the part put on the card ("存入储值卡：").
 struct Amounts {
     QMap<QString, QString> variables;
     bool storedPart = false; // the print shows the stored-value line
 };
-Amounts amounts(const Money &due, const Money &paid, const Money &stored);
+Amounts amounts(const Money &due, const Money &paid, const Money &stored, bool refund = false);
 
 // What a sale's or return's print fills in from its values, whichever
 // window prints it: the variables of salePrintVariables() and amounts(),

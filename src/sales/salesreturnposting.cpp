@@ -57,6 +57,11 @@ Money returnDueOf(const QList<ReturnLine> &lines)
     return due;
 }
 
+Money returnOntoCard(bool memberExists, const QString &memberSn, const Money &due, const Money &refunded)
+{
+    return memberExists && memberSn != WalkInMemberSn ? due - refunded : Money();
+}
+
 SalesReturnResult postSalesReturn(const SalesReturn &r, const PostingContext &context)
 {
     QString refusal = checkDocument(r, QStringLiteral("请选择退货日期！"));
@@ -85,7 +90,7 @@ SalesReturnResult postSalesReturn(const SalesReturn &r, const PostingContext &co
             throw Refusal(Ledger::WalkInPartRefundMessage);
         if (onAccount && r.refunded > due)
             throw Refusal(Ledger::RefundAboveDueMessage);
-        const Money toCard = onAccount ? due - r.refunded : Money();
+        const Money toCard = returnOntoCard(parties.member.exists, r.memberSn, due, r.refunded);
         const Money received = onAccount ? due : r.refunded;
 
         const QString number = p.takeNumberWithLines(r.date, r.number, r.lines, r.operatorName);

@@ -39,6 +39,9 @@ inline const QString SaveReturnFirstMessage = QStringLiteral("请先保存本次
 
 // Posts the return; on any failure nothing is written.
 SalesReturnResult postSalesReturn(const SalesReturn &r, const Documents::PostingContext &context);
+// What a return puts on its member's card: the due not paid back. The
+// walk-in member (or none) keeps no balance: nothing.
+Money returnOntoCard(bool memberExists, const QString &memberSn, const Money &due, const Money &refunded);
 
 // A sale (or one of its lines) copied as draft lines of a return, and what
 // the return window takes over from it.

@@ -411,7 +411,10 @@ void TF_Xsth::afterPosting(const QString &number)
 Sales::SalePrintValues TF_Xsth::printValues() const
 {
     // The window's own member, whatever a window opened meanwhile left behind.
-    return SalesDocPrint::entryValues(*this, Sales::memberSnapshot(partySn()));
+    Sales::SalePrintValues v = SalesDocPrint::entryValues(*this, Sales::memberSnapshot(partySn()));
+    v.refund = true;
+    v.stored = Sales::returnOntoCard(v.member.exists, partySn(), v.due, v.paid);
+    return v;
 }
 
 namespace {

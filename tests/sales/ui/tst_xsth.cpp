@@ -369,6 +369,36 @@ private slots:
         }));
     }
 
+    // A member's return refunds part of its due and puts the rest on the
+    // card: its print says so, before the saving and as a copy, so the two
+    // figures on paper account for the whole due.
+    void printStatesWhatWentOnTheCard()
+    {
+        QVERIFY(whileOpenIn<TF_Xsth>(form, [&] {
+            RecordingPrintService fake;
+            PrintServiceGuard guard(&fake);
+            const QString saleNo = sell({saleLine("10000001", "10", "2")});
+            QCOMPARE(form->takeSale(saleNo), QString());
+            form->FormActivate();
+            form->tsfje->setValue(5);
+            form->previewDocument();
+            QCOMPARE(fake.jobs.size(), 1);
+            QVERIFY2(fake.jobs.at(0).report.html().contains(QStringLiteral("存入储值卡：￥15.00")),
+                     qPrintable(fake.jobs.at(0).report.html().right(400)));
+            save();
+            form->query->resetRange();
+            form->query->runQuery();
+            QCOMPARE(form->query->docGrid->rowCount(), 1);
+            fake.clear();
+            form->previewSaved();
+            QCOMPARE(fake.jobs.size(), 1);
+            const QString copy = fake.jobs.at(0).report.html();
+            QVERIFY2(copy.contains(QStringLiteral("实退金额：￥5.00")) && copy.contains(QStringLiteral("存入储值卡：￥15.00"))
+                         && copy.contains(QStringLiteral("壹拾伍元整")),
+                     qPrintable(copy.right(400)));
+        }));
+    }
+
     void typedMemberNameIsRefused()
     {
         QVERIFY(whileOpenIn<TF_Xsth>(form, [&] {
