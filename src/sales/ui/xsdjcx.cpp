@@ -117,11 +117,12 @@ DocumentQueryPanel::Setup panelSetup()
                           {"ls_note", QStringLiteral("备注")}},
                          {"ls_yfje", "ls_sfje", "czkje"},
                          {{QStringLiteral("应收金额合计："), "ls_yfje"}, {QStringLiteral("实收金额合计："), "ls_sfje"}}};
+    // The unit beside the name, as the purchase and return summaries print it.
     s.lists.summary = {QStringLiteral("商品销售总表"),
-                       QList<QPair<QString, QString>>{{"g_sn", QStringLiteral("商品编号")}, {"g_name", QStringLiteral("商品名称")},
-                                                      {"sl", QStringLiteral("数量")}, {"zje", QStringLiteral("总金额")},
-                                                      {"g_kc", QStringLiteral("库存数量")}}
-                           + goods,
+                       {{"g_sn", QStringLiteral("商品编号")}, {"g_name", QStringLiteral("商品名称")},
+                        {"dw_name", QStringLiteral("单位")}, {"sl", QStringLiteral("数量")},
+                        {"zje", QStringLiteral("总金额")}, {"g_kc", QStringLiteral("库存数量")},
+                        {"gg_name", QStringLiteral("规格型号")}, {"color_name", QStringLiteral("颜色")}},
                        {"sl", "zje"}};
     s.lists.detail = {QStringLiteral("商品销售明细表"),
                       QList<QPair<QString, QString>>{{"gl_kdrq", QStringLiteral("开单日期")}, {"gl_djh", QStringLiteral("销售单号")},

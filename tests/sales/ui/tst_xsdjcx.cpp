@@ -348,6 +348,10 @@ private slots:
             }
             QCOMPARE(fake.jobs.size(), 2);
             QVERIFY(fake.jobs.at(0).report.html().contains(QStringLiteral("商品销售总表")));
+            // Its columns as every goods summary prints them: the unit beside the name.
+            QVERIFY2(fake.jobs.at(0).report.html().contains(
+                QStringLiteral("<th>商品编号</th><th>商品名称</th><th>单位</th><th>数量</th><th>总金额</th><th>库存数量</th>")),
+                qPrintable(fake.jobs.at(0).report.html().left(700)));
             QVERIFY(fake.jobs.at(1).report.html().contains(QStringLiteral("商品销售明细表")));
             query->close();
         }));
