@@ -472,23 +472,38 @@ bool Report::exportPdf(const QString &path, QString *error, const PageProgress &
     // Only a stop that can be asked for is watched: without one, the layout
     // and the pages turn the window's events themselves.
     const Cancelled watch = !cancelled ? Cancelled() : Cancelled([&] { return stopped = cancelled(); });
-    {
-        QPdfWriter pdf(part);
-        pdf.setCreator(QStringLiteral("麒澜汽车行业管理系统"));
-        pdf.setTitle(m_name);
-        pdf.setResolution(300);
-        pdf.setPageLayout(page().layout());
-        painted = paint(&pdf, progress, watch, laidOut) > 0;
-    }
     QString why;
+    {
+        // The writer says nothing of a file it cannot open (a folder that is
+        // gone, no right to write there): the file is opened first for why.
+        QFile file(part);
+        if (file.open(QIODevice::WriteOnly)) {
+            QPdfWriter pdf(&file);
+            pdf.setCreator(QStringLiteral("麒澜汽车行业管理系统"));
+            pdf.setTitle(m_name);
+            pdf.setResolution(300);
+            pdf.setPageLayout(page().layout());
+            painted = paint(&pdf, progress, watch, laidOut) > 0;
+        } else {
+            why = file.errorString();
+        }
+        if (painted && !file.flush()) {
+            painted = false;
+            why = file.errorString();
+        }
+    }
     if (painted && FileOps::renameDurably(part, path, &why))
         return true;
     QFile::remove(part);
+    if (!stopped)
+        qCWarning(lcPrint, "%s: the PDF file %s could not be written: %s", qUtf8Printable(m_name), qUtf8Printable(path),
+                  why.isEmpty() ? "no page was painted" : qUtf8Printable(why));
     if (error) {
         if (stopped)
             *error = QStringLiteral("已取消，没有生成PDF文件。");
         else
-            *error = QStringLiteral("不能生成PDF文件：%1%2").arg(path, why.isEmpty() ? QString() : QStringLiteral("（%1）").arg(why));
+            *error = QStringLiteral("不能生成PDF文件：%1%2，请检查保存的位置后重试。")
+                         .arg(path, why.isEmpty() ? QString() : QStringLiteral("（%1）").arg(why));
     }
     return false;
 }

@@ -203,6 +203,7 @@ private slots:
     void init();
     void fillsVariablesLinesAndSums();
     void rendersChinesePdfWithPages();
+    void aPdfThatCannotBeWrittenSaysWhy();
     void missingTemplateFallsBackToBuiltInCopy();
     void printsCopiesThroughTheService();
     void printsAGridAsShown();
@@ -252,6 +253,23 @@ void TestReport::fillsVariablesLinesAndSums()
     // Amounts read as in the lists: sign, separators, two decimals.
     QVERIFY2(html.contains(QStringLiteral("money=￥120.60 big=￥4,378.00 minus=-￥1,234.57")), qPrintable(html));
     QCOMPARE(r.variable(QStringLiteral("COMNAME")), QStringLiteral("<麒澜> & {{aName}}"));
+}
+
+// A PDF whose folder is gone is not written; the operator reads where and
+// why, and the log says it with its cause.
+void TestReport::aPdfThatCannotBeWrittenSaysWhy()
+{
+    Report r;
+    r.setTemplate(QStringLiteral("<html><body><p>一页</p></body></html>"), QStringLiteral("单页"));
+    const QString path = m_dir->filePath(QStringLiteral("gone/x.pdf"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^单页: the PDF file .*gone/x\\.pdf could not be written: \\S")));
+    QString error;
+    QVERIFY(!r.exportPdf(path, &error));
+    QVERIFY2(error.startsWith(QStringLiteral("不能生成PDF文件：") + path + QStringLiteral("（"))
+                 && error.endsWith(QStringLiteral("），请检查保存的位置后重试。")),
+             qPrintable(error));
+    QVERIFY(!QFile::exists(path));
 }
 
 void TestReport::rendersChinesePdfWithPages()
