@@ -47,7 +47,7 @@ QString chosenSalesman(const QComboBox *combo)
 
 void printList(QWidget *window, const QilanGrid *grid, const QString &title, const QDate &from, const QDate &to,
                const QList<QPair<QString, QString>> &columns, const QStringList &sums,
-               const QList<QPair<QString, int>> &bands, const QString &sortField)
+               const ListPrint::Notes &notes, const QString &sortField)
 {
     const QString period = QStringLiteral("统计日期：%1 至 %2    打印日期：%3")
                                .arg(from.toString(DisplayFormat::DayFormat), to.toString(DisplayFormat::DayFormat),
@@ -56,7 +56,6 @@ void printList(QWidget *window, const QilanGrid *grid, const QString &title, con
     std::optional<GridPrint> p = DocumentQueryPanel::listOf(reading, grid, title, period, columns, sums);
     if (!p)
         return;
-    p->bands = bands;
     const auto sortAt = std::find_if(columns.begin(), columns.end(),
                                      [&](const QPair<QString, QString> &c) { return c.first == sortField; });
     if (!sortField.isEmpty() && sortAt != columns.end()) {
@@ -64,7 +63,7 @@ void printList(QWidget *window, const QilanGrid *grid, const QString &title, con
         std::stable_sort(p->rows.begin(), p->rows.end(),
                          [at](const QStringList &a, const QStringList &b) { return a.value(at) < b.value(at); });
     }
-    ReportLayouts::preview(ReportLayouts::gridList(*p), std::move(*p), window);
+    ReportLayouts::preview(ListPrint::withNotes(*p, *grid, notes), std::move(*p), window);
 }
 
 // A list with the drill-down below it: the list, a heading with its label,

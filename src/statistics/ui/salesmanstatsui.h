@@ -2,6 +2,7 @@
 // What the two salesman statistics windows share: the salesman list, the
 // party panel and the filter dialog, list prints.
 #include "ui/gridmodel.h"
+#include "ui/listprint.h"
 #include "ui/qilanform.h"
 
 #include <QDate>
@@ -26,12 +27,13 @@ void selectSalesman(QComboBox *combo, const QString &name);
 // The salesman's name chosen, "" for the first ("all") item.
 QString chosenSalesman(const QComboBox *combo);
 
-// Previews a list of the grid's rows with the (field, caption) columns, the
-// named fields summed, under "统计日期：from 至 to" and the printing time.
-// sortField, when given, orders the printed rows by that field.
+// Previews a list of the grid's rows with the (field, caption) columns under
+// the grid's bands, the named fields summed, under "统计日期：from 至 to" and
+// the printing time, the notes under the table. sortField, when given,
+// orders the printed rows by that field.
 void printList(QWidget *window, const QilanGrid *grid, const QString &title, const QDate &from, const QDate &to,
                const QList<QPair<QString, QString>> &columns, const QStringList &sums,
-               const QList<QPair<QString, int>> &bands = {}, const QString &sortField = QString());
+               const ListPrint::Notes &notes = {}, const QString &sortField = QString());
 
 // A list with its drill-down below: the list, then the heading and its label,
 // then the drill-down grid.

@@ -265,7 +265,9 @@ void TF_Ywycgtj::btn_PrinClick()
                    {QStringLiteral("sfje"), QStringLiteral("实付金额")},
                    {QStringLiteral("ck_name"), QStringLiteral("仓库")},
                    {QStringLiteral("ghs_name"), QStringLiteral("供货商")}},
-                  {QStringLiteral("yfje"), QStringLiteral("sfje")});
+                  {QStringLiteral("yfje"), QStringLiteral("sfje")},
+                  {{QStringLiteral("合计应付金额："), QStringLiteral("yfje")},
+                   {QStringLiteral("合计实付金额："), QStringLiteral("sfje")}});
         break;
     case 1:
         printList(this, cxGrid2View, QStringLiteral("业务员采购商品明细表"), tdate1->date(), tdate2->date(),

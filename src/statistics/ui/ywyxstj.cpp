@@ -478,7 +478,8 @@ void TF_Ywyxstj::btn_PrinClick()
                    {QStringLiteral("dnote"), QStringLiteral("备注")}},
                   {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("czzf"), QStringLiteral("czcr"),
                    QStringLiteral("lr")},
-                  {},
+                  {{QStringLiteral("应付金额合计："), QStringLiteral("yfje")},
+                   {QStringLiteral("实付金额合计："), QStringLiteral("sfje")}},
                   QStringLiteral("uname"));
         break;
     case 1:
@@ -518,9 +519,7 @@ void TF_Ywyxstj::btn_Prin2Click()
                {QStringLiteral("u_tc"), QStringLiteral("提成比例")},
                {QStringLiteral("tcje"), QStringLiteral("提成金额")}},
               {QStringLiteral("yfje"), QStringLiteral("thje"), QStringLiteral("hjje"), QStringLiteral("sfje"),
-               QStringLiteral("czzf"), QStringLiteral("czcr"), QStringLiteral("wfje"), QStringLiteral("tcje")},
-              {{QStringLiteral(" "), 1}, {QStringLiteral("销售商品往来金额"), 3}, {QStringLiteral("结账金额"), 4},
-               {QStringLiteral("员工提成"), 2}});
+               QStringLiteral("czzf"), QStringLiteral("czcr"), QStringLiteral("wfje"), QStringLiteral("tcje")});
 }
 
 void TF_Ywyxstj::btn_ExportClick()

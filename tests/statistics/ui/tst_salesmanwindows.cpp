@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(fake.jobs.size(), 1);
         const QString html = fake.jobs.first().report.templateHtml();
         QVERIFY(html.contains(QStringLiteral("业务员业绩统计")));
-        QVERIFY(html.contains(QStringLiteral("销售商品往来金额")));
+        QVERIFY(html.contains(QStringLiteral("<th colspan=\"3\">销售商品往来金额</th><th colspan=\"4\">结账金额</th>")));
         QVERIFY(html.contains(QStringLiteral("2026-04-01 至 2026-04-30")));
         if (!qEnvironmentVariableIsEmpty("YWYXSTJ_SHOT")) {
             fake.jobs.first().report.exportPdf(qEnvironmentVariable("YWYXSTJ_SHOT") + QStringLiteral("-print.pdf"));
@@ -244,12 +244,19 @@ private slots:
             btn->click();
         }
         QCOMPARE(fake.jobs.size(), 3);
+        // The documents' list prints the totals due and paid under its table.
+        w.findChild<QPushButton *>(QStringLiteral("btn_Prin"))->click();
+        const QString documents = fake.jobs.last().report.html();
+        QVERIFY2(documents.contains(QStringLiteral("应付金额合计：") + w.cxGrid1View->footerText(QStringLiteral("yfje")))
+                     && documents.contains(QStringLiteral("实付金额合计：") + w.cxGrid1View->footerText(QStringLiteral("sfje"))),
+                 qPrintable(documents.right(600)));
+        fake.clear();
         w.cxTab1Pages->setCurrentIndex(1);
         QCOMPARE(salesmanwindowsColumn(w.cxGrid21View, "gl_djh"), QStringList({"XS1", "XS3", "XT1"}));
         btn->click();
-        QCOMPARE(fake.jobs.size(), 4);
+        QCOMPARE(fake.jobs.size(), 1);
         w.findChild<QPushButton *>(QStringLiteral("btn_Prin"))->click();
-        QCOMPARE(fake.jobs.size(), 5);
+        QCOMPARE(fake.jobs.size(), 2);
         QVERIFY(fake.jobs.last().report.templateHtml().contains(QStringLiteral("所有员工商品销售汇总表")));
     }
 
@@ -327,6 +334,14 @@ private slots:
         QVERIFY(w.cxGrid1View->locate(QStringLiteral("djh"), QStringLiteral("GF2")));
         w.findChild<QPushButton *>(QStringLiteral("btn_ChaKan"))->click();
         QCOMPARE(fake.jobs.size(), 1);
+        // The documents' list prints the totals payable and paid under its table.
+        w.findChild<QPushButton *>(QStringLiteral("btn_Prin"))->click();
+        QCOMPARE(fake.jobs.size(), 2);
+        const QString documents = fake.jobs.last().report.html();
+        QVERIFY2(documents.contains(QStringLiteral("合计应付金额：") + w.cxGrid1View->footerText(QStringLiteral("yfje")))
+                     && documents.contains(QStringLiteral("合计实付金额：") + w.cxGrid1View->footerText(QStringLiteral("sfje"))),
+                 qPrintable(documents.right(600)));
+        fake.jobs.removeLast();
 
         onNextModal([](QWidget *d) {
             auto *dlg = qobject_cast<SalesmanFilterDialog *>(d);
