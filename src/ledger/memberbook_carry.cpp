@@ -39,7 +39,7 @@ void deleteKeepingMembersMoved(TF_DataModule &dm, const QString &firstDay, const
     members.sort();
     members.removeDuplicates();
     const QString note = QStringLiteral("删除%1至%2的营业信息").arg(firstDay, lastDay);
-    const QString at = std::min(lastDay, today) + QStringLiteral(" 23:59:59");
+    const QString at = std::max(firstDay, std::min(lastDay, today)) + QStringLiteral(" 23:59:59");
     for (const QString &member : std::as_const(members)) {
         const Money carried = before.value(member) - after.value(member);
         if (carried.isZero() || member == WalkInMemberSn)

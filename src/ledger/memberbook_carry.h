@@ -22,10 +22,11 @@ namespace Ledger {
 // than before, writes the difference as the carried row, noted with the
 // period, and settles every member's sales afresh from the documents that
 // stand, so no settlement row names a document gone. The row is dated
-// `lastDay`, or `today` when the period runs past it: the documents posted
-// afterwards on the days still to come follow what was deleted, as they
-// would have followed the deleted documents. The walk-in member keeps no
-// account and gets no row. Throws DbError.
+// `today` when the period holds it, else the period's day nearest to it:
+// the documents posted afterwards on the days still to come follow what was
+// deleted, and those dated before a period still to come precede it, as
+// they stood to the deleted documents. The walk-in member keeps no account
+// and gets no row. Throws DbError.
 void deleteKeepingMembersMoved(TF_DataModule &dm, const QString &firstDay, const QString &lastDay,
                                const QString &today, const QString &operatorName,
                                const std::function<void()> &deletion);

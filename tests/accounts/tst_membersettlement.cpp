@@ -592,6 +592,26 @@ private slots:
         QCOMPARE(afreshDifferences(Member), QString());
     }
 
+    // A period deleted wholly ahead of today keeps what it took at its own
+    // first day, after the documents dated between today and then: a
+    // payment posted today still puts its money on the card that a later
+    // kept sale takes, as before the deletion.
+    void documentsDeletedAheadOfToday()
+    {
+        editSession().operatorRole = QStringLiteral("100001");
+        dm().execSql("update jxc_hyxx set hy_zhje=0 where hy_sn=?", {Member});
+        const QString kept = sale(50, 0, SettleDay.addDays(2));
+        QVERIFY(!kept.isEmpty() && !sale(100, 0, SettleDay.addDays(7)).isEmpty());
+        QCOMPARE(Cleanup::run(Cleanup::Mode::Period, SettleDay.addDays(5), SettleDay.addDays(10)).error, QString());
+        QCOMPARE(scalar("select substr(xf_rq,1,10) from jxc_hyxf where hy_sn=? and xf_zt=?",
+                        {Member, Settlement::CarriedKind}),
+                 QStringLiteral("2024-03-20"));
+        QVERIFY(!pay(30).isEmpty());
+        QCOMPARE(parts(kept), QStringLiteral("0/30/20"));
+        QCOMPARE(balance(), QStringLiteral("-120"));
+        QCOMPARE(afreshDifferences(Member), QString());
+    }
+
     // A payment dated before the sale that holds the debt finds nothing owed
     // at its place: its money goes onto the card, which the sale then takes,
     // and nothing is written off, so neither its voucher nor the day's profit
