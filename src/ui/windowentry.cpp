@@ -1,5 +1,8 @@
 #include "ui/windowentry.h"
 
+#include "core/rights.h"
+#include "ui/messages.h"
+
 #include <QTimer>
 
 namespace Windows {
@@ -39,6 +42,20 @@ int exec(QDialog *window)
 QString unavailableText(const QString &caption)
 {
     return QStringLiteral("该功能尚未提供：") + caption;
+}
+
+QString refusalText(const QString &item)
+{
+    return QStringLiteral("您没有权限进行") + item + QStringLiteral("！");
+}
+
+bool mayEnter(QWidget *parent, const QString &item, std::initializer_list<MenuRight> rights)
+{
+    for (const MenuRight &r : rights)
+        if (hasRight(QLatin1String(r.group), r.position))
+            return true;
+    Msg::info(parent, refusalText(item));
+    return false;
 }
 
 }

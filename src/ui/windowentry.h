@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -59,6 +60,19 @@ private:
 // What the operator is told when a window's library is not in the build:
 // "该功能尚未提供：" + caption.
 QString unavailableText(const QString &caption);
+
+// The main menu's refusal of an item the operator's role does not grant:
+// "您没有权限进行" + item + "！".
+QString refusalText(const QString &item);
+// One right of the role table: its group column ("cggl") and position (from 1).
+struct MenuRight {
+    const char *group;
+    int position;
+};
+// Another window's door into a window the main menu guards: true when the
+// role grants any of the rights the menu asks for that window (it may offer
+// it in two groups); else the menu's refusal for `item`, told the operator.
+bool mayEnter(QWidget *parent, const QString &item, std::initializer_list<MenuRight> rights);
 
 // The whole opening of a window that answers nothing: build, run, delete.
 template <class T> void run(QWidget *parent)

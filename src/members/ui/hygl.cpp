@@ -3,7 +3,6 @@
 
 #include "core/settings.h"
 #include "core/querymodel.h"
-#include "core/rights.h"
 #include "documents/ui/firstscreenfill.h"
 #include "documents/ui/programcontext.h"
 #include "members/memberquery.h"
@@ -430,10 +429,8 @@ void TF_Hygl::transfer()
 void TF_Hygl::cardSettings()
 {
     // The settings change how every member is priced: the same rights as the main menu's item.
-    if (!hasRight(QStringLiteral("rcgl"), 3) && !hasRight(QStringLiteral("qtcz"), 3)) {
-        Msg::info(this, QStringLiteral("您没有权限进行会员卡设置！"));
+    if (!Windows::mayEnter(this, QStringLiteral("会员卡设置"), {{"rcgl", 3}, {"qtcz", 3}}))
         return;
-    }
     TF_Hyksz::open(this);
     reloadList();
 }

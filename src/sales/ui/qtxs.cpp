@@ -142,12 +142,28 @@ void TF_Qtxs::buildLayout()
     connect(btnSele, &QPushButton::clicked, this, &TF_Qtxs::showPickList);
     connect(tbh, &QLineEdit::textEdited, this, &TF_Qtxs::showPickList);
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
-    connect(btn_Hygl, &QPushButton::clicked, this, [this] { TF_Hygl::open(this); });
-    connect(btn_Hysz, &QPushButton::clicked, this, [this] { TF_Hyksz::open(this); });
+    // The bar's windows are the main menu's: each asks the menu's right for it.
+    connect(btn_Hygl, &QPushButton::clicked, this, [this] {
+        if (Windows::mayEnter(this, QStringLiteral("会员管理"), {{"rcgl", 5}, {"qtcz", 6}}))
+            TF_Hygl::open(this);
+    });
+    connect(btn_Hysz, &QPushButton::clicked, this, [this] {
+        if (Windows::mayEnter(this, QStringLiteral("会员卡设置"), {{"rcgl", 3}, {"qtcz", 3}}))
+            TF_Hyksz::open(this);
+    });
     connect(btn_Sz, &QPushButton::clicked, btn_Hysz, &QPushButton::click);
-    connect(btn_Kccx, &QPushButton::clicked, this, [this] { Openers::openWindow(this, Openers::Window::StockQuery, QStringLiteral("查看库存")); });
-    connect(btn_Cgjh, &QPushButton::clicked, this, [this] { TF_Cgjh::open(this); });
-    connect(btn_Xstj, &QPushButton::clicked, this, [this] { Openers::openWindow(this, Openers::Window::GoodsSalesStatistics, QStringLiteral("消费查询")); });
+    connect(btn_Kccx, &QPushButton::clicked, this, [this] {
+        if (Windows::mayEnter(this, QStringLiteral("当前库存查询"), {{"cggl", 5}, {"xsgl", 5}, {"kcgl", 6}, {"tjgl", 7}, {"rcgl", 10}}))
+            Openers::openWindow(this, Openers::Window::StockQuery, QStringLiteral("查看库存"));
+    });
+    connect(btn_Cgjh, &QPushButton::clicked, this, [this] {
+        if (Windows::mayEnter(this, QStringLiteral("采购进货"), {{"cggl", 1}}))
+            TF_Cgjh::open(this);
+    });
+    connect(btn_Xstj, &QPushButton::clicked, this, [this] {
+        if (Windows::mayEnter(this, QStringLiteral("商品销售统计"), {{"tjgl", 5}}))
+            Openers::openWindow(this, Openers::Window::GoodsSalesStatistics, QStringLiteral("消费查询"));
+    });
     connect(btn_Prin, &QPushButton::clicked, this, [this] {
         // Opened from here, every setting can be changed.
         showPosPrintSettings(this, false);

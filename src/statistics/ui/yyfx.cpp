@@ -16,7 +16,6 @@
 #include "core/querymodel.h"
 #include "core/session.h"
 #include "core/lookup.h"
-#include "core/rights.h"
 #include "core/textutil.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
@@ -632,10 +631,8 @@ void TF_Yyfx::openLink(const QString &name)
         if (name != QLatin1String(l.name))
             continue;
         const QString caption = QString::fromUtf8(l.caption);
-        if (!hasRight(QLatin1String(l.group), l.position)) {
-            Msg::warn(this, QStringLiteral("您没有权限进行") + caption + QStringLiteral("！"));
+        if (!Windows::mayEnter(this, caption, {{l.group, l.position}}))
             return;
-        }
         l.open(this);
         return;
     }

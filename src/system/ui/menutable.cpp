@@ -204,7 +204,7 @@ bool openGuideWindow(GuideStep step, QWidget *parent)
 
 QString refusalText(const QString &item)
 {
-    return QStringLiteral("您没有权限进行") + item + QStringLiteral("！");
+    return Windows::refusalText(item);
 }
 
 QString unavailableText(const QString &caption)

@@ -100,6 +100,33 @@ private slots:
         }));
     }
 
+    // The bar's buttons open windows the main menu guards: a role without
+    // the menu's right for one is refused as the menu refuses it.
+    void barButtonsAskTheMenusRights()
+    {
+        QVERIFY(whileOpen<TF_Qtxs>([](TF_Qtxs *console) {
+            editSession().operatorRole = QStringLiteral("999999");
+            const QList<QPair<QPushButton *, QString>> doors = {
+                {console->btn_Hygl, "会员管理"},   {console->btn_Hysz, "会员卡设置"},
+                {console->btn_Sz, "会员卡设置"},   {console->btn_Kccx, "当前库存查询"},
+                {console->btn_Cgjh, "采购进货"},   {console->btn_Xstj, "商品销售统计"}};
+            for (const auto &door : doors)
+                QCOMPARE(boxTextDuring([&] { door.first->click(); }), "您没有权限进行" + door.second + "！");
+            // Either of the menu's two items for the member list opens it.
+            dm().execSql("insert into jxc_role (r_sn,r_name,cggl,xsgl,kcgl,tjgl,rcgl,qtcz) "
+                         "values ('200001','前台','0','0','0','0','0','000001')");
+            editSession().operatorRole = QStringLiteral("200001");
+            QString opened;
+            onNextModal([&](QWidget *d) {
+                opened = QString::fromLatin1(d->metaObject()->className());
+                d->close();
+            });
+            console->btn_Hygl->click();
+            editSession().operatorRole = QStringLiteral("100001");
+            QCOMPARE(opened, QString("TF_Hygl"));
+        }));
+    }
+
     // F5 on the note tab saves the note as typed, quotes and all.
     void memberNoteByKey()
     {
