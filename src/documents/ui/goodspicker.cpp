@@ -235,7 +235,7 @@ void GoodsPicker::buildStagedGrid(const Setup &setup)
     stagedGrid->setColumns({{QStringLiteral("g_name"), QStringLiteral("商品名称"), 200},
                             {QStringLiteral("dw_name"), QStringLiteral("单位"), 60},
                             {QStringLiteral("ts_dj"), setup.stagedPriceCaption, 110, DisplayFormat::MoneyPattern},
-                            {QStringLiteral("ts_dzl"), QStringLiteral("打折率"), 70, DisplayFormat::DiscountPattern,
+                            {QStringLiteral("ts_dzl"), setup.stagedRateCaption, 70, DisplayFormat::DiscountPattern,
                              !setup.stagedRate},
                             {QStringLiteral("ts_sl"), QStringLiteral("数量"), 90},
                             {QStringLiteral("ts_zje"), QStringLiteral("总金额"), 130, DisplayFormat::MoneyPattern},

@@ -76,9 +76,10 @@ public:
         QString priceField = QStringLiteral("g_jj");
         QString priceCaption = QStringLiteral("参考进价");
         // The staged rows' price caption, and whether they show the rate
-        // their amount was taken at ("打折率").
+        // their amount was taken at, under its caption.
         QString stagedPriceCaption = QStringLiteral("进价");
         bool stagedRate = false;
+        QString stagedRateCaption = QStringLiteral("打折率");
 
         // A kind's setup: where the rows go, the window's name and caption,
         // and the tool tip of "加入所选商品".

@@ -29,6 +29,10 @@ GoodsPicker::Setup setup(const QString &objectName, const QString &caption, cons
     s.filters = false;
     s.unsavedQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     s.salePrices().stagedPriceCaption = QStringLiteral("单价");
+    // The counter's rate (the member level's discount) stands beside the
+    // price it reduced, or the row's amount does not follow from them.
+    s.stagedRate = true;
+    s.stagedRateCaption = QStringLiteral("折扣率");
     return s;
 }
 

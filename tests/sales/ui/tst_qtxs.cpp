@@ -358,6 +358,12 @@ private slots:
             QCOMPARE(row("select hy_sn,ts_dj,ts_sl,ts_zje from jxc_tempspxf where a_name=? order by id desc",
                          {session().operatorName}),
                      QString("/12/1.5/16.2"));
+            // The row shows the rate its amount was taken at: 12 × 1.5 is not 16.20.
+            const QAbstractItemModel *m = picker->stagedGrid->view()->model();
+            const int rate = picker->stagedGrid->model()->columnOf("ts_dzl");
+            QVERIFY(rate >= 0 && !picker->stagedGrid->view()->isColumnHidden(rate));
+            QCOMPARE(m->headerData(rate, Qt::Horizontal).toString(), QString("折扣率"));
+            QCOMPARE(m->index(0, rate).data().toString(), QString("0.90"));
             QVERIFY(picker->takeStaged());
         }));
         QCOMPARE(scalar("select hy_sn from jxc_tempspxf where a_name=?", {session().operatorName}), QString("100001"));
