@@ -54,6 +54,15 @@ SaleLineDialog::SaleLineDialog(const QString &objectName, const QString &caption
     input->insertRow(2, QString(), ldazhe);
     input->addRow(QStringLiteral("折后单价："), lzhj);
     input->addRow(QStringLiteral("总计："), lzje);
+    // Tab goes down the boxes as they stand: price (and its list), rate,
+    // quantity, then the buttons.
+    QWidget *beforeRate = tgpjjj;
+    if (btnSpsj) {
+        setTabOrder(tgpjjj, btnSpsj);
+        beforeRate = btnSpsj;
+    }
+    setTabOrder(beforeRate, tdzl);
+    setTabOrder(tdzl, tsl);
     for (QLineEdit *e : {tgpjjj, tdzl, tsl})
         connect(e, &QLineEdit::textChanged, this, &SaleLineDialog::showResults);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {

@@ -351,6 +351,14 @@ private slots:
             QVERIFY(whileOpen<TF_Qtxs_Sele>([&] { picker->stageCurrent(); }, [](TF_Qtxs_Sele *sele) {
                 QCOMPARE(sele->tgpjjj->text(), QString("12.00")); // walk-in special price
                 QCOMPARE(sele->tdzl->text(), QString("0.90"));
+                // Tab walks down the boxes: price, its list, rate, quantity, then 确定.
+                QList<QWidget *> tabbed;
+                for (QWidget *w = sele->tgpjjj->nextInFocusChain(); tabbed.size() < 4 && w != sele->tgpjjj;
+                     w = w->nextInFocusChain())
+                    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(sele) && w->isEnabled())
+                        tabbed << w;
+                QCOMPARE(tabbed, (QList<QWidget *>{sele->btnSpsj, sele->tdzl, sele->tsl,
+                                                   sele->findChild<QPushButton *>("btnOK")}));
                 sele->tsl->setText("1.5");
                 sele->findChild<QPushButton *>("btnOK")->click();
             }));
