@@ -12,7 +12,6 @@
 #include "core/params.h"
 #include "ledger/daybook.h"
 #include "ledger/stockbook.h"
-#include "core/rights.h"
 #include "system/shift.h"
 #include "system/skinsetting.h"
 #include "system/tips.h"
@@ -542,7 +541,7 @@ void TF_MainForm::menuClick(const QString &control)
         handOver();
         return;
     }
-    if (!item->group.isEmpty() && !hasRight(item->group, item->position)) {
+    if (!MenuTable::granted(*item)) {
         dispMsg(item->caption);
         return;
     }

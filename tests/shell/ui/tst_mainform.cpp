@@ -246,6 +246,32 @@ private slots:
         QCOMPARE(set.dm().queryScalar("select count(*) from jxc_log"), QString("0"));
     }
 
+    // The role tree ticks the counter twice, as "POS销售" (6) and "零售销售"
+    // (7): taking either away closes 零售销售.
+    void counterNeedsBothItsTicks()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        Probe counter;
+        counter.registerAs(MenuTable::Window::Qtxs);
+        TF_MainForm main;
+        main.show();
+        for (const char *xsgl : {"0000010", "0000001", "0000011"}) {
+            set.dm().execSql("delete from jxc_role where r_sn='100002'");
+            set.dm().execSql("insert into jxc_role (r_sn,r_name,cggl,xsgl,kcgl,tjgl,rcgl,qtcz) "
+                             "values ('100002','收银员','',?,'','','','')",
+                             {QString::fromLatin1(xsgl)});
+            editSession().operatorRole = "100002";
+            BoxAnswerer boxes;
+            main.menuClick("btn_Menu2_Btn1");
+            QCOMPARE(boxes.seen, QString::fromLatin1(xsgl) == "0000011"
+                                     ? QStringList()
+                                     : QStringList({"系统提示|您没有权限进行零售销售！"}));
+        }
+        QCOMPARE(counter.shown, 1);
+        QCOMPARE(MenuTable::groups().at(1).items.at(6), QString("零售销售"));
+    }
+
     // One window behind several items; created once, shown at each opening.
     void sameWindowFromSeveralItems()
     {
