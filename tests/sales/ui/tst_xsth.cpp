@@ -396,6 +396,9 @@ private slots:
             QVERIFY2(copy.contains(QStringLiteral("实退金额：￥5.00")) && copy.contains(QStringLiteral("存入储值卡：￥15.00"))
                          && copy.contains(QStringLiteral("壹拾伍元整")),
                      qPrintable(copy.right(400)));
+            // The shop has no address or telephone set: no caption stands over nothing, as on the sale's print.
+            QVERIFY2(!copy.contains(QStringLiteral("地址：")) && !copy.contains(QStringLiteral("电话：<")),
+                     qPrintable(copy.right(400)));
         }));
     }
 
