@@ -453,7 +453,9 @@ DocumentQueryPanel::Grids kindGrids(const QString &w)
                                    {"dnote", QStringLiteral("备注"), 140}};
     const QString &money = DisplayFormat::MoneyPattern;
     DocumentQueryPanel::Grids g;
-    g.documents = {QList<GridColumn>{{"gl_djh", w + QStringLiteral("单号"), 130}, {"rq", w + QStringLiteral("日期"), 90}} + people,
+    // The documents name their handler and operator before the warehouse.
+    g.documents = {QList<GridColumn>{{"gl_djh", w + QStringLiteral("单号"), 130}, {"rq", w + QStringLiteral("日期"), 90},
+                                     people[1], people[2], people[0], people[3]},
                    {{"gl_djh", GridFooter::Count, QStringLiteral("单据合计：")}}};
     g.lines = {QList<GridColumn>{{"g_sn", QStringLiteral("商品编号"), 90}, {"g_name", QStringLiteral("商品名称"), 150},
                                  {"gc_name", QStringLiteral("商品类别"), 90}, {"sl", QStringLiteral("数量"), 70},

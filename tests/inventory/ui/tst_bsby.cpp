@@ -166,6 +166,10 @@ private slots:
             q->comType->setCurrentIndex(1);
             emit q->comType->activated(1);
             QCOMPARE(q->docGrid->rowCount(), 1);
+            QStringList captions;
+            for (int c = 0; c < q->docGrid->model()->columnCount(); ++c)
+                captions << q->docGrid->model()->headerData(c, Qt::Horizontal).toString();
+            QCOMPARE(captions, QStringList({"报溢单号", "报溢日期", "经办人", "操作员", "仓库名称", "备注"}));
             q->setFilter({QString(), QString(), true});
             QTest::keyClick(form, Qt::Key_F2);
             QCOMPARE(q->docGrid->rowCount(), 0);
