@@ -5,7 +5,7 @@
 #include "ui/named.h"
 
 #include "core/dberror.h"
-#include "core/fieldtext.h"
+#include "documents/ui/documentquerypanel.h"
 #include "inventory/stockcost.h"
 #include "platform/clock.h"
 #include "ui/chart.h"
@@ -22,7 +22,6 @@
 #include <QSpinBox>
 #include "core/querymodel.h"
 #include "platform/displayformat.h"
-#include <QSqlRecord>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -188,29 +187,22 @@ void TF_Kccb::btnPrin1Click()
     const auto monthText = [](int year, int month) {
         return QStringLiteral("%1年 %2月").arg(year).arg(month, 2, 10, QLatin1Char('0'));
     };
-    GridPrint g;
-    g.title = QStringLiteral("库存成本统计");
-    g.period = QStringLiteral("统计日期：%1 至 %2    打印时间：%3")
-                   .arg(monthText(nian1->value(), yue1->value()), monthText(nian2->value(), yue2->value()),
-                        Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    g.captions = QStringList{QStringLiteral("结算月份"), QStringLiteral("仓库名称"), QStringLiteral("库存数量"),
-                             QStringLiteral("库存总金额"), QStringLiteral("进货数量"), QStringLiteral("进货总金额"),
-                             QStringLiteral("销售数量(不含计次)"), QStringLiteral("销售总金额"), QStringLiteral("销售利润")};
-    g.sumColumns = {4, 5, 6, 7, 8};
-    // The table page's last query, whichever page is showing.
-    const QueryModel *m = m_table;
-    const QStringList fields{"js_rq", "ckname", "sl", "zje", "cgsl", "cgje", "xssl", "xsje", "xslr"};
-    // The totals the table's footer shows, summed from its values.
-    g.figures = cxGrid1->model();
-    g.fields = fields;
-    const QSqlRecord rec = m->record();
-    for (int r = 0; r < m->rowCount(); ++r) {
-        QStringList cells;
-        for (const QString &f : fields)
-            cells << FieldText::text(m->index(r, rec.indexOf(f)).data(), false);
-        g.rows << cells;
-    }
-    printService().preview(ReportLayouts::gridList(g), this);
+    const QString period = QStringLiteral("统计日期：%1 至 %2    打印时间：%3")
+                               .arg(monthText(nian1->value(), yue1->value()), monthText(nian2->value(), yue2->value()),
+                                    Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    // The table page's rows as it shows them (its last query, whichever page
+    // is showing), the totals its footer shows summed from their values.
+    PrintPreparation reading(this, *cxGrid1->model());
+    std::optional<GridPrint> g = DocumentQueryPanel::listOf(
+        reading, cxGrid1, QStringLiteral("库存成本统计"), period,
+        {{"js_rq", QStringLiteral("结算月份")}, {"ckname", QStringLiteral("仓库名称")}, {"sl", QStringLiteral("库存数量")},
+         {"zje", QStringLiteral("库存总金额")}, {"cgsl", QStringLiteral("进货数量")}, {"cgje", QStringLiteral("进货总金额")},
+         {"xssl", QStringLiteral("销售数量(不含计次)")}, {"xsje", QStringLiteral("销售总金额")},
+         {"xslr", QStringLiteral("销售利润")}},
+        {"cgsl", "cgje", "xssl", "xsje", "xslr"});
+    if (!g)
+        return;
+    ReportLayouts::preview(ReportLayouts::gridList(*g), std::move(*g), this);
 }
 
 void TF_Kccb::keyPressEvent(QKeyEvent *event)

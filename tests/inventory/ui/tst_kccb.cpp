@@ -104,6 +104,12 @@ private slots:
             QVERIFY(html.contains("库存成本统计"));
             QVERIFY(html.contains("2024年 01月"));
             QVERIFY(html.contains("2024-09"));
+            // Its figures as the table shows them, amounts in money: no raw number on paper.
+            const QilanGrid *table = w->findChild<QilanGrid *>(QStringLiteral("cxGrid1View"));
+            QVERIFY(table);
+            const QString shown = table->model()->textAt(0, table->model()->columnOf(QStringLiteral("zje")));
+            QVERIFY2(shown.startsWith(QChar(0xFFE5)), qPrintable(shown));
+            QVERIFY2(html.contains(">" + shown + "</td>"), qPrintable(shown + " / " + html.right(900)));
         }));
     }
 };
