@@ -10,6 +10,7 @@
 
 #include "core/dberror.h"
 #include "core/fieldtext.h"
+#include "documents/ui/documentquerypanel.h"
 #include "core/querymodel.h"
 #include "inventory/stockalarm.h"
 #include "platform/clock.h"
@@ -213,28 +214,21 @@ void TF_Kcbj::openReferenceList(const QString &tag)
 
 void TF_Kcbj::btn_PrinClick()
 {
-    GridPrint g;
-    g.title = QStringLiteral("库存报警商品");
-    g.period = QStringLiteral("打印日期：%1    当前仓库：%2")
-                   .arg(Clock::today().toString(QStringLiteral("yyyy-MM-dd")), comCk->currentText());
-    g.captions = QStringList{QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"),
-                             QStringLiteral("规格型号"), QStringLiteral("颜色"), QStringLiteral("库存下限"),
-                             QStringLiteral("当前库存")};
-    const QStringList fields{"g_sn", "g_name", "dw_name", "gg_name", "color_name", "g_zdkc", "kc"};
+    // The list's rows as it shows them: the quantities as on screen, set right.
     PrintPreparation reading(this, *cxGrid1->model());
-    const bool read = reading.readRows(*cxGrid1->model(), [&](int r) {
-        QStringList cells;
-        for (const QString &f : fields)
-            cells << FieldText::text(cxGrid1->value(r, f), false);
-        g.rows << std::move(cells);
-    });
-    if (!read) {
-        PrintPreparation::letGo(std::move(g));
+    std::optional<GridPrint> g = DocumentQueryPanel::listOf(
+        reading, cxGrid1, QStringLiteral("库存报警商品"),
+        QStringLiteral("打印日期：%1    当前仓库：%2")
+            .arg(Clock::today().toString(QStringLiteral("yyyy-MM-dd")), comCk->currentText()),
+        {{"g_sn", QStringLiteral("商品编号")}, {"g_name", QStringLiteral("商品名称")}, {"dw_name", QStringLiteral("单位")},
+         {"gg_name", QStringLiteral("规格型号")}, {"color_name", QStringLiteral("颜色")},
+         {"g_zdkc", QStringLiteral("库存下限")}, {"kc", QStringLiteral("当前库存")}},
+        {});
+    if (!g)
         return;
-    }
-    Report report = ReportLayouts::gridList(g);
+    Report report = ReportLayouts::gridList(*g);
     report.setVariable(QStringLiteral("ckName"), comCk->currentText());
-    ReportLayouts::preview(std::move(report), std::move(g), this);
+    ReportLayouts::preview(std::move(report), std::move(*g), this);
 }
 
 void TF_Kcbj::keyPressEvent(QKeyEvent *event)

@@ -3,7 +3,7 @@
 #include "ui/named.h"
 
 #include "core/dberror.h"
-#include "core/fieldtext.h"
+#include "documents/ui/documentquerypanel.h"
 #include "core/querymodel.h"
 #include "inventory/reference.h"
 #include "platform/clock.h"
@@ -167,25 +167,18 @@ void TF_Kccx_Jth::prinClick()
     QilanGrid *g = grid();
     if (g->rowCount() == 0)
         return;
-    GridPrint p;
-    p.title = flag() == QLatin1String("j") ? QStringLiteral("进货参考") : QStringLiteral("退货参考");
-    p.period = QStringLiteral("打印日期：%1").arg(Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
-    p.captions = QStringList{QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"),
-                             QStringLiteral("规格型号"), QStringLiteral("颜色"), QStringLiteral("供货商"),
-                             QStringLiteral("库存数量"), quantityCaption(flag())};
-    const QStringList fields{"g_sn", "g_name", "dw_name", "gg_name", "color_name", "ghs_name", "g_kc", "jt_sl"};
+    // The list's rows as it shows them: the quantities as on screen, set right.
     PrintPreparation reading(this, *g->model());
-    const bool read = reading.readRows(*g->model(), [&](int r) {
-        QStringList cells;
-        for (const QString &f : fields)
-            cells << FieldText::text(g->value(r, f), false);
-        p.rows << std::move(cells);
-    });
-    if (!read) {
-        PrintPreparation::letGo(std::move(p));
+    std::optional<GridPrint> p = DocumentQueryPanel::listOf(
+        reading, g, flag() == QLatin1String("j") ? QStringLiteral("进货参考") : QStringLiteral("退货参考"),
+        QStringLiteral("打印日期：%1").arg(Clock::today().toString(QStringLiteral("yyyy-MM-dd"))),
+        {{"g_sn", QStringLiteral("商品编号")}, {"g_name", QStringLiteral("商品名称")}, {"dw_name", QStringLiteral("单位")},
+         {"gg_name", QStringLiteral("规格型号")}, {"color_name", QStringLiteral("颜色")},
+         {"ghs_name", QStringLiteral("供货商")}, {"g_kc", QStringLiteral("库存数量")}, {"jt_sl", quantityCaption(flag())}},
+        {});
+    if (!p)
         return;
-    }
-    ReportLayouts::preview(ReportLayouts::gridList(p), std::move(p), this);
+    ReportLayouts::preview(ReportLayouts::gridList(*p), std::move(*p), this);
 }
 
 void TF_Kccx_Jth::exportClick()

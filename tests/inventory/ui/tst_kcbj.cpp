@@ -131,6 +131,13 @@ private slots:
             QVERIFY(html.contains("库存下限"));
             QVERIFY(html.contains("机油滤芯"));
             QVERIFY(html.contains("当前仓库：所有仓库"));
+            // The stock is a figure: it stands right, as on screen.
+            const QilanGrid *list = w->findChild<QilanGrid *>(QStringLiteral("cxGrid1View"));
+            QVERIFY(list);
+            const QString stock = list->model()->textAt(0, list->model()->columnOf(QStringLiteral("kc")));
+            QVERIFY2(html.contains(QRegularExpression(QStringLiteral("<td align=\"right\"[^>]*>") +
+                                                      QRegularExpression::escape(stock) + QStringLiteral("</td>"))),
+                     qPrintable(stock + " / " + html.right(700)));
         }));
     }
 };
