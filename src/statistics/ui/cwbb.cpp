@@ -21,8 +21,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QLineEdit>
@@ -428,13 +426,9 @@ void TF_Cwbb::showPie(bool income)
     m_pie->setLegendVisible(true);
     m_pie->setTitle(m_chartTitle);
     const QilanChart::Series data = series(m_chartRows);
-    // Names stand in the legend beside the pie, one a line, so that many
-    // types stay readable; the slices carry their shares.
+    // The legend beside the pie names each slice with its share, one a line,
+    // so that many types stay readable; the slices carry their shares.
     m_pie->addPie(data.labels, data.values, QilanChart::PieLabels::Percent);
-    m_pie->chart()->legend()->setAlignment(Qt::AlignRight);
-    const QList<QLegendMarker *> markers = m_pie->chart()->legend()->markers();
-    for (int i = 0; i < markers.size() && i < data.labels.size(); ++i)
-        markers[i]->setLabel(data.labels.at(i) + QStringLiteral("  ") + markers[i]->label());
     if (auto *pie = qobject_cast<QPieSeries *>(m_pie->chart()->series().value(0)))
         for (QPieSlice *slice : pie->slices())
             slice->setLabelVisible(slice->percentage() >= 0.02); // thin slices' marks would overlap

@@ -5,6 +5,7 @@
 
 #include "core/datamodule.h"
 #include "platform/clock.h"
+#include "ui/chart.h"
 #include "ui/formregistry.h"
 #include "ui/grid.h"
 #include "ui/printfake.h"
@@ -13,6 +14,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -161,6 +165,14 @@ private slots:
         QVERIFY(!child<QWidget>("RzPanel_Tjt")->isVisible());
         QCOMPARE(m_form->chartPoints(), 3);
         QCOMPARE(m_form->chartPoint(0).label, QStringLiteral("销售收入"));
+        // The legend names each slice once, with its share: "销售收入 23.3%".
+        QStringList legend;
+        for (QLegendMarker *m : child<QilanChart>("DBChart_Tjh")->chart()->legend()->markers())
+            legend << m->label();
+        QCOMPARE(legend.size(), 3);
+        for (const QString &line : std::as_const(legend))
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\S+ \\d+\\.\\d%$")).match(line).hasMatch(), qPrintable(line));
+        QVERIFY(legend.at(0).startsWith(QStringLiteral("销售收入 ")));
         auto *tree = child<QTreeWidget>("xmTreeView");
         tree->setCurrentItem(tree->topLevelItem(2));
         m_form->showNode(tree->topLevelItem(2));
