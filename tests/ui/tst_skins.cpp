@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimeEdit>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QDir>
@@ -106,6 +109,33 @@ private slots:
             QVERIFY2(far >= 4, qPrintable(QString("%1 in %2: %3").arg(box->metaObject()->className(), skin).arg(far)));
         }
         QVERIFY(Skins::apply("Blue"));
+    }
+
+    // A box that cannot be typed into looks it, whatever kind of box it is:
+    // the times of a special-price period, disabled with their dates, stood
+    // white beside the greyed dates.
+    void disabledBoxesLookDisabled()
+    {
+        QVERIFY(Skins::apply("Blue"));
+        QWidget w;
+        auto *line = new QLineEdit("0", &w);
+        auto *time = new QTimeEdit(QTime(23, 59), &w);
+        auto *stamp = new QDateTimeEdit(QDateTime(QDate(2026, 12, 18), QTime(0, 0)), &w);
+        auto *memo = new QPlainTextEdit(&w);
+        const QList<QWidget *> boxes{line, time, stamp, memo};
+        for (int i = 0; i < boxes.size(); ++i) {
+            boxes[i]->setGeometry(0, i * 40, 160, 28);
+            boxes[i]->setEnabled(false);
+        }
+        w.resize(200, 170);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // Inside the border, left of any text: the box's own ground.
+        const auto ground = [](QWidget *box) { return box->grab().toImage().pixelColor(3, box->height() / 2); };
+        const QColor greyed = ground(line);
+        QVERIFY(greyed != QColor(Qt::white));
+        for (QWidget *box : {static_cast<QWidget *>(time), static_cast<QWidget *>(stamp), static_cast<QWidget *>(memo)})
+            QVERIFY2(ground(box) == greyed, box->metaObject()->className());
     }
 
     void ownFileWinsUnknownNameFallsBackToBlue()
