@@ -19,7 +19,9 @@ namespace purchasefixture {
 
 inline void seed()
 {
+    // The administrator, as a log-in leaves him: with his role.
     editSession().operatorName = QStringLiteral("admin");
+    editSession().operatorRole = QStringLiteral("100001");
     dm().execSql("insert into jxc_ckxx (ck_sn,ck_name,ck_default,ck_pos) values ('100002','二号仓库',0,0)");
     dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) values ('100002','张采购',1,0,0,0,0,0)");
     dm().execSql("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_lwje,ghs_default,ghs_pl,ghs_forbid,ghs_lwje2) "

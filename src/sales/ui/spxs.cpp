@@ -274,10 +274,15 @@ void TF_Spxs::partyDetail(int item)
         openAccounts(Openers::CustomerAccounts::Start::Documents, caption);
         break;
     case 2:
+        // The main menu's windows, behind the main menu's rights.
+        if (!Windows::mayEnter(this, QStringLiteral("销售单据查询"), {{"xsgl", 4}}))
+            return;
         TF_Xsdjcx::open(this, {tghs->text().trimmed()});
         chooser->reload();
         break;
     case 3: {
+        if (!Windows::mayEnter(this, QStringLiteral("销售退货"), {{"xsgl", 2}}))
+            return;
         TF_Xsth::Request request;
         request.historyKey = tghs->text().trimmed();
         TF_Xsth::open(this, request);

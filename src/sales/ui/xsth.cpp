@@ -1,4 +1,5 @@
 #include "sales/ui/xsth.h"
+#include "ui/windowentry.h"
 #include "masterdata/ui/user.h"
 #include "sales/ui/memberchooser.h"
 #include "sales/saledraft.h"
@@ -368,7 +369,9 @@ void TF_Xsth::partyDetail(int item)
         openAccounts(Openers::CustomerAccounts::Start::Documents, caption);
         return;
     case 2:
-        openSalesQuery();
+        // The main menu's window, behind the main menu's right.
+        if (Windows::mayEnter(this, QStringLiteral("销售单据查询"), {{"xsgl", 4}}))
+            openSalesQuery();
         return;
     case 3:
         tabs->setCurrentIndex(1);

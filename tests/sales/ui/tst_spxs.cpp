@@ -1,4 +1,5 @@
 #include "memberworld.h"
+#include "core/session.h"
 #include "core/settings.h"
 #include "testmain.h"
 #include "waitforwork.h"
@@ -159,6 +160,20 @@ private slots:
             form->btnDetail->menu()->actions().at(1)->trigger(); // "客户往来帐务"
             QCOMPARE(form->lGhsSf->text(), QString("-￥26.00"));
             QVERIFY(form->RzPanel_Ghs1->isVisible());
+        }));
+    }
+
+    // "详细信息" opens the sales query and the returns, which the main menu
+    // guards: a role without those rights is refused as the menu refuses it.
+    void detailMenuAsksTheMenusRights()
+    {
+        QVERIFY(whileOpenIn(form, [&] {
+            chooseMember("200001");
+            editSession().operatorRole = QStringLiteral("999999");
+            const QList<QAction *> items = form->btnDetail->menu()->actions();
+            QCOMPARE(boxTextDuring([&] { items.at(2)->trigger(); }), QString("您没有权限进行销售单据查询！"));
+            QCOMPARE(boxTextDuring([&] { items.at(3)->trigger(); }), QString("您没有权限进行销售退货！"));
+            editSession().operatorRole = QStringLiteral("100001");
         }));
     }
 
