@@ -44,7 +44,7 @@ TF_Kccb::TF_Kccb(QWidget *parent)
     , m_chart(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("库存成本统计"));
-    resize(900, 600);
+    resize(1000, 600);
     nian1 = spin(this, "nian1", 1900, 2100);
     yue1 = spin(this, "yue1", 1, 12);
     nian2 = spin(this, "nian2", 1900, 2100);

@@ -3,6 +3,7 @@
 #include "widgethelpers.h"
 #include "testmain.h"
 #include "openwindow.h"
+#include "gridfit.h"
 
 #include "core/datamodule.h"
 #include "core/querymodel.h"
@@ -12,7 +13,9 @@
 #include "ui/grid.h"
 #include "ui/printfake.h"
 #include "ui/printservice.h"
+#include "ui/skins.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QSpinBox>
@@ -78,6 +81,17 @@ private slots:
             QCOMPARE(grid()->rowCount(), 1);
             QCOMPARE(grid()->value(0, "ckname").toString(), QString("二号仓库"));
         }));
+    }
+
+    // In the skin the program draws, every column of the table shows whole:
+    // it does not scroll sideways, nor cut a caption or a figure.
+    void tableFitsInTheSkin()
+    {
+        QVERIFY(Skins::apply(QStringLiteral("Blue")));
+        QVERIFY(whileOpenIn(w, [&] {
+            QCOMPARE(gridFitFaults(w, QStringLiteral("库存成本统计")).join(QStringLiteral("; ")), QString());
+        }));
+        qApp->setStyleSheet(QString());
     }
 
     void chartPageDrawsBars()
