@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
@@ -303,6 +304,9 @@ void TF_Spxxgl::locateGoods(const QString &code)
 
 void TF_Spxxgl::reloadClassList()
 {
+    // Read again after the tree changed: its first row is no class the
+    // operator chose, and the tree's own choice filters the goods.
+    const QSignalBlocker block(classList);
     try {
         GoodsClass::openSubclasses(*m_classes);
     } catch (const DbError &e) {

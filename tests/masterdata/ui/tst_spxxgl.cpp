@@ -344,6 +344,25 @@ private slots:
         }));
     }
 
+    // A class made in the tree is chosen, and the list shows its goods (none
+    // yet), not those of the class list's first row read again with it.
+    void newClassShowsItsOwnGoods()
+    {
+        const int oil = GoodsClass::create(1, "机油").cid;
+        const QString oilSn = scalar("select gc_sn from jxc_goodsclass where gc_cid=?", {oil});
+        m_set->dm().execSql("insert into jxc_goods (g_sn,g_name,g_jm,gc_sn,gc_cid,dw_name,g_jy) "
+                            "values (?,'全合成机油','QHCJY',?,?,'桶',0)",
+                            {QString::number(oil) + "0000001", oilSn, oil});
+        QVERIFY(whileOpen<TF_Spxxgl>([&](TF_Spxxgl *list) {
+            list->tree->select(oil);
+            QCOMPARE(list->cxGridView->rowCount(), 1);
+            list->tree->btnAdd->trigger();
+            QVERIFY(list->tree->currentId() != oil);
+            QCOMPARE(list->tree->currentName(), QString("新类别"));
+            QCOMPARE(list->cxGridView->rowCount(), 0);
+        }));
+    }
+
     // The flat class list is a bare column of names across the whole list.
     void classListIsNamesAcrossItsWidth()
     {
