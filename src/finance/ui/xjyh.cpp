@@ -64,9 +64,9 @@ CashMovementDialog::CashMovementDialog(Way way, QWidget *parent)
     form->addRow(way == Way::In ? QStringLiteral("进款金额：") : QStringLiteral("出款金额："), tfyje);
     form->addRow(QStringLiteral("经  办  人："), comUser);
     form->addRow(QStringLiteral("备        注："), tnote);
-    auto *hint = new QLabel(way == Way::In    ? QStringLiteral("(进款：如还款，转款等款项收入的项目。)")
-                            : way == Way::Out ? QStringLiteral("(出款：如借款，转款等款项支出的项目。)")
-                                              : QStringLiteral("(转账：款项从转出账户转入另一个账户。)"),
+    // A transfer is money leaving its first account: it carries the outflow's hint.
+    auto *hint = new QLabel(way == Way::In ? QStringLiteral("(进款：如还款，转款等款项收入的项目。)")
+                                           : QStringLiteral("(出款：如借款，转款等款项支出的项目。)"),
                             this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

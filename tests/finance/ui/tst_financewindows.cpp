@@ -105,10 +105,13 @@ private:
     void cashWindowOpen(TF_Xjyh *form)
     {
         QCOMPARE(form->fymx->text(), QString("[现金]明细"));
-        QString refused;
+        QString refused, hint;
         bool proposedOther = false;
         onNextModal([&](QWidget *w) {
             auto *zz = qobject_cast<TF_Xjyh_Zz *>(w);
+            for (QLabel *l : zz->findChildren<QLabel *>())
+                if (l->text().startsWith(QLatin1Char('(')))
+                    hint = l->text();
             // A transfer proposes another account to receive; the same one is refused.
             proposedOther = zz->comYhzh1->currentIndex() != zz->comYhzh->currentIndex();
             zz->comYhzh1->setCurrentIndex(zz->comYhzh->currentIndex());
@@ -118,6 +121,8 @@ private:
         });
         form->btn_Yhzz->click();
         QVERIFY(proposedOther);
+        // Money leaves the paying account: the transfer carries the outflow's hint.
+        QCOMPARE(hint, QString("(出款：如借款，转款等款项支出的项目。)"));
         QCOMPARE(refused, QString("出款、入款不能为同一个账户！"));
 
         onNextModal([](QWidget *w) {
