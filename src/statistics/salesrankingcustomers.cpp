@@ -17,15 +17,23 @@ Statement customersOf(const QString &goods, const QDate &from, const QDate &to, 
                 + SaleFlags + QStringLiteral(" and ") + periodCondition(QStringLiteral("gl_kdrq"), from, to, s.params)
                 + QStringLiteral(" and (g_sn=? or g_name=?) group by ghs_name order by sum(gl_sl) desc,ghs_name");
     } else {
-        // The party of a sale line is taken as a customer record, as posted
-        // wholesale lines name it; a party without a record is left out.
-        const QString column = group == CustomerGroup::Type ? QStringLiteral("b.kt_name") : QStringLiteral("b.z_name");
+        // The party of a sale line is a customer or a member record, as the
+        // customers' consumption statistics read it: one without a type or
+        // region (every member) counts under "无类型" / "无地区"; a party
+        // with no record at all is left out.
+        const bool type = group == CustomerGroup::Type;
+        const QString column = type ? QStringLiteral("coalesce(b.kt_name,'')") : QStringLiteral("coalesce(b.z_name,'')");
+        const QString caption = QStringLiteral("case when %1='' then '%2' else %1 end")
+                                    .arg(column, type ? QStringLiteral("无类型") : QStringLiteral("无地区"));
         s.sql = QStringLiteral("select %1 as kt_name,sum(a.gl_sl) as xssl,sum(a.gl_zje) as xsje from jxc_goodslist a "
-                               "join jxc_khxx b on a.ghs_sn=b.kh_sn where a.")
-                    .arg(column)
+                               "left join jxc_khxx b on b.kh_sn=a.ghs_sn left join jxc_hyxx h on h.hy_sn=a.ghs_sn "
+                               "where a.")
+                    .arg(caption)
                 + SaleFlags + QStringLiteral(" and ")
                 + periodCondition(QStringLiteral("a.gl_kdrq"), from, to, s.params)
-                + QStringLiteral(" and (a.g_sn=? or a.g_name=?) group by %1 order by sum(a.gl_sl) desc,%1").arg(column);
+                + QStringLiteral(" and (a.g_sn=? or a.g_name=?) and coalesce(b.kh_sn,h.hy_sn) is not null "
+                                 "group by %1 order by sum(a.gl_sl) desc,%1")
+                      .arg(column);
     }
     s.params << goods << goods;
     return s;

@@ -179,6 +179,22 @@ private slots:
             QVERIFY2(rows(customersOf(partial, from, to, CustomerGroup::Name), {"khname"}).isEmpty(), qPrintable(partial));
     }
 
+    // A sale line's party is a member as often as a customer: a member has no
+    // type or region and counts under "无类型" / "无地区", as the customers'
+    // consumption statistics count it, so the groups add up to what the
+    // goods sold to known parties.
+    void membersCountWithoutTypeOrRegion()
+    {
+        QVERIFY(dm().execSql("insert into jxc_hyxx (hy_sn,hy_bh,hy_name,hy_status,hl_sn,hh_sn) "
+                             "values ('M9','8009','客户M9',1,'100001','100001')")
+                >= 0);
+        const QDate from(2026, 3, 1), to(2026, 3, 31);
+        QCOMPARE(rows(customersOf("G1", from, to, CustomerGroup::Type), {"kt_name", "xssl", "xsje"}),
+                 QStringList({"A级客户|6.00|60.00", "B级客户|4.00|40.00", "无类型|1.00|10.00"}));
+        QCOMPARE(rows(customersOf("G1", from, to, CustomerGroup::Region), {"kt_name", "xssl"}),
+                 QStringList({"华北|6.00", "华南|4.00", "无地区|1.00"}));
+    }
+
     // One row per goods and party: 10/5 and 12/3 stay apart though their
     // codes add up alike; the discount goods and disabled goods are listed.
     void pairRanking()
