@@ -332,8 +332,10 @@ bool Layout::Data::layFirstPage()
     if (!t || t->columns() != columns)
         return refuse("the table's columns are not the rows' cells");
     head = t->format().headerRowCount();
-    if (head < 1 || t->rows() != head + int(chosen.size()) + 1)
-        return refuse("the table is not a heading, the rows and one footer row");
+    const bool footed = !s.footer.isEmpty();
+    if (head < 1 || t->rows() != head + int(chosen.size()) + (footed ? 1 : 0))
+        return refuse(footed ? "the table is not a heading, the rows and one footer row"
+                             : "the table is not a heading and the rows");
     auto *layout = first->doc.documentLayout();
     for (int c = 0; c < columns; ++c) {
         if (t->cellAt(head, c).columnSpan() != 1)
@@ -358,8 +360,10 @@ bool Layout::Data::layFirstPage()
     tableLeft = frame.left();
     tableRight = frame.right();
     tableTop = frame.top();
-    footerY = cellText(first->doc, t, t->rows() - 1, 0).y();
-    footerPitch = frame.bottom() - footerY;
+    // Without a footer row, the table's foot until calibrateRows() knows
+    // where a row after the last would stand.
+    footerY = footed ? cellText(first->doc, t, t->rows() - 1, 0).y() : frame.bottom();
+    footerPitch = footed ? frame.bottom() - footerY : 0;
     rule = t->format().borderBrush().color();
     if (!rule.isValid() || t->format().borderBrush().style() == Qt::NoBrush)
         rule = Qt::darkGray;
@@ -429,6 +433,15 @@ bool Layout::Data::calibrateRows()
     const double y1 = cellText(flat.doc, ct, head + 1, 0).y();
     const double y2 = cellText(flat.doc, ct, head + 2, 0).y();
     oneLine = y1 - y0;
+    if (sheet.footer.isEmpty()) {
+        // No footer row: the notes follow the table's foot, which stands
+        // this far above where a row after the last one would stand.
+        const double y3 = cellText(flat.doc, ct, head + 3, 0).y();
+        const double below = y3 + oneLine - flat.doc.documentLayout()->frameBoundingRect(ct).bottom();
+        footerY += below;
+        for (double &top : noteTop)
+            top -= below;
+    }
     {
         QTextLayout l(QStringLiteral("机0"), font, &first->dpiProbe);
         l.beginLayout();
@@ -583,8 +596,9 @@ void Layout::Data::place()
             nextPage();
         }
     }
-    // The footer row: one line, whatever its cells hold.
-    if (y + fitsBelow > pageBottom())
+    // The footer row: one line, whatever its cells hold. Without one, the
+    // notes follow the last row where it stands.
+    if (!sheet.footer.isEmpty() && y + fitsBelow > pageBottom())
         nextPage();
     footerPage = page;
     footerAt = y - page * pageHeight;
@@ -716,7 +730,7 @@ void Layout::paint(QPainter &painter, int index) const
     for (auto it = onPage.first; it != onPage.second; ++it)
         s.paintPiece(painter, *it);
     // The footer row and the notes, from the first page's document.
-    if (s.footerPage == index)
+    if (s.footerPage == index && !s.sheet.footer.isEmpty())
         s.paintFromFirst(painter, s.footerY - s.textBelowRule, s.footerPitch + s.textBelowRule + 1, s.footerAt - s.textBelowRule);
     for (int i = 0; i < s.notePage.size(); ++i)
         if (s.notePage.at(i) == index)

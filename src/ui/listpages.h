@@ -39,7 +39,7 @@ struct Sheet {
     // Per column: its cells are each kept on one line (figures, dates,
     // document numbers, codes: a column of them is as wide as its widest).
     QList<bool> whole;
-    QString footer;             // the footer row's HTML ("<tr>...</tr>")
+    QString footer;             // the footer row's HTML ("<tr>...</tr>"); empty: no footer row
     QString tail;               // from "</table>" to the end of the body
     int columns = 0;
 
@@ -69,8 +69,8 @@ public:
     // Paints page `index`'s body (its top at 0) on a painter in layout units.
     void paint(QPainter &painter, int index) const;
 
-    // Where each row went: the page of data row `row`, of the footer row,
-    // and of each note paragraph under the table.
+    // Where each row went: the page of data row `row`, of the footer row
+    // (without one, of the last row), and of each note paragraph under the table.
     int pageOfRow(int row) const;
     int pageOfFooter() const;
     QList<int> pagesOfNotes() const;

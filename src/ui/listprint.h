@@ -24,8 +24,8 @@ namespace ListPrint {
 using Notes = QList<QPair<QString, QString>>;
 
 // The list's layout: its title, period, heading, rows, the footer row (the
-// given texts, else "记录数：" and the sums of sumColumns) and the notes
-// under the table. A footer without a row count ("数：" in a text, or
+// given texts, else "记录数：" and the sums of sumColumns; none where the
+// list has no totalRow) and the notes under the table. A footer without a row count ("数：" in a text, or
 // `footerCounts`: the list's own count under a caption such as "合计：")
 // gets "记录数：" in its first cell. Figures stand right: the summed columns
 // and those the list's grid sets right (amounts, quantities).

@@ -187,29 +187,32 @@ std::shared_ptr<const ListPages::Sheet> sheetOf(const GridPrint &g, const QStrin
     for (const QString &c : g.captions) t += QStringLiteral("<th>%1</th>").arg(Report::escape(c));
     t += QStringLiteral("</tr></thead>\n");
     sheet->head = t;
-    QString f = QStringLiteral("<tr>");
     // The list's own footer when it has one; a row count stands in it once.
-    const bool counted = footerCounts || std::any_of(footer.cbegin(), footer.cend(), [](const QString &f) {
-                             return f.contains(QStringLiteral("数："));
-                         });
-    for (int c = 0; c < g.captions.size(); ++c) {
-        QString cell;
-        bool right = g.sumColumns.contains(c);
-        if (!footer.isEmpty()) {
-            cell = footer.value(c);
-            if (c == 0 && !counted)
-                cell = cell.isEmpty() ? QStringLiteral("记录数：%1").arg(g.rows.size())
-                                      : QStringLiteral("记录数：%1 %2").arg(g.rows.size()).arg(cell);
-            right = right || (!cell.isEmpty() && cell.back().isDigit() && c > 0);
-        } else {
-            if (c == 0) cell = QStringLiteral("记录数：%1").arg(g.rows.size());
-            if (g.sumColumns.contains(c)) cell = c == 0 ? cell + QLatin1Char(' ') + g.total(c) : g.total(c);
+    // A list without a total row (a statement) goes from its rows to the notes.
+    if (g.totalRow) {
+        const QString count = QStringLiteral("记录数：%1").arg(g.rows.size());
+        const bool counted = footerCounts || std::any_of(footer.cbegin(), footer.cend(), [](const QString &f) {
+                                 return f.contains(QStringLiteral("数："));
+                             });
+        QString f = QStringLiteral("<tr>");
+        for (int c = 0; c < g.captions.size(); ++c) {
+            QString cell;
+            bool right = g.sumColumns.contains(c);
+            if (!footer.isEmpty()) {
+                cell = footer.value(c);
+                if (c == 0 && !counted)
+                    cell = cell.isEmpty() ? count : count + QLatin1Char(' ') + cell;
+                right = right || (!cell.isEmpty() && cell.back().isDigit() && c > 0);
+            } else {
+                if (c == 0) cell = count;
+                if (g.sumColumns.contains(c)) cell = c == 0 ? cell + QLatin1Char(' ') + g.total(c) : g.total(c);
+            }
+            f += QStringLiteral("<td%1 style=\"white-space: nowrap;\"><font color=\"#c00000\">%2</font></td>")
+                     .arg(right ? QStringLiteral(" align=\"right\"") : QString(), Report::escape(cell));
         }
-        f += QStringLiteral("<td%1 style=\"white-space: nowrap;\"><font color=\"#c00000\">%2</font></td>")
-                 .arg(right ? QStringLiteral(" align=\"right\"") : QString(), Report::escape(cell));
+        f += QStringLiteral("</tr>\n");
+        sheet->footer = f;
     }
-    f += QStringLiteral("</tr>\n");
-    sheet->footer = f;
     QString tail = QStringLiteral("</table>\n");
     for (const QString &note : notes)
         tail += QStringLiteral("<p align=\"right\"><font color=\"#c00000\">%1</font></p>\n").arg(Report::escape(note));

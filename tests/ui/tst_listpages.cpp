@@ -239,6 +239,8 @@ private slots:
         QTest::newRow("template, one line") << 600 << 0 << 1047.8 << true;
         QTest::newRow("template, some wrap, narrow") << 400 << 53 << 600.0 << true;
         QTest::newRow("template with a table under it") << 500 << 0 << 718.1 << true;
+        QTest::newRow("no total row, one line, landscape") << 480 << 0 << 1047.8 << false;
+        QTest::newRow("no total row, some wrap, portrait") << 500 << 37 << 718.1 << false;
     }
     void everyRowOnTheBodysPage()
     {
@@ -246,12 +248,17 @@ private slots:
         QFETCH(int, wrapEvery);
         QFETCH(double, width);
         QFETCH(bool, templated);
-        const GridPrint g = listpagesList(rows, wrapEvery);
+        GridPrint g = listpagesList(rows, wrapEvery);
+        // A statement's list: its rows and the notes under them, no total row.
+        const bool footless = QByteArray(QTest::currentDataTag()).contains("no total row");
+        g.totalRow = !footless;
         const QStringList notes{QStringLiteral("应收合计金额：￥1,234.00"), QStringLiteral("共%1条记录").arg(rows)};
         Report report = templated ? listTemplateReport(g, QStringLiteral("1,234,567.00")) : ListPrint::layout(g, {}, notes);
         if (QByteArray(QTest::currentDataTag()).contains("table under it"))
             listpagesTableUnder(report);
         const QString body = report.html();
+        if (!templated)
+            QCOMPARE(body.contains(QStringLiteral("记录数")), !footless);
         int checked = 0, fast = 0, moved = 0;
         const std::shared_ptr<const ListPages::Sheet> sheet = report.listSheet();
         QVERIFY(sheet);
@@ -333,12 +340,15 @@ private slots:
         QTest::newRow("list") << false;
         QTest::newRow("template") << true;
         QTest::newRow("template with a table under it") << true;
+        QTest::newRow("list without a total row") << false;
     }
     void paperReadsAsTheWholeBody()
     {
         QFETCH(bool, templated);
         QTemporaryDir dir;
-        const GridPrint g = listpagesList(400, 37);
+        GridPrint g = listpagesList(400, 37);
+        const bool footless = QByteArray(QTest::currentDataTag()).contains("without a total row");
+        g.totalRow = !footless;
         Report report = templated ? listTemplateReport(g, QStringLiteral("1,234,567.00")) : ListPrint::layout(g, {}, {QStringLiteral("共400条记录")});
         const bool under = QByteArray(QTest::currentDataTag()).contains("table under it");
         if (under)
@@ -353,7 +363,10 @@ private slots:
         listpagesSamePages(a, listpagesPdfPages(slow));
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(a.join(QString()).contains(templated ? QStringLiteral("商品数：400") : QStringLiteral("记录数：400")));
+        if (footless)
+            QVERIFY(!a.join(QString()).contains(QStringLiteral("记录数")) && a.join(QString()).contains(QStringLiteral("共400条记录")));
+        else
+            QVERIFY(a.join(QString()).contains(templated ? QStringLiteral("商品数：400") : QStringLiteral("记录数：400")));
         if (under)
             QCOMPARE(a.join(QString()).count(QStringLiteral("操作员：admin")), 1);
     }

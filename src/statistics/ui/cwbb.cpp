@@ -63,6 +63,9 @@ void preview(QilanGrid *grid, const QString &title, const QString &line, const Q
     if (!g)
         return;
     g->sumColumns = sums;
+    // The statements sum nothing: their rows hold their totals, and they
+    // print no total row.
+    g->totalRow = !sums.isEmpty();
     Report r = ReportLayouts::gridList(*g);
     for (const auto &[name, value] : variables)
         r.setVariable(name, value);

@@ -158,6 +158,20 @@ private slots:
         QCOMPARE(rec.jobs.size(), 3);
         QCOMPARE(rec.jobs[2].report.variable("date1"), QStringLiteral("2024-05-31"));
         QVERIFY(rec.jobs[2].report.html().contains(QStringLiteral("应收款合计")));
+        // A statement has no total row: neither count nor sums under it.
+        QVERIFY(!rec.jobs[2].report.html().contains(QStringLiteral("记录数")));
+        {
+            RecordingPrintService statements;
+            PrintServiceGuard printing(&statements);
+            page->setCurrentIndex(1);
+            QTest::mouseClick(child<QPushButton>("btn_Prin"), Qt::LeftButton);
+            QCOMPARE(statements.jobs.size(), 1);
+            const QString statement = statements.jobs[0].report.html();
+            QVERIFY(statement.contains(QStringLiteral("[总利润]")));
+            QVERIFY2(!statement.contains(QStringLiteral("记录数")), qPrintable(statement.right(600)));
+        }
+        // The suppliers' summary keeps its count and sums.
+        QVERIFY(rec.jobs[0].report.html().contains(QStringLiteral("记录数：3")));
 
         // Charts: the income pie first, then a year of monthly profit as bars or a line.
         page->setCurrentIndex(3);
