@@ -190,7 +190,7 @@ std::shared_ptr<const ListPages::Sheet> sheetOf(const GridPrint &g, const QStrin
     // The list's own footer when it has one; a row count stands in it once.
     // A list without a total row (a statement) goes from its rows to the notes.
     if (g.totalRow) {
-        const QString count = QStringLiteral("记录数：%1").arg(g.rows.size());
+        const QString count = g.countCaption + QString::number(g.rows.size());
         const bool counted = footerCounts || std::any_of(footer.cbegin(), footer.cend(), [](const QString &f) {
                                  return f.contains(QStringLiteral("数："));
                              });

@@ -22,6 +22,8 @@ struct GridPrint {
     QList<int> sumColumns;      // positions in captions whose sums the footer shows
     // The footer (total) row under the rows; a statement prints none.
     bool totalRow = true;
+    // The caption before the row count in the footer row.
+    QString countCaption = QStringLiteral("记录数：");
     // Headings over neighbouring columns, left to right: caption and the
     // number of columns it spans. Empty: one heading row.
     QList<QPair<QString, int>> bands;
@@ -52,9 +54,9 @@ namespace ReportLayouts {
 void preview(Report report, GridPrint &&list, QWidget *parent);
 
 // Title, period line, column captions (repeated on every page), rows, a
-// footer row with "记录数：" and the sums unless the list has no totalRow,
-// "第 n 页  共 m 页"; landscape when the columns do not fit across a portrait
-// A4 page.
+// footer row with "记录数：" (the list's countCaption) and the sums unless
+// the list has no totalRow, "第 n 页  共 m 页"; landscape when the columns
+// do not fit across a portrait A4 page.
 Report gridList(const GridPrint &grid);
 
 // A4 sheet of price tags in two columns, one tag per goods row: "标价签", the

@@ -267,7 +267,7 @@ void DocumentQueryPanel::printList()
     const View v = view();
     const ListSetup &list = v == Documents ? m_lists.documents : v == Summary ? m_lists.summary : m_lists.detail;
     const QilanGrid *g = v == Documents ? docGrid : v == Summary ? summaryGrid : detailGrid;
-    previewList(window(), g, list.title, period, list.columns, list.sums, {}, list.notes);
+    previewList(window(), g, list.title, period, list.columns, list.sums, {}, list.notes, list.countCaption);
 }
 
 void DocumentQueryPanel::exportList(bool lower)
@@ -293,12 +293,15 @@ bool DocumentQueryPanel::guarded(const std::function<void()> &work)
 
 void DocumentQueryPanel::previewList(QWidget *parent, const QilanGrid *g, const QString &title, const QString &period,
                                      const QList<QPair<QString, QString>> &columns, const QStringList &sumFields,
-                                     const QList<QPair<QString, QString>> &variables, const ListPrint::Notes &notes)
+                                     const QList<QPair<QString, QString>> &variables, const ListPrint::Notes &notes,
+                                     const QString &countCaption)
 {
     PrintPreparation reading(parent, *g->model());
     std::optional<GridPrint> list = listOf(reading, g, title, period, columns, sumFields);
     if (!list)
         return;
+    if (!countCaption.isEmpty())
+        list->countCaption = countCaption;
     Report report = ListPrint::withNotes(*list, *g, notes);
     for (const auto &[name, value] : variables)
         report.setVariable(name, value);

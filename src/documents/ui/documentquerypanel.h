@@ -46,6 +46,8 @@ public:
         QStringList sums;
         // Under the table: each caption with the sum of its field.
         ListPrint::Notes notes = {};
+        // Before the row count in the total row ("": "记录数：").
+        QString countCaption = {};
     };
     struct Lists {
         ListSetup documents, summary, detail;
@@ -100,11 +102,11 @@ public:
                                            const QStringList &sumFields);
     // Previews that list over `parent` (ReportLayouts::gridList) with the
     // notes under its table, the report's variables set to the given (name,
-    // value) pairs.
+    // value) pairs, the row count under its caption ("": "记录数：").
     static void previewList(QWidget *parent, const QilanGrid *g, const QString &title, const QString &period,
                             const QList<QPair<QString, QString>> &columns, const QStringList &sumFields,
                             const QList<QPair<QString, QString>> &variables = {},
-                            const ListPrint::Notes &notes = {});
+                            const ListPrint::Notes &notes = {}, const QString &countCaption = {});
 
     QLineEdit *tchkKey;
     QDateEdit *tdate1, *tdate2;

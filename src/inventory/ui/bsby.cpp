@@ -486,7 +486,9 @@ DocumentQueryPanel::Lists kindLists(const QString &w)
                    {{"rq", QStringLiteral("日期")}, {"ck_name", QStringLiteral("仓库名称")},
                     {"gl_djh", QStringLiteral("单据号")}, {"u_name", QStringLiteral("经办人")},
                     {"a_name", QStringLiteral("操作员")}, {"dnote", QStringLiteral("备注")}},
-                   {}};
+                   {},
+                   {},
+                   QStringLiteral("单据数：")};
     l.summary = {QStringLiteral("商品%1汇总表").arg(w),
                  {{"g_sn", QStringLiteral("商品编号")}, {"g_name", QStringLiteral("商品名称")},
                   {"sl", QStringLiteral("数量")}, {"dw_name", QStringLiteral("单位")},

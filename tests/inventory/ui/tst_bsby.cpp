@@ -170,6 +170,16 @@ private slots:
             for (int c = 0; c < q->docGrid->model()->columnCount(); ++c)
                 captions << q->docGrid->model()->headerData(c, Qt::Horizontal).toString();
             QCOMPARE(captions, QStringList({"报溢单号", "报溢日期", "经办人", "操作员", "仓库名称", "备注"}));
+            {
+                // The document list counts its documents as such on paper.
+                RecordingPrintService documents;
+                PrintServiceGuard printing(&documents);
+                q->printList();
+                QCOMPARE(documents.jobs.size(), 1);
+                const QString html = documents.jobs.first().report.html();
+                QVERIFY(html.contains("商品报溢单据表"));
+                QVERIFY2(html.contains("单据数：1") && !html.contains("记录数"), qPrintable(html.right(600)));
+            }
             q->setFilter({QString(), QString(), true});
             QTest::keyClick(form, Qt::Key_F2);
             QCOMPARE(q->docGrid->rowCount(), 0);
