@@ -22,6 +22,7 @@
 #include "ui/messages.h"
 #include "ui/named.h"
 #include "ui/printservice.h"
+#include "ui/listprint.h"
 #include "ui/reportlayouts.h"
 #include "statistics/ui/statwidgets.h"
 
@@ -685,14 +686,20 @@ void TF_Spxsph::printActive()
     std::optional<GridPrint> p = GridPrint::fromView(*g->view(), reading, title, periodText(tab));
     if (!p)
         return;
-    // The footer sums the columns the grid's own footer sums.
+    // The footer sums the columns the grid's own footer sums, each as the
+    // grid shows it, under its caption where it has one ("所列合计：");
+    // the row count stands first.
     const QList<int> shown = GridExport::visibleColumns(*g->view());
+    QStringList footer;
     for (int i = 0; i < shown.size(); ++i) {
         const GridColumn &column = g->model()->columnAt(shown.at(i));
-        if (!column.pattern.isEmpty() && !g->footerText(column.field).isEmpty())
+        const QString text = column.pattern.isEmpty() ? QString() : g->footerText(column.field);
+        if (!text.isEmpty())
             p->sumColumns << i;
+        footer << text;
     }
-    ReportLayouts::preview(ReportLayouts::gridList(*p), std::move(*p), this);
+    Report report = ListPrint::layout(*p, footer, {});
+    ReportLayouts::preview(std::move(report), std::move(*p), this);
 }
 
 void TF_Spxsph::exportActive()

@@ -233,6 +233,10 @@ private slots:
         const QString print5 = fake.jobs.last().report.templateHtml();
         QVERIFY(print5.contains(QStringLiteral("统计仓库：所有仓库")));
         QVERIFY(print5.contains(QStringLiteral("36.67")));
+        // The listed stock's total is printed under its caption, as the grid shows it.
+        const QString listedStock = w.grid(5)->footerText(QStringLiteral("g_kc"));
+        QVERIFY(listedStock.startsWith(QStringLiteral("所列合计：")));
+        QVERIFY2(print5.contains(QStringLiteral(">") + listedStock + QStringLiteral("<")), qPrintable(listedStock));
         if (!qEnvironmentVariableIsEmpty("SPXSPH_SHOTS")) {
             const QString dir = qEnvironmentVariable("SPXSPH_SHOTS");
             for (int i = 0; i < 5; ++i) {
