@@ -250,9 +250,6 @@ TF_Backup::TF_Backup(QWidget *parent)
     lblCompare = named(new QLabel(pageRestore), "lblCompare");
     lblCompare->setTextFormat(Qt::RichText);
     lblCompare->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Room for the four rows of the comparison and a line on an unreadable
-    // file, so the window opens as tall as it will need.
-    lblCompare->setMinimumHeight(lblCompare->fontMetrics().lineSpacing() * 7 + 16);
     auto *rl = new QVBoxLayout(pageRestore);
     rl->addLayout(fileRow);
     rl->addWidget(lblCompare);
@@ -268,6 +265,16 @@ TF_Backup::TF_Backup(QWidget *parent)
 void TF_Backup::FormActivate()
 {
     BackupFormBase::FormActivate();
+    // Room for the four rows of the comparison and a line on an unreadable
+    // file, so the window opens as tall as it will need: measured now, in
+    // the font the skin gives the shown window.
+    Backup::SetSummary unreadable;
+    unreadable.error = QStringLiteral("无法读取文件");
+    Backup::SetSummary read;
+    read.ok = true;
+    lblCompare->setText(comparison(unreadable, read));
+    lblCompare->setMinimumHeight(lblCompare->sizeHint().height());
+    lblCompare->clear();
     chkAuto->setChecked(false);
     tsj->setValue(1);
     tsj->setEnabled(false);
@@ -344,20 +351,23 @@ void TF_Backup::showSummaries()
         lblCompare->clear();
         return;
     }
-    const Backup::SetSummary a = Backup::summarize(file);
-    const Backup::SetSummary b = Backup::summarizeCurrent();
+    lblCompare->setText(comparison(Backup::summarize(file), Backup::summarizeCurrent()));
+}
+
+QString TF_Backup::comparison(const Backup::SetSummary &a, const Backup::SetSummary &b)
+{
     const auto cell = [](const Backup::SetSummary &s, const QString &v) {
         return QStringLiteral("<td>%1</td>").arg(!s.ok ? QStringLiteral("—") : v.isEmpty() ? QStringLiteral("无") : v.toHtmlEscaped());
     };
     const auto row = [&](const QString &caption, const QString &va, const QString &vb) {
         return QStringLiteral("<tr><td>%1</td>").arg(caption) + cell(a, va) + cell(b, vb) + QStringLiteral("</tr>");
     };
-    lblCompare->setText(QStringLiteral("<table cellspacing=\"0\" cellpadding=\"3\"><tr><td></td><td><b>备份文件</b></td>"
-                                       "<td><b>当前帐套</b></td></tr>")
-                        + row(QStringLiteral("公司名称："), a.company, b.company)
-                        + row(QStringLiteral("单据数量："), QString::number(a.documents), QString::number(b.documents))
-                        + row(QStringLiteral("最后单据日期："), a.lastDate, b.lastDate) + QStringLiteral("</table>")
-                        + (a.ok ? QString() : QStringLiteral("<p>备份文件无法读取：%1</p>").arg(a.error.toHtmlEscaped())));
+    return QStringLiteral("<table cellspacing=\"0\" cellpadding=\"3\"><tr><td></td><td><b>备份文件</b></td>"
+                          "<td><b>当前帐套</b></td></tr>")
+           + row(QStringLiteral("公司名称："), a.company, b.company)
+           + row(QStringLiteral("单据数量："), QString::number(a.documents), QString::number(b.documents))
+           + row(QStringLiteral("最后单据日期："), a.lastDate, b.lastDate) + QStringLiteral("</table>")
+           + (a.ok ? QString() : QStringLiteral("<p>备份文件无法读取：%1</p>").arg(a.error.toHtmlEscaped()));
 }
 
 void TF_Backup::cxPageChange(int index)

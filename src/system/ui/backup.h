@@ -90,6 +90,8 @@ private:
     void cxPageChange(int index);
     // Shows what the chosen file holds beside the open set.
     void showSummaries();
+    // The two sets side by side, and why the file could not be read.
+    static QString comparison(const Backup::SetSummary &file, const Backup::SetSummary &current);
 
     QCheckBox *chkAuto;
     QSpinBox *tsj;

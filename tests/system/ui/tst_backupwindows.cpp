@@ -5,6 +5,7 @@
 #include "system/backup.h"
 #include "system/ui/backup.h"
 #include "system/ui/backup2.h"
+#include "ui/skins.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -130,6 +131,24 @@ private slots:
             QVERIFY(w->isEnabled());
             QCOMPARE(dm().queryScalar("select count(*) from jxc_log where log_note='saved'"), QString("1"));
             QCOMPARE(dm().queryScalar("select count(*) from jxc_log where log_note='later'"), QString("0"));
+        }));
+    }
+
+    // A file that cannot be read says so under the comparison, the whole
+    // line in sight in the program's own look.
+    void unreadableFileLineInSight()
+    {
+        QVERIFY(Skins::apply("Blue"));
+        QVERIFY(whileOpen<TF_Backup>([&](TF_Backup *w) {
+            w->findChild<QTabWidget *>("cxPage")->setCurrentIndex(1);
+            auto *path = w->findChild<QLineEdit *>("tPath1");
+            path->setText(m_dir->path() + "/nofile.DAT");
+            QTest::keyClick(path, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            auto *shown = w->findChild<QLabel *>("lblCompare");
+            QVERIFY(shown->text().contains("备份文件无法读取"));
+            QVERIFY2(shown->height() >= shown->sizeHint().height(),
+                     qPrintable(QString("%1 < %2").arg(shown->height()).arg(shown->sizeHint().height())));
         }));
     }
 
