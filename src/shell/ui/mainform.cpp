@@ -12,6 +12,7 @@
 #include "core/params.h"
 #include "ledger/daybook.h"
 #include "ledger/stockbook.h"
+#include "core/rights.h"
 #include "system/shift.h"
 #include "system/skinsetting.h"
 #include "system/tips.h"
@@ -541,7 +542,7 @@ void TF_MainForm::menuClick(const QString &control)
         handOver();
         return;
     }
-    if (!MenuTable::granted(*item)) {
+    if (!item->group.isEmpty() && !hasRight(item->group, item->position)) {
         dispMsg(item->caption);
         return;
     }

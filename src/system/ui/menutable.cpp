@@ -1,6 +1,5 @@
 #include "system/ui/menutable.h"
 
-#include "core/rights.h"
 #include "ui/windowentry.h"
 #include "ui/messages.h"
 
@@ -60,11 +59,6 @@ Item C(int panel, const char *control, const char *group, int pos, const char *c
     return Item{panel, QString::fromUtf8(control), QString::fromUtf8(group), pos, QString::fromUtf8(caption),
                 window, QString::fromUtf8(windowCaption), kind};
 }
-Item also(Item item, int position)
-{
-    item.alsoPosition = position;
-    return item;
-}
 constexpr Item::Kind P = Item::Picture;
 constexpr Item::Kind B = Item::Bottom;
 constexpr Item::Kind T = Item::Top;
@@ -85,7 +79,7 @@ const QList<Item> &items()
         C(1, "img_Menu1_Center_Bottom_Menu3", "qtcz", 5, "仓库设置", W::Ckgl, "仓库管理", B),
         C(1, "img_Menu1_Center_Bottom_Menu4", "qtcz", 4, "员工设置", W::User, "员工信息", B),
         // Sales
-        also(C(2, "btn_Menu2_Btn1", "xsgl", 6, "零售销售", W::Qtxs, "前台销售"), 7),
+        C(2, "btn_Menu2_Btn1", "xsgl", 6, "零售销售", W::Qtxs, "前台销售"),
         C(2, "btn_Menu2_Btn3", "xsgl", 1, "批发销售", W::Spxs, "商品销售"),
         C(2, "btn_Menu2_Btn4", "xsgl", 2, "销售退货", W::Xsth, "顾客退货"),
         C(2, "btn_Menu2_Btn5", "xsgl", 3, "批发账务", W::Pfzw, "批发会员账务"),
@@ -158,13 +152,6 @@ QList<Item> itemsOfPanel(int panel)
         if (i.panel == panel)
             out << i;
     return out;
-}
-
-bool granted(const Item &item)
-{
-    if (item.group.isEmpty())
-        return true;
-    return hasRight(item.group, item.position) && (item.alsoPosition == 0 || hasRight(item.group, item.alsoPosition));
 }
 
 const Item *find(const QString &control)

@@ -53,13 +53,7 @@ struct Item {
     Window window;       // the window it opens (None: the control acts itself)
     QString windowCaption;
     enum Kind { Centre, Picture, Bottom, Top } kind;
-    // A second position of the group the item needs as well (0: none): the
-    // counter is ticked in the role tree both as "POS销售" and as "零售销售",
-    // and taking either away closes it.
-    int alsoPosition = 0;
 };
-// Whether the current operator's role grants the item (one open to all does).
-bool granted(const Item &item);
 
 // Every control of the six panels and of the top bar.
 const QList<Item> &items();

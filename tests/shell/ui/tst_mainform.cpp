@@ -247,8 +247,9 @@ private slots:
     }
 
     // The role tree ticks the counter twice, as "POS销售" (6) and "零售销售"
-    // (7): taking either away closes 零售销售.
-    void counterNeedsBothItsTicks()
+    // (7): 零售销售 is granted by the first, and roles saved with only that
+    // one ticked keep their counter; the second tick opens nothing.
+    void counterIsGrantedByItsPosTick()
     {
         TempAccountSet set;
         QVERIFY(set.ok());
@@ -264,12 +265,12 @@ private slots:
             editSession().operatorRole = "100002";
             BoxAnswerer boxes;
             main.menuClick("btn_Menu2_Btn1");
-            QCOMPARE(boxes.seen, QString::fromLatin1(xsgl) == "0000011"
-                                     ? QStringList()
-                                     : QStringList({"系统提示|您没有权限进行零售销售！"}));
+            QCOMPARE(boxes.seen, QString::fromLatin1(xsgl) == "0000001"
+                                     ? QStringList({"系统提示|您没有权限进行零售销售！"})
+                                     : QStringList());
         }
-        QCOMPARE(counter.shown, 1);
-        QCOMPARE(MenuTable::groups().at(1).items.at(6), QString("零售销售"));
+        QCOMPARE(counter.shown, 2);
+        QCOMPARE(MenuTable::groups().at(1).items.at(5), QString("POS销售"));
     }
 
     // One window behind several items; created once, shown at each opening.
