@@ -25,6 +25,10 @@ QMenu *buildDateMenu(QWidget *parent, std::function<void(const QDate &, const QD
             const auto r = DateMenu::range(DateMenu::Item(i), Clock::today());
             onPick(r.first, r.second);
         });
+        // Single days, then the spans that end today, then whole months.
+        const auto item = DateMenu::Item(i);
+        if (item == DateMenu::Item::DayBefore || item == DateMenu::Item::LastMonth)
+            menu->addSeparator();
     }
     return menu;
 }

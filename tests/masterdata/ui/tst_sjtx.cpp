@@ -74,7 +74,7 @@ private slots:
             QCOMPARE(w->cxGrid2->value(0, "g_name").toString(), QString("轮胎"));
 
             // "所有时间" ends today: tomorrow's reminder stays out.
-            w->btnMenu->menu()->actions().at(7)->trigger();
+            w->btnMenu->menu()->actions().last()->trigger();
             QCOMPARE(w->tdate21->date(), QDate(2010, 1, 1));
             QCOMPARE(w->cxGrid1->rowCount(), 2);
             w->close();

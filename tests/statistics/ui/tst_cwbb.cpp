@@ -23,6 +23,9 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
+#include <QMenu>
+#include <QToolButton>
+#include <QAction>
 #include <QtTest>
 
 // The financial statements window over the fixture's May 2024, on the 20th.
@@ -72,6 +75,17 @@ private slots:
     void listedWithTheWindows()
     {
         QVERIFY(Forms::listedNames().contains(QStringLiteral("TF_Cwbb")));
+    }
+
+    // The period menu stands in three groups: single days, the spans that
+    // end today, whole months.
+    void periodMenuInItsGroups()
+    {
+        QStringList items;
+        for (QAction *a : child<QToolButton>("btnMenu1")->menu()->actions())
+            items << (a->isSeparator() ? QStringLiteral("|") : a->text());
+        QCOMPARE(items.join(QLatin1Char(' ')),
+                 QStringLiteral("今天(&T) 昨天(&U) 前天(&V) | 最近七天(&W) 最近一月(&X) | 本月(&Y) 上月(&Z) 所有时间(&A)"));
     }
 
     void supplierBalancesAndDocuments()
