@@ -270,7 +270,11 @@ QList<Row> balanceSheet(const QDate &day)
     for (const Point &b : banks)
         bankTotal += b.value;
     const Money receivable =
-        single(QStringLiteral("select sum(ls_yfje-ls_sfje) from jxc_lsxsd where ls_xsrq<=?"), {end})
+        // A counter sale settles in full: what it took off the due is a
+        // discount (ls_yhje), not an amount owed.
+        single(QStringLiteral("select sum(case when ls_zt='qtxs' then 0 else ls_yfje-ls_sfje end) from jxc_lsxsd "
+                              "where ls_xsrq<=?"),
+               {end})
         + single(QStringLiteral("select sum(th_yfje-th_sfje) from jxc_xsthd where th_xsrq<=?"), {end})
         // A member's money on its card is stored value, as a top-up's is, not
         // a customer's advance against what it owes.

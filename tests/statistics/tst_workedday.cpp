@@ -8,6 +8,7 @@
 #include "masterdata/dictionary.h"
 #include "members/customerclassprices.h"
 #include "statistics/businessanalysis.h"
+#include "statistics/financialstatements.h"
 
 #include <QtTest>
 
@@ -67,6 +68,42 @@ private slots:
         const QString sales = scalar("select count(*) from jxc_lsxsd");
         QVERIFY(!WorkedDay::seed().isEmpty());
         QCOMPARE(scalar("select count(*) from jxc_lsxsd"), sales);
+    }
+
+    // A counter sale settles in full: what the counter took off the due is
+    // a discount, never an amount a customer owes. The balance sheet's
+    // receivable stays what the credit sale leaves open.
+    void aCounterDiscountIsNotOwed()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        const QDate day(2026, 5, 12);
+        Clock::freezeAt(QDateTime(day, QTime(10, 0)));
+        QCOMPARE(WorkedDay::seed(), QString());
+        const auto receivable = [&day] {
+            for (const FinancialStatements::Row &r : FinancialStatements::balanceSheet(day))
+                if (r.code == QLatin1String("105"))
+                    return r.total;
+            return Money::fromInt(-1);
+        };
+        QCOMPARE(receivable(), Money::fromInt(76));
+
+        using namespace WorkedDay::detail;
+        check(QStringLiteral("零售销售"), Sales::CounterLines::stage(WorkedDay::Operator, QStringLiteral("100001"),
+                                                               QStringLiteral("30000001"), Money::fromInt(15),
+                                                               Money::fromInt(1), Money::fromInt(2)));
+        Sales::CounterSale sale;
+        sale.memberSn = QStringLiteral("100001");
+        sale.warehouseSn = WorkedDay::MainWarehouse;
+        sale.handlerSn = BusinessFixture::Salesman;
+        sale.charged = Sales::counterDue(WorkedDay::Operator) - Money::fromInt(5);
+        sale.payment.kind = Sales::CounterPayKind::Cash;
+        sale.payment.tendered = sale.charged;
+        sale.operatorName = WorkedDay::Operator;
+        const Sales::CounterSaleResult posted = Sales::postCounterSale(sale, programPostingContext());
+        QVERIFY2(posted.ok, qPrintable(posted.error));
+        QCOMPARE(posted.discount, Money::fromInt(5));
+        QCOMPARE(receivable(), Money::fromInt(76));
     }
 };
 
