@@ -1,4 +1,5 @@
 #include "inventory/stockalarm.h"
+#include "inventory/stockmoves.h"
 
 #include "core/datamodule.h"
 #include "core/dberror.h"
@@ -16,21 +17,20 @@ bool allWarehouses(const QString &warehouseSn)
     return warehouseSn.isEmpty() || warehouseSn == QLatin1String("-1");
 }
 
-// One kind of movement; the fields line up across the union.
-QString moveKind(int xh, const char *note, const char *date, const char *number, const char *partyTable,
-                 const char *partyKey, const char *partyName, const char *in, const char *out, const char *head,
-                 const char *lines)
+// One kind of movement; the fields line up across the union. Header `a`,
+// lines `b`; `partyJoin` brings in what `partyName` names.
+QString moveKind(int xh, const char *note, const char *date, const char *number, const QString &partyJoin,
+                 const QString &partyName, const char *in, const char *out, const char *head, const char *lines)
 {
-    return QStringLiteral("select h.%1 as rq,h.%2 as djh,'%3' as dnote,p.%4 as ghskh,%5 as rksl,%6 as cksl,"
-                          "h.ck_sn as ck_sn,c.ck_name as ck_name,u.u_name as u_name,h.a_name as a_name,"
-                          "l.g_sn as g_sn,%7 as xh,l.id as lid "
-                          "from %8 h join %9 l on l.%2=h.%2 "
-                          "left join %10 p on p.%11=h.%11 "
-                          "left join jxc_ckxx c on c.ck_sn=h.ck_sn "
-                          "left join jxc_user u on u.u_sn=h.u_sn")
-        .arg(QLatin1String(date), QLatin1String(number), QString::fromUtf8(note), QLatin1String(partyName),
-             QLatin1String(in), QLatin1String(out), QString::number(xh), QLatin1String(head), QLatin1String(lines))
-        .arg(QLatin1String(partyTable), QLatin1String(partyKey));
+    return QStringLiteral("select a.%1 as rq,a.%2 as djh,'%3' as dnote,%4 as ghskh,%5 as rksl,%6 as cksl,"
+                          "a.ck_sn as ck_sn,w.ck_name as ck_name,e.u_name as u_name,a.a_name as a_name,"
+                          "b.g_sn as g_sn,%7 as xh,b.id as lid "
+                          "from %8 a join %9 b on b.%2=a.%2%10"
+                          " left join jxc_ckxx w on w.ck_sn=a.ck_sn"
+                          " left join jxc_user e on e.u_sn=a.u_sn")
+        .arg(QLatin1String(date), QLatin1String(number), QString::fromUtf8(note), partyName, QLatin1String(in),
+             QLatin1String(out), QString::number(xh), QLatin1String(head), QLatin1String(lines))
+        .arg(partyJoin);
 }
 }
 
@@ -59,14 +59,14 @@ void openMoves(QueryModel &into, const QString &goodsSn, const QDate &from, cons
     // "union all": two equal lines of one document are two movements, not one.
     // Sales and returns carry a time after the day, so the period ends at the
     // end of its last day.
+    const QString supplierJoin = QStringLiteral(" left join jxc_ghsxx p on p.ghs_sn=a.ghs_sn");
+    const QString supplierName = QStringLiteral("p.ghs_name");
     const QStringList kinds = {
-        moveKind(1, "进货入库", "j_jhrq", "j_sn", "jxc_ghsxx", "ghs_sn", "ghs_name", "l.jh_sl", "0", "jxc_jhd",
-                 "jxc_jhsp"),
-        moveKind(2, "退货出库", "th_thrq", "gl_djh", "jxc_ghsxx", "ghs_sn", "ghs_name", "0", "l.th_sl", "jxc_thd",
-                 "jxc_thsp"),
-        moveKind(3, "销售出库", "ls_xsrq", "gl_djh", "jxc_khxx", "kh_sn", "kh_name", "0", "l.ls_sl", "jxc_lsxsd",
+        moveKind(1, "进货入库", "j_jhrq", "j_sn", supplierJoin, supplierName, "b.jh_sl", "0", "jxc_jhd", "jxc_jhsp"),
+        moveKind(2, "退货出库", "th_thrq", "gl_djh", supplierJoin, supplierName, "0", "b.th_sl", "jxc_thd", "jxc_thsp"),
+        moveKind(3, "销售出库", "ls_xsrq", "gl_djh", SalePartyJoin, SalePartyName, "0", "b.ls_sl", "jxc_lsxsd",
                  "jxc_lsxssp"),
-        moveKind(4, "退货入库", "th_xsrq", "gl_djh", "jxc_khxx", "kh_sn", "kh_name", "l.th_sl", "0", "jxc_xsthd",
+        moveKind(4, "退货入库", "th_xsrq", "gl_djh", SalePartyJoin, SalePartyName, "b.th_sl", "0", "jxc_xsthd",
                  "jxc_xsthsp"),
     };
     QString sql = QStringLiteral("select rq,djh,dnote,ghskh,rksl,cksl,ck_sn,ck_name,u_name,a_name,g_sn,xh from (")

@@ -1,4 +1,5 @@
 #include "inventory/stockquery.h"
+#include "inventory/stockmoves.h"
 #include "core/apartreads.h"
 #include "core/datamodule.h"
 
@@ -63,18 +64,16 @@ struct Kind {
 };
 
 // Partners and names are joined loosely so that a movement whose employee,
-// warehouse or partner row is gone still shows in the ledger. A sale's or a
-// customer return's kh_sn holds a member code; an old customer code still
-// finds its name.
-const QString kPartnerJoin = QStringLiteral(" left join jxc_hyxx h on h.hy_sn=a.kh_sn left join jxc_khxx c on c.kh_sn=a.kh_sn");
+// warehouse or partner row is gone still shows in the ledger. A sale or a
+// customer return names its party by SalePartyName (its `party` here).
 const Kind kKinds[] = {
     {1, "a.j_jhrq,a.j_sn,'进货入库',coalesce(c.ghs_name,''),b.jh_sl,0,b.jh_dj,b.jh_zje", "a.ck_sn,w.ck_name", "b.g_sn",
      "jxc_jhd a join jxc_jhsp b on a.j_sn=b.j_sn left join jxc_ghsxx c on c.ghs_sn=a.ghs_sn"},
     {2, "a.th_thrq,a.gl_djh,'退货出库',coalesce(c.ghs_name,''),0,b.th_sl,b.th_dj,b.th_zje", "a.ck_sn,w.ck_name", "b.g_sn",
      "jxc_thd a join jxc_thsp b on a.gl_djh=b.gl_djh left join jxc_ghsxx c on c.ghs_sn=a.ghs_sn"},
-    {3, "a.ls_xsrq,a.gl_djh,'销售出库',coalesce(h.hy_name,c.kh_name,''),0,b.ls_sl,b.ls_dj,b.ls_zje", "a.ck_sn,w.ck_name",
+    {3, "a.ls_xsrq,a.gl_djh,'销售出库',party,0,b.ls_sl,b.ls_dj,b.ls_zje", "a.ck_sn,w.ck_name",
      "b.g_sn", "jxc_lsxsd a join jxc_lsxssp b on a.gl_djh=b.gl_djh"},
-    {4, "a.th_xsrq,a.gl_djh,'退货入库',coalesce(h.hy_name,c.kh_name,''),b.th_sl,0,b.th_dj,b.th_zje", "a.ck_sn,w.ck_name",
+    {4, "a.th_xsrq,a.gl_djh,'退货入库',party,b.th_sl,0,b.th_dj,b.th_zje", "a.ck_sn,w.ck_name",
      "b.g_sn", "jxc_xsthd a join jxc_xsthsp b on a.gl_djh=b.gl_djh"},
     {5, "a.db_dbrq,a.gl_djh,'从('||coalesce(o.ck_name,'')||')调拨到('||coalesce(i.ck_name,'')||')','',0,b.db_sl,0,0",
      "a.ck_out,o.ck_name", "b.g_sn", "jxc_kcdbd a join jxc_dbsp b on a.gl_djh=b.gl_djh"},
@@ -124,8 +123,9 @@ QString kindSelect(const Kind &k)
     const QString cols = QString::fromUtf8(k.columns);
     const QStringList wh = QString::fromLatin1(k.warehouse).split(QLatin1Char(','));
     QString from = QString::fromLatin1(k.from);
-    if (k.xh == 3 || k.xh == 4)
-        from += kPartnerJoin;
+    const bool sale = k.xh == 3 || k.xh == 4;
+    if (sale)
+        from += Inventory::SalePartyJoin;
     if (k.xh == 5 || k.xh == 6)
         from += QStringLiteral(" left join jxc_ckxx o on o.ck_sn=a.ck_out left join jxc_ckxx i on i.ck_sn=a.ck_in");
     else
@@ -135,7 +135,7 @@ QString kindSelect(const Kind &k)
     const QStringList parts = splitTopLevel(cols);
     QStringList aliased;
     for (int i = 0; i < names.size(); ++i)
-        aliased << parts.at(i) + QStringLiteral(" as ") + names.at(i);
+        aliased << (sale && i == 3 ? Inventory::SalePartyName : parts.at(i)) + QStringLiteral(" as ") + names.at(i);
     return QStringLiteral("select %1,%2 as ck_sn,coalesce(%3,'') as ck_name,coalesce(e.u_name,'') as u_name,a.a_name,"
                           "%4 as g_sn,%5 as xh from %6")
         .arg(aliased.join(QLatin1Char(',')), wh.at(0), wh.at(1), QString::fromLatin1(k.goods), QString::number(k.xh), from);

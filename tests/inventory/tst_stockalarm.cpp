@@ -4,6 +4,7 @@
 #include "testmain.h"
 
 #include "inventory/stockalarm.h"
+#include "inventory/stockquery.h"
 
 #include "core/querymodel.h"
 
@@ -136,6 +137,37 @@ private slots:
         QCOMPARE(column(moves, 1), QStringList{"XT1"});
         SA::openMoves(moves, "10000002", QDate(2024, 3, 1), QDate(2024, 3, 31), "-1");
         QCOMPARE(column(moves, 1), QStringList{});
+    }
+
+    void movesNameTheMemberAsTheLedgerDoes()
+    {
+        // A sale's kh_sn holds a member code; the customer table holds other
+        // names under the same codes (a new set's 100001 is 普通客户 there and
+        // the member 无卡客户), and one sale's code is nobody's.
+        dm().execSql("insert into jxc_hyxx (hy_sn,hy_name) values ('200001','王会员')");
+        dm().execSql("insert into jxc_khxx (kh_sn,kh_name) values ('200001','王客户')");
+        QCOMPARE(scalar("select kh_name from jxc_khxx where kh_sn='100001'"), QString("普通客户"));
+        dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,u_sn,a_name) values "
+                     "('XS1','200001','100001','2024-03-20 18:30:00','100002','admin'),"
+                     "('XS2','100001','100001','2024-03-20 18:40:00','100002','admin'),"
+                     "('XS3','300009','100001','2024-03-20 18:50:00','100002','admin')");
+        dm().execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_sl) values ('XS1','10000001',3),('XS2','10000001',1),"
+                     "('XS3','10000001',2)");
+        dm().execSql("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,u_sn,a_name) values "
+                     "('XT1','200001','100001','2024-03-20 19:00:00','100002','admin')");
+        dm().execSql("insert into jxc_xsthsp (gl_djh,g_sn,th_sl) values ('XT1','10000001',1)");
+
+        SA::openMoves(moves, "10000001", QDate(2024, 3, 1), QDate(2024, 3, 20), "-1");
+        QCOMPARE(column(moves, 1), (QStringList{"XS1", "XS2", "XS3", "XT1"}));
+        QCOMPARE(column(moves, 3), (QStringList{"王会员", "无卡客户", "", "王会员"}));
+
+        QueryModel ledger, stock;
+        StockQuery::openLedger(ledger, stock, "10000001", QDate(2024, 3, 1), QDate(2024, 3, 20));
+        QMap<QString, QString> ledgerParty;
+        for (int r = 0; r < ledger.rowCount(); ++r)
+            ledgerParty.insert(ledger.value(r, "djh").toString(), ledger.value(r, "ghskh").toString());
+        for (int r = 0; r < moves.rowCount(); ++r)
+            QCOMPARE(moves.value(r, "ghskh").toString(), ledgerParty.value(moves.value(r, "djh").toString()));
     }
 };
 
