@@ -134,7 +134,7 @@ void GoodsPicker::buildGrids(const Setup &setup)
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("cxPageControl"));
     goodsGrid = ::goodsGrid(this, setup.listGrid, setup.listFooter, setup);
-    classGoodsGrid = ::goodsGrid(this, setup.classGrid, QStringLiteral("合计数量"), setup);
+    classGoodsGrid = ::goodsGrid(this, setup.classGrid, setup.classFooter, setup);
     recentGrid = new QilanGrid(this);
     recentGrid->setObjectName(QStringLiteral("cxGrid2View"));
     recentGrid->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},

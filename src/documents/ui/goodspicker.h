@@ -53,7 +53,9 @@ public:
         QString classGrid = QStringLiteral("cxGridGoods2View");
         QString stagedGrid = QStringLiteral("cxGridTemp");
         QString classTree = QStringLiteral("tvGoodsClass");
+        // What the goods lists' footers say before their row counts.
         QString listFooter = QStringLiteral("合计：");
+        QString classFooter = QStringLiteral("合计数量");
         bool recentTab = true;               // "最近进货"
         bool filters = true;                 // warehouse and partner check boxes
         // Only goods with a row in the request's warehouse, with that row's

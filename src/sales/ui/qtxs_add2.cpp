@@ -33,6 +33,7 @@ GoodsPicker::Setup setup(const QString &objectName, const QString &caption, cons
     // price it reduced, or the row's amount does not follow from them.
     s.stagedRate = true;
     s.stagedRateCaption = QStringLiteral("折扣率");
+    s.listFooter = s.classFooter = QStringLiteral("记录数：");
     return s;
 }
 

@@ -35,6 +35,7 @@ GoodsPicker::Setup saleLineSetup()
     s.warehouseChecked = true;
     s.supplierFilter = false;
     s.salePrices();
+    s.listFooter = s.classFooter = QStringLiteral("商品数：");
     return s;
 }
 

@@ -29,6 +29,7 @@ GoodsPicker::Setup returnLineSetup()
     // taken at, as the sale's picker shows them.
     s.stagedPriceCaption = QStringLiteral("退货单价");
     s.stagedRate = true;
+    s.listFooter = s.classFooter = QStringLiteral("商品数：");
     return s;
 }
 

@@ -348,6 +348,7 @@ private slots:
             QCOMPARE(picker->stagedGrid->rowCount(), 0);
             QVERIFY(picker->goodsGrid->locate("g_sn", "10000001"));
             QCOMPARE(picker->goodsGrid->value("g_sj").toString(), QString("15")); // the retail price is listed
+            QCOMPARE(picker->goodsGrid->footerText("g_sn"), QString("记录数："));
             QVERIFY(whileOpen<TF_Qtxs_Sele>([&] { picker->stageCurrent(); }, [](TF_Qtxs_Sele *sele) {
                 QCOMPARE(sele->tgpjjj->text(), QString("12.00")); // walk-in special price
                 QCOMPARE(sele->tdzl->text(), QString("0.90"));

@@ -425,6 +425,9 @@ private slots:
                     QTest::keyClicks(picker->tkey, "10000002");
                     waitForList(picker->shownGrid());
                     QCOMPARE(picker->shownGrid()->rowCount(), 1);
+                    // Both goods lists count their goods as the sale's picker does.
+                    QCOMPARE(picker->goodsGrid->footerText("g_sn"), QString("商品数："));
+                    QCOMPARE(picker->classGoodsGrid->footerText("g_sn"), QString("商品数："));
                     picker->shownGrid()->setCurrentRow(0);
                     picker->btnAddSel->click();
                 })
