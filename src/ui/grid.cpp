@@ -121,6 +121,13 @@ public:
         update();
     }
     QString text(const QString &field) const { return m_texts.value(field.toLower()); }
+    // Whether the footer sums the column.
+    bool sums(const QString &field) const
+    {
+        return std::any_of(items.cbegin(), items.cend(), [&field](const GridFooter &f) {
+            return f.kind == GridFooter::Sum && f.field.compare(field, Qt::CaseInsensitive) == 0;
+        });
+    }
 
     // The widest text of the column's first rows, for figures, codes and
     // dates; 0 for a tick column.
@@ -216,10 +223,12 @@ protected:
             const QRect cell = columnSpan(v, c, 0, height());
             const QRect r = cell.adjusted(4, 0, -4, 0);
             const GridColumn &col = m->columnAt(c);
-            // Under its column's figures: a quantity without a pattern stands right too.
+            // Under its column's figures: a quantity without a pattern stands right too,
+            // also when no row shows it (its sum, 0, is a figure all the same).
             const bool number = m->rowCount() > 0
                                     ? bool(m->data(m->index(0, c), Qt::TextAlignmentRole).toInt() & Qt::AlignRight)
-                                    : col.align ? bool(col.align & Qt::AlignRight) : !col.pattern.isEmpty();
+                                    : col.align ? bool(col.align & Qt::AlignRight)
+                                                : !col.pattern.isEmpty() || sums(m->fieldAt(c));
             // A column the operator narrowed shows "…", never text over its neighbour.
             p.save();
             p.setClipRect(cell.intersected(clip));

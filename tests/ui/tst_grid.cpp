@@ -257,6 +257,39 @@ private slots:
         QVERIFY2(red > 20, qPrintable(QString::number(red)));
     }
 
+    // A sum stands right under its column when the list is empty too: a
+    // quantity without a pattern reads as the figure it is, not as a word.
+    void anEmptyListsSumStandsRight()
+    {
+        auto *m = new QStandardItemModel(0, 2);
+        m->setHorizontalHeaderLabels({"name", "sl"});
+        QilanGrid g;
+        m->setParent(&g);
+        g.setColumns({{"name", "商品名称", 200}, {"sl", "数量", 120}});
+        g.setFooter({{"name", GridFooter::Count, "记录数："}, {"sl", GridFooter::Sum}});
+        g.setSourceModel(m);
+        g.resize(500, 200);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QCOMPARE(g.footerText("sl"), QStringLiteral("0"));
+        QWidget *footer = g.findChild<QWidget *>("gridFooter");
+        QVERIFY(footer);
+        const QImage img = footer->grab().toImage();
+        QTableView *v = g.view();
+        const int left =
+            footer->mapFrom(&g, v->viewport()->mapTo(&g, QPoint(v->columnViewportPosition(1), 0))).x();
+        const int width = v->columnWidth(1);
+        int leftmostRed = img.width();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = left; x < qMin(left + width, img.width()); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.red() > 150 && c.green() < 80 && c.blue() < 80)
+                    leftmostRed = qMin(leftmostRed, x);
+            }
+        QVERIFY2(leftmostRed < img.width(), "no figure under the column");
+        QVERIFY2(leftmostRed > left + width / 2, qPrintable(QString::number(leftmostRed - left)));
+    }
+
     void shownAsConfigured()
     {
         QilanGrid g;
