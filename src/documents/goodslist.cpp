@@ -72,6 +72,8 @@ void open(QueryModel &into, const Query &q)
     QString columns = QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.g_sptm,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_cgpl,");
     if (q.priceField != QLatin1String("g_jj"))
         columns += QStringLiteral("a.") + q.priceField + QLatin1Char(',');
+    if (q.salePrice && q.priceField != QLatin1String("g_sj"))
+        columns += QStringLiteral("a.g_sj,");
     QString from;
     QVariantList params;
     if (q.byWarehouse) {

@@ -21,6 +21,8 @@ enum class Order { PurchasedFirst, SoldFirst, AsEntered };
 struct Query {
     // The price column read beside g_jj (a sale's g_sj ...).
     QString priceField = QStringLiteral("g_jj");
+    // What the goods sell for (g_sj) read too, beside the purchase price.
+    bool salePrice = false;
     // Only goods with a row in the warehouse, with that row's stock; else
     // every goods with its total stock.
     bool byWarehouse = false;

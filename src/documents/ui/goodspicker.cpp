@@ -38,15 +38,18 @@ QilanGrid *goodsGrid(QWidget *parent, const QString &name, const QString &footer
 {
     auto *grid = new QilanGrid(parent);
     grid->setObjectName(name);
-    grid->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
-                      {QStringLiteral("g_name"), QStringLiteral("商品名称"), 160},
-                      {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
-                      {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90},
-                      {QStringLiteral("color_name"), QStringLiteral("颜色"), 60},
-                      {setup.priceField, setup.priceCaption, 90, DisplayFormat::MoneyPattern},
-                      {QStringLiteral("kc_sl"), QStringLiteral("库存数"), 70},
-                      {QStringLiteral("g_jm"), {}, 0, {}, true},
-                      {QStringLiteral("g_cgpl"), {}, 0, {}, true}});
+    QList<GridColumn> columns = {{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
+                                 {QStringLiteral("g_name"), QStringLiteral("商品名称"), 160},
+                                 {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
+                                 {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90},
+                                 {QStringLiteral("color_name"), QStringLiteral("颜色"), 60},
+                                 {setup.priceField, setup.priceCaption, 90, DisplayFormat::MoneyPattern}};
+    if (setup.salePrice)
+        columns.append({QStringLiteral("g_sj"), QStringLiteral("预设售价"), 90, DisplayFormat::MoneyPattern});
+    columns.append({{QStringLiteral("kc_sl"), QStringLiteral("库存数"), 70},
+                    {QStringLiteral("g_jm"), {}, 0, {}, true},
+                    {QStringLiteral("g_cgpl"), {}, 0, {}, true}});
+    grid->setColumns(columns);
     grid->setFooter({{QStringLiteral("g_sn"), GridFooter::Text, footer}, {QStringLiteral("g_name"), GridFooter::Count}});
     GoodsGrids::stretch(grid, QStringLiteral("g_name"));
     return grid;
@@ -386,6 +389,7 @@ void GoodsPicker::listShownTab()
     } else {
         Documents::GoodsList::Query q;
         q.priceField = m_setup.priceField;
+        q.salePrice = m_setup.salePrice;
         q.byWarehouse = m_setup.warehouseOnly || (m_setup.filters && chkCk->isChecked());
         q.warehouseSn = m_request.warehouseSn;
         q.excludedGoods = m_setup.excludedGoods;

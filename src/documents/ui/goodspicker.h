@@ -77,6 +77,9 @@ public:
         // costs, a sale what it sells for.
         QString priceField = QStringLiteral("g_jj");
         QString priceCaption = QStringLiteral("参考进价");
+        // Beside that price, what the goods sell for ("预设售价"): a
+        // return from a customer shows both.
+        bool salePrice = false;
         // The staged rows' price caption, and whether they show the rate
         // their amount was taken at, under its caption.
         QString stagedPriceCaption = QStringLiteral("进价");

@@ -25,6 +25,8 @@ GoodsPicker::Setup returnLineSetup()
     s.listOnly();
     // Goods come back into a warehouse that keeps them.
     s.warehouseOnly = true;
+    // What the goods cost and what they sell for, side by side.
+    s.salePrice = true;
     // The staged rows hold the return price and the rate their amount was
     // taken at, as the sale's picker shows them.
     s.stagedPriceCaption = QStringLiteral("退货单价");

@@ -127,6 +127,7 @@ private slots:
     {
         QVERIFY(whileOpenIn<TF_Xsth>(form, [&] {
             sell({saleLine("10000001", "10", "3"), saleLine("10000002", "60", "1")});
+            dm().execSql("update jxc_goods set g_sj=10 where g_sn='10000001'");
             dm().execSql("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name) values ('10000001',1,1,1,1,'other')");
             chooseMember("200001");
             QCOMPARE(form->memberRate(), Money::fromString(u"0.9"));
@@ -142,6 +143,18 @@ private slots:
                     // Goods 10000003 was never sold to the member: not offered.
                     waitForList(picker->shownGrid());
                     QCOMPARE(picker->shownGrid()->rowCount(), 2);
+                    // What the goods cost and what they sell for, side by side.
+                    const QAbstractItemModel *gm = picker->shownGrid()->view()->model();
+                    const int code = picker->shownGrid()->model()->columnOf("g_sn");
+                    const int cost = picker->shownGrid()->model()->columnOf("g_jj");
+                    const int sells = picker->shownGrid()->model()->columnOf("g_sj");
+                    QVERIFY(cost >= 0 && sells >= 0);
+                    QCOMPARE(gm->headerData(cost, Qt::Horizontal).toString(), QString("参考进价"));
+                    QCOMPARE(gm->headerData(sells, Qt::Horizontal).toString(), QString("预设售价"));
+                    const int row = gm->index(0, code).data().toString() == "10000001" ? 0 : 1;
+                    QCOMPARE(gm->index(row, code).data().toString(), QString("10000001"));
+                    QCOMPARE(gm->index(row, cost).data().toString(), QString("￥8.00"));
+                    QCOMPARE(gm->index(row, sells).data().toString(), QString("￥10.00"));
                     picker->shownGrid()->setCurrentRow(0);
                     picker->btnAddSel->click();
                 })
