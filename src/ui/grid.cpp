@@ -129,6 +129,23 @@ public:
         });
     }
 
+    // Under its column's figures: the first of the first rows whose cell
+    // holds a value decides (a quantity without a pattern stands right too);
+    // with none, the column's alignment or pattern, and a sum stands right
+    // all the same (its 0 is a figure).
+    bool standsRight(int column) const
+    {
+        const GridModel *m = m_grid->model();
+        const int rows = qMin(m->rowCount(), FirstScreenRows);
+        for (int r = 0; r < rows; ++r) {
+            const QModelIndex i = m->index(r, column);
+            if (!m->data(i, Qt::EditRole).isNull())
+                return m->data(i, Qt::TextAlignmentRole).toInt() & Qt::AlignRight;
+        }
+        const GridColumn &col = m->columnAt(column);
+        return col.align ? bool(col.align & Qt::AlignRight) : !col.pattern.isEmpty() || sums(m->fieldAt(column));
+    }
+
     // The widest text of the column's first rows, for figures, codes and
     // dates; 0 for a tick column.
     int rowsWidth(int column) const
@@ -222,13 +239,7 @@ protected:
                 continue;
             const QRect cell = columnSpan(v, c, 0, height());
             const QRect r = cell.adjusted(4, 0, -4, 0);
-            const GridColumn &col = m->columnAt(c);
-            // Under its column's figures: a quantity without a pattern stands right too,
-            // also when no row shows it (its sum, 0, is a figure all the same).
-            const bool number = m->rowCount() > 0
-                                    ? bool(m->data(m->index(0, c), Qt::TextAlignmentRole).toInt() & Qt::AlignRight)
-                                    : col.align ? bool(col.align & Qt::AlignRight)
-                                                : !col.pattern.isEmpty() || sums(m->fieldAt(c));
+            const bool number = standsRight(c);
             // A column the operator narrowed shows "…", never text over its neighbour.
             p.save();
             p.setClipRect(cell.intersected(clip));

@@ -67,6 +67,33 @@ QueryModel *goodsQueryModel(QObject *parent)
     return m;
 }
 
+// Where the footer's red figure under a column of a shown grid begins, in
+// pixels from the column's left edge (-1: none there), and the column's width.
+struct FooterFigure {
+    bool footer = false;
+    int leftmostRed = -1;
+    int width = 0;
+};
+FooterFigure footerFigure(QilanGrid &g, int column)
+{
+    FooterFigure f;
+    QWidget *footer = g.findChild<QWidget *>("gridFooter");
+    if (!footer)
+        return f;
+    f.footer = true;
+    const QImage img = footer->grab().toImage();
+    QTableView *v = g.view();
+    const int left = footer->mapFrom(&g, v->viewport()->mapTo(&g, QPoint(v->columnViewportPosition(column), 0))).x();
+    f.width = v->columnWidth(column);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = left; x < qMin(left + f.width, img.width()); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 80 && c.blue() < 80 && (f.leftmostRed < 0 || x - left < f.leftmostRed))
+                f.leftmostRed = x - left;
+        }
+    return f;
+}
+
 QList<GridColumn> goodsColumns()
 {
     return {{"g_sn", "商品编码", 80},
@@ -272,22 +299,38 @@ private slots:
         g.show();
         QVERIFY(QTest::qWaitForWindowExposed(&g));
         QCOMPARE(g.footerText("sl"), QStringLiteral("0"));
-        QWidget *footer = g.findChild<QWidget *>("gridFooter");
-        QVERIFY(footer);
-        const QImage img = footer->grab().toImage();
-        QTableView *v = g.view();
-        const int left =
-            footer->mapFrom(&g, v->viewport()->mapTo(&g, QPoint(v->columnViewportPosition(1), 0))).x();
-        const int width = v->columnWidth(1);
-        int leftmostRed = img.width();
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = left; x < qMin(left + width, img.width()); ++x) {
-                const QColor c = img.pixelColor(x, y);
-                if (c.red() > 150 && c.green() < 80 && c.blue() < 80)
-                    leftmostRed = qMin(leftmostRed, x);
-            }
-        QVERIFY2(leftmostRed < img.width(), "no figure under the column");
-        QVERIFY2(leftmostRed > left + width / 2, qPrintable(QString::number(leftmostRed - left)));
+        const FooterFigure f = footerFigure(g, 1);
+        QVERIFY(f.footer);
+        QVERIFY2(f.leftmostRed >= 0, "no figure under the column");
+        QVERIFY2(f.leftmostRed > f.width / 2, qPrintable(QString::number(f.leftmostRed)));
+    }
+
+    // A sum stands right under its figures even where the first row has no
+    // figure in that column (the split's preview: the goods split leaves,
+    // nothing comes in on its line).
+    void footerSumStandsRightOverAnEmptyFirstCell()
+    {
+        auto *source = new QStandardItemModel(0, 3);
+        source->setHorizontalHeaderLabels({"g_sn", "cksl", "rksl"});
+        source->appendRow({new QStandardItem("30000001"), new QStandardItem, new QStandardItem});
+        source->item(0, 1)->setData(1, Qt::EditRole);
+        source->appendRow({new QStandardItem("30000006"), new QStandardItem, new QStandardItem});
+        source->item(1, 2)->setData(2, Qt::EditRole);
+        QilanGrid g;
+        source->setParent(&g);
+        g.setColumns({{"g_sn", "商品编号", 90}, {"cksl", "出库数量", 120}, {"rksl", "入库数量", 120}});
+        g.setFooter({{"g_sn", GridFooter::Text, "合计："}, {"cksl", GridFooter::Sum}, {"rksl", GridFooter::Sum}});
+        g.setSourceModel(source);
+        g.resize(500, 200);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        for (int c : {1, 2}) {
+            const FooterFigure f = footerFigure(g, c);
+            QVERIFY(f.footer);
+            QVERIFY2(f.leftmostRed >= 0, qPrintable(QString::number(c)));
+            QVERIFY2(f.leftmostRed > f.width / 2,
+                     qPrintable(QStringLiteral("column %1: figure begins %2 of %3 pixels in").arg(c).arg(f.leftmostRed).arg(f.width)));
+        }
     }
 
     void shownAsConfigured()
