@@ -463,7 +463,10 @@ void TF_Spxsph::onPageChange(int index)
         btnSearch2Click();
         break;
     case 3:
+        // The tab opens on the panel's current goods, whether or not the
+        // panel was called since the window opened.
         cxPage3->setCurrentIndex(0);
+        readGoodsList();
         if (cxGridGoods->rowCount() > 0)
             btnOkClick();
         break;
@@ -584,13 +587,18 @@ void TF_Spxsph::searchActive()
     }
 }
 
-void TF_Spxsph::goodsFilter(const QString &key)
+void TF_Spxsph::readGoodsList()
 {
     // The list is read on first need after each opening: at shop scale it
     // is the slowest thing the window could do, and many openings never
     // call the panel.
     if (m_goods->rowCount() == 0)
         GoodsGrids::fill(this, m_goods, &FilterLists::goods);
+}
+
+void TF_Spxsph::goodsFilter(const QString &key)
+{
+    readGoodsList();
     cxGridGoods->setKeyword(key, {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")});
     RzPanel_Goods->raise();
     RzPanel_Goods->show();

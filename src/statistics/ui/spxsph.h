@@ -80,6 +80,8 @@ private:
     void addGridMenus();
     void connectActions();
     void buildGoodsPanel();
+    // The goods panel's list, read when first needed after an opening.
+    void readGoodsList();
     void resetTab(int n);
     void fitClassTree();
     void onPageChange(int index);

@@ -258,6 +258,23 @@ private slots:
         }
     }
 
+    // Straight to the goods' customers on opening, the goods panel never
+    // called: the tab shows the panel's current goods, the first of the list,
+    // and ranks its customers.
+    void goodsTabOpensOnThePanelsGoods()
+    {
+        TF_Spxsph w;
+        w.show();
+        waitForWork([&] { return landed(w.grid(1)); });
+        child<QTabWidget>(w, "cxPage")->setCurrentIndex(2);
+        QCOMPARE(child<QLabel>(w, "g_sn")->text(), QStringLiteral("G1"));
+        QCOMPARE(child<QLabel>(w, "g_name")->text(), QStringLiteral("名G1"));
+        QCOMPARE(child<QLabel>(w, "dw_name")->text(), QStringLiteral("个"));
+        QCOMPARE(child<QLabel>(w, "gg_name")->text(), QStringLiteral("205/55"));
+        QCOMPARE(child<QLineEdit>(w, "tName3")->text(), QStringLiteral("名G1"));
+        QCOMPARE(column(w.grid(3), "kt_name"), QStringList({"A级客户", "B级客户"}));
+    }
+
     // All time over more goods than a screen holds: the ranking and the
     // slow movers show their first rows at once, count and sums not yet
     // known, then the whole list in their place, of which they are the start.
