@@ -205,7 +205,7 @@ bool LineImportDialog::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
             colourLink(lblTemplate, event->type() == QEvent::Enter);
         else if (event->type() == QEvent::MouseButtonRelease)
-            Desktop::openFile(m_setup.templatePath());
+            Desktop::openTemplate(this, m_setup.templatePath());
     }
     return QilanForm::eventFilter(watched, event);
 }

@@ -242,9 +242,7 @@ void ImportWizard::enterFieldPage()
 
 void ImportWizard::openTemplate()
 {
-    const QString path = AppPaths::fileOnDisk(QStringLiteral("模板文件/") + m_texts.templateFile);
-    if (!Desktop::openFile(path))
-        Msg::info(this, QStringLiteral("无法打开Excel模板文件：") + QDir::toNativeSeparators(path));
+    Desktop::openTemplate(this, AppPaths::fileOnDisk(QStringLiteral("模板文件/") + m_texts.templateFile));
 }
 
 void ImportWizard::btnOpenClick()

@@ -5,12 +5,18 @@
 
 #include "inventory/ui/kcdb.h"
 #include "inventory/ui/kcdb_import.h"
+#include "inventory/transferimport.h"
+#include "ui/desktop.h"
 #include "platform/clock.h"
 #include "ui/filedialogs.h"
 #include "ui/grid.h"
 #include "platform/workbook.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QUrl>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -81,6 +87,31 @@ private slots:
             QCOMPARE(row("select ck_out,ck_in from jxc_kcdbd where gl_djh=?", {number}), QString("100001/100002"));
             QCOMPARE(row("select kc_sl from jxc_kcsp where ck_sn=? and g_sn='10000001'", {Second}), QString("4"));
             QCOMPARE(scalar("select count(*) from jxc_tempspxf"), QString("0"));
+        }));
+    }
+
+    // The link to the template tells the operator when nothing could open
+    // it, as the import of goods does.
+    void templateThatCannotBeOpenedIsSaid()
+    {
+        QList<QUrl> opened;
+        Desktop::setOpener([&opened](const QUrl &url) { opened << url; return false; });
+        const auto restore = qScopeGuard([] { Desktop::setOpener(nullptr); });
+        QVERIFY(whileOpen<TF_Kcdb>([&](TF_Kcdb *form) {
+            ModalSteps m;
+            m.then("TF_Kcdb_Import", [&](QWidget *w) {
+                auto *dlg = qobject_cast<TF_Kcdb_Import *>(w);
+                ModalSteps said;
+                said.answer();
+                said.start();
+                QTest::mouseClick(dlg->lblTemplate, Qt::LeftButton);
+                QCOMPARE(said.seen, QStringList{QStringLiteral("无法打开Excel模板文件：")
+                                                + QDir::toNativeSeparators(TransferImport::templatePath())});
+                dlg->reject();
+            });
+            m.start();
+            form->btnInOut->menu()->actions().first()->trigger();
+            QCOMPARE(m.seen, QStringList{"TF_Kcdb_Import"});
         }));
     }
 };
